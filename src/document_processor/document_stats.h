@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace document_processor {
+
+// The record of one extracted document.
+struct DocumentStats {
+    std::string filename;             // base name of the path, extension included
+    std::string type;                 // "PDF", "Word (DOCX)" or "Excel (XLSX)"
+    std::int64_t pages_or_sections = 0;
+    std::int64_t char_count = 0;      // code points of the document's own text, no delimiters
+    std::string filepath;             // the path exactly as passed in
+    std::string text;                 // the delimited text
+    std::string pub_date;             // display text of the publication or update date
+};
+
+}  // namespace document_processor

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "common/utf8.h"
+
+namespace {
+
+struct LengthCase {
+    std::string text;
+    std::size_t length;
+};
+
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << testing::PrintToString(c.text); }
+
+class Utf8Length : public testing::TestWithParam<LengthCase> {};
+
+TEST_P(Utf8Length, CountsCodePoints)
+{
+    EXPECT_EQ(utf8::length(GetParam().text), GetParam().length);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Utf8Length,
+                         testing::Values(LengthCase{"", 0}, LengthCase{"abc", 3}, LengthCase{"caff\xC3\xA8", 5},
+                                         LengthCase{"\xF0\x9F\x98\x80x", 2},        // emoji beyond the BMP
+                                         LengthCase{"a\xFF" "b", 3},                 // stray byte
+                                         LengthCase{"\xE2\x82", 2},                  // truncated sequence
+                                         LengthCase{"\xC0\xAF", 2},                  // overlong form
+                                         LengthCase{"\xED\xA0\x80", 3}));            // encoded surrogate
+
+TEST(Utf8, PrefixNeverSplitsACharacter)
+{
+    const std::string text = "\xC3\xA8\xC3\xA9\xF0\x9F\x98\x80z";
+    EXPECT_EQ(utf8::prefix(text, 0), "");
+    EXPECT_EQ(utf8::prefix(text, 1), "\xC3\xA8");
+    EXPECT_EQ(utf8::prefix(text, 3), "\xC3\xA8\xC3\xA9\xF0\x9F\x98\x80");
+    EXPECT_EQ(utf8::prefix(text, 99), text);
+}
+
+TEST(Utf8, TrimRemovesUnicodeWhiteSpaceOnly)
+{
+    EXPECT_EQ(utf8::trim(" \t\n\xC2\xA0" "a b\xE3\x80\x80\r"), "a b");
+    EXPECT_EQ(utf8::trim("\xE2\x80\x8B" "x"), "\xE2\x80\x8B" "x");  // zero-width space is not white space
+    EXPECT_EQ(utf8::trim("   "), "");
+    EXPECT_EQ(utf8::trim(""), "");
+}
+
+TEST(Utf8, MakeValidReplacesOnlyMalformedBytes)
+{
+    EXPECT_EQ(utf8::make_valid("ok \xC3\xA8"), "ok \xC3\xA8");
+    EXPECT_EQ(utf8::make_valid("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(utf8::make_valid("\xEF\xBF\xBD"), "\xEF\xBF\xBD");
+}
+
+}  // namespace
