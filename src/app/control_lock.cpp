@@ -1,0 +1,66 @@
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/option_menu.h"
+#include "app/scrollable_frame.h"
+#include "app/text_pane.h"
+#include "app/texts.h"
+#include "app/veltaris_app.h"
+
+void VeltarisApp::disable_all_controls()
+{
+    set_controls_enabled(false);
+}
+
+void VeltarisApp::enable_all_controls()
+{
+    set_controls_enabled(true);
+    // An export button becomes usable once its pane holds a result; the lock never disables one.
+    for (const AnalysisPane& analysis : analysis_panes()) {
+        const QString shown = analysis.pane->text().trimmed();
+        if (!shown.isEmpty() && shown != QString::fromUtf8(analysis.placeholder)) {
+            analysis.export_button->setEnabled(true);
+        }
+    }
+}
+
+void VeltarisApp::set_controls_enabled(bool enabled)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{api_key_entry, show_key_btn, model_menu,
+                                                            only_drugs_checkbox, save_btn, upload_btn,
+                                                            upload_other_btn, clear_all_btn, clear_other_btn}) {
+        control->setEnabled(enabled);
+    }
+    for (QPushButton* button : sidebar->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        button->setEnabled(enabled);
+    }
+    for (const ScrollableFrame* list : {files_scroll_frame, other_scroll_frame}) {
+        for (QFrame* row : list->rows()) {
+            for (QPushButton* button : row->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+                button->setEnabled(enabled);
+            }
+        }
+    }
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{gen_trials_btn, gen_recs_btn, gen_cross_btn, gen_references_btn, send_btn}) {
+        if (control != nullptr) {
+            control->setEnabled(enabled);
+        }
+    }
+}
+
+std::vector<VeltarisApp::AnalysisPane> VeltarisApp::analysis_panes() const
+{
+    std::vector<AnalysisPane> panes;
+    for (const AnalysisPane& analysis : {AnalysisPane{trials_textbox, export_trials_btn, texts::summary_placeholder},
+                                         AnalysisPane{recs_textbox, export_recs_btn, texts::summary_placeholder},
+                                         AnalysisPane{cross_textbox, export_cross_btn, texts::cross_placeholder},
+                                         AnalysisPane{references_textbox, export_references_btn,
+                                                      texts::references_placeholder}}) {
+        if (analysis.pane != nullptr) {
+            panes.push_back(analysis);
+        }
+    }
+    return panes;
+}

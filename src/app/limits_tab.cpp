@@ -1,0 +1,5 @@
+#include "app/veltaris_app.h"
+
+void VeltarisApp::setup_limits_tab()
+{
+}

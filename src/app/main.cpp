@@ -1,0 +1,27 @@
+#include <cstdio>
+#include <cstdlib>
+
+#include <QApplication>
+
+#include "app/qt_desktop.h"
+#include "app/theme.h"
+#include "app/veltaris_app.h"
+#include "config_manager/config_manager.h"
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Clinical Veltaris"));
+    QApplication::setDesktopFileName(QStringLiteral("clinical-veltaris"));
+    theme::apply(application);
+
+    QtDesktop desktop;
+    auto* window = new VeltarisApp(desktop, config_manager::default_credential_store());
+    window->show();
+    const int status = QApplication::exec();
+
+    // Background requests may still be running and hold pointers into the window: end the process
+    // here instead of running destructors under them. Nothing is saved at exit.
+    std::fflush(nullptr);
+    std::_Exit(status);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QComboBox>
+#include <QStringList>
+
+// A drop-down of fixed choices that can also show, and give back, a value outside them
+// (a model name read from the configuration file) until the user picks one of the choices.
+class OptionMenu final : public QComboBox {
+public:
+    explicit OptionMenu(const QStringList& choices, QWidget* parent = nullptr);
+
+    QString value() const;
+    void set_value(const QString& value);
+};

@@ -1,0 +1,52 @@
+#include "app/scrollable_frame.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/theme.h"
+
+ScrollableFrame::ScrollableFrame(const QString& caption, QWidget* parent)
+    : QFrame(parent), caption_(new QLabel(caption, this)), content_(new QWidget), rows_layout_(new QVBoxLayout)
+{
+    theme::set_frame_background(this, theme::entry_background);
+    caption_->setAlignment(Qt::AlignCenter);
+    caption_->setFont(theme::font(13));
+
+    auto* scroll_area = new QScrollArea(this);
+    scroll_area->setWidgetResizable(true);
+    scroll_area->setFrameShape(QFrame::NoFrame);
+    scroll_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_area->setWidget(content_);
+    content_->setAutoFillBackground(false);
+    scroll_area->viewport()->setAutoFillBackground(false);
+
+    rows_layout_->setContentsMargins(4, 0, 4, 0);
+    rows_layout_->setSpacing(0);
+    rows_layout_->addStretch(1);
+    content_->setLayout(rows_layout_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    layout->addWidget(caption_);
+    layout->addWidget(scroll_area, 1);
+}
+
+QFrame* ScrollableFrame::add_row()
+{
+    auto* row = new QFrame(content_);
+    rows_layout_->insertWidget(rows_layout_->count() - 1, row);
+    rows_.push_back(row);
+    return row;
+}
+
+void ScrollableFrame::clear_rows()
+{
+    for (QFrame* row : rows_) {
+        rows_layout_->removeWidget(row);
+        row->hide();
+        row->deleteLater();
+    }
+    rows_.clear();
+}

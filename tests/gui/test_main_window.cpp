@@ -1,0 +1,193 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "app/option_menu.h"
+#include "app/scrollable_frame.h"
+#include "app/theme.h"
+#include "window_harness.h"
+
+class MainWindowTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { theme::apply(*qApp); }
+
+    void start_up_data()
+    {
+        QTest::addColumn<QString>("config_file");  // empty: no file
+        QTest::addColumn<QString>("stored_key");   // empty: nothing stored
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("only_drugs");
+        QTest::addColumn<QString>("status");
+
+        const QString needed = QStringLiteral("Configurazione richiesta: inserire Chiave API Gemini");
+        const QString loaded = QStringLiteral("Pronto (Chiave API salvata caricata)");
+        QTest::newRow("no file") << "" << "" << "" << "gemini-2.5-flash" << false << needed;
+        QTest::newRow("saved key") << R"({"model": "gemini-2.5-pro", "only_drugs": true})" << "AIzaSaved"
+                                   << "AIzaSaved" << "gemini-2.5-pro" << true << loaded;
+        QTest::newRow("legacy key in file") << R"({"api_key": "AQ.legacy"})" << "" << "AQ.legacy"
+                                            << "gemini-2.5-flash" << false << loaded;
+        QTest::newRow("unknown model") << R"({"model": "gemini-3.0-experimental"})" << "" << ""
+                                       << "gemini-3.0-experimental" << false << needed;
+        QTest::newRow("members of the wrong type") << R"({"api_key": 7, "model": null, "only_drugs": "yes"})" << ""
+                                                   << "" << "gemini-2.5-flash" << false << needed;
+    }
+
+    void start_up()
+    {
+        QFETCH(QString, config_file);
+        QFETCH(QString, stored_key);
+        QFETCH(QString, key);
+        QFETCH(QString, model);
+        QFETCH(bool, only_drugs);
+        QFETCH(QString, status);
+
+        WindowHarness harness(config_file.isEmpty() ? std::nullopt : std::optional(config_file.toStdString()),
+                              stored_key.isEmpty() ? std::nullopt : std::optional(stored_key.toStdString()));
+        VeltarisApp& window = *harness.window;
+
+        QCOMPARE(window.api_key_entry->text(), key);
+        QCOMPARE(window.api_key_entry->echoMode(), QLineEdit::Password);
+        QCOMPARE(window.api_key_entry->placeholderText(), QStringLiteral("AIza..."));
+        QCOMPARE(window.model_menu->value(), model);
+        QCOMPARE(window.only_drugs_checkbox->isChecked(), only_drugs);
+        QCOMPARE(window.only_drugs_var, only_drugs);
+        QCOMPARE(window.status_label->text(), status);
+        QCOMPARE(window.progress_bar->maximum(), 1);
+        QCOMPARE(window.progress_bar->value(), 0);
+        QCOMPARE(window.topic_title_label->text(), QStringLiteral("Nessun documento caricato"));
+        QCOMPARE(harness.store.writes, 0);
+    }
+
+    void frame_has_its_texts_and_tabs_in_order()
+    {
+        WindowHarness harness;
+        VeltarisApp& window = *harness.window;
+
+        QCOMPARE(window.windowTitle(), QStringLiteral("Clinical Veltaris IA - Analisi Linee Guida"));
+        QCOMPARE(window.size(), QSize(1100, 750));
+        QCOMPARE(window.minimumSize(), QSize(950, 650));
+        QCOMPARE(window.sidebar->width(), 300);
+
+        const QStringList tabs{"Documenti", "Riferimenti in Altri Doc", "Trial di Confronto", "Grado Raccomandazione",
+                               "Confronto Documenti", "Domande & Risposte", "Limiti API"};
+        QCOMPARE(window.tabview->count(), tabs.size());
+        for (int i = 0; i < tabs.size(); ++i) {
+            QCOMPARE(window.tabview->tabText(i).replace(QStringLiteral("&&"), QStringLiteral("&")), tabs[i]);
+        }
+        QCOMPARE(window.tabview->currentIndex(), 0);
+        QCOMPARE(window.sidebar_tabview->tabText(0), QStringLiteral("Linee Guida"));
+        QCOMPARE(window.sidebar_tabview->tabText(1), QStringLiteral("Altri Doc."));
+        QCOMPARE(window.sidebar_tabview->currentIndex(), 0);
+
+        QStringList sidebar_labels;
+        for (const QLabel* label : window.sidebar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            sidebar_labels << label->text();
+        }
+        QCOMPARE(sidebar_labels, (QStringList{"Clinical Veltaris", "Analisi Assistita da IA", "Chiave API Gemini:",
+                                               "Modello IA:"}));
+        QCOMPARE(window.model_menu->count(), 2);
+        QCOMPARE(window.model_menu->itemText(0), QStringLiteral("gemini-2.5-flash"));
+        QCOMPARE(window.model_menu->itemText(1), QStringLiteral("gemini-2.5-pro"));
+        QCOMPARE(window.only_drugs_checkbox->text(), QStringLiteral("Limita ricerche/riassunti a farmaci"));
+        QCOMPARE(window.save_btn->text(), QStringLiteral("Salva Chiave e Modello"));
+        QCOMPARE(window.upload_btn->text(), QStringLiteral("➕ Carica Linee Guida"));
+        QCOMPARE(window.upload_other_btn->text(), QStringLiteral("➕ Carica Altri Documenti"));
+        QCOMPARE(window.clear_all_btn->text(), QStringLiteral("🗑 Rimuovi Linee Guida"));
+        QCOMPARE(window.clear_other_btn->text(), QStringLiteral("🗑 Rimuovi Altri Documenti"));
+        QCOMPARE(window.files_scroll_frame->caption()->text(), QStringLiteral("Linee Guida Caricate"));
+        QCOMPARE(window.other_scroll_frame->caption()->text(), QStringLiteral("Altri Documenti Caricati"));
+        QCOMPARE(window.show_key_btn->text(), QStringLiteral("👁"));
+    }
+
+    void picking_a_choice_replaces_an_unknown_model()
+    {
+        WindowHarness harness(std::string(R"({"model": "my-model"})"));
+        OptionMenu& menu = *harness.window->model_menu;
+        QCOMPARE(menu.value(), QStringLiteral("my-model"));
+        menu.setCurrentIndex(1);
+        QCOMPARE(menu.value(), QStringLiteral("gemini-2.5-pro"));
+    }
+
+    void ticking_the_box_changes_the_flag()
+    {
+        WindowHarness harness;
+        harness.window->only_drugs_checkbox->click();
+        QVERIFY(harness.window->only_drugs_var);
+        harness.window->only_drugs_checkbox->click();
+        QVERIFY(!harness.window->only_drugs_var);
+    }
+
+    void show_key_button_masks_and_unmasks_without_touching_the_key()
+    {
+        WindowHarness harness(std::nullopt, std::string("AIzaSecret"));
+        VeltarisApp& window = *harness.window;
+
+        QTest::mouseClick(window.show_key_btn, Qt::LeftButton);
+        QCOMPARE(window.api_key_entry->echoMode(), QLineEdit::Normal);
+        QCOMPARE(window.show_key_btn->text(), QStringLiteral("🔒"));
+        QTest::mouseClick(window.show_key_btn, Qt::LeftButton);
+        QCOMPARE(window.api_key_entry->echoMode(), QLineEdit::Password);
+        QCOMPARE(window.show_key_btn->text(), QStringLiteral("👁"));
+        QCOMPARE(window.api_key_entry->text(), QStringLiteral("AIzaSecret"));
+        QCOMPARE(window.api_key_entry->displayText(), QStringLiteral("**********"));
+    }
+
+    void lock_is_flat_and_covers_the_list_rows()
+    {
+        WindowHarness harness;
+        VeltarisApp& window = *harness.window;
+        std::vector<QPushButton*> row_buttons;
+        for (auto [list, rows] : {std::pair{window.files_scroll_frame, 3}, std::pair{window.other_scroll_frame, 2}}) {
+            for (int i = 0; i < rows; ++i) {
+                QFrame* row = list->add_row();
+                row_buttons.push_back(new QPushButton(QStringLiteral("📂"), row));
+                row_buttons.push_back(new QPushButton(QStringLiteral("✕"), row));
+            }
+        }
+        std::vector<QWidget*> covered{window.api_key_entry, window.show_key_btn,    window.model_menu,
+                                      window.only_drugs_checkbox, window.save_btn,   window.upload_btn,
+                                      window.upload_other_btn,    window.clear_all_btn, window.clear_other_btn};
+        covered.insert(covered.end(), row_buttons.begin(), row_buttons.end());
+        QCOMPARE(row_buttons.size(), size_t(10));
+
+        window.disable_all_controls();
+        window.disable_all_controls();
+        for (QWidget* control : covered) {
+            QVERIFY2(!control->isEnabled(), qPrintable(control->metaObject()->className()));
+        }
+        QVERIFY(window.tabview->isEnabled());
+        QVERIFY(window.sidebar_tabview->isEnabled());
+
+        window.enable_all_controls();
+        for (QWidget* control : covered) {
+            QVERIFY(control->isEnabled());
+        }
+        QCOMPARE(window.api_key_entry->echoMode(), QLineEdit::Password);
+    }
+
+    void status_bar_shows_activity_only_while_asked()
+    {
+        WindowHarness harness;
+        VeltarisApp& window = *harness.window;
+
+        window.set_status(QStringLiteral("Lavoro"), true);
+        QCOMPARE(window.status_label->text(), QStringLiteral("Lavoro"));
+        QCOMPARE(window.progress_bar->maximum(), 0);
+        window.set_status(QStringLiteral("Ancora"), true);
+        QCOMPARE(window.progress_bar->maximum(), 0);
+        window.set_status(QStringLiteral("Fatto"));
+        QCOMPARE(window.status_label->text(), QStringLiteral("Fatto"));
+        QCOMPARE(window.progress_bar->maximum(), 1);
+        QCOMPARE(window.progress_bar->value(), 0);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"
