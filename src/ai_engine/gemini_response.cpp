@@ -89,7 +89,7 @@ GenerateResult answer_from_body(std::string_view body)
 {
     const json root = json::parse(body, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
-        return OtherFailure{std::string(prompts::answer_not_json)};
+        return OtherFailure{std::string(prompts::answer_not_an_object)};
     }
     try {
         return answer_of(root);

@@ -59,7 +59,7 @@ extern const std::string_view client_not_created;
 extern const std::string_view timed_out;
 extern const std::string_view answer_too_large;
 extern const std::string_view out_of_memory;
-extern const std::string_view answer_not_json;
+extern const std::string_view answer_not_an_object;
 extern const std::string_view answer_unexpected_field;  // {field}
 extern const std::string_view unexpected_status;        // {status}
 extern const std::string_view no_service_message;

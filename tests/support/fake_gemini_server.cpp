@@ -9,6 +9,7 @@
 #include <thread>
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 namespace fake_gemini {
 
@@ -140,6 +141,7 @@ struct FakeGeminiServer::Impl {
     httplib::Server server;
     std::thread listener;
     std::atomic<bool> listener_ended{false};
+    socket_t listening_socket = INVALID_SOCKET;
     int port = -1;
 
     mutable std::mutex mutex;
@@ -209,10 +211,17 @@ FakeGeminiServer::FakeGeminiServer() : impl_(std::make_unique<Impl>())
     impl.server.set_read_timeout(2, 0);
     impl.server.new_task_queue = [] { return new httplib::ThreadPool(16); };
 
+    impl.server.set_socket_options([&impl](socket_t socket) {
+        httplib::default_socket_options(socket);
+        impl.listening_socket = socket;
+    });
     impl.port = impl.server.bind_to_any_port("127.0.0.1");
     if (impl.port < 0) {
         throw std::runtime_error("fake Gemini server: cannot bind to 127.0.0.1");
     }
+    // The library listens with a backlog of 5; a sixth client connecting at the same moment
+    // would wait a second for its connection request to be retried.
+    ::listen(impl.listening_socket, SOMAXCONN);
     impl.listener = std::thread([&impl] {
         impl.server.listen_after_bind();
         impl.listener_ended = true;
