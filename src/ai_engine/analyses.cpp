@@ -1,3 +1,5 @@
+#include <new>
+
 #include "ai_engine/ai_engine.h"
 #include "ai_engine/gemini_client.h"
 #include "ai_engine/placeholders.h"
@@ -8,41 +10,75 @@ namespace ai_engine {
 
 namespace {
 
-constexpr double analysis_temperature = 0.1;
-constexpr double question_temperature = 0.2;
-
-struct Instruction {
-    std::string_view text;
+// What sets one text request apart from the others.
+struct TextRequest {
+    std::string_view instruction;
     std::string_view drugs_only_separator;
     std::string_view drugs_only_addition;
+    std::string_view prompt;
+    double temperature;
+    std::string_view failure_prefix;
 };
 
-const Instruction summary_instruction{prompts::analysis_instruction, " ", prompts::analysis_drugs_only};
-const Instruction cross_document_instruction{prompts::cross_document_instruction, " ",
-                                             prompts::cross_document_drugs_only};
-const Instruction other_references_instruction{prompts::other_references_instruction, " ",
-                                               prompts::other_references_drugs_only};
-const Instruction question_instruction{prompts::question_instruction, "\n", prompts::question_drugs_only};
+const TextRequest trials{.instruction = prompts::analysis_instruction,
+                         .drugs_only_separator = " ",
+                         .drugs_only_addition = prompts::analysis_drugs_only,
+                         .prompt = prompts::trials_prompt,
+                         .temperature = 0.1,
+                         .failure_prefix = prompts::summary_failure_prefix};
+const TextRequest recommendations{.instruction = prompts::analysis_instruction,
+                                  .drugs_only_separator = " ",
+                                  .drugs_only_addition = prompts::analysis_drugs_only,
+                                  .prompt = prompts::recommendations_prompt,
+                                  .temperature = 0.1,
+                                  .failure_prefix = prompts::summary_failure_prefix};
+const TextRequest cross_document{.instruction = prompts::cross_document_instruction,
+                                 .drugs_only_separator = " ",
+                                 .drugs_only_addition = prompts::cross_document_drugs_only,
+                                 .prompt = prompts::cross_document_prompt,
+                                 .temperature = 0.1,
+                                 .failure_prefix = prompts::cross_document_failure_prefix};
+const TextRequest other_references{.instruction = prompts::other_references_instruction,
+                                   .drugs_only_separator = " ",
+                                   .drugs_only_addition = prompts::other_references_drugs_only,
+                                   .prompt = prompts::other_references_prompt,
+                                   .temperature = 0.1,
+                                   .failure_prefix = prompts::other_references_failure_prefix};
+const TextRequest custom_question{.instruction = prompts::question_instruction,
+                                  .drugs_only_separator = "\n",
+                                  .drugs_only_addition = prompts::question_drugs_only,
+                                  .prompt = prompts::question_prompt,
+                                  .temperature = 0.2,
+                                  .failure_prefix = prompts::question_failure_prefix};
 
-std::string system_instruction(const Instruction& instruction, bool only_drugs)
+std::string system_instruction(const TextRequest& request, bool only_drugs)
 {
-    std::string text(instruction.text);
+    std::string text(request.instruction);
     if (only_drugs) {
-        text.append(instruction.drugs_only_separator).append(instruction.drugs_only_addition);
+        text.append(request.drugs_only_separator).append(request.drugs_only_addition);
     }
     return text;
 }
 
-std::string run_text_request(const std::string& api_key, const std::string& model_name,
-                             const Instruction& instruction, bool only_drugs, const std::string& prompt,
-                             double temperature, std::string_view failure_prefix)
+GenerateResult send(const std::string& api_key, const std::string& model_name, const TextRequest& request,
+                    bool only_drugs, std::initializer_list<Placeholder> values)
 {
-    GenerationSettings settings;
-    settings.system_instruction = system_instruction(instruction, only_drugs);
-    settings.temperature = temperature;
-    return analysis_result_text(
-        get_client(api_key).generate_content(model_name, prompt, settings, RequestKind::corpus_request),
-        failure_prefix);
+    try {
+        GenerationSettings settings;
+        settings.system_instruction = system_instruction(request, only_drugs);
+        settings.temperature = request.temperature;
+        const std::string prompt = fill_placeholders(request.prompt, values);
+        return get_client(api_key).generate_content(model_name, prompt, settings, RequestKind::corpus_request);
+    } catch (const std::bad_alloc&) {
+        // A corpus too large to copy into a prompt.
+        return OtherFailure{std::string(prompts::out_of_memory)};
+    }
+}
+
+std::string run_text_request(const std::string& api_key, const std::string& model_name, const TextRequest& request,
+                             bool only_drugs, std::initializer_list<Placeholder> values)
+{
+    return analysis_result_text(send(api_key, model_name, request, only_drugs, values), request.failure_prefix);
 }
 
 }  // namespace
@@ -50,44 +86,34 @@ std::string run_text_request(const std::string& api_key, const std::string& mode
 std::string generate_trials_summary(const std::string& api_key, const std::string& model_name,
                                     const std::string& corpus, bool only_drugs)
 {
-    return run_text_request(api_key, model_name, summary_instruction, only_drugs,
-                            fill_placeholders(prompts::trials_prompt, {{"corpus", corpus}}), analysis_temperature,
-                            prompts::summary_failure_prefix);
+    return run_text_request(api_key, model_name, trials, only_drugs, {{"corpus", corpus}});
 }
 
 std::string generate_recommendations_summary(const std::string& api_key, const std::string& model_name,
                                              const std::string& corpus, bool only_drugs)
 {
-    return run_text_request(api_key, model_name, summary_instruction, only_drugs,
-                            fill_placeholders(prompts::recommendations_prompt, {{"corpus", corpus}}),
-                            analysis_temperature, prompts::summary_failure_prefix);
+    return run_text_request(api_key, model_name, recommendations, only_drugs, {{"corpus", corpus}});
 }
 
 std::string generate_cross_document_summary(const std::string& api_key, const std::string& model_name,
                                             const std::string& corpus, bool only_drugs)
 {
-    return run_text_request(api_key, model_name, cross_document_instruction, only_drugs,
-                            fill_placeholders(prompts::cross_document_prompt, {{"corpus", corpus}}),
-                            analysis_temperature, prompts::cross_document_failure_prefix);
+    return run_text_request(api_key, model_name, cross_document, only_drugs, {{"corpus", corpus}});
 }
 
 std::string generate_other_docs_references(const std::string& api_key, const std::string& model_name,
                                            const std::string& other_corpus, const std::string& topic_title,
                                            bool only_drugs)
 {
-    return run_text_request(
-        api_key, model_name, other_references_instruction, only_drugs,
-        fill_placeholders(prompts::other_references_prompt, {{"topic_title", topic_title}, {"corpus", other_corpus}}),
-        analysis_temperature, prompts::other_references_failure_prefix);
+    return run_text_request(api_key, model_name, other_references, only_drugs,
+                            {{"topic_title", topic_title}, {"corpus", other_corpus}});
 }
 
-std::string ask_custom_question(const std::string& api_key, const std::string& model_name,
-                                const std::string& corpus, const std::string& question, bool only_drugs)
+std::string ask_custom_question(const std::string& api_key, const std::string& model_name, const std::string& corpus,
+                                const std::string& question, bool only_drugs)
 {
-    return run_text_request(
-        api_key, model_name, question_instruction, only_drugs,
-        fill_placeholders(prompts::question_prompt, {{"question", question}, {"corpus", corpus}}),
-        question_temperature, prompts::question_failure_prefix);
+    return run_text_request(api_key, model_name, custom_question, only_drugs,
+                            {{"question", question}, {"corpus", corpus}});
 }
 
 }  // namespace ai_engine

@@ -24,7 +24,7 @@ constexpr const char* never_proxied = "localhost,127.0.0.1,::1";
 bool is_unreserved(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
-        || c == '_' || c == '~';
+           || c == '_' || c == '~';
 }
 
 // The model name comes from a file the user can edit: encoded, a '/', '?' or '#' in it cannot
@@ -229,9 +229,6 @@ GenerateResult GeminiClient::generate_content(const std::string& model, const st
     }
 }
 
-GeminiClient get_client(const std::string& api_key)
-{
-    return GeminiClient(api_key, service_settings());
-}
+GeminiClient get_client(const std::string& api_key) { return GeminiClient(api_key, service_settings()); }
 
 }  // namespace ai_engine

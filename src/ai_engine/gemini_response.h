@@ -17,9 +17,9 @@ struct Answer {
 
 // The service answered with an error status.
 struct ServiceError {
-    int code = 0;            // the HTTP status
-    std::string message;     // the service's message, or a stand-in when it gave none
-    std::string full_text;   // the status and the whole error body as received
+    int code = 0;           // the HTTP status
+    std::string message;    // the service's message, or a stand-in when it gave none
+    std::string full_text;  // the status and the whole error body as received
 };
 
 // Anything else: no connection, time-out, an unreadable answer, a request that could not be made.

@@ -7,7 +7,7 @@
 namespace ai_engine {
 
 struct Placeholder {
-    std::string_view name;   // without braces
+    std::string_view name;  // without braces
     std::string_view value;
 };
 

@@ -32,7 +32,9 @@ KeyCheckResult key_check_result(const GenerateResult& outcome)
 {
     return std::visit(
         Overloaded{
-            [](const Answer&) { return KeyCheckResult{true, ""}; },
+            [](const Answer&) {
+                return KeyCheckResult{true, ""};
+            },
             [](const ServiceError& error) {
                 if (error.code == 429) {
                     return KeyCheckResult{false, std::string(prompts::key_quota_exhausted)};
@@ -56,17 +58,15 @@ KeyCheckResult key_check_result(const GenerateResult& outcome)
 
 std::string analysis_result_text(const GenerateResult& outcome, std::string_view failure_prefix)
 {
-    return std::visit(Overloaded{
-                          [](const Answer& answer) { return answer.text ? *answer.text : no_text_sentence(answer.reason); },
-                          [](const ServiceError& error) {
-                              return error.code == 429 ? std::string(prompts::analysis_quota_exhausted)
-                                                       : service_error_text(error);
-                          },
-                          [failure_prefix](const OtherFailure& failure) {
-                              return std::string(failure_prefix) + failure.message;
-                          },
-                      },
-                      outcome);
+    return std::visit(
+        Overloaded{
+            [](const Answer& answer) { return answer.text ? *answer.text : no_text_sentence(answer.reason); },
+            [](const ServiceError& error) {
+                return error.code == 429 ? std::string(prompts::analysis_quota_exhausted) : service_error_text(error);
+            },
+            [failure_prefix](const OtherFailure& failure) { return std::string(failure_prefix) + failure.message; },
+        },
+        outcome);
 }
 
 }  // namespace ai_engine

@@ -84,8 +84,8 @@ public:
     // True once at least `count` requests have arrived; false when `timeout` passes first.
     bool wait_for_requests(std::size_t count, std::chrono::milliseconds timeout) const;
 
-    // Releases held and delayed requests, stops listening and waits for the server's threads.
-    // Safe to call more than once; the destructor calls it.
+    // Releases held and delayed requests, dropping their connections as drop_connection does, stops
+    // listening and waits for the server's threads. Safe to call more than once; the destructor calls it.
     void stop();
 
 private:

@@ -19,7 +19,8 @@ TEST_F(FakeServer, AnswersFromTheQueueInOrderThenFromTheHandler)
     server.enqueue(fake_gemini::text_answer("primo"));
     server.enqueue(fake_gemini::text_answer("secondo"));
     server.set_handler([](const RecordedRequest& request) {
-        return fake_gemini::text_answer("gestore " + request.json_body()["contents"][0]["parts"][0]["text"].get<std::string>());
+        return fake_gemini::text_answer("gestore "
+                                        + request.json_body()["contents"][0]["parts"][0]["text"].get<std::string>());
     });
 
     EXPECT_EQ(ai_engine::ask_custom_question("k", "m", "c", "uno", false), "primo");

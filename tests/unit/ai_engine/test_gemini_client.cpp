@@ -27,10 +27,17 @@ TEST_F(GeminiClient, MalformedUtf8InTheCorpusIsSentAsReplacementCharacters)
 {
     server.enqueue(fake_gemini::text_answer("ricevuto"));
 
-    EXPECT_EQ(ai_engine::generate_trials_summary("k", "m", "a\xFF" "b\xC3", false), "ricevuto");
+    EXPECT_EQ(ai_engine::generate_trials_summary("k", "m",
+                                                 "a\xFF"
+                                                 "b\xC3",
+                                                 false),
+              "ricevuto");
 
     const std::string prompt = server.requests().at(0).json_body()["contents"][0]["parts"][0]["text"];
-    EXPECT_TRUE(prompt.ends_with("a\xEF\xBF\xBD" "b\xEF\xBF\xBD")) << prompt;
+    EXPECT_TRUE(
+        prompt.ends_with("a\xEF\xBF\xBD"
+                         "b\xEF\xBF\xBD"))
+        << prompt;
 }
 
 TEST_F(GeminiClient, AnswerUpToTheSizeLimitIsAccepted)

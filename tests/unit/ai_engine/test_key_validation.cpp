@@ -37,7 +37,8 @@ TEST_P(KeyValidation, MapsTheOutcomeToAFlagAndASentence)
 
 ScriptedResponse max_tokens_without_text()
 {
-    return fake_gemini::json_answer({{"candidates", {{{"finishReason", "MAX_TOKENS"}, {"content", {{"role", "model"}}}}}}});
+    return fake_gemini::json_answer(
+        {{"candidates", {{{"finishReason", "MAX_TOKENS"}, {"content", {{"role", "model"}}}}}}});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ValidationCase{"answer_with_text", fake_gemini::text_answer("Hi"), true, ""},
         ValidationCase{"answer_without_text", max_tokens_without_text(), true, ""},
-        ValidationCase{"status_400", fake_gemini::error_answer(400, "API key not valid.", "INVALID_ARGUMENT", "API_KEY_INVALID"),
+        ValidationCase{"status_400",
+                       fake_gemini::error_answer(400, "API key not valid.", "INVALID_ARGUMENT", "API_KEY_INVALID"),
                        false, invalid_key},
         ValidationCase{"status_401", fake_gemini::error_answer(401, "Unauthenticated.", "UNAUTHENTICATED"), false,
                        invalid_key},
@@ -54,18 +56,19 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{"status_429", fake_gemini::error_answer(429, "Quota exceeded.", "RESOURCE_EXHAUSTED"), false,
                        quota},
         ValidationCase{"status_429_wins_over_invalid_key",
-                       fake_gemini::error_answer(429, "Quota exceeded.", "RESOURCE_EXHAUSTED", "API_KEY_INVALID"), false,
-                       quota},
+                       fake_gemini::error_answer(429, "Quota exceeded.", "RESOURCE_EXHAUSTED", "API_KEY_INVALID"),
+                       false, quota},
         ValidationCase{"status_500_naming_an_invalid_key",
                        fake_gemini::error_answer(500, "Internal error.", "INTERNAL", "API_KEY_INVALID"), false,
                        invalid_key},
-        ValidationCase{"status_404",
-                       fake_gemini::error_answer(404, "models/gemini-2.5-flash is not found for API version v1beta.",
-                                                 "NOT_FOUND"),
-                       false, "Errore API (404): models/gemini-2.5-flash is not found for API version v1beta."},
-        ValidationCase{"status_503",
-                       fake_gemini::error_answer(503, "The model is overloaded. Please try again later.", "UNAVAILABLE"),
-                       false, "Errore API (503): The model is overloaded. Please try again later."},
+        ValidationCase{
+            "status_404",
+            fake_gemini::error_answer(404, "models/gemini-2.5-flash is not found for API version v1beta.", "NOT_FOUND"),
+            false, "Errore API (404): models/gemini-2.5-flash is not found for API version v1beta."},
+        ValidationCase{
+            "status_503",
+            fake_gemini::error_answer(503, "The model is overloaded. Please try again later.", "UNAVAILABLE"), false,
+            "Errore API (503): The model is overloaded. Please try again later."},
         ValidationCase{"error_body_not_json", fake_gemini::raw_answer(502, "<html>Bad Gateway</html>", "text/html"),
                        false, "Errore API (502): <html>Bad Gateway</html>"},
         ValidationCase{"error_without_message", fake_gemini::raw_answer(500, ""), false,

@@ -36,43 +36,54 @@ std::string guideline_block(const std::string& filename, const std::string& text
 
 std::string other_block(const std::string& filename, const std::string& text)
 {
-    return "--- INIZIO DOCUMENTO AGGIUNTIVO: " + filename + " ---\n" + text + "\n--- FINE DOCUMENTO AGGIUNTIVO: " +
-           filename + " ---\n";
+    return "--- INIZIO DOCUMENTO AGGIUNTIVO: " + filename + " ---\n" + text
+           + "\n--- FINE DOCUMENTO AGGIUNTIVO: " + filename + " ---\n";
 }
 
 using OverviewPrompt = EngineTest;
 
 TEST_F(OverviewPrompt, SendsTheFirst15000CharactersOfEachDocument)
 {
-    const std::string exact = repeated("\xC3\xA9", 15000);                          // two bytes each
-    const std::string cut = repeated("\xC3\xA8", 14999) + "\xE2\x82\xAC";           // 15000th is three bytes
-    const std::string long_text = cut + "\xF0\x9F\x98\x80 coda";                    // a four-byte one follows
+    const std::string exact = repeated("\xC3\xA9", 15000);                 // two bytes each
+    const std::string cut = repeated("\xC3\xA8", 14999) + "\xE2\x82\xAC";  // 15000th is three bytes
+    const std::string long_text = cut + "\xF0\x9F\x98\x80 coda";           // a four-byte one follows
     const std::vector<DocumentStats> records{document("esatto.pdf", exact), document("lungo.pdf", long_text),
                                              document("corto.docx", "Breve.")};
 
     ai_engine::generate_guidelines_summary_and_title("k", "m", records);
 
     EXPECT_EQ(sent_prompt(server),
-              std::string(expected::guidelines_overview_prompt_before_names) + "esatto.pdf, lungo.pdf, corto.docx" +
-                  std::string(expected::guidelines_overview_prompt_before_blocks) + guideline_block("esatto.pdf", exact) +
-                  "\n\n" + guideline_block("lungo.pdf", cut) + "\n\n" + guideline_block("corto.docx", "Breve."));
+              std::string(expected::guidelines_overview_prompt_before_names) + "esatto.pdf, lungo.pdf, corto.docx"
+                  + std::string(expected::guidelines_overview_prompt_before_blocks)
+                  + guideline_block("esatto.pdf", exact) + "\n\n" + guideline_block("lungo.pdf", cut) + "\n\n"
+                  + guideline_block("corto.docx", "Breve."));
 }
 
 TEST_F(OverviewPrompt, NoRecordsSaysSo)
 {
     ai_engine::generate_guidelines_summary_and_title("k", "m", {});
 
-    EXPECT_EQ(sent_prompt(server), std::string(expected::guidelines_overview_prompt_before_names) + "Nessuno" +
-                                       std::string(expected::guidelines_overview_prompt_before_blocks) + "Nessun file");
+    EXPECT_EQ(sent_prompt(server), std::string(expected::guidelines_overview_prompt_before_names) + "Nessuno"
+                                       + std::string(expected::guidelines_overview_prompt_before_blocks)
+                                       + "Nessun file");
 }
 
 TEST_F(OverviewPrompt, SameFileNameTwiceGivesTwoBlocks)
 {
     ai_engine::generate_other_docs_summary("k", "m", {document("a.pdf", "uno"), document("a.pdf", "due")});
 
-    EXPECT_EQ(sent_prompt(server), std::string(expected::other_overview_prompt_before_names) + "a.pdf, a.pdf" +
+    EXPECT_EQ(sent_prompt(server), std::string(expected::other_overview_prompt_before_names) + "a.pdf, a.pdf"
+                                       + std::string(expected::other_overview_prompt_before_blocks)
+                                       + other_block("a.pdf", "uno") + "\n\n" + other_block("a.pdf", "due"));
+}
+
+TEST_F(OverviewPrompt, EmptyFileNameKeepsItsPlace)
+{
+    ai_engine::generate_other_docs_summary("k", "m", {document("", "uno"), document("b.pdf", "due")});
+
+    EXPECT_EQ(sent_prompt(server), std::string(expected::other_overview_prompt_before_names) + ", b.pdf" +
                                        std::string(expected::other_overview_prompt_before_blocks) +
-                                       other_block("a.pdf", "uno") + "\n\n" + other_block("a.pdf", "due"));
+                                       other_block("", "uno") + "\n\n" + other_block("b.pdf", "due"));
 }
 
 struct OverviewCase {
@@ -112,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         OverviewCase{"text_after_the_value", fake_gemini::text_answer(overview_text + " Fine."), std::nullopt},
         OverviewCase{"byte_order_mark", fake_gemini::text_answer("\xEF\xBB\xBF" + overview_text), std::nullopt},
         OverviewCase{"empty_text", fake_gemini::text_answer(""), std::nullopt},
-        OverviewCase{"no_text",
-                     fake_gemini::json_answer({{"candidates", {{{"finishReason", "MAX_TOKENS"}}}}}), std::nullopt},
+        OverviewCase{"no_text", fake_gemini::json_answer({{"candidates", {{{"finishReason", "MAX_TOKENS"}}}}}),
+                     std::nullopt},
         OverviewCase{"status_429", fake_gemini::error_answer(429, "Quota exceeded.", "RESOURCE_EXHAUSTED"),
                      std::nullopt},
         OverviewCase{"status_500", fake_gemini::error_answer(500, "Internal error.", "INTERNAL"), std::nullopt},

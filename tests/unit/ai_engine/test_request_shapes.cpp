@@ -48,7 +48,8 @@ json text_request(const std::string& prompt, const std::string& instruction, dou
 
 json overview_request(const std::string& prompt, std::string_view instruction)
 {
-    return body_with(prompt, std::string(instruction), {{"temperature", 0.2}, {"responseMimeType", "application/json"}});
+    return body_with(prompt, std::string(instruction),
+                     {{"temperature", 0.2}, {"responseMimeType", "application/json"}});
 }
 
 struct RequestCase {
@@ -60,8 +61,7 @@ struct RequestCase {
 
 void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
 
-const std::vector<DocumentStats> two_records{document("a.pdf", "Primo testo."),
-                                             document("b.docx", "Secondo\ntesto.")};
+const std::vector<DocumentStats> two_records{document("a.pdf", "Primo testo."), document("b.docx", "Secondo\ntesto.")};
 
 std::vector<RequestCase> request_cases()
 {
@@ -71,8 +71,8 @@ std::vector<RequestCase> request_cases()
     const std::string references_prompt =
         join({expected::other_references_prompt_before_title, topic, expected::other_references_prompt_between_titles,
               topic, expected::other_references_prompt_before_corpus, corpus});
-    const std::string question_prompt = join(
-        {expected::question_prompt_before_question, question, expected::question_prompt_before_corpus, corpus});
+    const std::string question_prompt =
+        join({expected::question_prompt_before_question, question, expected::question_prompt_before_corpus, corpus});
     return {
         {"key_probe", [] { ai_engine::validate_api_key(key); }, "/v1beta/models/gemini-2.5-flash:generateContent",
          body_with("Test", nullptr, {{"maxOutputTokens", 5}})},
@@ -80,8 +80,8 @@ std::vector<RequestCase> request_cases()
          text_request(trials_prompt, std::string(expected::analysis_instruction), 0.1)},
         {"trials_drugs_only", [] { ai_engine::generate_trials_summary(key, model, corpus, true); }, model_path,
          text_request(trials_prompt, join({expected::analysis_instruction, " ", expected::analysis_drugs_only}), 0.1)},
-        {"recommendations", [] { ai_engine::generate_recommendations_summary(key, model, corpus, false); },
-         model_path, text_request(recommendations_prompt, std::string(expected::analysis_instruction), 0.1)},
+        {"recommendations", [] { ai_engine::generate_recommendations_summary(key, model, corpus, false); }, model_path,
+         text_request(recommendations_prompt, std::string(expected::analysis_instruction), 0.1)},
         {"recommendations_drugs_only", [] { ai_engine::generate_recommendations_summary(key, model, corpus, true); },
          model_path,
          text_request(recommendations_prompt,
@@ -97,30 +97,30 @@ std::vector<RequestCase> request_cases()
         {"other_references_drugs_only",
          [] { ai_engine::generate_other_docs_references(key, model, corpus, topic, true); }, model_path,
          text_request(references_prompt,
-                      join({expected::other_references_instruction, " ", expected::other_references_drugs_only}),
-                      0.1)},
+                      join({expected::other_references_instruction, " ", expected::other_references_drugs_only}), 0.1)},
         {"question", [] { ai_engine::ask_custom_question(key, model, corpus, question, false); }, model_path,
          text_request(question_prompt, std::string(expected::question_instruction), 0.2)},
-        {"question_drugs_only", [] { ai_engine::ask_custom_question(key, model, corpus, question, true); },
-         model_path,
+        {"question_drugs_only", [] { ai_engine::ask_custom_question(key, model, corpus, question, true); }, model_path,
          text_request(question_prompt, join({expected::question_instruction, "\n", expected::question_drugs_only}),
                       0.2)},
         {"guidelines_overview", [] { ai_engine::generate_guidelines_summary_and_title(key, model, two_records); },
          model_path,
-         overview_request(join({expected::guidelines_overview_prompt_before_names, "a.pdf, b.docx",
-                                expected::guidelines_overview_prompt_before_blocks,
-                                "--- INIZIO LINEA GUIDA: a.pdf ---\nPrimo testo.\n--- FINE LINEA GUIDA: a.pdf ---\n"
-                                "\n\n"
-                                "--- INIZIO LINEA GUIDA: b.docx ---\nSecondo\ntesto.\n--- FINE LINEA GUIDA: b.docx ---\n"}),
-                          expected::guidelines_overview_instruction)},
+         overview_request(
+             join({expected::guidelines_overview_prompt_before_names, "a.pdf, b.docx",
+                   expected::guidelines_overview_prompt_before_blocks,
+                   "--- INIZIO LINEA GUIDA: a.pdf ---\nPrimo testo.\n--- FINE LINEA GUIDA: a.pdf ---\n"
+                   "\n\n"
+                   "--- INIZIO LINEA GUIDA: b.docx ---\nSecondo\ntesto.\n--- FINE LINEA GUIDA: b.docx ---\n"}),
+             expected::guidelines_overview_instruction)},
         {"other_overview", [] { ai_engine::generate_other_docs_summary(key, model, two_records); }, model_path,
          overview_request(
-             join({expected::other_overview_prompt_before_names, "a.pdf, b.docx",
-                   expected::other_overview_prompt_before_blocks,
-                   "--- INIZIO DOCUMENTO AGGIUNTIVO: a.pdf ---\nPrimo testo.\n--- FINE DOCUMENTO AGGIUNTIVO: a.pdf ---\n"
-                   "\n\n"
-                   "--- INIZIO DOCUMENTO AGGIUNTIVO: b.docx ---\nSecondo\ntesto.\n"
-                   "--- FINE DOCUMENTO AGGIUNTIVO: b.docx ---\n"}),
+             join(
+                 {expected::other_overview_prompt_before_names, "a.pdf, b.docx",
+                  expected::other_overview_prompt_before_blocks,
+                  "--- INIZIO DOCUMENTO AGGIUNTIVO: a.pdf ---\nPrimo testo.\n--- FINE DOCUMENTO AGGIUNTIVO: a.pdf ---\n"
+                  "\n\n"
+                  "--- INIZIO DOCUMENTO AGGIUNTIVO: b.docx ---\nSecondo\ntesto.\n"
+                  "--- FINE DOCUMENTO AGGIUNTIVO: b.docx ---\n"}),
              expected::other_overview_instruction)},
     };
 }

@@ -41,13 +41,15 @@ ScriptedResponse answer_with(const nlohmann::json& body) { return fake_gemini::j
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, TextRequest,
     testing::Values(
-        TextCase{"answer_unchanged", fake_gemini::text_answer("  ## Esito\n\n- vedi pagina 429, RESOURCE_EXHAUSTED  \n"),
+        TextCase{"answer_unchanged",
+                 fake_gemini::text_answer("  ## Esito\n\n- vedi pagina 429, RESOURCE_EXHAUSTED  \n"),
                  "  ## Esito\n\n- vedi pagina 429, RESOURCE_EXHAUSTED  \n"},
         TextCase{"thoughts_left_out_and_parts_joined",
-                 answer_with({{"candidates",
-                               {{{"content",
-                                  {{"parts",
-                                    {{{"text", "piano"}, {"thought", true}}, {{"text", "Uno, "}}, {{"text", "due."}}}}}}}}}}),
+                 answer_with(
+                     {{"candidates",
+                       {{{"content",
+                          {{"parts",
+                            {{{"text", "piano"}, {"thought", true}}, {{"text", "Uno, "}}, {{"text", "due."}}}}}}}}}}),
                  "Uno, due."},
         TextCase{"empty_text", fake_gemini::text_answer(""), ""},
         TextCase{"no_text_after_max_tokens",
@@ -154,18 +156,19 @@ TEST_P(EachTextRequest, NoTextGivesTheNoTextSentence)
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, EachTextRequest,
-    testing::Values(
-        TextFunction{"trials", [] { return ai_engine::generate_trials_summary("k", "m", "c", true); },
-                     "Errore durante la generazione del riassunto: "},
-        TextFunction{"recommendations", [] { return ai_engine::generate_recommendations_summary("k", "m", "c", true); },
-                     "Errore durante la generazione del riassunto: "},
-        TextFunction{"cross_document", [] { return ai_engine::generate_cross_document_summary("k", "m", "c", true); },
-                     "Errore durante la generazione della sintesi delle corrispondenze: "},
-        TextFunction{"other_references",
-                     [] { return ai_engine::generate_other_docs_references("k", "m", "c", "t", true); },
-                     "Errore durante la ricerca di riferimenti negli altri documenti: "},
-        TextFunction{"question", [] { return ai_engine::ask_custom_question("k", "m", "c", "q", true); },
-                     "Errore durante la risposta alla domanda: "}),
+    testing::Values(TextFunction{"trials", [] { return ai_engine::generate_trials_summary("k", "m", "c", true); },
+                                 "Errore durante la generazione del riassunto: "},
+                    TextFunction{"recommendations",
+                                 [] { return ai_engine::generate_recommendations_summary("k", "m", "c", true); },
+                                 "Errore durante la generazione del riassunto: "},
+                    TextFunction{"cross_document",
+                                 [] { return ai_engine::generate_cross_document_summary("k", "m", "c", true); },
+                                 "Errore durante la generazione della sintesi delle corrispondenze: "},
+                    TextFunction{"other_references",
+                                 [] { return ai_engine::generate_other_docs_references("k", "m", "c", "t", true); },
+                                 "Errore durante la ricerca di riferimenti negli altri documenti: "},
+                    TextFunction{"question", [] { return ai_engine::ask_custom_question("k", "m", "c", "q", true); },
+                                 "Errore durante la risposta alla domanda: "}),
     [](const auto& info) { return info.param.name; });
 
 using ConcurrentRequests = EngineTest;
