@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "ai_engine/service_settings.h"
 #include "app/qt_desktop.h"
 #include "app/theme.h"
 #include "app/veltaris_app.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    ai_engine::initialize();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Clinical Veltaris"));
     QApplication::setDesktopFileName(QStringLiteral("clinical-veltaris"));

@@ -1,0 +1,234 @@
+#include "ai_engine/gemini_client.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <string_view>
+#include <utility>
+
+#include <curl/curl.h>
+#include <nlohmann/json.hpp>
+
+#include "ai_engine/placeholders.h"
+#include "ai_engine/prompts.h"
+
+namespace ai_engine {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+// Loopback must never be sent to a proxy named in the environment; the real service still may be.
+constexpr const char* never_proxied = "localhost,127.0.0.1,::1";
+
+bool is_unreserved(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+           || c == '_' || c == '~';
+}
+
+// The model name comes from a file the user can edit: encoded, a '/', '?' or '#' in it cannot
+// change which resource the request names.
+std::string percent_encode_path_segment(std::string_view text)
+{
+    static constexpr char hex_digits[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (is_unreserved(c)) {
+            encoded.push_back(ch);
+        } else {
+            encoded.push_back('%');
+            encoded.push_back(hex_digits[c >> 4]);
+            encoded.push_back(hex_digits[c & 0x0F]);
+        }
+    }
+    return encoded;
+}
+
+// A line break in the key would let it write further header lines.
+bool has_control_character(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c < 0x20 || c == 0x7F;
+    });
+}
+
+std::string request_body(const std::string& contents, const GenerationSettings& settings)
+{
+    ordered_json part;
+    part["text"] = contents;
+    ordered_json content;
+    content["role"] = "user";
+    content["parts"] = ordered_json::array({part});
+
+    ordered_json body;
+    body["contents"] = ordered_json::array({content});
+    if (settings.system_instruction) {
+        ordered_json instruction_part;
+        instruction_part["text"] = *settings.system_instruction;
+        body["systemInstruction"]["parts"] = ordered_json::array({instruction_part});
+    }
+    ordered_json config = ordered_json::object();
+    if (settings.temperature) {
+        config["temperature"] = *settings.temperature;
+    }
+    if (settings.max_output_tokens) {
+        config["maxOutputTokens"] = *settings.max_output_tokens;
+    }
+    if (settings.response_mime_type) {
+        config["responseMimeType"] = *settings.response_mime_type;
+    }
+    if (!config.empty()) {
+        body["generationConfig"] = std::move(config);
+    }
+    // A corpus may hold malformed UTF-8 from a damaged document: send U+FFFD rather than fail.
+    return body.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+struct ReceivedBody {
+    std::string bytes;
+    std::size_t limit = 0;
+    bool over_limit = false;
+};
+
+// Returning less than offered makes libcurl abort the transfer with CURLE_WRITE_ERROR.
+std::size_t receive(char* data, std::size_t size, std::size_t count, void* target)
+{
+    auto& body = *static_cast<ReceivedBody*>(target);
+    const std::size_t length = size * count;
+    if (length > body.limit - body.bytes.size()) {
+        body.over_limit = true;
+        return 0;
+    }
+    try {
+        body.bytes.append(data, length);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return length;
+}
+
+struct CurlEasyCleanup {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+
+struct CurlSlistFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+using CurlHandle = std::unique_ptr<CURL, CurlEasyCleanup>;
+using HeaderList = std::unique_ptr<curl_slist, CurlSlistFree>;
+
+// Empty when a line cannot be added.
+HeaderList request_headers(const std::string& api_key)
+{
+    curl_slist* list = nullptr;
+    for (const std::string& line : {std::string("Content-Type: application/json"), "x-goog-api-key: " + api_key,
+                                    // A large corpus would otherwise wait for a "100 Continue" first.
+                                    std::string("Expect:")}) {
+        curl_slist* extended = curl_slist_append(list, line.c_str());
+        if (!extended) {
+            curl_slist_free_all(list);
+            return nullptr;
+        }
+        list = extended;
+    }
+    return HeaderList(list);
+}
+
+// Sets options until one fails; the first failure is kept.
+class OptionSetter {
+public:
+    explicit OptionSetter(CURL* handle) : handle_(handle) {}
+
+    template <typename Value>
+    OptionSetter& set(CURLoption option, Value value)
+    {
+        if (status_ == CURLE_OK) {
+            status_ = curl_easy_setopt(handle_, option, value);
+        }
+        return *this;
+    }
+
+    CURLcode status() const { return status_; }
+
+private:
+    CURL* handle_;
+    CURLcode status_ = CURLE_OK;
+};
+
+std::string transfer_failure(CURLcode code, const char* error_text, const ReceivedBody& received)
+{
+    if (code == CURLE_OPERATION_TIMEDOUT) {
+        return std::string(prompts::timed_out);
+    }
+    if (code == CURLE_WRITE_ERROR && received.over_limit) {
+        return std::string(prompts::answer_too_large);
+    }
+    if (code == CURLE_WRITE_ERROR || code == CURLE_OUT_OF_MEMORY) {
+        return std::string(prompts::out_of_memory);
+    }
+    return error_text[0] != '\0' ? std::string(error_text) : std::string(curl_easy_strerror(code));
+}
+
+}  // namespace
+
+GeminiClient::GeminiClient(std::string api_key, ServiceSettings settings)
+    : api_key_(std::move(api_key)), settings_(std::move(settings))
+{
+}
+
+GenerateResult GeminiClient::generate_content(const std::string& model, const std::string& contents,
+                                              const GenerationSettings& settings, RequestKind kind) const
+{
+    if (has_control_character(api_key_)) {
+        return OtherFailure{std::string(prompts::key_has_control_characters)};
+    }
+    try {
+        const CurlHandle handle(curl_easy_init());
+        const HeaderList headers = request_headers(api_key_);
+        if (!handle || !headers) {
+            return OtherFailure{std::string(prompts::client_not_created)};
+        }
+        const std::string url =
+            settings_.base_url + "/v1beta/models/" + percent_encode_path_segment(model) + ":generateContent";
+        const std::string body = request_body(contents, settings);
+        const auto overall_timeout =
+            kind == RequestKind::key_probe ? settings_.probe_timeout : settings_.request_timeout;
+        ReceivedBody received{{}, settings_.max_answer_bytes, false};
+        char error_text[CURL_ERROR_SIZE] = "";
+
+        OptionSetter options(handle.get());
+        options.set(CURLOPT_ERRORBUFFER, error_text)
+            .set(CURLOPT_URL, url.c_str())
+            .set(CURLOPT_PROTOCOLS_STR, "https,http")
+            .set(CURLOPT_NOPROXY, never_proxied)
+            .set(CURLOPT_NOSIGNAL, 1L)
+            .set(CURLOPT_HTTPHEADER, headers.get())
+            .set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()))
+            .set(CURLOPT_POSTFIELDS, body.data())
+            .set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connect_timeout.count()))
+            .set(CURLOPT_TIMEOUT_MS, static_cast<long>(overall_timeout.count()))
+            .set(CURLOPT_WRITEFUNCTION, &receive)
+            .set(CURLOPT_WRITEDATA, &received);
+        if (options.status() != CURLE_OK) {
+            return OtherFailure{curl_easy_strerror(options.status())};
+        }
+
+        const CURLcode outcome = curl_easy_perform(handle.get());
+        if (outcome != CURLE_OK) {
+            return OtherFailure{transfer_failure(outcome, error_text, received)};
+        }
+        long status = 0;
+        curl_easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &status);
+        return interpret_response(status, received.bytes);
+    } catch (const std::bad_alloc&) {
+        return OtherFailure{std::string(prompts::out_of_memory)};
+    }
+}
+
+GeminiClient get_client(const std::string& api_key) { return GeminiClient(api_key, service_settings()); }
+
+}  // namespace ai_engine

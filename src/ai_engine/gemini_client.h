@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ai_engine/gemini_response.h"
+#include "ai_engine/service_settings.h"
+
+namespace ai_engine {
+
+// The generation settings of one request; a setting left empty is not sent.
+struct GenerationSettings {
+    std::optional<std::string> system_instruction;
+    std::optional<double> temperature;
+    std::optional<int> max_output_tokens;
+    std::optional<std::string> response_mime_type;
+};
+
+// Chooses the overall time-out: the key probe is short, a request carrying a whole corpus can take minutes.
+enum class RequestKind { key_probe, corpus_request };
+
+// A Gemini client bound to one key; it makes one blocking HTTP request per call and keeps nothing between calls.
+class GeminiClient {
+public:
+    GeminiClient(std::string api_key, ServiceSettings settings);
+
+    // Never throws: every failure comes back as a ServiceError or an OtherFailure.
+    GenerateResult generate_content(const std::string& model, const std::string& contents,
+                                    const GenerationSettings& settings, RequestKind kind) const;
+
+private:
+    std::string api_key_;
+    ServiceSettings settings_;
+};
+
+// A new client for the key, with the service settings of this moment.
+GeminiClient get_client(const std::string& api_key);
+
+}  // namespace ai_engine

@@ -1,0 +1,136 @@
+#include "ai_engine/gemini_response.h"
+
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "ai_engine/placeholders.h"
+#include "ai_engine/prompts.h"
+#include "common/utf8.h"
+
+namespace ai_engine {
+
+namespace {
+
+using nlohmann::json;
+
+// How much of a non-JSON error body becomes the message; the full text keeps all of it.
+constexpr std::size_t error_message_length = 500;
+
+class UnexpectedField : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A member that may be absent or null. Present with another type, the answer cannot be trusted.
+const json* optional_member(const json& object, const char* key, bool (json::*has_expected_type)() const noexcept)
+{
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null()) {
+        return nullptr;
+    }
+    if (!((*found).*has_expected_type)()) {
+        throw UnexpectedField(key);
+    }
+    return &*found;
+}
+
+std::string string_member(const json& object, const char* key)
+{
+    const json* member = optional_member(object, key, &json::is_string);
+    return member ? member->get<std::string>() : std::string();
+}
+
+std::string block_reason(const json& root)
+{
+    const json* feedback = optional_member(root, "promptFeedback", &json::is_object);
+    return feedback ? string_member(*feedback, "blockReason") : std::string();
+}
+
+// The first candidate's text parts joined, thoughts left out; no text when there is no text part.
+Answer answer_of(const json& root)
+{
+    Answer answer;
+    const json* candidates = optional_member(root, "candidates", &json::is_array);
+    if (!candidates || candidates->empty()) {
+        answer.reason = block_reason(root);
+        return answer;
+    }
+    const json& candidate = candidates->front();
+    if (!candidate.is_object()) {
+        throw UnexpectedField("candidates");
+    }
+    answer.reason = string_member(candidate, "finishReason");
+    const json* content = optional_member(candidate, "content", &json::is_object);
+    const json* parts = content ? optional_member(*content, "parts", &json::is_array) : nullptr;
+    if (!parts) {
+        return answer;
+    }
+    std::string joined;
+    bool has_text = false;
+    for (const json& part : *parts) {
+        if (!part.is_object()) {
+            throw UnexpectedField("parts");
+        }
+        const json* thought = optional_member(part, "thought", &json::is_boolean);
+        const json* text = optional_member(part, "text", &json::is_string);
+        if (text && !(thought && thought->get<bool>())) {
+            joined += text->get_ref<const std::string&>();
+            has_text = true;
+        }
+    }
+    if (has_text) {
+        answer.text = std::move(joined);
+    }
+    return answer;
+}
+
+GenerateResult answer_from_body(std::string_view body)
+{
+    const json root = json::parse(body, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        return OtherFailure{std::string(prompts::answer_not_an_object)};
+    }
+    try {
+        return answer_of(root);
+    } catch (const UnexpectedField& field) {
+        return OtherFailure{fill_placeholders(prompts::answer_unexpected_field, {{"field", field.what()}})};
+    }
+}
+
+// The service's `error.message`; some servers wrap the error object in a one-element array.
+std::string service_message(std::string_view body)
+{
+    json root = json::parse(body, nullptr, false);
+    if (root.is_array() && root.size() == 1) {
+        root = std::move(root.front());
+    }
+    if (root.is_object()) {
+        const auto error = root.find("error");
+        if (error != root.end() && error->is_object()) {
+            const auto message = error->find("message");
+            if (message != error->end() && message->is_string() && !message->get_ref<const std::string&>().empty()) {
+                return message->get<std::string>();
+            }
+        }
+    }
+    const std::string readable = utf8::make_valid(body);
+    const std::string_view excerpt = utf8::prefix(utf8::trim(readable), error_message_length);
+    return excerpt.empty() ? std::string(prompts::no_service_message) : std::string(excerpt);
+}
+
+}  // namespace
+
+GenerateResult interpret_response(long http_status, std::string_view body)
+{
+    if (http_status >= 400) {
+        return ServiceError{static_cast<int>(http_status), service_message(body),
+                            "HTTP " + std::to_string(http_status) + ": " + std::string(body)};
+    }
+    if (http_status < 200 || http_status >= 300) {
+        return OtherFailure{fill_placeholders(prompts::unexpected_status, {{"status", std::to_string(http_status)}})};
+    }
+    return answer_from_body(body);
+}
+
+}  // namespace ai_engine

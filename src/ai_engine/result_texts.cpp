@@ -1,0 +1,72 @@
+#include "ai_engine/result_texts.h"
+
+#include "ai_engine/placeholders.h"
+#include "ai_engine/prompts.h"
+
+namespace ai_engine {
+
+namespace {
+
+template <typename... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+
+std::string service_error_text(const ServiceError& error)
+{
+    return fill_placeholders(prompts::service_error,
+                             {{"code", std::to_string(error.code)}, {"message", error.message}});
+}
+
+std::string no_text_sentence(const std::string& reason)
+{
+    return reason.empty() ? std::string(prompts::no_text)
+                          : fill_placeholders(prompts::no_text_with_reason, {{"reason", reason}});
+}
+
+bool names_invalid_key(std::string_view text) { return text.find("API_KEY_INVALID") != std::string_view::npos; }
+
+}  // namespace
+
+KeyCheckResult key_check_result(const GenerateResult& outcome)
+{
+    return std::visit(
+        Overloaded{
+            [](const Answer&) {
+                return KeyCheckResult{true, ""};
+            },
+            [](const ServiceError& error) {
+                if (error.code == 429) {
+                    return KeyCheckResult{false, std::string(prompts::key_quota_exhausted)};
+                }
+                if (error.code == 400 || error.code == 401 || error.code == 403 || names_invalid_key(error.full_text)) {
+                    return KeyCheckResult{false, std::string(prompts::invalid_key)};
+                }
+                return KeyCheckResult{false, service_error_text(error)};
+            },
+            [](const OtherFailure& failure) {
+                // A plain substring test: any "400" in the text counts, whatever it stands for.
+                if (names_invalid_key(failure.message) || failure.message.find("400") != std::string::npos) {
+                    return KeyCheckResult{false, std::string(prompts::invalid_key)};
+                }
+                return KeyCheckResult{
+                    false, fill_placeholders(prompts::connection_or_validation_error, {{"message", failure.message}})};
+            },
+        },
+        outcome);
+}
+
+std::string analysis_result_text(const GenerateResult& outcome, std::string_view failure_prefix)
+{
+    return std::visit(
+        Overloaded{
+            [](const Answer& answer) { return answer.text ? *answer.text : no_text_sentence(answer.reason); },
+            [](const ServiceError& error) {
+                return error.code == 429 ? std::string(prompts::analysis_quota_exhausted) : service_error_text(error);
+            },
+            [failure_prefix](const OtherFailure& failure) { return std::string(failure_prefix) + failure.message; },
+        },
+        outcome);
+}
+
+}  // namespace ai_engine

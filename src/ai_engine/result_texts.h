@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ai_engine/ai_engine.h"
+#include "ai_engine/gemini_response.h"
+
+namespace ai_engine {
+
+// What the key probe reports for the outcome of its request.
+KeyCheckResult key_check_result(const GenerateResult& outcome);
+
+// What a text request returns for the outcome of its request: the answer, or an Italian sentence.
+std::string analysis_result_text(const GenerateResult& outcome, std::string_view failure_prefix);
+
+}  // namespace ai_engine

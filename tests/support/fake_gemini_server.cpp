@@ -1,0 +1,291 @@
+#include "support/fake_gemini_server.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include <httplib.h>
+#include <sys/socket.h>
+
+namespace fake_gemini {
+
+namespace {
+
+bool same_name(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+// The server library files the peer's addresses among the headers; the client never sent them.
+bool is_added_by_server(std::string_view name)
+{
+    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
+}
+
+RecordedRequest record(const httplib::Request& request)
+{
+    RecordedRequest recorded;
+    recorded.method = request.method;
+    recorded.target = request.target;
+    recorded.path = request.path;
+    for (const auto& [name, value] : request.headers) {
+        if (!is_added_by_server(name)) {
+            recorded.headers.emplace_back(name, value);
+        }
+    }
+    recorded.body = request.body;
+    return recorded;
+}
+
+// Declares one byte more than it ever sends, so the client always sees the connection end too early.
+void answer_then_drop(const ScriptedResponse& scripted, httplib::Response& response)
+{
+    auto body = std::make_shared<std::string>(scripted.body);
+    response.status = scripted.status;
+    response.set_content_provider(body->size() + 1, scripted.content_type,
+                                  [body](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                      sink.write(body->data(), body->size() / 2);
+                                      return false;
+                                  });
+}
+
+}  // namespace
+
+std::string RecordedRequest::header(std::string_view name) const
+{
+    const auto found = std::find_if(headers.begin(), headers.end(),
+                                    [name](const auto& header) { return same_name(header.first, name); });
+    return found == headers.end() ? std::string() : found->second;
+}
+
+std::size_t RecordedRequest::header_count(std::string_view name) const
+{
+    return static_cast<std::size_t>(std::count_if(
+        headers.begin(), headers.end(), [name](const auto& header) { return same_name(header.first, name); }));
+}
+
+nlohmann::json RecordedRequest::json_body() const { return nlohmann::json::parse(body); }
+
+ScriptedResponse text_answer(const std::string& text)
+{
+    nlohmann::json part;
+    part["text"] = text;
+    nlohmann::json candidate;
+    candidate["content"]["role"] = "model";
+    candidate["content"]["parts"] = nlohmann::json::array({part});
+    candidate["finishReason"] = "STOP";
+    candidate["index"] = 0;
+    nlohmann::json body;
+    body["candidates"] = nlohmann::json::array({candidate});
+    return json_answer(body);
+}
+
+ScriptedResponse json_answer(const nlohmann::json& body, int status)
+{
+    ScriptedResponse response;
+    response.status = status;
+    response.body = body.dump();
+    return response;
+}
+
+ScriptedResponse error_answer(int status, const std::string& message, const std::string& status_name,
+                              const std::string& reason)
+{
+    nlohmann::json error;
+    error["code"] = status;
+    error["message"] = message;
+    error["status"] = status_name;
+    if (!reason.empty()) {
+        nlohmann::json info;
+        info["@type"] = "type.googleapis.com/google.rpc.ErrorInfo";
+        info["reason"] = reason;
+        info["domain"] = "googleapis.com";
+        error["details"] = nlohmann::json::array({info});
+    }
+    nlohmann::json body;
+    body["error"] = error;
+    return json_answer(body, status);
+}
+
+ScriptedResponse raw_answer(int status, std::string body, std::string content_type)
+{
+    ScriptedResponse response;
+    response.status = status;
+    response.body = std::move(body);
+    response.content_type = std::move(content_type);
+    return response;
+}
+
+ScriptedResponse dropped_connection()
+{
+    ScriptedResponse response = text_answer("This answer is cut off.");
+    response.fault = Fault::drop_connection;
+    return response;
+}
+
+ScriptedResponse never_answer()
+{
+    ScriptedResponse response;
+    response.fault = Fault::never_answer;
+    return response;
+}
+
+struct FakeGeminiServer::Impl {
+    httplib::Server server;
+    std::thread listener;
+    std::atomic<bool> listener_ended{false};
+    socket_t listening_socket = INVALID_SOCKET;
+    int port = -1;
+
+    mutable std::mutex mutex;
+    // Signalled when a request arrives and when the server stops.
+    mutable std::condition_variable changed;
+    std::deque<ScriptedResponse> queue;
+    Handler handler = [](const RecordedRequest&) { return text_answer("OK"); };
+    std::vector<RecordedRequest> recorded;
+    bool stopping = false;
+
+    ScriptedResponse next_response(const RecordedRequest& request)
+    {
+        Handler current;
+        {
+            std::lock_guard lock(mutex);
+            recorded.push_back(request);
+            changed.notify_all();
+            if (!queue.empty()) {
+                ScriptedResponse scripted = std::move(queue.front());
+                queue.pop_front();
+                return scripted;
+            }
+            current = handler;
+        }
+        return current(request);
+    }
+
+    // False when the server stopped before the wait was over.
+    bool wait_before_answering(const ScriptedResponse& scripted)
+    {
+        std::unique_lock lock(mutex);
+        if (scripted.fault == Fault::never_answer) {
+            changed.wait(lock, [this] { return stopping; });
+            return false;
+        }
+        return !changed.wait_for(lock, scripted.delay, [this] { return stopping; });
+    }
+
+    void handle(const httplib::Request& request, httplib::Response& response)
+    {
+        const ScriptedResponse scripted = next_response(record(request));
+        const bool stopped = !wait_before_answering(scripted);
+        if (stopped || scripted.fault == Fault::drop_connection) {
+            answer_then_drop(scripted, response);
+            return;
+        }
+        response.status = scripted.status;
+        response.set_content(scripted.body, scripted.content_type);
+    }
+};
+
+FakeGeminiServer::FakeGeminiServer() : impl_(std::make_unique<Impl>())
+{
+    Impl& impl = *impl_;
+    const httplib::Server::Handler handler = [&impl](const httplib::Request& request, httplib::Response& response) {
+        impl.handle(request, response);
+    };
+    const std::string any_path = ".*";
+    impl.server.Get(any_path, handler)
+        .Post(any_path, handler)
+        .Put(any_path, handler)
+        .Patch(any_path, handler)
+        .Delete(any_path, handler)
+        .Options(any_path, handler);
+    // One request per connection and a short read time-out, so that stopping never waits on an idle client.
+    impl.server.set_keep_alive_max_count(1);
+    impl.server.set_read_timeout(2, 0);
+    impl.server.new_task_queue = [] { return new httplib::ThreadPool(16); };
+
+    impl.server.set_socket_options([&impl](socket_t socket) {
+        httplib::default_socket_options(socket);
+        impl.listening_socket = socket;
+    });
+    impl.port = impl.server.bind_to_any_port("127.0.0.1");
+    if (impl.port < 0) {
+        throw std::runtime_error("fake Gemini server: cannot bind to 127.0.0.1");
+    }
+    // The library listens with a backlog of 5; a sixth client connecting at the same moment
+    // would wait a second for its connection request to be retried.
+    ::listen(impl.listening_socket, SOMAXCONN);
+    impl.listener = std::thread([&impl] {
+        impl.server.listen_after_bind();
+        impl.listener_ended = true;
+    });
+    // stop() before the server runs would leave listen_after_bind() running for ever.
+    while (!impl.server.is_running() && !impl.listener_ended) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!impl.server.is_running()) {
+        impl.listener.join();
+        throw std::runtime_error("fake Gemini server: cannot listen on 127.0.0.1");
+    }
+}
+
+FakeGeminiServer::~FakeGeminiServer() { stop(); }
+
+std::string FakeGeminiServer::base_url() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
+
+void FakeGeminiServer::enqueue(ScriptedResponse response)
+{
+    const std::lock_guard lock(impl_->mutex);
+    impl_->queue.push_back(std::move(response));
+}
+
+void FakeGeminiServer::set_handler(Handler handler)
+{
+    const std::lock_guard lock(impl_->mutex);
+    impl_->handler = std::move(handler);
+}
+
+void FakeGeminiServer::set_default_response(ScriptedResponse response)
+{
+    set_handler([response = std::move(response)](const RecordedRequest&) { return response; });
+}
+
+std::vector<RecordedRequest> FakeGeminiServer::requests() const
+{
+    const std::lock_guard lock(impl_->mutex);
+    return impl_->recorded;
+}
+
+std::size_t FakeGeminiServer::request_count() const
+{
+    const std::lock_guard lock(impl_->mutex);
+    return impl_->recorded.size();
+}
+
+bool FakeGeminiServer::wait_for_requests(std::size_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(impl_->mutex);
+    return impl_->changed.wait_for(lock, timeout, [&] { return impl_->recorded.size() >= count; });
+}
+
+void FakeGeminiServer::stop()
+{
+    {
+        const std::lock_guard lock(impl_->mutex);
+        impl_->stopping = true;
+    }
+    impl_->changed.notify_all();
+    impl_->server.stop();
+    if (impl_->listener.joinable()) {
+        impl_->listener.join();
+    }
+}
+
+}  // namespace fake_gemini
