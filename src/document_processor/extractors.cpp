@@ -1,0 +1,153 @@
+#include "document_processor/extractors.h"
+
+#include <algorithm>
+#include <new>
+#include <string_view>
+
+#include "common/utf8.h"
+#include "document_processor/document_processor.h"
+#include "document_processor/docx_reader.h"
+#include "document_processor/file_system.h"
+#include "document_processor/pdf_reader.h"
+#include "document_processor/read_error.h"
+#include "document_processor/xlsx_reader.h"
+
+namespace document_processor {
+
+namespace {
+
+constexpr std::string_view first_section_heading = "Introduzione/Inizio Documento";
+
+// Runs one extraction and turns any reader failure into the document's one error message.
+template <typename Extract>
+DocumentStats extract(const std::string& filepath, std::string_view error_prefix, const char* type, Extract read)
+{
+    DocumentStats stats;
+    stats.filename = base_name(filepath);
+    stats.type = type;
+    stats.filepath = filepath;
+    try {
+        require_regular_file(filepath);
+        read(stats);
+    } catch (const ReadError& error) {
+        throw ExtractionError(std::string(error_prefix) + stats.filename + ": " + error.what());
+    } catch (const std::bad_alloc&) {
+        throw ExtractionError(std::string(error_prefix) + stats.filename + ": memoria insufficiente");
+    }
+    return stats;
+}
+
+void append_all(std::string& out, std::initializer_list<std::string_view> pieces)
+{
+    for (const auto piece : pieces) {
+        out += piece;
+    }
+}
+
+bool is_heading(std::string_view style_name) { return style_name.starts_with("Heading") || style_name == "Title"; }
+
+void append_row_text(std::string& out, const std::vector<Cell>& cells, std::int64_t last_column)
+{
+    auto cell = cells.begin();
+    for (std::int64_t column = 1; column <= last_column; ++column) {
+        if (column > 1) {
+            out += " | ";
+        }
+        if (cell != cells.end() && cell->column == column) {
+            append_cell_text(out, cell->value);
+            ++cell;
+        }
+    }
+}
+
+std::pair<std::string, DocumentStats> with_text(DocumentStats stats)
+{
+    std::string text = stats.text;
+    return {std::move(text), std::move(stats)};
+}
+
+}  // namespace
+
+DocumentStats read_pdf_document(const std::string& filepath)
+{
+    return extract(filepath, "Errore nella lettura del PDF ", "PDF", [&filepath](DocumentStats& stats) {
+        const PdfReader pdf(filepath);
+        const int pages = pdf.page_count();
+        for (int index = 0; index < pages; ++index) {
+            const std::string page_text = pdf.page_text(index);
+            const std::string number = std::to_string(index + 1);
+            stats.char_count += static_cast<std::int64_t>(utf8::length(page_text));
+            append_all(stats.text, {"\n--- INIZIO PAGINA ", number, " DI ", stats.filename, " ---\n", page_text,
+                                    "\n--- FINE PAGINA ", number, " DI ", stats.filename, " ---\n"});
+        }
+        stats.pages_or_sections = pages;
+        const PdfInfo info = pdf.info();
+        stats.pub_date = extract_publication_date(filepath, stats.text, &info, nullptr);
+    });
+}
+
+DocumentStats read_docx_document(const std::string& filepath)
+{
+    return extract(filepath, "Errore nella lettura del Word ", "Word (DOCX)", [&filepath](DocumentStats& stats) {
+        const DocxReader docx(filepath);
+        std::string heading(first_section_heading);
+        docx.read_paragraphs([&](std::string_view paragraph_text, std::string_view style_name) {
+            const std::string_view trimmed = utf8::trim(paragraph_text);
+            if (trimmed.empty()) {
+                return;
+            }
+            ++stats.pages_or_sections;
+            stats.char_count += static_cast<std::int64_t>(utf8::length(trimmed));
+            if (is_heading(style_name)) {
+                heading = trimmed;
+                append_all(stats.text, {"\n--- SEZIONE: '", heading, "' IN ", stats.filename, " ---\n"});
+            } else {
+                append_all(stats.text, {"[", stats.filename, " - Sezione: '", heading, "', Paragrafo ",
+                                        std::to_string(stats.pages_or_sections), "]: ", trimmed, "\n"});
+            }
+        });
+        const CoreProperties core = docx.core_properties();
+        stats.pub_date = extract_publication_date(filepath, stats.text, nullptr, &core);
+    });
+}
+
+DocumentStats read_excel_document(const std::string& filepath)
+{
+    return extract(filepath, "Errore nella lettura dell'Excel ", "Excel (XLSX)", [&filepath](DocumentStats& stats) {
+        const XlsxReader workbook(filepath);
+        std::string row_text;
+        for (const auto& sheet : workbook.sheets()) {
+            ++stats.pages_or_sections;
+            append_all(stats.text, {"\n--- INIZIO FOGLIO EXCEL: '", sheet.name, "' IN ", stats.filename, " ---\n"});
+            const std::int64_t last_column = workbook.measure(sheet).last_column;
+            workbook.read_rows(sheet, [&](std::int64_t row, const std::vector<Cell>& cells) {
+                if (std::none_of(cells.begin(), cells.end(), [](const Cell& cell) { return counts_as_set(cell.value); })) {
+                    return;
+                }
+                row_text.clear();
+                append_row_text(row_text, cells, last_column);
+                stats.char_count += static_cast<std::int64_t>(utf8::length(row_text));
+                append_all(stats.text, {"[Riga ", std::to_string(row), "]: ", row_text, "\n"});
+            });
+            append_all(stats.text, {"--- FINE FOGLIO EXCEL: '", sheet.name, "' IN ", stats.filename, " ---\n"});
+        }
+        stats.pub_date = modification_date(filepath).value_or("Non rilevata");
+    });
+}
+
+std::pair<std::string, DocumentStats> extract_pdf_text(const std::string& filepath)
+{
+    return with_text(read_pdf_document(filepath));
+}
+
+std::pair<std::string, DocumentStats> extract_docx_text(const std::string& filepath)
+{
+    return with_text(read_docx_document(filepath));
+}
+
+std::pair<std::string, DocumentStats> extract_excel_text(const std::string& filepath)
+{
+    return with_text(read_excel_document(filepath));
+}
+
+}  // namespace document_processor
