@@ -81,7 +81,7 @@ void read_paragraph(XmlReader& reader, Paragraph& paragraph)
                    || reader.is(Vocabulary::wordprocessing, "rPr")) {
             reader.skip_element();
         } else if (reader.is(Vocabulary::wordprocessing, "t")) {
-            paragraph.text += reader.element_text();
+            reader.append_element_text(paragraph.text);
         } else if (reader.is(Vocabulary::wordprocessing, "tab") || reader.is(Vocabulary::wordprocessing, "ptab")) {
             paragraph.text += '\t';
         } else if (reader.is(Vocabulary::wordprocessing, "br") || reader.is(Vocabulary::wordprocessing, "cr")) {

@@ -22,6 +22,9 @@ public:
     // and notes are not part of the body. Throws ReadError.
     void read_paragraphs(const std::function<void(std::string_view text, std::string_view style_name)>& visit) const;
 
+    // The stored size of the body, a hint for the size of its text.
+    std::uint64_t body_size_hint() const { return archive_.declared_size(main_part_); }
+
     // The modification and creation dates of the core properties; unset where the package has none
     // or they cannot be read. Never throws ReadError.
     CoreProperties core_properties() const;

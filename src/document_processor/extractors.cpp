@@ -44,6 +44,24 @@ void append_all(std::string& out, std::initializer_list<std::string_view> pieces
     }
 }
 
+// Sizing the text once from the stored size of the document saves copying it as it grows. The
+// size comes from the file, so it only sizes a reservation, and never beyond a bound.
+void reserve_text(std::string& text, std::uint64_t stored_size)
+{
+    constexpr std::uint64_t max_reservation = std::uint64_t {256} << 20;
+    text.reserve(static_cast<std::size_t>(std::min(stored_size, max_reservation)));
+}
+
+// Most paragraphs need no trimming; the check spares decoding them twice.
+std::string_view trimmed(std::string_view text)
+{
+    const auto is_ascii_graphic = [](char c) { return c > ' ' && c < 0x7F; };
+    if (!text.empty() && is_ascii_graphic(text.front()) && is_ascii_graphic(text.back())) {
+        return text;
+    }
+    return utf8::trim(text);
+}
+
 bool is_heading(std::string_view style_name) { return style_name.starts_with("Heading") || style_name == "Title"; }
 
 void append_row_text(std::string& out, const std::vector<Cell>& cells, std::int64_t last_column)
@@ -90,20 +108,21 @@ DocumentStats read_docx_document(const std::string& filepath)
 {
     return extract(filepath, "Errore nella lettura del Word ", "Word (DOCX)", [&filepath](DocumentStats& stats) {
         const DocxReader docx(filepath);
+        reserve_text(stats.text, docx.body_size_hint());
         std::string heading(first_section_heading);
         docx.read_paragraphs([&](std::string_view paragraph_text, std::string_view style_name) {
-            const std::string_view trimmed = utf8::trim(paragraph_text);
-            if (trimmed.empty()) {
+            const std::string_view text = trimmed(paragraph_text);
+            if (text.empty()) {
                 return;
             }
             ++stats.pages_or_sections;
-            stats.char_count += static_cast<std::int64_t>(utf8::length(trimmed));
+            stats.char_count += static_cast<std::int64_t>(utf8::length(text));
             if (is_heading(style_name)) {
-                heading = trimmed;
+                heading = text;
                 append_all(stats.text, {"\n--- SEZIONE: '", heading, "' IN ", stats.filename, " ---\n"});
             } else {
                 append_all(stats.text, {"[", stats.filename, " - Sezione: '", heading, "', Paragrafo ",
-                                        std::to_string(stats.pages_or_sections), "]: ", trimmed, "\n"});
+                                        std::to_string(stats.pages_or_sections), "]: ", text, "\n"});
             }
         });
         const CoreProperties core = docx.core_properties();
@@ -115,6 +134,7 @@ DocumentStats read_excel_document(const std::string& filepath)
 {
     return extract(filepath, "Errore nella lettura dell'Excel ", "Excel (XLSX)", [&filepath](DocumentStats& stats) {
         const XlsxReader workbook(filepath);
+        reserve_text(stats.text, workbook.sheets_size_hint() / 2);
         std::string row_text;
         for (const auto& sheet : workbook.sheets()) {
             ++stats.pages_or_sections;

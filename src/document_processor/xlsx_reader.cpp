@@ -126,7 +126,7 @@ std::string read_string_item(XmlReader& reader)
             continue;
         }
         if (reader.is(Vocabulary::spreadsheet, "t")) {
-            text += reader.element_text();
+            reader.append_element_text(text);
         } else if (!reader.is(Vocabulary::spreadsheet, "r")) {
             reader.skip_element();
         }
@@ -364,6 +364,15 @@ CellValue XlsxReader::cell_value(std::string_view type, std::string_view style, 
         }
     }
     return *number;
+}
+
+std::uint64_t XlsxReader::sheets_size_hint() const
+{
+    std::uint64_t size = 0;
+    for (const auto& sheet : sheets_) {
+        size += archive_.declared_size(sheet.part);
+    }
+    return size;
 }
 
 XlsxReader::Extent XlsxReader::measure(const Sheet& sheet) const

@@ -40,6 +40,9 @@ public:
     // In workbook order, hidden sheets included.
     const std::vector<Sheet>& sheets() const { return sheets_; }
 
+    // The stored size of the sheets, a hint for the size of their text.
+    std::uint64_t sheets_size_hint() const;
+
     // Taken from the cells themselves: the <dimension> a writer stores is often wrong.
     Extent measure(const Sheet& sheet) const;
 

@@ -90,7 +90,7 @@ void XmlReader::fail(std::string_view reason) const
     throw ReadError("XML non valido nella parte " + part_name_ + ": " + std::string(reason));
 }
 
-bool XmlReader::available(std::size_t count)
+bool XmlReader::refill(std::size_t count)
 {
     while (buffer_.size() - pos_ < count && !source_done_) {
         if (pos_ > 0 && pos_ >= buffer_.size() / 2) {
@@ -108,16 +108,32 @@ bool XmlReader::available(std::size_t count)
     return buffer_.size() - pos_ >= count;
 }
 
+template <typename Keep>
+void XmlReader::append_while(std::string& out, Keep keep)
+{
+    do {
+        std::size_t end = pos_;
+        while (end < buffer_.size() && keep(buffer_[end])) {
+            ++end;
+        }
+        out.append(buffer_, pos_, end - pos_);
+        pos_ = end;
+    } while (pos_ == buffer_.size() && available(1));
+}
+
 bool XmlReader::starts_with(std::string_view text)
 {
     return available(text.size()) && std::string_view(buffer_).substr(pos_, text.size()) == text;
 }
 
-void XmlReader::skip_blanks()
+bool XmlReader::skip_blanks()
 {
+    bool skipped = false;
     while (available(1) && is_blank(buffer_[pos_])) {
         ++pos_;
+        skipped = true;
     }
+    return skipped;
 }
 
 void XmlReader::skip_past(std::string_view delimiter)
@@ -137,16 +153,13 @@ void XmlReader::skip_past(std::string_view delimiter)
     }
 }
 
-std::string XmlReader::read_name()
+void XmlReader::read_name(std::string& name)
 {
-    std::string name;
-    while (available(1) && !ends_name(buffer_[pos_])) {
-        name += buffer_[pos_++];
-    }
+    name.clear();
+    append_while(name, [](char c) { return !ends_name(c); });
     if (name.empty()) {
         fail("nome mancante");
     }
-    return name;
 }
 
 void XmlReader::append_reference(std::string& out)
@@ -260,6 +273,7 @@ void XmlReader::read_attribute_value(std::string& value)
     }
     const char quote = buffer_[pos_++];
     for (;;) {
+        append_while(value, [quote](char c) { return c != quote && c != '&' && c != '\r' && c != '\t' && c != '\n'; });
         if (!available(1)) {
             fail("valore di attributo non terminato");
         }
@@ -271,14 +285,11 @@ void XmlReader::read_attribute_value(std::string& value)
         }
         if (c == '&') {
             append_reference(value);
-        } else if (c == '\r') {
-            ++pos_;
-            if (!(available(1) && buffer_[pos_] == '\n')) {
-                value += ' ';
-            }
-        } else {
-            value += c == '\t' || c == '\n' ? ' ' : c;
-            ++pos_;
+            continue;
+        }
+        ++pos_;
+        if (c != '\r' || !(available(1) && buffer_[pos_] == '\n')) {
+            value += ' ';
         }
     }
 }
@@ -309,12 +320,11 @@ void XmlReader::read_start_tag()
         fail("elementi annidati troppo in profondità");
     }
     ++pos_;  // '<'
-    tag_name_ = read_name();
+    read_name(tag_name_);
     const std::size_t bindings_before = bindings_.size();
     attribute_count_ = 0;
     for (;;) {
-        const std::size_t before_blanks = pos_;
-        skip_blanks();
+        const bool separated = skip_blanks();
         if (!available(1)) {
             fail("tag non terminato");
         }
@@ -331,10 +341,10 @@ void XmlReader::read_start_tag()
             pending_end_ = true;
             break;
         }
-        if (pos_ == before_blanks) {
+        if (!separated) {
             fail("attributi non separati");
         }
-        const std::string name = read_name();
+        read_name(scratch_name_);
         skip_blanks();
         if (!available(1) || buffer_[pos_] != '=') {
             fail("attributo senza valore");
@@ -346,8 +356,8 @@ void XmlReader::read_start_tag()
         }
         Attribute& attribute = attributes_[attribute_count_++];
         read_attribute_value(attribute.value);
-        const auto [prefix, local] = split_qualified(name);
-        if (name == "xmlns") {
+        const auto [prefix, local] = split_qualified(scratch_name_);
+        if (scratch_name_ == "xmlns") {
             bindings_.push_back({"", vocabulary_of(attribute.value)});
         } else if (prefix == "xmlns") {
             bindings_.push_back({std::string(local), vocabulary_of(attribute.value)});
@@ -362,14 +372,14 @@ void XmlReader::read_start_tag()
 void XmlReader::read_end_tag()
 {
     pos_ += 2;  // "</"
-    const std::string name = read_name();
+    read_name(scratch_name_);
     skip_blanks();
     if (!available(1) || buffer_[pos_] != '>') {
         fail("tag di chiusura non terminato");
     }
     ++pos_;
-    if (open_elements_.empty() || open_elements_.back().qualified_name != name) {
-        fail("tag di chiusura </" + name + "> inatteso");
+    if (open_elements_.empty() || open_elements_.back().qualified_name != scratch_name_) {
+        fail("tag di chiusura </" + scratch_name_ + "> inatteso");
     }
 }
 
@@ -416,8 +426,17 @@ XmlReader::Event XmlReader::next()
             if (text_.find_first_not_of(" \t\r\n") != std::string::npos) {
                 fail("testo fuori dall'elemento radice");
             }
-        } else if (starts_with("<?")) {
+            continue;
+        }
+        if (!available(2)) {
+            fail("documento incompleto");
+        }
+        const char kind = buffer_[pos_ + 1];
+        if (kind == '?') {
             skip_past("?>");
+        } else if (kind != '!' && kind != '/') {
+            read_start_tag();
+            return Event::start_element;
         } else if (starts_with("<!--")) {
             skip_past("-->");
         } else if (starts_with("<![CDATA[")) {
@@ -428,13 +447,10 @@ XmlReader::Event XmlReader::next()
             return Event::text;
         } else if (starts_with("<!")) {
             fail("le dichiarazioni di tipo di documento non sono ammesse");
-        } else if (starts_with("</")) {
+        } else {
             read_end_tag();
             close_element();
             return Event::end_element;
-        } else {
-            read_start_tag();
-            return Event::start_element;
         }
     }
 }
@@ -464,14 +480,20 @@ void XmlReader::skip_element()
 
 std::string XmlReader::element_text()
 {
-    const std::size_t element_depth = depth();
     std::string content;
+    append_element_text(content);
+    return content;
+}
+
+void XmlReader::append_element_text(std::string& out)
+{
+    const std::size_t element_depth = depth();
     for (;;) {
         const Event event = next();
         if (event == Event::text) {
-            content += text_;
+            out += text_;
         } else if (event == Event::end_element && depth() < element_depth) {
-            return content;
+            return;
         }
     }
 }

@@ -57,6 +57,7 @@ public:
 
     // After a start event: the element's text content, up to and including its end.
     std::string element_text();
+    void append_element_text(std::string& out);
 
 private:
     struct Attribute {
@@ -73,7 +74,10 @@ private:
         std::size_t bindings_before;
     };
 
-    bool available(std::size_t count);
+    bool available(std::size_t count) { return buffer_.size() - pos_ >= count || refill(count); }
+    bool refill(std::size_t count);
+    template <typename Keep>
+    void append_while(std::string& out, Keep keep);
     bool starts_with(std::string_view text);
     [[noreturn]] void fail(std::string_view reason) const;
 
@@ -83,8 +87,8 @@ private:
     void read_start_tag();
     void read_end_tag();
     void close_element();
-    std::string read_name();
-    void skip_blanks();
+    void read_name(std::string& name);
+    bool skip_blanks();
     void read_attribute_value(std::string& value);
     void append_reference(std::string& out);
     Vocabulary resolve(std::string_view prefix) const;
@@ -104,6 +108,7 @@ private:
     std::vector<Attribute> attributes_;
     std::size_t attribute_count_ = 0;
     std::string tag_name_;
+    std::string scratch_name_;
     Vocabulary vocabulary_ = Vocabulary::other;
     std::string local_name_;
     std::string text_;

@@ -44,6 +44,17 @@ ZipArchive::Part ZipArchive::open(std::string_view part_name) const
     return Part(file, name, part_limit_);
 }
 
+std::uint64_t ZipArchive::declared_size(std::string_view part_name) const
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(archive_.get(), std::string(part_name).c_str(), ZIP_FL_NOCASE, &stat) != 0
+        || (stat.valid & ZIP_STAT_SIZE) == 0) {
+        return 0;
+    }
+    return stat.size;
+}
+
 ZipArchive::Part::Part(zip_file* file, std::string name, std::uint64_t limit)
     : file_(file)
     , name_(std::move(name))

@@ -46,6 +46,10 @@ public:
     // Throws ReadError when the part is missing or cannot be opened.
     Part open(std::string_view part_name) const;
 
+    // The inflated size the archive claims for a part (0 when missing): a hint for sizing
+    // buffers, never a bound.
+    std::uint64_t declared_size(std::string_view part_name) const;
+
 private:
     struct ArchiveCloser {
         void operator()(zip* archive) const;
