@@ -100,8 +100,9 @@ std::optional<CoreDate> parse_w3cdtf_date(std::string_view text)
     if (!parsed || !parsed->has_date) {
         return std::nullopt;
     }
-    const std::int64_t minutes = days_from_civil({parsed->year, parsed->month, parsed->day}) * 1440
-        + parsed->hour * 60 + parsed->minute - parsed->offset_minutes.value_or(0);
+    const DateTime& written = parsed->value;
+    const std::int64_t minutes = days_from_civil({written.year, written.month, written.day}) * 1440
+        + written.hour * 60 + written.minute - parsed->offset_minutes.value_or(0);
     const CivilDate utc = civil_from_days(minutes >= 0 ? minutes / 1440 : (minutes - 1439) / 1440);
     return CoreDate {static_cast<int>(utc.year), utc.month, utc.day};
 }

@@ -62,18 +62,18 @@ private:
 
 bool read_time(Cursor& cursor, IsoDateTime& result)
 {
-    if (!cursor.digits(2, result.hour) || !cursor.literal(':') || !cursor.digits(2, result.minute)) {
+    if (!cursor.digits(2, result.value.hour) || !cursor.literal(':') || !cursor.digits(2, result.value.minute)) {
         return false;
     }
     if (cursor.literal(':')) {
-        if (!cursor.digits(2, result.second)) {
+        if (!cursor.digits(2, result.value.second)) {
             return false;
         }
-        if (cursor.literal('.') && !cursor.fraction(result.microsecond)) {
+        if (cursor.literal('.') && !cursor.fraction(result.value.microsecond)) {
             return false;
         }
     }
-    return result.hour <= 23 && result.minute <= 59 && result.second <= 59;
+    return result.value.hour <= 23 && result.value.minute <= 59 && result.value.second <= 59;
 }
 
 bool read_zone(Cursor& cursor, IsoDateTime& result)
@@ -116,15 +116,17 @@ std::optional<IsoDateTime> parse_iso8601(std::string_view text)
         return result;
     }
     result.has_date = true;
-    if (!cursor.digits(4, result.year)) {
+    int year = 0;
+    if (!cursor.digits(4, year)) {
         return std::nullopt;
     }
     if (cursor.literal('-')
-        && (!cursor.digits(2, result.month) || (cursor.literal('-') && !cursor.digits(2, result.day)))) {
+        && (!cursor.digits(2, result.value.month) || (cursor.literal('-') && !cursor.digits(2, result.value.day)))) {
         return std::nullopt;
     }
-    if (result.month < 1 || result.month > 12 || result.day < 1
-        || result.day > days_in_month(result.year, result.month)) {
+    result.value.year = year;
+    if (result.value.month < 1 || result.value.month > 12 || result.value.day < 1
+        || result.value.day > days_in_month(year, result.value.month)) {
         return std::nullopt;
     }
     if (cursor.literal('T') && (!read_time(cursor, result) || !read_zone(cursor, result))) {

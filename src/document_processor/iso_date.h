@@ -3,18 +3,14 @@
 #include <optional>
 #include <string_view>
 
+#include "document_processor/cell_value.h"
+
 namespace document_processor {
 
 // A date-time written in ISO 8601 / W3CDTF, fields as written.
 struct IsoDateTime {
     bool has_date = false;
-    int year = 0;
-    int month = 1;
-    int day = 1;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    int microsecond = 0;
+    DateTime value {0, 1, 1};           // the date fields stay 1 January when only a time is written
     std::optional<int> offset_minutes;  // east of UTC; "Z" is 0
 };
 

@@ -72,18 +72,20 @@ std::optional<double> parse_float(std::string_view text)
 }
 
 // A number as stored: whole when written without decimal point or exponent (falling back to a
-// float beyond 64 bits), else a float.
-std::optional<CellValue> parse_number(std::string_view text)
+// float beyond 64 bits), else a float; monostate when the text is not a number.
+using Number = std::variant<std::monostate, std::int64_t, double>;
+
+Number parse_number(std::string_view text)
 {
     if (trimmed(text).find_first_of(".eE") == std::string_view::npos) {
         if (const auto whole = parse_integer<std::int64_t>(text)) {
-            return CellValue {*whole};
+            return *whole;
         }
     }
     if (const auto number = parse_float(text)) {
-        return CellValue {*number};
+        return *number;
     }
-    return std::nullopt;
+    return std::monostate {};
 }
 
 // An ISO 8601 date, date-time or time as written, its zone left aside.
@@ -93,11 +95,11 @@ std::optional<CellValue> parse_iso_date(std::string_view text)
     if (!parsed) {
         return std::nullopt;
     }
+    const DateTime& written = parsed->value;
     if (!parsed->has_date) {
-        return CellValue {TimeOfDay {parsed->hour, parsed->minute, parsed->second, parsed->microsecond}};
+        return CellValue {TimeOfDay {written.hour, written.minute, written.second, written.microsecond}};
     }
-    return CellValue {DateTime {parsed->year, parsed->month, parsed->day, parsed->hour, parsed->minute,
-                                parsed->second, parsed->microsecond}};
+    return CellValue {written};
 }
 
 bool parse_boolean(std::string_view text, bool& value)
@@ -350,20 +352,19 @@ CellValue XlsxReader::cell_value(std::string_view type, std::string_view style, 
         }
         return *date;
     }
-    auto number = parse_number(stored);
-    if (!number) {
+    const Number number = parse_number(stored);
+    if (std::holds_alternative<std::monostate>(number)) {
         fail_value("valore numerico", stored);
     }
+    const bool whole = std::holds_alternative<std::int64_t>(number);
     const NumberFormatKind kind = style_kind(style);
     if (kind != NumberFormatKind::number) {
-        const double serial = std::holds_alternative<double>(*number)
-            ? std::get<double>(*number)
-            : static_cast<double>(std::get<std::int64_t>(*number));
+        const double serial = whole ? static_cast<double>(std::get<std::int64_t>(number)) : std::get<double>(number);
         if (auto converted = from_serial(serial, kind, date1904_)) {
             return *converted;
         }
     }
-    return *number;
+    return whole ? CellValue {std::get<std::int64_t>(number)} : CellValue {std::get<double>(number)};
 }
 
 std::uint64_t XlsxReader::sheets_size_hint() const
