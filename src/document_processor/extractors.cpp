@@ -1,6 +1,7 @@
 #include "document_processor/extractors.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <string_view>
 
@@ -64,18 +65,53 @@ std::string_view trimmed(std::string_view text)
 
 bool is_heading(std::string_view style_name) { return style_name.starts_with("Heading") || style_name == "Title"; }
 
-void append_row_text(std::string& out, const std::vector<Cell>& cells, std::int64_t last_column)
+constexpr std::string_view cell_separator = " | ";
+
+// The row's values from column A to its own last cell; cells are ordered by column.
+void append_row_text(std::string& out, const std::vector<Cell>& cells)
 {
     auto cell = cells.begin();
-    for (std::int64_t column = 1; column <= last_column; ++column) {
+    for (std::int64_t column = 1; column <= cells.back().column; ++column) {
         if (column > 1) {
-            out += " | ";
+            out += cell_separator;
         }
-        if (cell != cells.end() && cell->column == column) {
+        if (cell->column == column) {
             append_cell_text(out, cell->value);
             ++cell;
         }
     }
+}
+
+// A row line already written: where its line break stands and the column of its last cell.
+struct WrittenRow {
+    std::size_t line_break;
+    std::int64_t last_column;
+};
+
+// Every row carries one value per column up to the sheet's last used column, which is known only
+// at the sheet's end: the rows written shorter get their empty values then, in place, moving the
+// text once from the back. Returns the characters added.
+std::int64_t pad_rows(std::string& text, const std::vector<WrittenRow>& rows, std::int64_t last_column)
+{
+    std::size_t added = 0;
+    for (const auto& row : rows) {
+        added += static_cast<std::size_t>(last_column - row.last_column) * cell_separator.size();
+    }
+    if (added == 0) {
+        return 0;
+    }
+    std::size_t unmoved_end = text.size();
+    text.resize(text.size() + added);
+    std::size_t shift = added;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        std::memmove(text.data() + row->line_break + shift, text.data() + row->line_break, unmoved_end - row->line_break);
+        for (std::int64_t column = row->last_column; column < last_column; ++column) {
+            shift -= cell_separator.size();
+            text.replace(row->line_break + shift, cell_separator.size(), cell_separator);
+        }
+        unmoved_end = row->line_break;
+    }
+    return static_cast<std::int64_t>(added);
 }
 
 std::pair<std::string, DocumentStats> with_text(DocumentStats stats)
@@ -136,19 +172,24 @@ DocumentStats read_excel_document(const std::string& filepath)
         const XlsxReader workbook(filepath);
         reserve_text(stats.text, workbook.sheets_size_hint() / 2);
         std::string row_text;
+        std::vector<WrittenRow> written_rows;
         for (const auto& sheet : workbook.sheets()) {
             ++stats.pages_or_sections;
             append_all(stats.text, {"\n--- INIZIO FOGLIO EXCEL: '", sheet.name, "' IN ", stats.filename, " ---\n"});
-            const std::int64_t last_column = workbook.measure(sheet).last_column;
+            std::int64_t last_column = 0;
+            written_rows.clear();
             workbook.read_rows(sheet, [&](std::int64_t row, const std::vector<Cell>& cells) {
+                last_column = std::max(last_column, cells.back().column);
                 if (std::none_of(cells.begin(), cells.end(), [](const Cell& cell) { return counts_as_set(cell.value); })) {
                     return;
                 }
                 row_text.clear();
-                append_row_text(row_text, cells, last_column);
+                append_row_text(row_text, cells);
                 stats.char_count += static_cast<std::int64_t>(utf8::length(row_text));
                 append_all(stats.text, {"[Riga ", std::to_string(row), "]: ", row_text, "\n"});
+                written_rows.push_back({stats.text.size() - 1, cells.back().column});
             });
+            stats.char_count += pad_rows(stats.text, written_rows, last_column);
             append_all(stats.text, {"--- FINE FOGLIO EXCEL: '", sheet.name, "' IN ", stats.filename, " ---\n"});
         }
         stats.pub_date = modification_date(filepath).value_or("Non rilevata");

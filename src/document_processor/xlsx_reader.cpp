@@ -376,20 +376,6 @@ std::uint64_t XlsxReader::sheets_size_hint() const
     return size;
 }
 
-XlsxReader::Extent XlsxReader::measure(const Sheet& sheet) const
-{
-    Extent extent;
-    SheetScanner scanner(archive_, sheet.part);
-    while (scanner.next_row()) {
-        while (scanner.next_cell()) {
-            extent.last_row = std::max(extent.last_row, scanner.row());
-            extent.last_column = std::max(extent.last_column, scanner.column());
-            scanner.reader().skip_element();
-        }
-    }
-    return extent;
-}
-
 void XlsxReader::read_rows(const Sheet& sheet,
                            const std::function<void(std::int64_t row, const std::vector<Cell>& cells)>& visit) const
 {

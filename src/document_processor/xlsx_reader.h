@@ -27,12 +27,6 @@ public:
         bool hidden = false;
     };
 
-    // The last row and column that hold a cell, from 1; 0 when the sheet has none.
-    struct Extent {
-        std::int64_t last_row = 0;
-        std::int64_t last_column = 0;
-    };
-
     // Opens the package and reads the sheet list, the number formats and the shared strings.
     // Throws ReadError.
     explicit XlsxReader(const std::string& path);
@@ -43,11 +37,9 @@ public:
     // The stored size of the sheets, a hint for the size of their text.
     std::uint64_t sheets_size_hint() const;
 
-    // Taken from the cells themselves: the <dimension> a writer stores is often wrong.
-    Extent measure(const Sheet& sheet) const;
-
-    // Calls `visit` for each row that holds cells, in the order stored, with its number and its
-    // cells ordered by column (one per column, the last stored winning). Throws ReadError.
+    // Calls `visit` for each row that holds cells (valued or not), in the order stored, with its
+    // number and its cells ordered by column (one per column, the last stored winning). The
+    // <dimension> a writer stores is often wrong and is not read. Throws ReadError.
     void read_rows(const Sheet& sheet,
                    const std::function<void(std::int64_t row, const std::vector<Cell>& cells)>& visit) const;
 

@@ -27,8 +27,6 @@ constexpr std::array known_namespaces {
     KnownNamespace {"http://schemas.openxmlformats.org/spreadsheetml/2006/main", Vocabulary::spreadsheet},
     KnownNamespace {"http://purl.oclc.org/ooxml/spreadsheetml/main", Vocabulary::spreadsheet},
     KnownNamespace {"http://schemas.openxmlformats.org/package/2006/relationships", Vocabulary::package_relationships},
-    KnownNamespace {"http://schemas.openxmlformats.org/package/2006/metadata/core-properties",
-                    Vocabulary::core_properties},
     KnownNamespace {"http://purl.org/dc/terms/", Vocabulary::dublin_core_terms},
     KnownNamespace {"http://schemas.openxmlformats.org/markup-compatibility/2006", Vocabulary::markup_compatibility},
 };

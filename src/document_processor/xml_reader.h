@@ -16,7 +16,6 @@ enum class Vocabulary {
     wordprocessing,
     spreadsheet,
     package_relationships,
-    core_properties,
     dublin_core_terms,
     markup_compatibility,
 };

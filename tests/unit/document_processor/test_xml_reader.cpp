@@ -36,7 +36,6 @@ const char* vocabulary_name(Vocabulary vocabulary)
     case Vocabulary::wordprocessing: return "w";
     case Vocabulary::spreadsheet: return "s";
     case Vocabulary::package_relationships: return "rel";
-    case Vocabulary::core_properties: return "cp";
     case Vocabulary::dublin_core_terms: return "dcterms";
     case Vocabulary::markup_compatibility: return "mc";
     case Vocabulary::other: return "?";
