@@ -1,0 +1,194 @@
+#include "document_processor/cell_value.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+#include "document_processor/calendar.h"
+
+namespace document_processor {
+
+namespace {
+
+constexpr std::int64_t microseconds_per_second = 1000000;
+constexpr std::int64_t microseconds_per_day = 86400 * microseconds_per_second;
+constexpr std::int64_t milliseconds_per_day = 86400 * 1000;
+
+std::int64_t floor_divide(std::int64_t value, std::int64_t divisor)
+{
+    const std::int64_t quotient = value / divisor;
+    return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
+}
+
+// Python's repr of a float.
+void append_float(std::string& out, double value)
+{
+    if (std::isnan(value)) {
+        out += "nan";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value < 0 ? "-inf" : "inf";
+        return;
+    }
+    char scientific[64];
+    const auto result = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific);
+    std::string_view text(scientific, static_cast<std::size_t>(result.ptr - scientific));
+    const auto e = text.find('e');
+    const std::string_view mantissa = text.substr(0, e);
+    int exponent = 0;
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+    if (exponent < -4 || exponent > 15) {
+        out += text;
+        return;
+    }
+    const bool negative = mantissa.front() == '-';
+    std::string digits;
+    for (const char c : mantissa.substr(negative ? 1 : 0)) {
+        if (c != '.') {
+            digits += c;
+        }
+    }
+    if (negative) {
+        out += '-';
+    }
+    if (exponent < 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += digits;
+        return;
+    }
+    const auto integer_digits = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= integer_digits) {
+        out += digits;
+        out.append(integer_digits - digits.size(), '0');
+        out += ".0";
+    } else {
+        out.append(digits, 0, integer_digits);
+        out += '.';
+        out.append(digits, integer_digits);
+    }
+}
+
+void append_fraction(std::string& out, int microsecond)
+{
+    if (microsecond != 0) {
+        char text[16];
+        std::snprintf(text, sizeof text, ".%06d", microsecond);
+        out += text;
+    }
+}
+
+void append_clock(std::string& out, int hour, int minute, int second, int microsecond, bool pad_hour)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, pad_hour ? "%02d:%02d:%02d" : "%d:%02d:%02d", hour, minute, second);
+    out += text;
+    append_fraction(out, microsecond);
+}
+
+void append_duration(std::string& out, Duration duration)
+{
+    const std::int64_t days = floor_divide(duration.microseconds, microseconds_per_day);
+    const std::int64_t rest = duration.microseconds - days * microseconds_per_day;
+    if (days != 0) {
+        out += std::to_string(days);
+        out += days == 1 || days == -1 ? " day, " : " days, ";
+    }
+    const auto seconds = static_cast<int>(rest / microseconds_per_second);
+    append_clock(out, seconds / 3600, seconds / 60 % 60, seconds % 60,
+                 static_cast<int>(rest % microseconds_per_second), false);
+}
+
+std::int64_t round_half_even(double value) { return static_cast<std::int64_t>(std::nearbyint(value)); }
+
+// Rounds to the millisecond, a half going to the even millisecond.
+std::int64_t to_milliseconds(std::int64_t microseconds)
+{
+    const std::int64_t milliseconds = floor_divide(microseconds, 1000);
+    const std::int64_t rest = microseconds - milliseconds * 1000;
+    return milliseconds + ((rest > 500 || (rest == 500 && milliseconds % 2 != 0)) ? 1 : 0);
+}
+
+}  // namespace
+
+void append_cell_text(std::string& out, const CellValue& value)
+{
+    struct Renderer {
+        std::string& out;
+        void operator()(std::monostate) const {}
+        void operator()(const std::string& text) const { out += text; }
+        void operator()(std::int64_t number) const { out += std::to_string(number); }
+        void operator()(double number) const { append_float(out, number); }
+        void operator()(bool flag) const { out += flag ? "True" : "False"; }
+        void operator()(const DateTime& date) const
+        {
+            char text[48];
+            std::snprintf(text, sizeof text, "%04lld-%02d-%02d ", static_cast<long long>(date.year), date.month,
+                          date.day);
+            out += text;
+            append_clock(out, date.hour, date.minute, date.second, date.microsecond, true);
+        }
+        void operator()(const TimeOfDay& time) const
+        {
+            append_clock(out, time.hour, time.minute, time.second, time.microsecond, true);
+        }
+        void operator()(Duration duration) const { append_duration(out, duration); }
+    };
+    std::visit(Renderer {out}, value);
+}
+
+bool counts_as_set(const CellValue& value)
+{
+    struct IsSet {
+        bool operator()(std::monostate) const { return false; }
+        bool operator()(const std::string& text) const { return !text.empty(); }
+        bool operator()(std::int64_t number) const { return number != 0; }
+        bool operator()(double number) const { return number != 0.0; }
+        bool operator()(bool flag) const { return flag; }
+        bool operator()(const DateTime&) const { return true; }
+        bool operator()(const TimeOfDay&) const { return true; }
+        bool operator()(Duration duration) const { return duration.microseconds != 0; }
+    };
+    return std::visit(IsSet {}, value);
+}
+
+std::optional<CellValue> from_serial(double serial, NumberFormatKind kind, bool date1904)
+{
+    // Wide enough for every serial of the years 1 to 9999, narrow enough for exact microseconds.
+    if (!std::isfinite(serial) || std::fabs(serial) > 1e7) {
+        return std::nullopt;
+    }
+    if (kind == NumberFormatKind::duration) {
+        const std::int64_t microseconds = round_half_even(serial * static_cast<double>(microseconds_per_day));
+        return Duration {to_milliseconds(microseconds) * 1000};
+    }
+    const double whole_days = std::floor(serial);
+    const std::int64_t time_ms = round_half_even((serial - whole_days) * static_cast<double>(milliseconds_per_day));
+    if (serial >= 0 && serial < 1 && time_ms < milliseconds_per_day) {
+        return TimeOfDay {static_cast<int>(time_ms / 3600000), static_cast<int>(time_ms / 60000 % 60),
+                          static_cast<int>(time_ms / 1000 % 60), static_cast<int>(time_ms % 1000) * 1000};
+    }
+    auto days = static_cast<std::int64_t>(whole_days);
+    if (!date1904 && serial > 0 && serial < 60) {
+        ++days;
+    }
+    const std::int64_t epoch = date1904 ? days_from_civil({1904, 1, 1}) : days_from_civil({1899, 12, 30});
+    const std::int64_t total_ms = days * milliseconds_per_day + time_ms;
+    const std::int64_t day_number = floor_divide(total_ms, milliseconds_per_day);
+    const std::int64_t ms_of_day = total_ms - day_number * milliseconds_per_day;
+    const CivilDate date = civil_from_days(epoch + day_number);
+    if (date.year < 1 || date.year > 9999) {
+        return std::nullopt;
+    }
+    return DateTime {date.year,
+                     date.month,
+                     date.day,
+                     static_cast<int>(ms_of_day / 3600000),
+                     static_cast<int>(ms_of_day / 60000 % 60),
+                     static_cast<int>(ms_of_day / 1000 % 60),
+                     static_cast<int>(ms_of_day % 1000) * 1000};
+}
+
+}  // namespace document_processor

@@ -1,0 +1,107 @@
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <optional>
+#include <thread>
+
+#include "document_processor/document_processor.h"
+#include "document_processor/extractors.h"
+#include "document_processor/file_system.h"
+
+namespace document_processor {
+
+namespace {
+
+constexpr std::string_view corpus_separator = "\n\n=========================================\n\n";
+
+using Extractor = DocumentStats (*)(const std::string&);
+
+// The older binary .doc and .xls go to the same readers, which reject them with their message.
+Extractor extractor_for(const std::string& path)
+{
+    const std::string extension = lower_case_extension(path);
+    if (extension == ".pdf") {
+        return read_pdf_document;
+    }
+    if (extension == ".docx" || extension == ".doc") {
+        return read_docx_document;
+    }
+    if (extension == ".xlsx" || extension == ".xls") {
+        return read_excel_document;
+    }
+    return nullptr;
+}
+
+struct Job {
+    const std::string* path;
+    Extractor extractor;
+    std::optional<DocumentStats> stats;
+    std::exception_ptr error;
+};
+
+// Extracts the jobs on a few threads. A job after the first failed one is not started: only the
+// first failure in path order is reported, and nothing is returned with it.
+void run_jobs(std::vector<Job>& jobs)
+{
+    std::atomic<std::size_t> next_job {0};
+    std::atomic<std::size_t> first_failure {jobs.size()};
+    const auto work = [&] {
+        for (std::size_t index = next_job++; index < jobs.size(); index = next_job++) {
+            if (index > first_failure.load()) {
+                continue;
+            }
+            Job& job = jobs[index];
+            try {
+                job.stats = job.extractor(*job.path);
+            } catch (...) {
+                // Carried to the calling thread and thrown there, whatever it is.
+                job.error = std::current_exception();
+                std::size_t failed = first_failure.load();
+                while (index < failed && !first_failure.compare_exchange_weak(failed, index)) {
+                }
+            }
+        }
+    };
+    const std::size_t thread_count =
+        std::min<std::size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::jthread> helpers;
+    for (std::size_t helper = 1; helper < thread_count; ++helper) {
+        helpers.emplace_back(work);
+    }
+    work();
+}
+
+}  // namespace
+
+std::pair<std::string, std::vector<DocumentStats>> process_documents(const std::vector<std::string>& file_paths)
+{
+    std::vector<Job> jobs;
+    for (const auto& path : file_paths) {
+        if (const Extractor extractor = extractor_for(path)) {
+            jobs.push_back({&path, extractor, std::nullopt, nullptr});
+        }
+    }
+    run_jobs(jobs);
+
+    std::size_t corpus_size = 0;
+    for (const auto& job : jobs) {
+        if (job.error) {
+            std::rethrow_exception(job.error);
+        }
+        corpus_size += job.stats->text.size() + corpus_separator.size();
+    }
+    std::string corpus;
+    corpus.reserve(corpus_size);
+    std::vector<DocumentStats> records;
+    records.reserve(jobs.size());
+    for (auto& job : jobs) {
+        if (!records.empty()) {
+            corpus += corpus_separator;
+        }
+        corpus += job.stats->text;
+        records.push_back(std::move(*job.stats));
+    }
+    return {std::move(corpus), std::move(records)};
+}
+
+}  // namespace document_processor

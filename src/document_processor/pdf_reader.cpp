@@ -1,0 +1,103 @@
+#include "document_processor/pdf_reader.h"
+
+#include <poppler-document.h>
+#include <poppler-global.h>
+#include <poppler-page.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "document_processor/read_error.h"
+
+namespace document_processor {
+
+namespace {
+
+// The PDF library reports why a file fails only through one process-wide callback, which runs on
+// the thread doing the work; each thread keeps its own messages so parallel extractions do not mix
+// them, and nothing reaches the terminal.
+thread_local std::string library_messages;
+
+constexpr std::size_t max_kept_messages = 4096;
+
+void keep_library_message(const std::string& message, void*)
+{
+    if (library_messages.size() < max_kept_messages) {
+        library_messages += message;
+        library_messages += '\n';
+    }
+}
+
+void capture_library_messages()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] { poppler::set_debug_error_function(keep_library_message, nullptr); });
+    library_messages.clear();
+}
+
+// The library's last error line, which names the failure that stopped the load.
+std::string last_library_message()
+{
+    std::string_view messages = library_messages;
+    while (messages.ends_with('\n')) {
+        messages.remove_suffix(1);
+    }
+    const auto line_start = messages.rfind('\n');
+    return std::string(line_start == std::string_view::npos ? messages : messages.substr(line_start + 1));
+}
+
+std::string to_string(const poppler::ustring& text)
+{
+    const poppler::byte_array bytes = text.to_utf8();
+    return std::string(bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+PdfReader::PdfReader(const std::string& path)
+{
+    capture_library_messages();
+    document_.reset(poppler::document::load_from_file(path));
+    if (!document_) {
+        const std::string reason = last_library_message();
+        throw ReadError("il file non è un PDF leggibile o è danneggiato"
+                        + (reason.empty() ? std::string() : " (" + reason + ")"));
+    }
+    if (document_->is_locked()) {
+        throw ReadError("il documento è protetto da password");
+    }
+}
+
+PdfReader::~PdfReader() = default;
+
+int PdfReader::page_count() const { return document_->pages(); }
+
+std::string PdfReader::page_text(int index) const
+{
+    const std::unique_ptr<poppler::page> page(document_->create_page(index));
+    if (!page) {
+        return {};
+    }
+    std::string text = to_string(page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout));
+    if (text.ends_with('\f')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+PdfInfo PdfReader::info() const
+{
+    PdfInfo info;
+    const std::vector<std::string> keys = document_->info_keys();
+    const auto entry = [&](const std::string& key) -> std::optional<std::string> {
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            return std::nullopt;
+        }
+        return to_string(document_->info_key(key));
+    };
+    info.mod_date = entry("ModDate");
+    info.creation_date = entry("CreationDate");
+    return info;
+}
+
+}  // namespace document_processor

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "document_processor/publication_date.h"
+
+namespace poppler {
+class document;
+}
+
+namespace document_processor {
+
+// A PDF opened read-only for its pages' text and its document information.
+class PdfReader {
+public:
+    // Throws ReadError when the file cannot be opened as a PDF (with the reason the PDF library
+    // gives) or is locked by a password.
+    explicit PdfReader(const std::string& path);
+    ~PdfReader();
+    PdfReader(const PdfReader&) = delete;
+    PdfReader& operator=(const PdfReader&) = delete;
+
+    int page_count() const;
+
+    // The page's text in reading order, without the form feed that ends every page; empty when the
+    // page has none.
+    std::string page_text(int index) const;
+
+    // The raw "/ModDate" and "/CreationDate" entries.
+    PdfInfo info() const;
+
+private:
+    std::unique_ptr<poppler::document> document_;
+};
+
+}  // namespace document_processor

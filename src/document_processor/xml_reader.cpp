@@ -1,0 +1,499 @@
+#include "document_processor/xml_reader.h"
+
+#include <array>
+#include <utility>
+
+#include "common/utf8.h"
+#include "document_processor/read_error.h"
+
+namespace document_processor {
+
+namespace {
+
+constexpr std::size_t chunk_size = 64 * 1024;
+
+// Real documents nest a few dozen levels; the bound keeps a hostile part from growing the stack of
+// open elements without limit.
+constexpr std::size_t max_depth = 10000;
+
+struct KnownNamespace {
+    std::string_view uri;
+    Vocabulary vocabulary;
+};
+
+constexpr std::array known_namespaces {
+    KnownNamespace {"http://schemas.openxmlformats.org/wordprocessingml/2006/main", Vocabulary::wordprocessing},
+    KnownNamespace {"http://purl.oclc.org/ooxml/wordprocessingml/main", Vocabulary::wordprocessing},
+    KnownNamespace {"http://schemas.openxmlformats.org/spreadsheetml/2006/main", Vocabulary::spreadsheet},
+    KnownNamespace {"http://purl.oclc.org/ooxml/spreadsheetml/main", Vocabulary::spreadsheet},
+    KnownNamespace {"http://schemas.openxmlformats.org/package/2006/relationships", Vocabulary::package_relationships},
+    KnownNamespace {"http://purl.org/dc/terms/", Vocabulary::dublin_core_terms},
+    KnownNamespace {"http://schemas.openxmlformats.org/markup-compatibility/2006", Vocabulary::markup_compatibility},
+};
+
+Vocabulary vocabulary_of(std::string_view uri)
+{
+    for (const auto& known : known_namespaces) {
+        if (known.uri == uri) {
+            return known.vocabulary;
+        }
+    }
+    return Vocabulary::other;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool ends_name(char c)
+{
+    return is_blank(c) || c == '>' || c == '/' || c == '=' || c == '<' || c == '"' || c == '\'' || c == '&';
+}
+
+std::pair<std::string_view, std::string_view> split_qualified(std::string_view name)
+{
+    const auto colon = name.find(':');
+    if (colon == std::string_view::npos) {
+        return {{}, name};
+    }
+    return {name.substr(0, colon), name.substr(colon + 1)};
+}
+
+// Documents are read as UTF-8; a malformed byte becomes U+FFFD so that no reader hands on text
+// that breaks a later search or encoder.
+void make_valid_utf8(std::string& text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            text = utf8::make_valid(text);
+            return;
+        }
+    }
+}
+
+bool is_xml_char(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+}  // namespace
+
+XmlReader::XmlReader(Source source, std::string part_name)
+    : source_(std::move(source))
+    , part_name_(std::move(part_name))
+{
+}
+
+void XmlReader::fail(std::string_view reason) const
+{
+    throw ReadError("XML non valido nella parte " + part_name_ + ": " + std::string(reason));
+}
+
+bool XmlReader::refill(std::size_t count)
+{
+    while (buffer_.size() - pos_ < count && !source_done_) {
+        if (pos_ > 0 && pos_ >= buffer_.size() / 2) {
+            buffer_.erase(0, pos_);
+            pos_ = 0;
+        }
+        const std::size_t old_size = buffer_.size();
+        buffer_.resize(old_size + chunk_size);
+        const std::size_t read = source_(buffer_.data() + old_size, chunk_size);
+        buffer_.resize(old_size + read);
+        if (read == 0) {
+            source_done_ = true;
+        }
+    }
+    return buffer_.size() - pos_ >= count;
+}
+
+template <typename Keep>
+void XmlReader::append_while(std::string& out, Keep keep)
+{
+    do {
+        std::size_t end = pos_;
+        while (end < buffer_.size() && keep(buffer_[end])) {
+            ++end;
+        }
+        out.append(buffer_, pos_, end - pos_);
+        pos_ = end;
+    } while (pos_ == buffer_.size() && available(1));
+}
+
+bool XmlReader::starts_with(std::string_view text)
+{
+    return available(text.size()) && std::string_view(buffer_).substr(pos_, text.size()) == text;
+}
+
+bool XmlReader::skip_blanks()
+{
+    bool skipped = false;
+    while (available(1) && is_blank(buffer_[pos_])) {
+        ++pos_;
+        skipped = true;
+    }
+    return skipped;
+}
+
+void XmlReader::skip_past(std::string_view delimiter)
+{
+    for (;;) {
+        const auto found = buffer_.find(delimiter, pos_);
+        if (found != std::string::npos) {
+            pos_ = found + delimiter.size();
+            return;
+        }
+        if (buffer_.size() - pos_ >= delimiter.size()) {
+            pos_ = buffer_.size() - (delimiter.size() - 1);
+        }
+        if (!available(buffer_.size() - pos_ + 1)) {
+            fail("manca \"" + std::string(delimiter) + "\"");
+        }
+    }
+}
+
+void XmlReader::read_name(std::string& name)
+{
+    name.clear();
+    append_while(name, [](char c) { return !ends_name(c); });
+    if (name.empty()) {
+        fail("nome mancante");
+    }
+}
+
+void XmlReader::append_reference(std::string& out)
+{
+    ++pos_;  // '&'
+    std::string name;
+    while (available(1) && buffer_[pos_] != ';') {
+        if (name.size() > 12) {
+            fail("riferimento non terminato");
+        }
+        name += buffer_[pos_++];
+    }
+    if (!available(1)) {
+        fail("riferimento non terminato");
+    }
+    ++pos_;  // ';'
+    if (name == "lt") {
+        out += '<';
+    } else if (name == "gt") {
+        out += '>';
+    } else if (name == "amp") {
+        out += '&';
+    } else if (name == "apos") {
+        out += '\'';
+    } else if (name == "quot") {
+        out += '"';
+    } else if (name.size() > 1 && name[0] == '#') {
+        const bool hex = name[1] == 'x';
+        const std::string_view digits = std::string_view(name).substr(hex ? 2 : 1);
+        char32_t code_point = 0;
+        for (const char c : digits) {
+            int value = -1;
+            if (c >= '0' && c <= '9') {
+                value = c - '0';
+            } else if (hex && c >= 'a' && c <= 'f') {
+                value = c - 'a' + 10;
+            } else if (hex && c >= 'A' && c <= 'F') {
+                value = c - 'A' + 10;
+            }
+            if (value < 0) {
+                fail("riferimento a carattere non valido &" + name + ";");
+            }
+            code_point = code_point * (hex ? 16 : 10) + static_cast<char32_t>(value);
+            if (code_point > 0x10FFFF) {
+                fail("riferimento a carattere non valido &" + name + ";");
+            }
+        }
+        if (digits.empty() || !is_xml_char(code_point)) {
+            fail("riferimento a carattere non valido &" + name + ";");
+        }
+        utf8::append(out, code_point);
+    } else {
+        fail("entità sconosciuta &" + name + ";");
+    }
+}
+
+void XmlReader::read_text()
+{
+    text_.clear();
+    while (available(1)) {
+        const std::size_t stop = buffer_.find_first_of("<&\r", pos_);
+        const std::size_t end = stop == std::string::npos ? buffer_.size() : stop;
+        text_.append(buffer_, pos_, end - pos_);
+        pos_ = end;
+        if (stop == std::string::npos) {
+            continue;
+        }
+        const char c = buffer_[pos_];
+        if (c == '<') {
+            break;
+        }
+        if (c == '&') {
+            append_reference(text_);
+        } else {
+            ++pos_;
+            if (!(available(1) && buffer_[pos_] == '\n')) {
+                text_ += '\n';
+            }
+        }
+    }
+    make_valid_utf8(text_);
+}
+
+void XmlReader::read_cdata()
+{
+    pos_ += 9;  // "<![CDATA["
+    text_.clear();
+    static constexpr std::string_view end = "]]>";
+    for (;;) {
+        const auto found = buffer_.find(end, pos_);
+        if (found != std::string::npos) {
+            text_.append(buffer_, pos_, found - pos_);
+            pos_ = found + end.size();
+            make_valid_utf8(text_);
+            return;
+        }
+        const std::size_t keep = std::min(buffer_.size() - pos_, end.size() - 1);
+        text_.append(buffer_, pos_, buffer_.size() - pos_ - keep);
+        pos_ = buffer_.size() - keep;
+        if (!available(keep + 1)) {
+            fail("sezione CDATA non terminata");
+        }
+    }
+}
+
+void XmlReader::read_attribute_value(std::string& value)
+{
+    value.clear();
+    if (!available(1) || (buffer_[pos_] != '"' && buffer_[pos_] != '\'')) {
+        fail("valore di attributo senza virgolette");
+    }
+    const char quote = buffer_[pos_++];
+    for (;;) {
+        append_while(value, [quote](char c) { return c != quote && c != '&' && c != '\r' && c != '\t' && c != '\n'; });
+        if (!available(1)) {
+            fail("valore di attributo non terminato");
+        }
+        const char c = buffer_[pos_];
+        if (c == quote) {
+            ++pos_;
+            make_valid_utf8(value);
+            return;
+        }
+        if (c == '&') {
+            append_reference(value);
+            continue;
+        }
+        ++pos_;
+        if (c != '\r' || !(available(1) && buffer_[pos_] == '\n')) {
+            value += ' ';
+        }
+    }
+}
+
+Vocabulary XmlReader::resolve(std::string_view prefix) const
+{
+    for (auto binding = bindings_.rbegin(); binding != bindings_.rend(); ++binding) {
+        if (binding->prefix == prefix) {
+            return binding->vocabulary;
+        }
+    }
+    return Vocabulary::other;
+}
+
+void XmlReader::set_current(std::string_view qualified_name)
+{
+    const auto [prefix, local] = split_qualified(qualified_name);
+    vocabulary_ = resolve(prefix);
+    local_name_.assign(local);
+}
+
+void XmlReader::read_start_tag()
+{
+    if (root_closed_) {
+        fail("contenuto dopo l'elemento radice");
+    }
+    if (open_elements_.size() >= max_depth) {
+        fail("elementi annidati troppo in profondità");
+    }
+    ++pos_;  // '<'
+    read_name(tag_name_);
+    const std::size_t bindings_before = bindings_.size();
+    attribute_count_ = 0;
+    for (;;) {
+        const bool separated = skip_blanks();
+        if (!available(1)) {
+            fail("tag non terminato");
+        }
+        const char c = buffer_[pos_];
+        if (c == '>') {
+            ++pos_;
+            break;
+        }
+        if (c == '/') {
+            if (!starts_with("/>")) {
+                fail("tag non terminato");
+            }
+            pos_ += 2;
+            pending_end_ = true;
+            break;
+        }
+        if (!separated) {
+            fail("attributi non separati");
+        }
+        read_name(scratch_name_);
+        skip_blanks();
+        if (!available(1) || buffer_[pos_] != '=') {
+            fail("attributo senza valore");
+        }
+        ++pos_;
+        skip_blanks();
+        if (attribute_count_ == attributes_.size()) {
+            attributes_.emplace_back();
+        }
+        Attribute& attribute = attributes_[attribute_count_++];
+        read_attribute_value(attribute.value);
+        const auto [prefix, local] = split_qualified(scratch_name_);
+        if (scratch_name_ == "xmlns") {
+            bindings_.push_back({"", vocabulary_of(attribute.value)});
+        } else if (prefix == "xmlns") {
+            bindings_.push_back({std::string(local), vocabulary_of(attribute.value)});
+        }
+        attribute.prefix.assign(prefix);
+        attribute.local_name.assign(local);
+    }
+    open_elements_.push_back({tag_name_, bindings_before});
+    set_current(tag_name_);
+}
+
+void XmlReader::read_end_tag()
+{
+    pos_ += 2;  // "</"
+    read_name(scratch_name_);
+    skip_blanks();
+    if (!available(1) || buffer_[pos_] != '>') {
+        fail("tag di chiusura non terminato");
+    }
+    ++pos_;
+    if (open_elements_.empty() || open_elements_.back().qualified_name != scratch_name_) {
+        fail("tag di chiusura </" + scratch_name_ + "> inatteso");
+    }
+}
+
+
+void XmlReader::close_element()
+{
+    set_current(open_elements_.back().qualified_name);
+    bindings_.erase(bindings_.begin() + static_cast<std::ptrdiff_t>(open_elements_.back().bindings_before),
+                    bindings_.end());
+    open_elements_.pop_back();
+    root_closed_ = open_elements_.empty();
+}
+
+XmlReader::Event XmlReader::next()
+{
+    if (pending_end_) {
+        pending_end_ = false;
+        close_element();
+        return Event::end_element;
+    }
+    if (!checked_encoding_) {
+        checked_encoding_ = true;
+        if (starts_with("\xEF\xBB\xBF")) {
+            pos_ += 3;
+        } else if (starts_with("\xFF\xFE") || starts_with("\xFE\xFF")) {
+            fail("la codifica UTF-16 non è supportata");
+        }
+    }
+    for (;;) {
+        if (!available(1)) {
+            if (!open_elements_.empty()) {
+                fail("documento incompleto");
+            }
+            if (!root_closed_) {
+                fail("manca l'elemento radice");
+            }
+            return Event::end_of_document;
+        }
+        if (buffer_[pos_] != '<') {
+            read_text();
+            if (!open_elements_.empty()) {
+                return Event::text;
+            }
+            if (text_.find_first_not_of(" \t\r\n") != std::string::npos) {
+                fail("testo fuori dall'elemento radice");
+            }
+            continue;
+        }
+        if (!available(2)) {
+            fail("documento incompleto");
+        }
+        const char kind = buffer_[pos_ + 1];
+        if (kind == '?') {
+            skip_past("?>");
+        } else if (kind != '!' && kind != '/') {
+            read_start_tag();
+            return Event::start_element;
+        } else if (starts_with("<!--")) {
+            skip_past("-->");
+        } else if (starts_with("<![CDATA[")) {
+            if (open_elements_.empty()) {
+                fail("testo fuori dall'elemento radice");
+            }
+            read_cdata();
+            return Event::text;
+        } else if (starts_with("<!")) {
+            fail("le dichiarazioni di tipo di documento non sono ammesse");
+        } else {
+            read_end_tag();
+            close_element();
+            return Event::end_element;
+        }
+    }
+}
+
+bool XmlReader::is(Vocabulary vocabulary, std::string_view local_name) const
+{
+    return vocabulary_ == vocabulary && local_name_ == local_name;
+}
+
+std::optional<std::string_view> XmlReader::attribute(std::string_view local_name) const
+{
+    for (std::size_t i = 0; i < attribute_count_; ++i) {
+        const Attribute& attribute = attributes_[i];
+        if (attribute.local_name == local_name && attribute.prefix != "xmlns") {
+            return attribute.value;
+        }
+    }
+    return std::nullopt;
+}
+
+void XmlReader::skip_element()
+{
+    const std::size_t element_depth = depth();
+    while (next() != Event::end_element || depth() >= element_depth) {
+    }
+}
+
+std::string XmlReader::element_text()
+{
+    std::string content;
+    append_element_text(content);
+    return content;
+}
+
+void XmlReader::append_element_text(std::string& out)
+{
+    const std::size_t element_depth = depth();
+    for (;;) {
+        const Event event = next();
+        if (event == Event::text) {
+            out += text_;
+        } else if (event == Event::end_element && depth() < element_depth) {
+            return;
+        }
+    }
+}
+
+}  // namespace document_processor

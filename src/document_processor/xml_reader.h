@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace document_processor {
+
+// The XML vocabularies the readers look for. Each stands for its transitional and its strict
+// ("Strict Open XML") namespace, so that both kinds of package read alike whatever prefixes they use.
+enum class Vocabulary {
+    other,
+    wordprocessing,
+    spreadsheet,
+    package_relationships,
+    dublin_core_terms,
+    markup_compatibility,
+};
+
+// Reads XML as a stream of events, keeping in memory only the current token and the open elements,
+// so that a part of any size is read in bounded memory. Elements are known by vocabulary and local
+// name; attributes by local name. Document type declarations are refused, so no entity can expand.
+class XmlReader {
+public:
+    // Fills the buffer with the next bytes of the document; 0 at the end.
+    using Source = std::function<std::size_t(char* buffer, std::size_t capacity)>;
+
+    enum class Event { start_element, end_element, text, end_of_document };
+
+    // `part_name` names the document in error messages.
+    XmlReader(Source source, std::string part_name);
+
+    // The next event; throws ReadError when the document is not well-formed. An empty element
+    // gives a start and an end. Text comes decoded, possibly split over several events.
+    Event next();
+
+    // The current element (start or end event).
+    bool is(Vocabulary vocabulary, std::string_view local_name) const;
+    Vocabulary vocabulary() const { return vocabulary_; }
+    std::string_view local_name() const { return local_name_; }
+
+    // An attribute of the current start element by local name, decoded.
+    std::optional<std::string_view> attribute(std::string_view local_name) const;
+
+    // The text of a text event.
+    std::string_view text() const { return text_; }
+
+    // Open elements, the current start element included and the current end element not.
+    std::size_t depth() const { return open_elements_.size(); }
+
+    // After a start event: reads up to and including the element's end.
+    void skip_element();
+
+    // After a start event: the element's text content, up to and including its end.
+    std::string element_text();
+    void append_element_text(std::string& out);
+
+private:
+    struct Attribute {
+        std::string prefix;
+        std::string local_name;
+        std::string value;
+    };
+    struct Binding {
+        std::string prefix;
+        Vocabulary vocabulary;
+    };
+    struct OpenElement {
+        std::string qualified_name;
+        std::size_t bindings_before;
+    };
+
+    bool available(std::size_t count) { return buffer_.size() - pos_ >= count || refill(count); }
+    bool refill(std::size_t count);
+    template <typename Keep>
+    void append_while(std::string& out, Keep keep);
+    bool starts_with(std::string_view text);
+    [[noreturn]] void fail(std::string_view reason) const;
+
+    void skip_past(std::string_view delimiter);
+    void read_text();
+    void read_cdata();
+    void read_start_tag();
+    void read_end_tag();
+    void close_element();
+    void read_name(std::string& name);
+    bool skip_blanks();
+    void read_attribute_value(std::string& value);
+    void append_reference(std::string& out);
+    Vocabulary resolve(std::string_view prefix) const;
+    void set_current(std::string_view qualified_name);
+
+    Source source_;
+    std::string part_name_;
+    std::string buffer_;
+    std::size_t pos_ = 0;
+    bool source_done_ = false;
+    bool checked_encoding_ = false;
+    bool root_closed_ = false;
+    bool pending_end_ = false;
+
+    std::vector<OpenElement> open_elements_;
+    std::vector<Binding> bindings_;
+    std::vector<Attribute> attributes_;
+    std::size_t attribute_count_ = 0;
+    std::string tag_name_;
+    std::string scratch_name_;
+    Vocabulary vocabulary_ = Vocabulary::other;
+    std::string local_name_;
+    std::string text_;
+};
+
+}  // namespace document_processor

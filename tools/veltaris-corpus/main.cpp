@@ -1,0 +1,78 @@
+// veltaris-corpus: prints the corpus that the program would send for the given documents, or with
+// --json their records (without the text). On an extraction error, prints its message on
+// standard error and exits with status 1.
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "document_processor/document_processor.h"
+
+namespace {
+
+constexpr std::string_view usage =
+    "Uso: veltaris-corpus [--json] [--] FILE...\n"
+    "Stampa il corpus estratto dai documenti (PDF, DOCX, XLSX) nell'ordine dato;\n"
+    "con --json stampa invece i record dei documenti, senza il testo.\n";
+
+std::string records_json(const std::vector<document_processor::DocumentStats>& records)
+{
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const auto& record : records) {
+        array.push_back({{"filename", record.filename},
+                         {"type", record.type},
+                         {"pages_or_sections", record.pages_or_sections},
+                         {"char_count", record.char_count},
+                         {"filepath", record.filepath},
+                         {"pub_date", record.pub_date}});
+    }
+    // File names are not always UTF-8; they are shown with U+FFFD instead of failing.
+    return array.dump(4, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+bool write_out(std::string_view output)
+{
+    return std::fwrite(output.data(), 1, output.size(), stdout) == output.size() && std::fflush(stdout) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    bool json = false;
+    bool options_done = false;
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (!options_done && argument == "--json") {
+            json = true;
+        } else if (!options_done && argument == "--") {
+            options_done = true;
+        } else if (!options_done && (argument == "--help" || argument == "-h")) {
+            std::cout << usage;
+            return 0;
+        } else if (!options_done && argument.starts_with("-") && argument.size() > 1) {
+            std::cerr << "veltaris-corpus: opzione sconosciuta " << argument << "\n" << usage;
+            return 2;
+        } else {
+            paths.emplace_back(argument);
+        }
+    }
+
+    try {
+        const auto [corpus, records] = document_processor::process_documents(paths);
+        const bool written = json ? write_out(records_json(records)) : write_out(corpus);
+        if (!written) {
+            std::perror("veltaris-corpus");
+            return 1;
+        }
+    } catch (const document_processor::ExtractionError& error) {
+        std::cerr << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
