@@ -6,17 +6,32 @@
 #include <QMetaObject>
 #include <QObject>
 
-// Runs `work` on a new detached thread and posts `done(result)` to the thread of `receiver`.
-// The worker gets only what `work` captured (copies taken on the UI thread) and touches no widget;
-// `receiver` must outlive the worker (the window lives until the process ends).
+// Background work of the window. A worker gets only what its function captured (copies taken on
+// the UI thread) and touches no widget and no member; it hands results back by posting calls to
+// the UI thread. `receiver` must outlive the worker: the window lives until the process ends.
+
+// Posts `call` to the event queue of the thread of `receiver`, to run there as soon as it can.
+template <typename Call>
+void post_to_ui(QObject* receiver, Call call)
+{
+    QMetaObject::invokeMethod(receiver, std::move(call), Qt::QueuedConnection);
+}
+
+// Runs `work` on a new thread that is never joined and does not keep the process alive.
+template <typename Work>
+void run_detached(Work work)
+{
+    std::thread(std::move(work)).detach();
+}
+
+// Runs `work` in the background, then `done(result)` on the UI thread.
 template <typename Work, typename Done>
 void run_in_background(QObject* receiver, Work work, Done done)
 {
-    std::thread([receiver, work = std::move(work), done = std::move(done)]() mutable {
+    run_detached([receiver, work = std::move(work), done = std::move(done)]() mutable {
         auto result = work();
-        QMetaObject::invokeMethod(
-            receiver,
-            [done = std::move(done), result = std::move(result)]() mutable { done(std::move(result)); },
-            Qt::QueuedConnection);
-    }).detach();
+        post_to_ui(receiver, [done = std::move(done), result = std::move(result)]() mutable {
+            done(std::move(result));
+        });
+    });
 }

@@ -1,6 +1,10 @@
 #include "app/scrollable_frame.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
+#include <QUrl>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -49,4 +53,43 @@ void ScrollableFrame::clear_rows()
         row->deleteLater();
     }
     rows_.clear();
+}
+
+namespace {
+
+QStringList local_files(const QMimeData* data)
+{
+    QStringList paths;
+    if (data != nullptr && data->hasUrls()) {
+        for (const QUrl& url : data->urls()) {
+            if (url.isLocalFile()) {
+                paths << url.toLocalFile();
+            }
+        }
+    }
+    return paths;
+}
+
+}  // namespace
+
+void ScrollableFrame::accept_file_drops(std::function<void(const QStringList&)> handler)
+{
+    drop_handler_ = std::move(handler);
+    setAcceptDrops(true);
+}
+
+void ScrollableFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (drop_handler_ && !local_files(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void ScrollableFrame::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = local_files(event->mimeData());
+    if (drop_handler_ && !paths.isEmpty()) {
+        event->acceptProposedAction();
+        drop_handler_(paths);
+    }
 }

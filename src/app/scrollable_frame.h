@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QFrame>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QVBoxLayout;
@@ -24,9 +26,17 @@ public:
 
     QLabel* caption() const { return caption_; }
 
+    // Accepts local files dropped on the list; `handler` gets their paths, in the order dropped.
+    void accept_file_drops(std::function<void(const QStringList&)> handler);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     QLabel* caption_;
     QWidget* content_;
     QVBoxLayout* rows_layout_;
     std::vector<QFrame*> rows_;
+    std::function<void(const QStringList&)> drop_handler_;
 };

@@ -114,6 +114,15 @@ void VeltarisApp::create_sidebar()
     clear_other_btn = new QPushButton(QString::fromUtf8(texts::clear_other_button), other_page);
     build_document_page(other_page, upload_other_btn, other_scroll_frame, clear_other_btn);
     sidebar_tabview->addTab(other_page, QString::fromUtf8(texts::other_docs_tab));
+
+    connect(upload_btn, &QPushButton::clicked, this, &VeltarisApp::load_documents_dialog);
+    connect(upload_other_btn, &QPushButton::clicked, this, &VeltarisApp::load_other_documents_dialog);
+    connect(clear_all_btn, &QPushButton::clicked, this, &VeltarisApp::clear_all_files);
+    connect(clear_other_btn, &QPushButton::clicked, this, &VeltarisApp::clear_other_files);
+    files_scroll_frame->accept_file_drops(
+        [this](const QStringList& paths) { accept_dropped_documents(DocumentSet::guidelines, paths); });
+    other_scroll_frame->accept_file_drops(
+        [this](const QStringList& paths) { accept_dropped_documents(DocumentSet::other, paths); });
 }
 
 void VeltarisApp::toggle_key_visibility()

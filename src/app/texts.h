@@ -47,4 +47,95 @@ inline constexpr const char* cross_placeholder = "Fai clic su 'Genera Sintesi' p
 inline constexpr const char* references_placeholder =
     "Fai clic su 'Cerca Riferimenti in Altri Doc' per avviare la ricerca...";
 
+// Find bar.
+inline constexpr const char* find_label = "🔍 Cerca:";
+inline constexpr const char* find_placeholder = "Digita per cercare...";
+inline constexpr const char* find_no_result = "Nessun risultato";
+
+// Documents tab and document sets.
+inline constexpr const char* doc_info_initial = "Nessun documento caricato. Clicca su 'Carica Documenti' a sinistra.";
+inline constexpr const char* doc_info_reset = "Nessun documento caricato. Clicca su 'Carica Linee Guida' a sinistra.";
+inline constexpr const char* doc_info_counts = "Linee Guida: %1 | Altri Doc: %2";
+inline constexpr const char* preview_initial =
+    "La sintesi e la struttura dei documenti appariranno qui dopo il caricamento.";
+inline constexpr const char* open_guidelines_title = "Seleziona Documenti da Analizzare";
+inline constexpr const char* open_other_title = "Seleziona Altri Documenti";
+inline constexpr const char* filter_supported = "Documenti supportati";
+inline constexpr const char* filter_pdf = "Documenti PDF";
+inline constexpr const char* filter_word = "Documenti Word";
+inline constexpr const char* filter_excel = "Fogli Excel";
+inline constexpr const char* clear_guidelines_title = "Rimuovi Linee Guida";
+inline constexpr const char* clear_guidelines_question = "Sei sicuro di voler rimuovere tutte le linee guida caricate?";
+inline constexpr const char* clear_other_title = "Rimuovi Altri Documenti";
+inline constexpr const char* clear_other_question = "Sei sicuro di voler rimuovere tutti gli altri documenti?";
+inline constexpr const char* analysing_title = "Analisi in corso...";
+inline constexpr const char* local_title_prefix = "Linee Guida: ";
+inline constexpr const char* no_guidelines_title = "Documenti Linee Guida";
+inline constexpr const char* other_documents_title = "Altri Documenti";
+inline constexpr const char* loading_error_title = "Errore nel caricamento";
+inline constexpr const char* guidelines_summary_pending =
+    "Rilevamento dell'argomento principale e sintesi delle linee guida in corso...";
+inline constexpr const char* other_summary_pending = "Sintesi degli altri documenti aggiuntivi in corso...";
+inline constexpr const char* guidelines_extraction_failed = "Impossibile estrarre il testo dalle linee guida.";
+inline constexpr const char* other_extraction_failed = "Impossibile estrarre il testo dagli altri documenti.";
+inline constexpr const char* no_guidelines_loaded = "Nessuna linea guida caricata.";
+inline constexpr const char* no_other_loaded = "Nessun altro documento caricato.";
+inline constexpr const char* not_detected = "Non rilevato";
+inline constexpr const char* date_not_detected = "Non rilevata";
+inline constexpr const char* status_no_documents = "Nessun documento caricato.";
+inline constexpr const char* status_extracting = "Estrazione del testo in corso...";
+inline constexpr const char* status_loaded = "Caricati con successo %1 documenti.";
+inline constexpr const char* status_loading_failed = "Errore nel caricamento dei file";
+inline constexpr const char* read_error_title = "Errore Lettura File";
+inline constexpr const char* file_missing_title = "File non trovato";
+inline constexpr const char* file_missing_text = "Il file non esiste nel percorso specificato:\n%1";
+inline constexpr const char* open_failed_title = "Errore apertura";
+inline constexpr const char* open_failed_text =
+    "Impossibile aprire il file con l'applicazione predefinita del sistema:\n%1";
+inline constexpr const char* row_info = "%1 • %2 car.\nPubbl./Agg.: %3";
+inline constexpr const char* overview_entry = "• Documento: %1\n  - Tipo: %2\n  - Dimensione: %3 caratteri\n  - Data: %4";
+inline constexpr const char* other_overview_entry =
+    "• Documento Aggiuntivo: %1\n  - Tipo: %2\n  - Dimensione: %3 caratteri\n  - Data: %4";
+inline constexpr const char* overview_pane = R"(======================================================================
+SINTESI E STRUTTURA DELLE LINEE GUIDA CARICATE
+======================================================================
+
+%1
+
+======================================================================
+SINTESI E STRUTTURA DEGLI ALTRI DOCUMENTI CARICATI (PDF/Word/Excel)
+======================================================================
+
+%2)";
+
+// Usage monitor.
+inline constexpr const char* limits_title = "Monitoraggio Limiti e Quota API Gemini";
+inline constexpr const char* limits_description =
+    "Visualizza i limiti stimati del piano gratuito (Free Tier) per il modello selezionato e monitora le richieste "
+    "in questa sessione.";
+inline constexpr const char* limits_card_title = "Limiti Standard Modello";
+inline constexpr const char* limit_model = "Modello: %1";
+inline constexpr const char* limit_rpm = "RPM Massimo: %1 richieste/minuto";
+inline constexpr const char* limit_tpm = "TPM Massimo: %1 token/minuto";
+inline constexpr const char* limit_rpd = "RPD Massimo: %1 richieste/giorno";
+inline constexpr const char* limit_model_initial = "Modello: --";
+inline constexpr const char* limit_rpm_initial = "RPM Massimo: -- richieste/minuto";
+inline constexpr const char* limit_tpm_initial = "TPM Massimo: -- token/minuto";
+inline constexpr const char* limit_rpd_initial = "RPD Massimo: -- richieste/giorno";
+inline constexpr const char* reset_info_title = "Informazioni sul reset dei limiti:";
+inline constexpr const char* reset_info = R"(• I limiti RPM/TPM si azzerano dinamicamente ogni 60 secondi.
+• Il limite RPD si resetta ogni 24 ore alle ore 09:00 italiane (mezzanotte PST).
+• Se superi i limiti o ricevi un errore 429, l'app attiverà un cooldown temporaneo.)";
+inline constexpr const char* session_card_title = "Attività Sessione Corrente";
+inline constexpr const char* total_calls_label = "Richieste totali inviate in questa sessione:";
+inline constexpr const char* rpm_label = "Richieste al minuto (RPM attuale):";
+inline constexpr const char* rate_status_label = "Stato Rate Limit:";
+inline constexpr const char* rate_normal = "Normale";
+inline constexpr const char* rate_cooling = "Raffreddamento attivo: Attendi %1s";
+inline constexpr const char* rate_limit_reached = "Limite RPM Raggiunto!";
+inline constexpr const char* ai_studio_button = "Apri AI Studio Console ↗";
+inline constexpr const char* quotas_button = "Apri GCP Quotas ↗";
+inline constexpr const char* ai_studio_url = "https://aistudio.google.com/app/apikey";
+inline constexpr const char* quotas_url = "https://console.cloud.google.com/iam-admin/quotas";
+
 }  // namespace texts

@@ -57,11 +57,11 @@ QFont font(int pixel_size, bool bold, bool italic)
     return result;
 }
 
-void set_button_colors(QPushButton* button, const QString& color, const QString& hover_color)
+void set_button_colors(QPushButton* button, const QString& color, const QString& hover_color, bool compact)
 {
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }"
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; %3 }"
                                          "QPushButton:hover { background-color: %2; }")
-                              .arg(color, hover_color));
+                              .arg(color, hover_color, compact ? QStringLiteral("padding: 0px;") : QString()));
 }
 
 void set_text_color(QWidget* widget, const QColor& color)

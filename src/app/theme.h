@@ -30,7 +30,8 @@ void apply(QApplication& application);
 QFont font(int pixel_size, bool bold = false, bool italic = false);
 
 // A button's background and hover background, given as colour names or "#RRGGBB" texts.
-void set_button_colors(QPushButton* button, const QString& color, const QString& hover_color);
+// A compact button keeps no padding around its text (small icon buttons).
+void set_button_colors(QPushButton* button, const QString& color, const QString& hover_color, bool compact = false);
 
 // The text colour of a label, check box or entry.
 void set_text_color(QWidget* widget, const QColor& color);

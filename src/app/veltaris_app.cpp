@@ -1,13 +1,17 @@
 #include "app/veltaris_app.h"
 
+#include <chrono>
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 
 #include "app/option_menu.h"
+#include "app/text_pane.h"
 #include "app/texts.h"
 #include "app/theme.h"
 
@@ -23,6 +27,11 @@ QString text_member(const config_manager::ConfigRecord& record, const char* name
     return QString::fromStdString(member->get<std::string>());
 }
 
+double seconds_since_epoch()
+{
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 bool flag_member(const config_manager::ConfigRecord& record, const char* name)
 {
     const auto member = record.find(name);
@@ -32,7 +41,7 @@ bool flag_member(const config_manager::ConfigRecord& record, const char* name)
 }  // namespace
 
 VeltarisApp::VeltarisApp(Desktop& desktop, config_manager::CredentialStore& credentials, QWidget* parent)
-    : QMainWindow(parent), desktop_(desktop), credentials_(credentials)
+    : QMainWindow(parent), wall_clock(&seconds_since_epoch), desktop_(desktop), credentials_(credentials)
 {
     setWindowTitle(QString::fromUtf8(texts::window_title));
     resize(1100, 750);
@@ -59,6 +68,7 @@ VeltarisApp::VeltarisApp(Desktop& desktop, config_manager::CredentialStore& cred
     api_key_entry->setText(api_key);
     model_menu->set_value(text_member(config, "model", texts::model_flash));
     set_status(QString::fromUtf8(api_key.isEmpty() ? texts::status_key_needed : texts::status_key_loaded));
+    update_limits_loop();
 }
 
 void VeltarisApp::create_main_content()
@@ -99,6 +109,21 @@ void VeltarisApp::create_main_content()
     setup_qa_tab();
     setup_limits_tab();
     tabview->setCurrentIndex(0);
+
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, &VeltarisApp::focus_current_find_bar);
+}
+
+void VeltarisApp::focus_current_find_bar()
+{
+    const QWidget* page = tabview->currentWidget();
+    for (auto& [pane, state] : search_states) {
+        if (page->isAncestorOf(pane)) {
+            state.entry->setFocus(Qt::ShortcutFocusReason);
+            state.entry->selectAll();
+            return;
+        }
+    }
 }
 
 QWidget* VeltarisApp::tab_page(int index) const

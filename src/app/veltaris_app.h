@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include "app/search_state.h"
 #include "config_manager/config_manager.h"
@@ -20,6 +23,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class ScrollableFrame;
 class TextPane;
 
@@ -39,6 +43,38 @@ public:
     void toggle_key_visibility();
     void disable_all_controls();
     void enable_all_controls();
+
+    // Find bars.
+    QFrame* create_search_bar(QWidget* parent_frame, TextPane* textbox);
+    void perform_search(SearchState& state);
+    void navigate_search(SearchState& state, int direction);
+    void update_textbox(TextPane* textbox, const QString& text);
+
+    // Document sets and their loading.
+    struct LocalTopic {
+        QString title;
+        QString lg_overview;
+        QString other_overview;
+    };
+    void load_documents_dialog();
+    void load_other_documents_dialog();
+    void remove_file(const std::string& filepath);
+    void remove_other_file(const std::string& filepath);
+    void clear_all_files();
+    void clear_other_files();
+    void process_loaded_documents();
+    void update_sidebar_file_list();
+    void update_sidebar_other_list();
+    void open_original_file(const std::string& filepath);
+    LocalTopic get_local_fallback_topic() const;
+    void update_topic_banner(const std::optional<QString>& title, const std::optional<QString>& lg_details,
+                             const std::optional<QString>& other_details);
+    void refresh_preview_with_summaries();
+
+    // Usage monitor and cooldown.
+    void register_api_call();
+    void handle_api_response_check(const QString& result);
+    void update_limits_loop();
 
     // Tab builders, run once by the constructor in display order.
     void setup_documents_tab();
@@ -92,6 +128,10 @@ public:
     QLabel* status_label = nullptr;
     QProgressBar* progress_bar = nullptr;
 
+    // Documents tab.
+    QLabel* doc_info_label = nullptr;
+    TextPane* doc_preview_text = nullptr;
+
     // Analysis tabs.
     QPushButton* gen_references_btn = nullptr;
     QPushButton* gen_trials_btn = nullptr;
@@ -109,7 +149,41 @@ public:
     // Chat.
     QPushButton* send_btn = nullptr;
 
+    // Usage monitor.
+    QLabel* limit_model_lbl = nullptr;
+    QLabel* limit_rpm_lbl = nullptr;
+    QLabel* limit_tpm_lbl = nullptr;
+    QLabel* limit_rpd_lbl = nullptr;
+    QLabel* total_calls_val_lbl = nullptr;
+    QLabel* rpm_val_lbl = nullptr;
+    QProgressBar* rpm_progress = nullptr;  // 0 to rpm_progress_scale
+    QLabel* status_limit_val = nullptr;
+    QPushButton* ai_studio_btn = nullptr;
+    QPushButton* quotas_btn = nullptr;
+    static constexpr int rpm_progress_scale = 1000;
+
+    // The wall clock in seconds; tests replace it to drive the monitor.
+    std::function<double()> wall_clock;
+
 private:
+    struct ProcessingOutcome;
+    enum class DocumentSet { guidelines, other };
+
+    void add_documents(DocumentSet set, const QStringList& paths);
+    void accept_dropped_documents(DocumentSet set, const QStringList& paths);
+    void remove_document(DocumentSet set, const std::string& filepath);
+    void clear_documents(DocumentSet set);
+    void reset_documents();
+    void on_processing_finished(ProcessingOutcome outcome);
+    void rebuild_document_list(DocumentSet set);
+    void focus_current_find_bar();
+    void start_topic_detection(const std::string& api_key, const std::string& model, bool lg_changed,
+                               bool other_changed, const std::vector<std::string>& lg_files,
+                               const std::vector<std::string>& other_files_analysed);
+    bool is_current_detection(int sequence) const { return sequence == topic_detection_sequence_; }
+    // "Nessun documento caricato", "Analisi in corso...", "Documenti Linee Guida": no topic known yet.
+    static bool is_placeholder_title(const QString& title);
+
     struct AnalysisPane {
         TextPane* pane;
         QPushButton* export_button;
@@ -123,4 +197,11 @@ private:
 
     Desktop& desktop_;
     config_manager::CredentialStore& credentials_;
+
+    // The path lists of the last successful processing: a failed one puts both sets back to them.
+    std::vector<std::string> processed_lg_files_;
+    std::vector<std::string> processed_other_files_;
+    // Counts the topic detections started; only the newest one may change the banner.
+    int topic_detection_sequence_ = 0;
+    QTimer* limits_timer_ = nullptr;
 };

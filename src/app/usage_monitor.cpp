@@ -1,0 +1,90 @@
+#include <algorithm>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+
+#include "app/option_menu.h"
+#include "app/texts.h"
+#include "app/theme.h"
+#include "app/veltaris_app.h"
+
+namespace {
+
+// Estimated free-tier limits of a model.
+struct ModelLimits {
+    int max_rpm;
+    const char* max_tpm;
+    const char* max_rpd;
+};
+
+ModelLimits limits_of(const QString& model)
+{
+    if (model.contains(QLatin1String("pro"), Qt::CaseSensitive)) {
+        return {2, "32.000", "50"};
+    }
+    return {15, "1.000.000", "1.500"};
+}
+
+}  // namespace
+
+void VeltarisApp::register_api_call()
+{
+    api_call_timestamps.push_back(wall_clock());
+    ++total_api_calls;
+}
+
+void VeltarisApp::handle_api_response_check(const QString& result)
+{
+    // Only the engine's quota texts start the cooldown: a model's answer may well cite page 429.
+    const bool quota_text = result.startsWith(QLatin1String("Errore 429: "))
+                            || (result.startsWith(QLatin1String("Errore API ("))
+                                && result.contains(QLatin1String("RESOURCE_EXHAUSTED")));
+    if (quota_text) {
+        cooldown_active = true;
+        cooldown_remaining = 60;
+    }
+}
+
+void VeltarisApp::update_limits_loop()
+{
+    const double now = wall_clock();
+    std::erase_if(api_call_timestamps, [now](double started) { return now - started >= 60.0; });
+    const auto current_rpm = static_cast<int>(api_call_timestamps.size());
+
+    const QString model = model_menu->value();
+    const ModelLimits limits = limits_of(model);
+
+    rpm_val_lbl->setText(QStringLiteral("%1 / %2").arg(current_rpm).arg(limits.max_rpm));
+    total_calls_val_lbl->setText(QString::number(total_api_calls));
+
+    const double usage = std::min(1.0, static_cast<double>(current_rpm) / limits.max_rpm);
+    rpm_progress->setValue(static_cast<int>(usage * rpm_progress_scale));
+    theme::set_bar_color(rpm_progress, usage > 0.8   ? QColor(0xD3, 0x2F, 0x2F)
+                                       : usage > 0.5 ? QColor(0xF5, 0x7C, 0x00)
+                                                     : QColor(0x38, 0x8E, 0x3C));
+
+    if (cooldown_active && cooldown_remaining > 0) {
+        --cooldown_remaining;
+        status_limit_val->setText(QString::fromUtf8(texts::rate_cooling).arg(cooldown_remaining));
+        theme::set_text_color(status_limit_val, QColor(0xEF, 0x53, 0x50));
+    } else if (cooldown_active) {
+        cooldown_active = false;
+        status_limit_val->setText(QString::fromUtf8(texts::rate_normal));
+        theme::set_text_color(status_limit_val, QColor(0x66, 0xBB, 0x6A));
+    } else if (current_rpm >= limits.max_rpm) {
+        status_limit_val->setText(QString::fromUtf8(texts::rate_limit_reached));
+        theme::set_text_color(status_limit_val, QColor(0xFF, 0xB3, 0x00));
+    } else {
+        status_limit_val->setText(QString::fromUtf8(texts::rate_normal));
+        theme::set_text_color(status_limit_val, QColor(0x66, 0xBB, 0x6A));
+    }
+
+    limit_model_lbl->setText(QString::fromUtf8(texts::limit_model).arg(model));
+    limit_rpm_lbl->setText(QString::fromUtf8(texts::limit_rpm).arg(limits.max_rpm));
+    limit_tpm_lbl->setText(QString::fromUtf8(texts::limit_tpm).arg(QString::fromUtf8(limits.max_tpm)));
+    limit_rpd_lbl->setText(QString::fromUtf8(texts::limit_rpd).arg(QString::fromUtf8(limits.max_rpd)));
+
+    limits_timer_->start(1000);
+}

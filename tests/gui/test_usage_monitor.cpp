@@ -1,0 +1,201 @@
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/option_menu.h"
+#include "app/theme.h"
+#include "window_harness.h"
+
+class UsageMonitorTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WindowHarness> harness;
+    double now = 1'000'000.0;
+
+    VeltarisApp& window() { return *harness->window; }
+
+    void tick() { window().update_limits_loop(); }
+
+    QColor bar_color() { return window().rpm_progress->palette().color(QPalette::Highlight); }
+    QColor status_color() { return window().status_limit_val->palette().color(QPalette::WindowText); }
+
+private slots:
+    void initTestCase() { theme::apply(*qApp); }
+
+    void init()
+    {
+        harness = std::make_unique<WindowHarness>();
+        window().wall_clock = [this] { return now; };
+    }
+
+    void cleanup() { harness.reset(); }
+
+    void request_rate_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<QString>("rpm");
+        QTest::addColumn<int>("bar");  // thousandths
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QString>("status");
+
+        const QColor green(0x38, 0x8E, 0x3C), orange(0xF5, 0x7C, 0x00), red(0xD3, 0x2F, 0x2F);
+        const QString normal = QStringLiteral("Normale"), reached = QStringLiteral("Limite RPM Raggiunto!");
+        QTest::newRow("flash idle") << "gemini-2.5-flash" << 0 << "0 / 15" << 0 << green << normal;
+        QTest::newRow("flash 7") << "gemini-2.5-flash" << 7 << "7 / 15" << 466 << green << normal;
+        QTest::newRow("flash 8") << "gemini-2.5-flash" << 8 << "8 / 15" << 533 << orange << normal;
+        QTest::newRow("flash 12 is exactly 0.8") << "gemini-2.5-flash" << 12 << "12 / 15" << 800 << orange << normal;
+        QTest::newRow("flash 13") << "gemini-2.5-flash" << 13 << "13 / 15" << 866 << red << normal;
+        QTest::newRow("flash 15") << "gemini-2.5-flash" << 15 << "15 / 15" << 1000 << red << reached;
+        QTest::newRow("flash 16") << "gemini-2.5-flash" << 16 << "16 / 15" << 1000 << red << reached;
+        QTest::newRow("pro 1 is exactly 0.5") << "gemini-2.5-pro" << 1 << "1 / 2" << 500 << green << normal;
+        QTest::newRow("pro 2") << "gemini-2.5-pro" << 2 << "2 / 2" << 1000 << red << reached;
+        QTest::newRow("pro anywhere in a file's name") << "my-pro-model" << 2 << "2 / 2" << 1000 << red << reached;
+        QTest::newRow("capital PRO is not pro") << "GEMINI-PRO" << 2 << "2 / 15" << 133 << green << normal;
+    }
+
+    void request_rate()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, requests);
+        QFETCH(QString, rpm);
+        QFETCH(int, bar);
+        QFETCH(QColor, colour);
+        QFETCH(QString, status);
+        window().model_menu->set_value(model);
+
+        for (int i = 0; i < requests; ++i) {
+            window().register_api_call();
+        }
+        tick();
+
+        QCOMPARE(window().rpm_val_lbl->text(), rpm);
+        QCOMPARE(window().rpm_progress->value(), bar);
+        QCOMPARE(bar_color(), colour);
+        QCOMPARE(window().status_limit_val->text(), status);
+        QCOMPARE(window().total_calls_val_lbl->text(), QString::number(requests));
+        QCOMPARE(window().limit_model_lbl->text(), QStringLiteral("Modello: ") + model);
+    }
+
+    void limits_follow_the_model_menu()
+    {
+        tick();
+        QCOMPARE(window().limit_rpm_lbl->text(), QStringLiteral("RPM Massimo: 15 richieste/minuto"));
+        QCOMPARE(window().limit_tpm_lbl->text(), QStringLiteral("TPM Massimo: 1.000.000 token/minuto"));
+        QCOMPARE(window().limit_rpd_lbl->text(), QStringLiteral("RPD Massimo: 1.500 richieste/giorno"));
+
+        window().model_menu->setCurrentIndex(1);
+        tick();
+        QCOMPARE(window().limit_model_lbl->text(), QStringLiteral("Modello: gemini-2.5-pro"));
+        QCOMPARE(window().limit_rpm_lbl->text(), QStringLiteral("RPM Massimo: 2 richieste/minuto"));
+        QCOMPARE(window().limit_tpm_lbl->text(), QStringLiteral("TPM Massimo: 32.000 token/minuto"));
+        QCOMPARE(window().limit_rpd_lbl->text(), QStringLiteral("RPD Massimo: 50 richieste/giorno"));
+    }
+
+    void the_first_tick_runs_before_the_window_is_shown()
+    {
+        QCOMPARE(window().limit_model_lbl->text(), QStringLiteral("Modello: gemini-2.5-flash"));
+        QCOMPARE(window().rpm_val_lbl->text(), QStringLiteral("0 / 15"));
+    }
+
+    void only_the_last_sixty_seconds_count()
+    {
+        window().register_api_call();  // at now
+        now += 0.1;
+        window().register_api_call();
+        now += 59.9;
+        tick();
+        QCOMPARE(window().rpm_val_lbl->text(), QStringLiteral("1 / 15"));
+        QCOMPARE(window().api_call_timestamps.size(), size_t(1));
+        now += 0.1;
+        tick();
+        QCOMPARE(window().rpm_val_lbl->text(), QStringLiteral("0 / 15"));
+        QCOMPARE(window().total_calls_val_lbl->text(), QStringLiteral("2"));
+    }
+
+    void cooldown_counts_down_to_normal_and_restarts()
+    {
+        window().handle_api_response_check(
+            QStringLiteral("Errore 429: Limite di quota API superato (RESOURCE_EXHAUSTED). Riprova tra un minuto."));
+        QVERIFY(window().cooldown_active);
+        QCOMPARE(window().cooldown_remaining, 60);
+
+        tick();
+        QCOMPARE(window().status_limit_val->text(), QStringLiteral("Raffreddamento attivo: Attendi 59s"));
+        QCOMPARE(status_color(), QColor(0xEF, 0x53, 0x50));
+        for (int i = 0; i < 30; ++i) {
+            tick();
+        }
+        QCOMPARE(window().status_limit_val->text(), QStringLiteral("Raffreddamento attivo: Attendi 29s"));
+
+        window().handle_api_response_check(QStringLiteral("Errore API (429): RESOURCE_EXHAUSTED"));
+        QCOMPARE(window().cooldown_remaining, 60);
+        for (int i = 0; i < 60; ++i) {
+            tick();
+        }
+        QCOMPARE(window().status_limit_val->text(), QStringLiteral("Raffreddamento attivo: Attendi 0s"));
+        QVERIFY(window().cooldown_active);
+
+        for (int i = 0; i < 15; ++i) {
+            window().register_api_call();
+        }
+        tick();
+        QCOMPARE(window().status_limit_val->text(), QStringLiteral("Normale"));
+        QCOMPARE(status_color(), QColor(0x66, 0xBB, 0x6A));
+        QVERIFY(!window().cooldown_active);
+        tick();
+        QCOMPARE(window().status_limit_val->text(), QStringLiteral("Limite RPM Raggiunto!"));
+        QCOMPARE(status_color(), QColor(0xFF, 0xB3, 0x00));
+    }
+
+    void only_quota_texts_start_the_cooldown_data()
+    {
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("analysis quota text")
+            << "Errore 429: Limite di quota API superato (RESOURCE_EXHAUSTED). Attendere il ripristino o passare a un "
+               "piano con fatturazione abilitata."
+            << true;
+        QTest::newRow("service error naming the status") << "Errore API (403): RESOURCE_EXHAUSTED for project" << true;
+        QTest::newRow("answer citing page 429") << "Vedi [Linee.pdf, Pag. 429]." << false;
+        QTest::newRow("answer citing 429 patients") << "Uno studio su 429 pazienti." << false;
+        QTest::newRow("answer quoting the status") << "Il server risponde RESOURCE_EXHAUSTED." << false;
+        QTest::newRow("service error without the status") << "Errore API (500): Internal error 429" << false;
+        QTest::newRow("lower-case status") << "Errore API (429): resource_exhausted" << false;
+        QTest::newRow("connection failure mentioning 429") << "Errore di connessione o validazione: porta 4290"
+                                                           << false;
+    }
+
+    void only_quota_texts_start_the_cooldown()
+    {
+        QFETCH(QString, result);
+        QFETCH(bool, starts);
+        window().handle_api_response_check(result);
+        QCOMPARE(window().cooldown_active, starts);
+        QCOMPARE(window().cooldown_remaining, starts ? 60 : 0);
+    }
+
+    void page_buttons_open_the_consoles()
+    {
+        QTest::mouseClick(window().ai_studio_btn, Qt::LeftButton);
+        QTest::mouseClick(window().quotas_btn, Qt::LeftButton);
+        QCOMPARE(harness->desktop.opened_pages,
+                 (std::vector<QUrl>{QUrl(QStringLiteral("https://aistudio.google.com/app/apikey")),
+                                    QUrl(QStringLiteral("https://console.cloud.google.com/iam-admin/quotas"))}));
+        QCOMPARE(window().ai_studio_btn->text(), QStringLiteral("Apri AI Studio Console ↗"));
+        QCOMPARE(window().quotas_btn->text(), QStringLiteral("Apri GCP Quotas ↗"));
+    }
+
+    void the_tick_rearms_itself()
+    {
+        auto* timer = window().findChild<QTimer*>(QStringLiteral("limits_timer"));
+        QVERIFY(timer != nullptr);
+        QVERIFY(timer->isActive());
+        window().register_api_call();
+        QTRY_COMPARE_WITH_TIMEOUT(window().rpm_val_lbl->text(), QStringLiteral("1 / 15"), 3000);
+    }
+};
+
+QTEST_MAIN(UsageMonitorTest)
+#include "test_usage_monitor.moc"
