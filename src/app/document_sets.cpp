@@ -183,6 +183,9 @@ void VeltarisApp::reset_documents()
     other_stats.clear();
     processed_lg_files_.clear();
     processed_other_files_.clear();
+    // Otherwise loading the same files again would count as no change and leave this empty banner.
+    last_analyzed_lg_files.clear();
+    last_analyzed_other_files.clear();
     topic_title_label->setText(QString::fromUtf8(texts::no_documents_title));
     doc_info_label->setText(QString::fromUtf8(texts::doc_info_reset));
     doc_preview_text->set_text(QString::fromUtf8(texts::preview_initial));

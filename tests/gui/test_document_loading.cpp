@@ -1,0 +1,354 @@
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/scrollable_frame.h"
+#include "app/text_pane.h"
+#include "app/theme.h"
+#include "document_files.h"
+#include "window_harness.h"
+
+namespace {
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+QStringList row_texts(const ScrollableFrame* list)
+{
+    QStringList texts;
+    for (const QFrame* row : list->rows()) {
+        QStringList labels;
+        for (const QLabel* label : row->findChildren<QLabel*>()) {
+            labels << label->text();
+        }
+        texts << labels.join(u'|');
+    }
+    return texts;
+}
+
+QPushButton* row_button(const ScrollableFrame* list, int row, const QString& text)
+{
+    for (QPushButton* button : list->rows().at(static_cast<size_t>(row))->findChildren<QPushButton*>()) {
+        if (button->text() == text) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+const QString overview_template = QStringLiteral(
+    "======================================================================\n"
+    "SINTESI E STRUTTURA DELLE LINEE GUIDA CARICATE\n"
+    "======================================================================\n\n"
+    "%1\n\n"
+    "======================================================================\n"
+    "SINTESI E STRUTTURA DEGLI ALTRI DOCUMENTI CARICATI (PDF/Word/Excel)\n"
+    "======================================================================\n\n"
+    "%2");
+
+}  // namespace
+
+class DocumentLoadingTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WindowHarness> harness;
+    std::string dir;
+
+    VeltarisApp& window() { return *harness->window; }
+    FakeDesktop& desktop() { return harness->desktop; }
+
+    // Picks the files in the next open dialog, presses the button and waits for the processing.
+    void load(QPushButton* button, const QStringList& paths)
+    {
+        desktop().files_to_open.push_back(paths);
+        const auto messages = desktop().messages.size();
+        QTest::mouseClick(button, Qt::LeftButton);
+        wait_until_idle(messages);
+    }
+
+    void wait_until_idle(size_t messages_before)
+    {
+        QTRY_VERIFY(window().upload_btn->isEnabled() || desktop().messages.size() > messages_before);
+        QTRY_COMPARE(window().progress_bar->maximum(), 1);
+    }
+
+private slots:
+    void initTestCase() { theme::apply(*qApp); }
+
+    void init()
+    {
+        harness = std::make_unique<WindowHarness>();
+        dir = harness->directory.path().string();
+    }
+
+    void cleanup() { harness.reset(); }
+
+    void loading_guidelines_without_a_key_shows_the_local_overview()
+    {
+        const std::string path = write_pdf(dir, "linee_guida-ESC_cardio.pdf", "Pubblicato marzo 2020");
+        desktop().files_to_open.push_back({q(path)});
+
+        QTest::mouseClick(window().upload_btn, Qt::LeftButton);
+
+        QCOMPARE(desktop().dialogs.at(0).title, QStringLiteral("Seleziona Documenti da Analizzare"));
+        QCOMPARE(desktop().dialogs.at(0).filters.size(), 3);
+        QCOMPARE(desktop().dialogs.at(0).filters[0].name, QStringLiteral("Documenti supportati"));
+        QCOMPARE(desktop().dialogs.at(0).filters[0].patterns, QStringLiteral("*.pdf *.docx"));
+        QCOMPARE(desktop().dialogs.at(0).filters[2].name, QStringLiteral("Documenti Word"));
+        // While the worker extracts: placeholders, running status, locked controls.
+        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Analisi in corso..."));
+        QCOMPARE(window().doc_preview_text->text(),
+                 overview_template.arg(QStringLiteral("Rilevamento dell'argomento principale e sintesi delle linee "
+                                                      "guida in corso..."),
+                                       QStringLiteral("Nessun altro documento caricato.")));
+        QCOMPARE(window().status_label->text(), QStringLiteral("Estrazione del testo in corso..."));
+        QCOMPARE(window().progress_bar->maximum(), 0);
+        QVERIFY(!window().upload_btn->isEnabled());
+
+        wait_until_idle(0);
+
+        QCOMPARE(window().status_label->text(), QStringLiteral("Caricati con successo 1 documenti."));
+        QVERIFY(window().upload_btn->isEnabled());
+        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Linee Guida: Linee Guida Esc Cardio"));
+        QCOMPARE(window().doc_info_label->text(), QStringLiteral("Linee Guida: 1 | Altri Doc: 0"));
+        QCOMPARE(row_texts(window().files_scroll_frame),
+                 QStringList{QStringLiteral("linee_guida-ESC_car...|PDF • 23 car.\nPubbl./Agg.: Marzo 2020")});
+        QCOMPARE(window().doc_preview_text->text(),
+                 overview_template.arg(QStringLiteral("• Documento: linee_guida-ESC_cardio.pdf\n  - Tipo: PDF\n"
+                                                      "  - Dimensione: 23 caratteri\n  - Data: Marzo 2020"),
+                                       QStringLiteral("Nessun altro documento caricato.")));
+        QVERIFY(window().corpus_text.find("Pubblicato marzo 2020") != std::string::npos);
+        QVERIFY(window().other_corpus_text.empty());
+        QVERIFY(window().last_analyzed_lg_files.empty());
+    }
+
+    void adding_appends_only_new_paths()
+    {
+        const QString a = q(write_pdf(dir, "a.pdf", "A")), b = q(write_pdf(dir, "b.pdf", "B"));
+        const QString c = q(write_docx(dir, "c.docx", "C")), d = q(write_pdf(dir, "d.pdf", "D"));
+        load(window().upload_btn, {a, b});
+
+        load(window().upload_btn, {c, a, d});
+        QCOMPARE(window().loaded_files, (std::vector<std::string>{a.toStdString(), b.toStdString(), c.toStdString(),
+                                                                   d.toStdString()}));
+        QCOMPARE(window().files_scroll_frame->rows().size(), size_t(4));
+        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Linee Guida: A / B e altri"));
+
+        window().set_status(QStringLiteral("marker"));
+        desktop().files_to_open.push_back({a, b});
+        QTest::mouseClick(window().upload_btn, Qt::LeftButton);
+        desktop().files_to_open.push_back({});
+        QTest::mouseClick(window().upload_btn, Qt::LeftButton);
+        QCOMPARE(window().status_label->text(), QStringLiteral("marker"));
+        QCOMPARE(window().loaded_files.size(), size_t(4));
+    }
+
+    void other_documents_alone_give_the_other_title()
+    {
+        const QString x = q(write_xlsx(dir, "dati.xlsx", "riga"));
+        load(window().upload_other_btn, {x});
+
+        QCOMPARE(desktop().dialogs.at(0).title, QStringLiteral("Seleziona Altri Documenti"));
+        QCOMPARE(desktop().dialogs.at(0).filters.size(), 4);
+        QCOMPARE(desktop().dialogs.at(0).filters[0].patterns, QStringLiteral("*.pdf *.docx *.xlsx"));
+        QCOMPARE(desktop().dialogs.at(0).filters[3].name, QStringLiteral("Fogli Excel"));
+        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Altri Documenti"));
+        QVERIFY(window().doc_preview_text->text().contains(
+            QStringLiteral("======\n\nNessuna linea guida caricata.\n\n======")));
+        const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        QVERIFY(window().doc_preview_text->text().endsWith(QStringLiteral("• Documento Aggiuntivo: dati.xlsx\n"
+                                                                          "  - Tipo: Excel (XLSX)\n"
+                                                                          "  - Dimensione: 4 caratteri\n"
+                                                                          "  - Data: ")
+                                                           + today));
+        QCOMPARE(window().doc_info_label->text(), QStringLiteral("Linee Guida: 0 | Altri Doc: 1"));
+        QCOMPARE(row_texts(window().other_scroll_frame).size(), 1);
+    }
+
+    void short_names_are_cut_after_nineteen_characters()
+    {
+        const QString whole = q(write_pdf(dir, "abcdefghijklmnop.pdf", "x"));  // 20 characters
+        const QString at_21 = q(write_pdf(dir, "abcdefghijklmnopq.pdf", "x"));
+        const QString at_22 = q(write_pdf(dir, "àbcdefghijklmnopqr.pdf", "x"));
+        load(window().upload_btn, {whole, at_21, at_22});
+        const QStringList rows = row_texts(window().files_scroll_frame);
+        QVERIFY(rows[0].startsWith(QStringLiteral("abcdefghijklmnop.pdf|")));
+        QVERIFY(rows[1].startsWith(QStringLiteral("abcdefghijklmnopq.pdf|")));
+        QVERIFY(rows[2].startsWith(QStringLiteral("àbcdefghijklmnopqr....|")));
+    }
+
+    void a_skipped_extension_counts_as_a_path_but_has_no_row()
+    {
+        QStringList paths;
+        for (const char* name : {"uno.pdf", "due.pdf", "tre.pdf"}) {
+            paths << q(write_pdf(dir, name, "x"));
+        }
+        fixtures::write_file(dir + "/note.txt", "testo");
+        paths.insert(1, q(dir + "/note.txt"));
+        load(window().upload_btn, paths);
+
+        QCOMPARE(window().doc_info_label->text(), QStringLiteral("Linee Guida: 4 | Altri Doc: 0"));
+        QCOMPARE(window().status_label->text(), QStringLiteral("Caricati con successo 4 documenti."));
+        QCOMPARE(window().files_scroll_frame->rows().size(), size_t(3));
+        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Linee Guida: Uno / Due e altri"));
+    }
+
+    void removing_the_last_document_resets_the_window()
+    {
+        const QString a = q(write_pdf(dir, "a.pdf", "A"));
+        load(window().upload_btn, {a});
+
+        QTest::mouseClick(row_button(window().files_scroll_frame, 0, QStringLiteral("✕")), Qt::LeftButton);
+
+        QVERIFY(window().loaded_files.empty());
+        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Nessun documento caricato"));
+        QCOMPARE(window().doc_info_label->text(),
+                 QStringLiteral("Nessun documento caricato. Clicca su 'Carica Linee Guida' a sinistra."));
+        QCOMPARE(window().doc_preview_text->text(),
+                 QStringLiteral("La sintesi e la struttura dei documenti appariranno qui dopo il caricamento."));
+        QCOMPARE(window().status_label->text(), QStringLiteral("Nessun documento caricato."));
+        QVERIFY(window().files_scroll_frame->rows().empty());
+        QVERIFY(window().corpus_text.empty());
+        QVERIFY(window().doc_stats.empty());
+        QVERIFY(window().upload_btn->isEnabled());
+    }
+
+    void clearing_asks_first()
+    {
+        const QString a = q(write_pdf(dir, "a.pdf", "A"));
+        const QString o = q(write_pdf(dir, "o.pdf", "O"));
+        load(window().upload_btn, {a});
+        load(window().upload_other_btn, {o});
+
+        desktop().yes_no_answers.push_back(false);
+        QTest::mouseClick(window().clear_all_btn, Qt::LeftButton);
+        QCOMPARE(desktop().messages.back().title, QStringLiteral("Rimuovi Linee Guida"));
+        QCOMPARE(desktop().messages.back().text,
+                 QStringLiteral("Sei sicuro di voler rimuovere tutte le linee guida caricate?"));
+        QCOMPARE(window().loaded_files.size(), size_t(1));
+
+        desktop().yes_no_answers.push_back(true);
+        QTest::mouseClick(window().clear_all_btn, Qt::LeftButton);
+        wait_until_idle(desktop().messages.size());
+        QVERIFY(window().loaded_files.empty());
+        QVERIFY(window().files_scroll_frame->rows().empty());
+        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Altri Documenti"));
+        QVERIFY(window().doc_preview_text->text().contains(QStringLiteral("Nessuna linea guida caricata.")));
+
+        desktop().yes_no_answers.push_back(true);
+        QTest::mouseClick(window().clear_other_btn, Qt::LeftButton);
+        QCOMPARE(desktop().messages.back().title, QStringLiteral("Rimuovi Altri Documenti"));
+        QCOMPARE(desktop().messages.back().text,
+                 QStringLiteral("Sei sicuro di voler rimuovere tutti gli altri documenti?"));
+        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Nessun documento caricato"));
+
+        const auto questions = desktop().messages.size();
+        QTest::mouseClick(window().clear_other_btn, Qt::LeftButton);
+        QCOMPARE(desktop().messages.size(), questions);
+    }
+
+    void a_failed_processing_puts_the_sets_back()
+    {
+        const QString good = q(write_pdf(dir, "buono.pdf", "Testo buono"));
+        const QString bad = q(dir + "/rotto.pdf");
+        fixtures::write_file(bad.toStdString(), "questo non è un PDF");
+        load(window().upload_btn, {good});
+        const std::string corpus = window().corpus_text;
+
+        QString status_while_box_open;
+        desktop().on_message = [&](const FakeDesktop::Message&) { status_while_box_open = window().status_label->text(); };
+        load(window().upload_btn, {bad});
+
+        QCOMPARE(desktop().messages.back().kind, QStringLiteral("error"));
+        QCOMPARE(desktop().messages.back().title, QStringLiteral("Errore Lettura File"));
+        QVERIFY2(desktop().messages.back().text.startsWith(QStringLiteral("Errore nella lettura del PDF rotto.pdf: ")),
+                 qPrintable(desktop().messages.back().text));
+        QCOMPARE(status_while_box_open, QStringLiteral("Estrazione del testo in corso..."));
+        QCOMPARE(window().status_label->text(), QStringLiteral("Errore nel caricamento dei file"));
+        QCOMPARE(window().progress_bar->maximum(), 1);
+        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Errore nel caricamento"));
+        QVERIFY(window().doc_preview_text->text().contains(QStringLiteral("Impossibile estrarre il testo dalle linee guida.")));
+        QVERIFY(window().upload_btn->isEnabled());
+        QCOMPARE(window().loaded_files, std::vector<std::string>{good.toStdString()});
+        QCOMPARE(window().corpus_text, corpus);
+        QCOMPARE(window().files_scroll_frame->rows().size(), size_t(1));
+
+        // The next change does not stumble over the unreadable file again.
+        const QString other = q(write_docx(dir, "altro.docx", "Altro"));
+        desktop().on_message = nullptr;
+        load(window().upload_btn, {other});
+        QCOMPARE(window().status_label->text(), QStringLiteral("Caricati con successo 2 documenti."));
+    }
+
+    void a_failure_in_the_other_set_names_that_set()
+    {
+        const QString bad = q(dir + "/tabella.xlsx");
+        fixtures::write_file(bad.toStdString(), "PK not really");
+        load(window().upload_other_btn, {bad});
+        QVERIFY(desktop().messages.back().text.startsWith(QStringLiteral("Errore nella lettura dell'Excel tabella.xlsx: ")));
+        QVERIFY(window().doc_preview_text->text().endsWith(QStringLiteral("Impossibile estrarre il testo dagli altri documenti.")));
+        QVERIFY(window().other_files.empty());
+    }
+
+    void open_button_reports_missing_files_and_desktop_failures()
+    {
+        const std::string path = write_pdf(dir, "apri.pdf", "x");
+        load(window().upload_btn, {q(path)});
+        QPushButton* open = row_button(window().files_scroll_frame, 0, QStringLiteral("📂"));
+
+        QTest::mouseClick(open, Qt::LeftButton);
+        QCOMPARE(desktop().opened_files, std::vector<QString>{q(path)});
+        QVERIFY(desktop().messages.empty());
+
+        desktop().open_file_failure = QStringLiteral("nessuna applicazione");
+        QTest::mouseClick(open, Qt::LeftButton);
+        QCOMPARE(desktop().messages.back().title, QStringLiteral("Errore apertura"));
+        QCOMPARE(desktop().messages.back().text,
+                 QStringLiteral("Impossibile aprire il file con l'applicazione predefinita del sistema:\n"
+                                "nessuna applicazione"));
+
+        std::filesystem::remove(path);
+        QTest::mouseClick(open, Qt::LeftButton);
+        QCOMPARE(desktop().messages.back().title, QStringLiteral("File non trovato"));
+        QCOMPARE(desktop().messages.back().text,
+                 QStringLiteral("Il file non esiste nel percorso specificato:\n") + q(path));
+        QCOMPARE(desktop().opened_files.size(), size_t(2));
+    }
+
+    void dropped_files_join_the_set_unless_locked()
+    {
+        const QString a = q(write_pdf(dir, "a.pdf", "A"));
+        fixtures::write_file(dir + "/b.txt", "b");
+        const auto drop = [this](ScrollableFrame* list, const QStringList& paths) {
+            QMimeData data;
+            QList<QUrl> urls;
+            for (const QString& path : paths) {
+                urls << QUrl::fromLocalFile(path);
+            }
+            data.setUrls(urls);
+            // Qt hands a drop to the widget that accepted the drag's entry.
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(list, &enter);
+            QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(list, &drop);
+        };
+
+        window().disable_all_controls();
+        drop(window().files_scroll_frame, {a});
+        QVERIFY(window().loaded_files.empty());
+        window().enable_all_controls();
+
+        drop(window().files_scroll_frame, {a, q(dir + "/b.txt")});
+        wait_until_idle(0);
+        QCOMPARE(window().loaded_files.size(), size_t(1));
+        QCOMPARE(q(window().loaded_files[0]), a);
+        QCOMPARE(window().files_scroll_frame->rows().size(), size_t(1));
+    }
+};
+
+QTEST_MAIN(DocumentLoadingTest)
+#include "test_document_loading.moc"
