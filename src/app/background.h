@@ -3,6 +3,12 @@
 #include <thread>
 #include <utility>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include <QMetaObject>
 #include <QObject>
 
@@ -17,11 +23,23 @@ void post_to_ui(QObject* receiver, Call call)
     QMetaObject::invokeMethod(receiver, std::move(call), Qt::QueuedConnection);
 }
 
+// Lowers the calling thread's priority, so that extraction on every core never starves the UI
+// thread; threads it starts inherit the lower priority.
+inline void yield_priority_to_the_ui()
+{
+#ifdef __linux__
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+}
+
 // Runs `work` on a new thread that is never joined and does not keep the process alive.
 template <typename Work>
 void run_detached(Work work)
 {
-    std::thread(std::move(work)).detach();
+    std::thread([work = std::move(work)]() mutable {
+        yield_priority_to_the_ui();
+        work();
+    }).detach();
 }
 
 // Runs `work` in the background, then `done(result)` on the UI thread.

@@ -1,0 +1,101 @@
+// Whether the window stays responsive while a large document set is extracted: the longest gap
+// between the ticks of a 5 ms timer on the UI thread, during the processing and, as the peer,
+// while the window idles for as long.
+//   bench_loading [DOCUMENTS] [PAGES]
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTimer>
+
+#include "app/theme.h"
+#include "app/veltaris_app.h"
+#include "fake_credential_store.h"
+#include "fake_desktop.h"
+#include "fixtures.h"
+#include "temporary_directory.h"
+
+namespace {
+
+std::string page_text(int document, int page)
+{
+    std::string content = "BT /F1 10 Tf 50 800 Td 12 TL ";
+    for (int line = 0; line < 50; ++line) {
+        content += "(Documento " + std::to_string(document) + " pagina " + std::to_string(page) + " riga "
+                   + std::to_string(line) + ": raccomandazione di classe I, livello di evidenza A.) Tj T* ";
+    }
+    return content + "ET";
+}
+
+// Runs the event loop until `done` holds, and gives the longest gap between timer ticks in ms.
+template <typename Done>
+double longest_gap(Done done, double minimum_ms = 0)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+        if (done() && static_cast<double>(now) / 1e6 >= minimum_ms) {
+            QCoreApplication::quit();
+        }
+    });
+    ticker.start(5);
+    QCoreApplication::exec();
+    return static_cast<double>(longest) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    theme::apply(application);
+    const int documents = argc > 1 ? std::atoi(argv[1]) : 20;
+    const int pages = argc > 2 ? std::atoi(argv[2]) : 100;
+
+    TemporaryDirectory directory;
+    ScopedWorkingDirectory working_directory(directory.path());
+    std::vector<std::string> paths;
+    for (int document = 0; document < documents; ++document) {
+        std::vector<std::string> contents;
+        for (int page = 0; page < pages; ++page) {
+            contents.push_back(page_text(document, page));
+        }
+        paths.push_back((directory.path() / ("linea_guida_" + std::to_string(document) + ".pdf")).string());
+        fixtures::write_file(paths.back(), fixtures::pdf(contents));
+    }
+
+    FakeCredentialStore store;
+    FakeDesktop desktop;
+    VeltarisApp window(desktop, store);
+    window.show();
+    QCoreApplication::processEvents();
+
+    QElapsedTimer total;
+    total.start();
+    window.loaded_files = paths;
+    window.process_loaded_documents();
+    const double busy_gap = longest_gap([&] { return window.status_label->text().startsWith("Caricati"); });
+    const double busy_ms = static_cast<double>(total.elapsed());
+    const double idle_gap = longest_gap([] { return true; }, busy_ms);
+
+    std::printf("%d PDFs x %d pages extracted in %.0f ms (%zu corpus bytes)\n", documents, pages, busy_ms,
+                window.corpus_text.size());
+    std::printf("longest UI-thread gap while processing %8.1f ms\n", busy_gap);
+    std::printf("longest UI-thread gap while idle       %8.1f ms\n", idle_gap);
+    std::printf("ratio processing / idle                %8.2f\n", busy_gap / idle_gap);
+    return 0;
+}
