@@ -71,6 +71,18 @@ public:
                              const std::optional<QString>& other_details);
     void refresh_preview_with_summaries();
 
+    // Analysis tabs and export.
+    struct ApiAccess {
+        QString api_key;
+        QString model;
+    };
+    std::optional<ApiAccess> check_api_and_corpus();
+    void run_references_references_command();
+    void run_trials_analysis();
+    void run_recs_analysis();
+    void run_cross_analysis();
+    void export_results(const QString& content, const QString& default_name);
+
     // Usage monitor and cooldown.
     void register_api_call();
     void handle_api_response_check(const QString& result);
@@ -189,6 +201,28 @@ private:
         QPushButton* export_button;
         const char* placeholder;
     };
+    // What tells the four analysis tabs apart.
+    struct AnalysisTab {
+        int index;  // in tabview
+        const char* introduction;
+        const char* generate_text;
+        const char* placeholder;
+        const char* export_name;
+        QPushButton*& generate_button;
+        QPushButton*& export_button;
+        TextPane*& pane;
+    };
+    // The texts of one run, and its request with every input already captured.
+    struct AnalysisRun {
+        TextPane* pane;
+        QString waiting_text;
+        const char* running_status;
+        const char* done_status;
+        std::function<std::string()> request;
+    };
+
+    void build_analysis_tab(const AnalysisTab& tab);
+    void start_analysis(AnalysisRun run);
 
     void set_controls_enabled(bool enabled);
     QWidget* tab_page(int index) const;
