@@ -44,9 +44,7 @@ void VeltarisApp::set_controls_enabled(bool enabled)
     }
     for (QWidget* control :
          std::initializer_list<QWidget*>{gen_trials_btn, gen_recs_btn, gen_cross_btn, gen_references_btn, send_btn}) {
-        if (control != nullptr) {
-            control->setEnabled(enabled);
-        }
+        control->setEnabled(enabled);
     }
 }
 

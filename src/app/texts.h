@@ -115,6 +115,25 @@ inline constexpr const char* export_done_text = "Risultati esportati con success
 inline constexpr const char* export_failed_title = "Errore Esportazione";
 inline constexpr const char* export_failed_text = "Impossibile esportare il file:\n%1";
 
+// Chat.
+inline constexpr const char* chat_intro =
+    "Fai domande specifiche sui documenti caricati. Le risposte includeranno riferimenti alla fonte.";
+inline constexpr const char* chat_header = R"(Clinical Veltaris Chat
+Chiedi qualsiasi informazione inerente i documenti caricati in precedenza.
+--------------------------------------
+)";
+inline constexpr const char* question_placeholder =
+    "Scrivi la tua domanda qui... (es. Quali sono le indicazioni per il farmaco X?)";
+inline constexpr const char* send_button = "Invia ➔";
+inline constexpr const char* clear_chat_button = "Pulisci";
+inline constexpr const char* question_line = "\n[Utente]: %1\n";
+inline constexpr const char* chat_waiting_line = "[IA]: Elaborazione risposta in corso...\n";
+inline constexpr const char* answer_block = "\n[IA]: %1\n--------------------------------------------------\n";
+inline constexpr const char* status_question_running = "Elaborazione risposta Q&A...";
+inline constexpr const char* status_question_done = "Risposta Q&A generata.";
+inline constexpr const char* clear_chat_title = "Pulisci Chat";
+inline constexpr const char* clear_chat_question = "Vuoi cancellare la cronologia della chat?";
+
 // Find bar.
 inline constexpr const char* find_label = "🔍 Cerca:";
 inline constexpr const char* find_placeholder = "Digita per cercare...";

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/chat_log.h"
 #include "app/search_state.h"
 #include "config_manager/config_manager.h"
 #include "document_processor/document_stats.h"
@@ -82,6 +83,10 @@ public:
     void run_recs_analysis();
     void run_cross_analysis();
     void export_results(const QString& content, const QString& default_name);
+
+    // Question chat.
+    void send_question();
+    void clear_chat();
 
     // Usage monitor and cooldown.
     void register_api_call();
@@ -159,7 +164,10 @@ public:
     TextPane* cross_textbox = nullptr;
 
     // Chat.
+    TextPane* chat_history = nullptr;
+    QLineEdit* question_entry = nullptr;
     QPushButton* send_btn = nullptr;
+    QPushButton* clear_chat_btn = nullptr;
 
     // Usage monitor.
     QLabel* limit_model_lbl = nullptr;
@@ -223,6 +231,7 @@ private:
 
     void build_analysis_tab(const AnalysisTab& tab);
     void start_analysis(AnalysisRun run);
+    void show_chat();
 
     void set_controls_enabled(bool enabled);
     QWidget* tab_page(int index) const;
@@ -238,4 +247,5 @@ private:
     // Counts the topic detections started; only the newest one may change the banner.
     int topic_detection_sequence_ = 0;
     QTimer* limits_timer_ = nullptr;
+    ChatLog chat_log_;
 };

@@ -276,11 +276,13 @@ private slots:
         QCOMPARE(window().total_api_calls, 1);
         for (QWidget* locked : std::initializer_list<QWidget*>{
                  window().gen_references_btn, window().gen_trials_btn, window().gen_recs_btn, window().gen_cross_btn,
-window().save_btn, window().api_key_entry, window().model_menu}) {
+                 window().send_btn, window().save_btn, window().api_key_entry, window().model_menu}) {
             QVERIFY(!locked->isEnabled());
         }
         QVERIFY(!run.export_button->isEnabled());
         QVERIFY(other.export_button->isEnabled());
+        QVERIFY(window().question_entry->isEnabled());
+        QVERIFY(window().clear_chat_btn->isEnabled());
 
         QTRY_COMPARE(window().status_label->text(), done);
         QCOMPARE(run.pane->text(), answer);
