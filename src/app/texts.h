@@ -134,6 +134,22 @@ inline constexpr const char* status_question_done = "Risposta Q&A generata.";
 inline constexpr const char* clear_chat_title = "Pulisci Chat";
 inline constexpr const char* clear_chat_question = "Vuoi cancellare la cronologia della chat?";
 
+// Configuration save.
+inline constexpr const char* cooldown_text = R"(L'applicazione è in stato di cooldown.
+Attendi il termine del conto alla rovescia (%1 secondi rimanenti) prima di riprovare.)";
+inline constexpr const char* configuration_title = "Configurazione";
+inline constexpr const char* empty_key_text = "La chiave API non può essere vuota.";
+inline constexpr const char* status_validating = "Validazione chiave API in corso...";
+inline constexpr const char* configuration_saved_text = "Configurazione salvata con successo!";
+inline constexpr const char* status_configuration_saved = "Pronto (Configurazione salvata)";
+inline constexpr const char* key_refused_title = "Errore API Key";
+inline constexpr const char* key_refused_text = "Chiave API non valida:\n%1";
+inline constexpr const char* status_key_refused = "Chiave API non valida o in cooldown";
+inline constexpr const char* save_failed_title = "Errore Configurazione";
+inline constexpr const char* save_failed_text =
+    "La chiave API è valida, ma non è stato possibile salvare la configurazione.";
+inline constexpr const char* status_save_failed = "Errore nel salvataggio della configurazione";
+
 // Find bar.
 inline constexpr const char* find_label = "🔍 Cerca:";
 inline constexpr const char* find_placeholder = "Digita per cercare...";

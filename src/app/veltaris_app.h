@@ -88,6 +88,9 @@ public:
     void send_question();
     void clear_chat();
 
+    // Configuration save.
+    void save_configuration();
+
     // Usage monitor and cooldown.
     void register_api_call();
     void handle_api_response_check(const QString& result);
