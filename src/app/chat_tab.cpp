@@ -1,5 +1,109 @@
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ai_engine/ai_engine.h"
+#include "app/background.h"
+#include "app/desktop.h"
+#include "app/text_pane.h"
+#include "app/texts.h"
+#include "app/theme.h"
 #include "app/veltaris_app.h"
+
+namespace {
+
+QString text(const char* utf8_text) { return QString::fromUtf8(utf8_text); }
+
+}  // namespace
 
 void VeltarisApp::setup_qa_tab()
 {
+    QWidget* page = tab_page(5);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(10);
+
+    auto* introduction = new QLabel(text(texts::chat_intro), page);
+    introduction->setFont(theme::font(12));
+    layout->addWidget(introduction, 0, Qt::AlignLeft);
+
+    chat_history = new TextPane(page);
+    chat_history->setFont(theme::font(13));
+    layout->addWidget(chat_history, 1);
+
+    auto* input = new QFrame(page);
+    auto* input_layout = new QHBoxLayout(input);
+    input_layout->setContentsMargins(0, 0, 0, 0);
+    input_layout->setSpacing(0);
+    question_entry = new QLineEdit(input);
+    question_entry->setPlaceholderText(text(texts::question_placeholder));
+    input_layout->addWidget(question_entry, 1);
+    input_layout->addSpacing(10);
+    send_btn = new QPushButton(text(texts::send_button), input);
+    send_btn->setFixedWidth(80);
+    input_layout->addWidget(send_btn);
+    input_layout->addSpacing(5);
+    clear_chat_btn = new QPushButton(text(texts::clear_chat_button), input);
+    clear_chat_btn->setFixedWidth(60);
+    theme::set_button_colors(clear_chat_btn, QStringLiteral("#D32F2F"), QStringLiteral("#B71C1C"));
+    input_layout->addWidget(clear_chat_btn);
+    layout->addWidget(input);
+
+    show_chat();
+    connect(send_btn, &QPushButton::clicked, this, &VeltarisApp::send_question);
+    connect(question_entry, &QLineEdit::returnPressed, this, &VeltarisApp::send_question);
+    connect(clear_chat_btn, &QPushButton::clicked, this, &VeltarisApp::clear_chat);
+}
+
+void VeltarisApp::send_question()
+{
+    const QString question = question_entry->text().trimmed();
+    if (question.isEmpty()) {
+        return;
+    }
+    const auto access = check_api_and_corpus();
+    if (!access) {
+        return;
+    }
+    chat_log_.append(text(texts::question_line).arg(question));
+    const ChatLog::PendingId waiting_line = chat_log_.append_pending(text(texts::chat_waiting_line));
+    show_chat();
+    question_entry->clear();
+    register_api_call();
+    set_status(text(texts::status_question_running), true);
+    disable_all_controls();
+
+    run_in_background(
+        this,
+        [api_key = access->api_key.toStdString(), model = access->model.toStdString(), corpus = corpus_text,
+         question = question.toStdString(), only_drugs = only_drugs_var] {
+            return ai_engine::ask_custom_question(api_key, model, corpus, question, only_drugs);
+        },
+        [this, waiting_line](const std::string& answer_text) {
+            const QString answer = QString::fromStdString(answer_text);
+            handle_api_response_check(answer);
+            chat_log_.settle(waiting_line, text(texts::answer_block).arg(answer));
+            show_chat();
+            enable_all_controls();
+            set_status(text(texts::status_question_done));
+        });
+}
+
+void VeltarisApp::clear_chat()
+{
+    if (desktop_.ask_yes_no(this, text(texts::clear_chat_title), text(texts::clear_chat_question))) {
+        chat_log_.clear();
+        show_chat();
+    }
+}
+
+void VeltarisApp::show_chat()
+{
+    // Rewriting the whole pane is what keeps it equal to the log, wherever an answer landed; it
+    // costs a few milliseconds even for a long conversation.
+    chat_history->set_text(chat_log_.text());
+    chat_history->scroll_to_end();
 }

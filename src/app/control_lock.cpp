@@ -44,23 +44,14 @@ void VeltarisApp::set_controls_enabled(bool enabled)
     }
     for (QWidget* control :
          std::initializer_list<QWidget*>{gen_trials_btn, gen_recs_btn, gen_cross_btn, gen_references_btn, send_btn}) {
-        if (control != nullptr) {
-            control->setEnabled(enabled);
-        }
+        control->setEnabled(enabled);
     }
 }
 
 std::vector<VeltarisApp::AnalysisPane> VeltarisApp::analysis_panes() const
 {
-    std::vector<AnalysisPane> panes;
-    for (const AnalysisPane& analysis : {AnalysisPane{trials_textbox, export_trials_btn, texts::summary_placeholder},
-                                         AnalysisPane{recs_textbox, export_recs_btn, texts::summary_placeholder},
-                                         AnalysisPane{cross_textbox, export_cross_btn, texts::cross_placeholder},
-                                         AnalysisPane{references_textbox, export_references_btn,
-                                                      texts::references_placeholder}}) {
-        if (analysis.pane != nullptr) {
-            panes.push_back(analysis);
-        }
-    }
-    return panes;
+    return {AnalysisPane{trials_textbox, export_trials_btn, texts::summary_placeholder},
+            AnalysisPane{recs_textbox, export_recs_btn, texts::summary_placeholder},
+            AnalysisPane{cross_textbox, export_cross_btn, texts::cross_placeholder},
+            AnalysisPane{references_textbox, export_references_btn, texts::references_placeholder}};
 }

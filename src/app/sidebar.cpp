@@ -94,6 +94,7 @@ void VeltarisApp::create_sidebar()
     save_btn = new QPushButton(QString::fromUtf8(texts::save_button), sidebar);
     theme::set_button_colors(save_btn, QStringLiteral("#2E7D32"), QStringLiteral("#1B5E20"));
     add_row(save_btn, 7);
+    connect(save_btn, &QPushButton::clicked, this, &VeltarisApp::save_configuration);
 
     sidebar_tabview = new QTabWidget(sidebar);
     auto* tab_cell = new QHBoxLayout;

@@ -70,6 +70,13 @@ void TextPane::show_position(int position)
     refresh_visible_highlights();
 }
 
+void TextPane::scroll_to_end()
+{
+    moveCursor(QTextCursor::End);
+    // Making the cursor visible can stop a line short of the end when the text ends with a line break.
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
 void TextPane::resizeEvent(QResizeEvent* event)
 {
     QPlainTextEdit::resizeEvent(event);

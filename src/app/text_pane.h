@@ -30,6 +30,7 @@ public:
 
     // Scrolls so that the character at the position is visible.
     void show_position(int position);
+    void scroll_to_end();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

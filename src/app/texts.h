@@ -47,6 +47,109 @@ inline constexpr const char* cross_placeholder = "Fai clic su 'Genera Sintesi' p
 inline constexpr const char* references_placeholder =
     "Fai clic su 'Cerca Riferimenti in Altri Doc' per avviare la ricerca...";
 
+// Analysis tabs.
+inline constexpr const char* references_intro =
+    "Cerca riferimenti, indicazioni corrispondenti e studi correlati negli altri documenti in base al tema principale "
+    "delle linee guida.";
+inline constexpr const char* trials_intro =
+    "Esegui un'analisi per individuare la mancanza di trial clinici di confronto diretto per la stessa indicazione "
+    "terapeutica.";
+inline constexpr const char* recs_intro =
+    "Esegui un'analisi per individuare farmaci che hanno lo stesso grado di raccomandazione per la stessa indicazione "
+    "terapeutica.";
+inline constexpr const char* cross_intro =
+    "Esegui un'analisi comparativa per individuare corrispondenze, convergenze e punti di accordo tra i differenti "
+    "documenti caricati.";
+inline constexpr const char* references_button = "🔍 Cerca Riferimenti in Altri Doc";
+inline constexpr const char* trials_button = "🔍 Genera Riassunto Trial di Confronto";
+inline constexpr const char* recs_button = "🔍 Genera Riassunto Gradi di Raccomandazione";
+inline constexpr const char* cross_button = "🔍 Genera Sintesi Corrispondenze";
+inline constexpr const char* export_button = "💾 Esporta Risultati";
+inline constexpr const char* references_file = "riferimenti_altri_doc.md";
+inline constexpr const char* trials_file = "riassunto_trial.md";
+inline constexpr const char* recs_file = "riassunto_raccomandazioni.md";
+inline constexpr const char* cross_file = "sintesi_confronto.md";
+inline constexpr const char* references_waiting =
+    "Ricerca dei riferimenti correlati all'argomento '%1' in corso...\nAttendere prego.";
+inline constexpr const char* trials_waiting =
+    "Generazione del riassunto per la mancanza di trial di confronto in corso...\nAttendere prego.";
+inline constexpr const char* recs_waiting =
+    "Generazione del riassunto per i gradi di raccomandazione in corso...\nAttendere prego.";
+inline constexpr const char* cross_waiting =
+    "Generazione del confronto comparativo tra i documenti in corso...\nAttendere prego.";
+inline constexpr const char* references_running = "Ricerca riferimenti in corso...";
+inline constexpr const char* references_done = "Ricerca riferimenti completata.";
+inline constexpr const char* trials_running = "Analisi trial di confronto in corso...";
+inline constexpr const char* trials_done = "Analisi trial completata.";
+inline constexpr const char* recs_running = "Analisi gradi di raccomandazione in corso...";
+inline constexpr const char* recs_done = "Analisi gradi raccomandazione completata.";
+inline constexpr const char* cross_running = "Analisi comparativa in corso...";
+inline constexpr const char* cross_done = "Analisi comparativa completata.";
+
+// Refusals before a request.
+inline constexpr const char* cooldown_title = "Cooldown Attivo";
+inline constexpr const char* cooldown_quota_text =
+    "L'applicazione è in stato di cooldown per superamento quota API.\nAttendi il termine del conto alla rovescia (%1 "
+    "secondi rimanenti) prima di riprovare.";
+inline constexpr const char* missing_key_title = "API Key mancante";
+inline constexpr const char* missing_key_text = "Inserisci e salva la tua Chiave API Gemini prima di procedere.";
+inline constexpr const char* no_corpus_title = "Nessun documento";
+inline constexpr const char* no_corpus_text = "Carica almeno un file PDF o Word prima di effettuare l'analisi.";
+inline constexpr const char* cross_pair_title = "Confronto Documenti";
+inline constexpr const char* cross_pair_text =
+    "Per effettuare un confronto comparativo è necessario caricare almeno due documenti differenti.";
+inline constexpr const char* no_other_corpus_title = "Nessun documento aggiuntivo";
+inline constexpr const char* no_other_corpus_text =
+    "Carica almeno un documento in 'Altri Documenti' prima di effettuare la ricerca.";
+inline constexpr const char* no_topic_title = "Analisi Linee Guida mancante";
+inline constexpr const char* no_topic_text =
+    "È necessario che l'analisi delle linee guida abbia identificato l'argomento principale prima di procedere.";
+
+// Export.
+inline constexpr const char* export_title = "Esporta Risultati";
+inline constexpr const char* export_suffix = "md";
+inline constexpr const char* filter_markdown = "File Markdown";
+inline constexpr const char* filter_text = "File di Testo";
+inline constexpr const char* export_done_title = "Esportazione";
+inline constexpr const char* export_done_text = "Risultati esportati con successo!";
+inline constexpr const char* export_failed_title = "Errore Esportazione";
+inline constexpr const char* export_failed_text = "Impossibile esportare il file:\n%1";
+
+// Chat.
+inline constexpr const char* chat_intro =
+    "Fai domande specifiche sui documenti caricati. Le risposte includeranno riferimenti alla fonte.";
+inline constexpr const char* chat_header = R"(Clinical Veltaris Chat
+Chiedi qualsiasi informazione inerente i documenti caricati in precedenza.
+--------------------------------------
+)";
+inline constexpr const char* question_placeholder =
+    "Scrivi la tua domanda qui... (es. Quali sono le indicazioni per il farmaco X?)";
+inline constexpr const char* send_button = "Invia ➔";
+inline constexpr const char* clear_chat_button = "Pulisci";
+inline constexpr const char* question_line = "\n[Utente]: %1\n";
+inline constexpr const char* chat_waiting_line = "[IA]: Elaborazione risposta in corso...\n";
+inline constexpr const char* answer_block = "\n[IA]: %1\n--------------------------------------------------\n";
+inline constexpr const char* status_question_running = "Elaborazione risposta Q&A...";
+inline constexpr const char* status_question_done = "Risposta Q&A generata.";
+inline constexpr const char* clear_chat_title = "Pulisci Chat";
+inline constexpr const char* clear_chat_question = "Vuoi cancellare la cronologia della chat?";
+
+// Configuration save.
+inline constexpr const char* cooldown_text = R"(L'applicazione è in stato di cooldown.
+Attendi il termine del conto alla rovescia (%1 secondi rimanenti) prima di riprovare.)";
+inline constexpr const char* configuration_title = "Configurazione";
+inline constexpr const char* empty_key_text = "La chiave API non può essere vuota.";
+inline constexpr const char* status_validating = "Validazione chiave API in corso...";
+inline constexpr const char* configuration_saved_text = "Configurazione salvata con successo!";
+inline constexpr const char* status_configuration_saved = "Pronto (Configurazione salvata)";
+inline constexpr const char* key_refused_title = "Errore API Key";
+inline constexpr const char* key_refused_text = "Chiave API non valida:\n%1";
+inline constexpr const char* status_key_refused = "Chiave API non valida o in cooldown";
+inline constexpr const char* save_failed_title = "Errore Configurazione";
+inline constexpr const char* save_failed_text =
+    "La chiave API è valida, ma non è stato possibile salvare la configurazione.";
+inline constexpr const char* status_save_failed = "Errore nel salvataggio della configurazione";
+
 // Find bar.
 inline constexpr const char* find_label = "🔍 Cerca:";
 inline constexpr const char* find_placeholder = "Digita per cercare...";

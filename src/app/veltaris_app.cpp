@@ -41,7 +41,11 @@ bool flag_member(const config_manager::ConfigRecord& record, const char* name)
 }  // namespace
 
 VeltarisApp::VeltarisApp(Desktop& desktop, config_manager::CredentialStore& credentials, QWidget* parent)
-    : QMainWindow(parent), wall_clock(&seconds_since_epoch), desktop_(desktop), credentials_(credentials)
+    : QMainWindow(parent),
+      wall_clock(&seconds_since_epoch),
+      desktop_(desktop),
+      credentials_(credentials),
+      chat_log_(QString::fromUtf8(texts::chat_header))
 {
     setWindowTitle(QString::fromUtf8(texts::window_title));
     resize(1100, 750);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/chat_log.h"
 #include "app/search_state.h"
 #include "config_manager/config_manager.h"
 #include "document_processor/document_stats.h"
@@ -70,6 +71,25 @@ public:
     void update_topic_banner(const std::optional<QString>& title, const std::optional<QString>& lg_details,
                              const std::optional<QString>& other_details);
     void refresh_preview_with_summaries();
+
+    // Analysis tabs and export.
+    struct ApiAccess {
+        QString api_key;
+        QString model;
+    };
+    std::optional<ApiAccess> check_api_and_corpus();
+    void run_references_references_command();
+    void run_trials_analysis();
+    void run_recs_analysis();
+    void run_cross_analysis();
+    void export_results(const QString& content, const QString& default_name);
+
+    // Question chat.
+    void send_question();
+    void clear_chat();
+
+    // Configuration save.
+    void save_configuration();
 
     // Usage monitor and cooldown.
     void register_api_call();
@@ -147,7 +167,10 @@ public:
     TextPane* cross_textbox = nullptr;
 
     // Chat.
+    TextPane* chat_history = nullptr;
+    QLineEdit* question_entry = nullptr;
     QPushButton* send_btn = nullptr;
+    QPushButton* clear_chat_btn = nullptr;
 
     // Usage monitor.
     QLabel* limit_model_lbl = nullptr;
@@ -189,6 +212,29 @@ private:
         QPushButton* export_button;
         const char* placeholder;
     };
+    // What tells the four analysis tabs apart.
+    struct AnalysisTab {
+        int index;  // in tabview
+        const char* introduction;
+        const char* generate_text;
+        const char* placeholder;
+        const char* export_name;
+        QPushButton*& generate_button;
+        QPushButton*& export_button;
+        TextPane*& pane;
+    };
+    // The texts of one run, and its request with every input already captured.
+    struct AnalysisRun {
+        TextPane* pane;
+        QString waiting_text;
+        const char* running_status;
+        const char* done_status;
+        std::function<std::string()> request;
+    };
+
+    void build_analysis_tab(const AnalysisTab& tab);
+    void start_analysis(AnalysisRun run);
+    void show_chat();
 
     void set_controls_enabled(bool enabled);
     QWidget* tab_page(int index) const;
@@ -204,4 +250,5 @@ private:
     // Counts the topic detections started; only the newest one may change the banner.
     int topic_detection_sequence_ = 0;
     QTimer* limits_timer_ = nullptr;
+    ChatLog chat_log_;
 };

@@ -1,0 +1,61 @@
+#include <QLineEdit>
+
+#include "ai_engine/ai_engine.h"
+#include "app/background.h"
+#include "app/desktop.h"
+#include "app/option_menu.h"
+#include "app/texts.h"
+#include "app/veltaris_app.h"
+
+namespace {
+
+QString text(const char* utf8_text) { return QString::fromUtf8(utf8_text); }
+
+}  // namespace
+
+void VeltarisApp::save_configuration()
+{
+    if (cooldown_active) {
+        desktop_.show_warning(this, text(texts::cooldown_title), text(texts::cooldown_text).arg(cooldown_remaining));
+        return;
+    }
+    // What is checked is what gets stored, whatever the fields hold by the time the check ends.
+    const std::string api_key = api_key_entry->text().trimmed().toStdString();
+    const std::string model = model_menu->value().toStdString();
+    const bool only_drugs = only_drugs_var;
+    if (api_key.empty()) {
+        desktop_.show_warning(this, text(texts::configuration_title), text(texts::empty_key_text));
+        return;
+    }
+    register_api_call();
+    set_status(text(texts::status_validating), true);
+    disable_all_controls();
+
+    run_in_background(
+        this, [api_key] { return ai_engine::validate_api_key(api_key); },
+        [this, api_key, model, only_drugs](const ai_engine::KeyCheckResult& check) {
+            enable_all_controls();
+            if (!check.is_valid) {
+                const QString message = QString::fromStdString(check.message);
+                handle_api_response_check(message);
+                desktop_.show_error(this, text(texts::key_refused_title), text(texts::key_refused_text).arg(message));
+                set_status(text(texts::status_key_refused));
+                return;
+            }
+            const bool saved = config_manager::save_config(credentials_, api_key, model, only_drugs);
+            config = config_manager::ConfigRecord::object();
+            config["api_key"] = api_key;
+            config["model"] = model;
+            config["only_drugs"] = only_drugs;
+            // The next processing asks the service for the topic and overviews again, with the new key.
+            last_analyzed_lg_files.clear();
+            last_analyzed_other_files.clear();
+            if (!saved) {
+                desktop_.show_error(this, text(texts::save_failed_title), text(texts::save_failed_text));
+                set_status(text(texts::status_save_failed));
+                return;
+            }
+            desktop_.show_information(this, text(texts::configuration_title), text(texts::configuration_saved_text));
+            set_status(text(texts::status_configuration_saved));
+        });
+}

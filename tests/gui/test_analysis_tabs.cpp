@@ -1,0 +1,338 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "ai_engine/service_settings.h"
+#include "app/option_menu.h"
+#include "app/text_pane.h"
+#include "app/theme.h"
+#include "served_window.h"
+
+namespace {
+
+struct Tab {
+    int index;
+    QPushButton* generate;
+    QPushButton* export_button;
+    TextPane* pane;
+};
+
+Tab tab_named(const VeltarisApp& window, const QString& name)
+{
+    if (name == QLatin1String("references")) {
+        return {1, window.gen_references_btn, window.export_references_btn, window.references_textbox};
+    }
+    if (name == QLatin1String("trials")) {
+        return {2, window.gen_trials_btn, window.export_trials_btn, window.trials_textbox};
+    }
+    if (name == QLatin1String("recs")) {
+        return {3, window.gen_recs_btn, window.export_recs_btn, window.recs_textbox};
+    }
+    return {4, window.gen_cross_btn, window.export_cross_btn, window.cross_textbox};
+}
+
+const QString trials_placeholder = QStringLiteral("Fai clic su 'Genera Riassunto' per avviare l'analisi del testo...");
+
+}  // namespace
+
+class AnalysisTabsTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ServedWindow> served;
+
+    VeltarisApp& window() { return served->window(); }
+
+    // Everything every run needs: a key, both corpora, two guideline paths and a topic.
+    void make_ready()
+    {
+        window().api_key_entry->setText(QStringLiteral("AIzaTest"));
+        window().corpus_text = "--- Linee Guida A ---\nTesto delle linee guida";
+        window().other_corpus_text = "--- Altro B ---\nTesto degli altri documenti";
+        window().loaded_files = {"/doc/a.pdf", "/doc/b.pdf"};
+        window().topic_title_label->setText(QStringLiteral("Ipertensione arteriosa"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        theme::apply(*qApp);
+        ai_engine::initialize();
+    }
+
+    void init() { served = std::make_unique<ServedWindow>(); }
+
+    void cleanup() { served.reset(); }
+
+    void tabs_are_built_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("introduction");
+        QTest::addColumn<QString>("generate");
+        QTest::addColumn<QString>("placeholder");
+
+        QTest::newRow("references")
+            << "references"
+            << "Cerca riferimenti, indicazioni corrispondenti e studi correlati negli altri documenti in base al tema "
+               "principale delle linee guida."
+            << "🔍 Cerca Riferimenti in Altri Doc"
+            << "Fai clic su 'Cerca Riferimenti in Altri Doc' per avviare la ricerca...";
+        QTest::newRow("trials")
+            << "trials"
+            << "Esegui un'analisi per individuare la mancanza di trial clinici di confronto diretto per la stessa "
+               "indicazione terapeutica."
+            << "🔍 Genera Riassunto Trial di Confronto" << trials_placeholder;
+        QTest::newRow("recs")
+            << "recs"
+            << "Esegui un'analisi per individuare farmaci che hanno lo stesso grado di raccomandazione per la stessa "
+               "indicazione terapeutica."
+            << "🔍 Genera Riassunto Gradi di Raccomandazione" << trials_placeholder;
+        QTest::newRow("cross")
+            << "cross"
+            << "Esegui un'analisi comparativa per individuare corrispondenze, convergenze e punti di accordo tra i "
+               "differenti documenti caricati."
+            << "🔍 Genera Sintesi Corrispondenze"
+            << "Fai clic su 'Genera Sintesi' per avviare l'analisi comparativa...";
+    }
+
+    void tabs_are_built()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, introduction);
+        QFETCH(QString, generate);
+        QFETCH(QString, placeholder);
+        const Tab built = tab_named(window(), tab);
+        QWidget* page = window().tabview->widget(built.index);
+
+        QStringList labels;
+        for (const QLabel* label : page->findChildren<QLabel*>()) {
+            labels << label->text();
+        }
+        QVERIFY2(labels.contains(introduction), qPrintable(labels.join(u'|')));
+        QCOMPARE(built.generate->text(), generate);
+        QVERIFY(built.generate->isEnabled());
+        QCOMPARE(built.export_button->text(), QStringLiteral("💾 Esporta Risultati"));
+        QVERIFY(!built.export_button->isEnabled());
+        QCOMPARE(built.pane->text(), placeholder);
+        QVERIFY(built.pane->isReadOnly());
+        QVERIFY(page->isAncestorOf(built.pane));
+        QVERIFY(window().search_states.contains(built.pane));
+        QVERIFY(page->isAncestorOf(window().search_states.at(built.pane).entry));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<int>("cooldown");  // seconds left, 0: none
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("corpus");
+        QTest::addColumn<QString>("other_corpus");
+        QTest::addColumn<int>("paths");
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+
+        const QString key = QStringLiteral("AIzaTest"), corpus = QStringLiteral("Testo"),
+                      other = QStringLiteral("Altro"), topic = QStringLiteral("Ipertensione");
+        const QString cooldown_title = QStringLiteral("Cooldown Attivo");
+        const QString cooldown_42 = QStringLiteral(
+            "L'applicazione è in stato di cooldown per superamento quota API.\nAttendi il termine del conto alla "
+            "rovescia (42 secondi rimanenti) prima di riprovare.");
+        const QString no_key_title = QStringLiteral("API Key mancante");
+        const QString no_key = QStringLiteral("Inserisci e salva la tua Chiave API Gemini prima di procedere.");
+        const QString no_corpus_title = QStringLiteral("Nessun documento");
+        const QString no_corpus = QStringLiteral("Carica almeno un file PDF o Word prima di effettuare l'analisi.");
+        const QString no_topic_title = QStringLiteral("Analisi Linee Guida mancante");
+        const QString no_topic = QStringLiteral(
+            "È necessario che l'analisi delle linee guida abbia identificato l'argomento principale prima di "
+            "procedere.");
+
+        QTest::newRow("trials in cooldown") << "trials" << 42 << key << corpus << other << 2 << topic
+                                            << cooldown_title << cooldown_42;
+        QTest::newRow("recs in cooldown") << "recs" << 42 << key << corpus << other << 2 << topic << cooldown_title
+                                          << cooldown_42;
+        QTest::newRow("cross in cooldown with one path")
+            << "cross" << 42 << key << corpus << other << 1 << topic << cooldown_title << cooldown_42;
+        QTest::newRow("trials with a blank key") << "trials" << 0 << " \t " << corpus << other << 2 << topic
+                                                 << no_key_title << no_key;
+        QTest::newRow("cross with an empty key") << "cross" << 0 << "" << corpus << other << 2 << topic
+                                                 << no_key_title << no_key;
+        QTest::newRow("trials with a blank corpus") << "trials" << 0 << key << " \n\t " << other << 2 << topic
+                                                    << no_corpus_title << no_corpus;
+        QTest::newRow("recs with only other documents") << "recs" << 0 << key << "" << other << 0 << topic
+                                                        << no_corpus_title << no_corpus;
+        QTest::newRow("cross with one path")
+            << "cross" << 0 << key << corpus << other << 1 << topic << "Confronto Documenti"
+            << "Per effettuare un confronto comparativo è necessario caricare almeno due documenti differenti.";
+        QTest::newRow("references with a blank key") << "references" << 0 << "  " << corpus << other << 2 << topic
+                                                     << no_key_title << no_key;
+        QTest::newRow("references with a blank other corpus")
+            << "references" << 0 << key << corpus << " \n " << 2 << topic << "Nessun documento aggiuntivo"
+            << "Carica almeno un documento in 'Altri Documenti' prima di effettuare la ricerca.";
+        QTest::newRow("references before any document") << "references" << 0 << key << corpus << other << 2
+                                                        << "Nessun documento caricato" << no_topic_title << no_topic;
+        QTest::newRow("references while the topic is sought") << "references" << 0 << key << corpus << other << 2
+                                                               << "Analisi in corso..." << no_topic_title << no_topic;
+        QTest::newRow("references without guidelines") << "references" << 0 << key << corpus << other << 2
+                                                       << "Documenti Linee Guida" << no_topic_title << no_topic;
+    }
+
+    void refusals()
+    {
+        QFETCH(QString, tab);
+        QFETCH(int, cooldown);
+        QFETCH(QString, key);
+        QFETCH(QString, corpus);
+        QFETCH(QString, other_corpus);
+        QFETCH(int, paths);
+        QFETCH(QString, topic);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        window().cooldown_active = cooldown > 0;
+        window().cooldown_remaining = cooldown;
+        window().api_key_entry->setText(key);
+        window().corpus_text = corpus.toStdString();
+        window().other_corpus_text = other_corpus.toStdString();
+        window().loaded_files.clear();
+        for (int i = 0; i < paths; ++i) {
+            window().loaded_files.push_back("/doc/" + std::to_string(i) + ".pdf");
+        }
+        window().topic_title_label->setText(topic);
+        const Tab refused = tab_named(window(), tab);
+        const QString pane_before = refused.pane->text();
+        const QString status_before = window().status_label->text();
+
+        refused.generate->click();
+
+        QCOMPARE(served->desktop().messages.size(), size_t(1));
+        QCOMPARE(served->desktop().messages[0].kind, QStringLiteral("warning"));
+        QCOMPARE(served->desktop().messages[0].title, title);
+        QCOMPARE(served->desktop().messages[0].text, text);
+        QCOMPARE(window().total_api_calls, 0);
+        QVERIFY(window().api_call_timestamps.empty());
+        QCOMPARE(refused.pane->text(), pane_before);
+        QCOMPARE(window().status_label->text(), status_before);
+        QVERIFY(refused.generate->isEnabled());
+        QVERIFY(window().save_btn->isEnabled());
+        QCOMPARE(served->server().request_count(), size_t(0));
+    }
+
+    void a_run_goes_its_whole_road_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("waiting");
+        QTest::addColumn<QString>("running");
+        QTest::addColumn<QString>("done");
+        QTest::addColumn<QString>("corpus_sent");
+
+        QTest::newRow("references")
+            << "references"
+            << "Ricerca dei riferimenti correlati all'argomento 'Ipertensione arteriosa' in corso...\nAttendere prego."
+            << "Ricerca riferimenti in corso..." << "Ricerca riferimenti completata."
+            << "Testo degli altri documenti";
+        QTest::newRow("trials")
+            << "trials"
+            << "Generazione del riassunto per la mancanza di trial di confronto in corso...\nAttendere prego."
+            << "Analisi trial di confronto in corso..." << "Analisi trial completata." << "Testo delle linee guida";
+        QTest::newRow("recs")
+            << "recs" << "Generazione del riassunto per i gradi di raccomandazione in corso...\nAttendere prego."
+            << "Analisi gradi di raccomandazione in corso..." << "Analisi gradi raccomandazione completata."
+            << "Testo delle linee guida";
+        QTest::newRow("cross") << "cross"
+                               << "Generazione del confronto comparativo tra i documenti in corso...\nAttendere prego."
+                               << "Analisi comparativa in corso..." << "Analisi comparativa completata."
+                               << "Testo delle linee guida";
+    }
+
+    void a_run_goes_its_whole_road()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, waiting);
+        QFETCH(QString, running);
+        QFETCH(QString, done);
+        QFETCH(QString, corpus_sent);
+        make_ready();
+        window().model_menu->set_value(QStringLiteral("gemini-2.5-pro"));
+        const Tab run = tab_named(window(), tab);
+        // Another pane already holds a result: its export stays usable during the run.
+        const Tab other = tab_named(window(), tab == QLatin1String("trials") ? QStringLiteral("cross")
+                                                                             : QStringLiteral("trials"));
+        window().update_textbox(other.pane, QStringLiteral("Risultato precedente"));
+        window().enable_all_controls();
+        QVERIFY(other.export_button->isEnabled());
+        const QString answer = QStringLiteral("## Risultato\nUno studio su 429 pazienti cita %1 e %2.\n");
+        served->server().enqueue(fake_gemini::text_answer(answer.toStdString()));
+
+        run.generate->click();
+        // The inputs were taken when the run started.
+        window().corpus_text = "SOSTITUITO";
+        window().other_corpus_text = "SOSTITUITO";
+
+        QCOMPARE(run.pane->text(), waiting);
+        QCOMPARE(window().status_label->text(), running);
+        QCOMPARE(window().progress_bar->maximum(), 0);
+        QCOMPARE(window().total_api_calls, 1);
+        for (QWidget* locked : std::initializer_list<QWidget*>{
+                 window().gen_references_btn, window().gen_trials_btn, window().gen_recs_btn, window().gen_cross_btn,
+                 window().send_btn, window().save_btn, window().api_key_entry, window().model_menu}) {
+            QVERIFY(!locked->isEnabled());
+        }
+        QVERIFY(!run.export_button->isEnabled());
+        QVERIFY(other.export_button->isEnabled());
+        QVERIFY(window().question_entry->isEnabled());
+        QVERIFY(window().clear_chat_btn->isEnabled());
+
+        QTRY_COMPARE(window().status_label->text(), done);
+        QCOMPARE(run.pane->text(), answer);
+        QVERIFY(run.export_button->isEnabled());
+        QVERIFY(run.generate->isEnabled());
+        QVERIFY(window().save_btn->isEnabled());
+        QCOMPARE(window().progress_bar->maximum(), 1);
+        QCOMPARE(window().progress_bar->value(), 0);
+        QVERIFY(!window().cooldown_active);
+        QVERIFY(served->desktop().messages.empty());
+
+        const auto requests = served->server().requests();
+        QCOMPARE(requests.size(), size_t(1));
+        QCOMPARE(requests[0].path, std::string("/v1beta/models/gemini-2.5-pro:generateContent"));
+        const std::string prompt = prompt_of(requests[0]);
+        QVERIFY2(prompt.find(corpus_sent.toStdString()) != std::string::npos, prompt.c_str());
+        QVERIFY(prompt.find("SOSTITUITO") == std::string::npos);
+        if (tab == QLatin1String("references")) {
+            QVERIFY2(prompt.find("Ipertensione arteriosa") != std::string::npos, prompt.c_str());
+        }
+    }
+
+    void a_quota_failure_is_shown_and_starts_the_cooldown()
+    {
+        make_ready();
+        served->server().enqueue(fake_gemini::error_answer(429, "Quota exceeded", "RESOURCE_EXHAUSTED"));
+
+        window().gen_trials_btn->click();
+        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Analisi trial completata."));
+
+        QCOMPARE(window().trials_textbox->text(),
+                 QStringLiteral("Errore 429: Limite di quota API superato (RESOURCE_EXHAUSTED). Attendere il "
+                                "ripristino o passare a un piano con fatturazione abilitata."));
+        QVERIFY(window().export_trials_btn->isEnabled());
+        QVERIFY(window().cooldown_active);
+        QCOMPARE(window().cooldown_remaining, 60);
+
+        window().gen_recs_btn->click();
+        QCOMPARE(served->desktop().messages.size(), size_t(1));
+        QCOMPARE(served->desktop().messages[0].title, QStringLiteral("Cooldown Attivo"));
+        QCOMPARE(window().total_api_calls, 1);
+
+        // The references search does not wait for the cooldown.
+        window().gen_references_btn->click();
+        QCOMPARE(window().total_api_calls, 2);
+        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Ricerca riferimenti completata."));
+        QCOMPARE(window().references_textbox->text(), QStringLiteral("OK"));
+        QCOMPARE(served->desktop().messages.size(), size_t(1));
+    }
+};
+
+QTEST_MAIN(AnalysisTabsTest)
+#include "test_analysis_tabs.moc"

@@ -1,0 +1,276 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "ai_engine/service_settings.h"
+#include "app/text_pane.h"
+#include "app/theme.h"
+#include "served_window.h"
+
+namespace {
+
+const QString header = QStringLiteral("Clinical Veltaris Chat\n"
+                                      "Chiedi qualsiasi informazione inerente i documenti caricati in precedenza.\n"
+                                      "--------------------------------------\n");
+const QString waiting = QStringLiteral("[IA]: Elaborazione risposta in corso...\n");
+const QString separator = QStringLiteral("--------------------------------------------------\n");
+
+QString question_line(const QString& question) { return QStringLiteral("\n[Utente]: ") + question + u'\n'; }
+QString answer_block(const QString& answer) { return QStringLiteral("\n[IA]: ") + answer + u'\n' + separator; }
+
+}  // namespace
+
+class ChatTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ServedWindow> served;
+
+    VeltarisApp& window() { return served->window(); }
+    QString chat() { return window().chat_history->text(); }
+
+    void make_ready()
+    {
+        window().api_key_entry->setText(QStringLiteral("AIzaTest"));
+        window().corpus_text = "--- Linee Guida A ---\nTesto delle linee guida";
+    }
+
+    void ask(const QString& question)
+    {
+        window().question_entry->setText(question);
+        QTest::keyClick(window().question_entry, Qt::Key_Return);
+    }
+
+    // Answers each question with "risposta a <question>"; the question "attesa" only once the gate opens.
+    void answer_questions(Gate& gate)
+    {
+        served->server().set_handler([&gate](const fake_gemini::RecordedRequest& request) {
+            // The question is the last word of the prompt's first line.
+            const std::string prompt = prompt_of(request);
+            const std::string first_line = prompt.substr(0, prompt.find('\n'));
+            const std::string question = first_line.substr(first_line.rfind(' ') + 1);
+            if (question == "attesa") {
+                gate.wait();
+            }
+            return fake_gemini::text_answer("risposta a " + question);
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        theme::apply(*qApp);
+        ai_engine::initialize();
+    }
+
+    void init() { served = std::make_unique<ServedWindow>(); }
+
+    void cleanup() { served.reset(); }
+
+    void the_tab_starts_with_the_header()
+    {
+        QWidget* page = window().tabview->widget(5);
+        QStringList labels;
+        for (const QLabel* label : page->findChildren<QLabel*>()) {
+            labels << label->text();
+        }
+        QCOMPARE(labels, QStringList{QStringLiteral("Fai domande specifiche sui documenti caricati. Le risposte "
+                                                    "includeranno riferimenti alla fonte.")});
+        QCOMPARE(chat(), header);
+        QVERIFY(window().chat_history->isReadOnly());
+        QVERIFY(!window().search_states.contains(window().chat_history));
+        QCOMPARE(window().question_entry->placeholderText(),
+                 QStringLiteral("Scrivi la tua domanda qui... (es. Quali sono le indicazioni per il farmaco X?)"));
+        QCOMPARE(window().send_btn->text(), QStringLiteral("Invia ➔"));
+        QCOMPARE(window().clear_chat_btn->text(), QStringLiteral("Pulisci"));
+
+        window().disable_all_controls();
+        QVERIFY(!window().send_btn->isEnabled());
+        QVERIFY(window().question_entry->isEnabled());
+        QVERIFY(window().clear_chat_btn->isEnabled());
+    }
+
+    void a_blank_question_does_nothing_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("with_return");
+        QTest::newRow("empty, Return") << "" << true;
+        QTest::newRow("blanks, Return") << "  \t " << true;
+        QTest::newRow("blanks, button") << "   " << false;
+    }
+
+    void a_blank_question_does_nothing()
+    {
+        QFETCH(QString, question);
+        QFETCH(bool, with_return);
+        make_ready();
+        window().question_entry->setText(question);
+        if (with_return) {
+            QTest::keyClick(window().question_entry, Qt::Key_Return);
+        } else {
+            window().send_btn->click();
+        }
+        QVERIFY(served->desktop().messages.empty());
+        QCOMPARE(window().question_entry->text(), question);
+        QCOMPARE(chat(), header);
+        QCOMPARE(window().total_api_calls, 0);
+    }
+
+    void a_refused_question_stays_in_the_entry_data()
+    {
+        QTest::addColumn<bool>("cooldown");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("corpus");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("cooldown") << true << "AIzaTest" << "Testo" << "Cooldown Attivo"
+                                  << "L'applicazione è in stato di cooldown per superamento quota API.\nAttendi il "
+                                     "termine del conto alla rovescia (17 secondi rimanenti) prima di riprovare.";
+        QTest::newRow("no key") << false << " " << "Testo" << "API Key mancante"
+                                << "Inserisci e salva la tua Chiave API Gemini prima di procedere.";
+        QTest::newRow("no guidelines") << false << "AIzaTest" << "" << "Nessun documento"
+                                       << "Carica almeno un file PDF o Word prima di effettuare l'analisi.";
+    }
+
+    void a_refused_question_stays_in_the_entry()
+    {
+        QFETCH(bool, cooldown);
+        QFETCH(QString, key);
+        QFETCH(QString, corpus);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        window().cooldown_active = cooldown;
+        window().cooldown_remaining = 17;
+        window().api_key_entry->setText(key);
+        window().corpus_text = corpus.toStdString();
+
+        ask(QStringLiteral("Quale dose?"));
+
+        QCOMPARE(served->desktop().messages.size(), size_t(1));
+        QCOMPARE(served->desktop().messages[0].title, title);
+        QCOMPARE(served->desktop().messages[0].text, text);
+        QCOMPARE(window().question_entry->text(), QStringLiteral("Quale dose?"));
+        QCOMPARE(chat(), header);
+        QCOMPARE(window().total_api_calls, 0);
+    }
+
+    void one_exchange()
+    {
+        make_ready();
+        window().resize(900, 600);
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        window().tabview->setCurrentIndex(5);
+        QString answer = QStringLiteral("Prima riga con %1 e %2\n\nUltima riga");
+        for (int line = 0; line < 60; ++line) {
+            answer += QStringLiteral("\nRiga %1").arg(line);
+        }
+        served->server().enqueue(fake_gemini::text_answer(answer.toStdString()));
+
+        window().question_entry->setText(QStringLiteral("  Qual è la dose?  "));
+        window().send_btn->click();
+
+        QCOMPARE(chat(), header + question_line(QStringLiteral("Qual è la dose?")) + waiting);
+        QVERIFY(window().question_entry->text().isEmpty());
+        QCOMPARE(window().status_label->text(), QStringLiteral("Elaborazione risposta Q&A..."));
+        QCOMPARE(window().progress_bar->maximum(), 0);
+        QVERIFY(!window().send_btn->isEnabled());
+        QVERIFY(!window().gen_trials_btn->isEnabled());
+        QCOMPARE(window().total_api_calls, 1);
+
+        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Risposta Q&A generata."));
+        QCOMPARE(chat(), header + question_line(QStringLiteral("Qual è la dose?")) + answer_block(answer));
+        QCOMPARE(window().progress_bar->maximum(), 1);
+        QVERIFY(window().send_btn->isEnabled());
+        QVERIFY(!window().cooldown_active);
+        QCoreApplication::processEvents();
+        const QScrollBar* scroll = window().chat_history->verticalScrollBar();
+        QVERIFY(scroll->maximum() > 0);
+        QCOMPARE(scroll->value(), scroll->maximum());
+
+        const auto requests = served->server().requests();
+        QCOMPARE(requests.size(), size_t(1));
+        const std::string prompt = prompt_of(requests[0]);
+        QVERIFY2(prompt.find("Testo delle linee guida") != std::string::npos, prompt.c_str());
+        QVERIFY2(prompt.find(" Qual è la dose?\n") != std::string::npos, prompt.c_str());
+        QVERIFY(prompt.find("  Qual") == std::string::npos);
+    }
+
+    void return_sends_while_the_controls_are_locked()
+    {
+        make_ready();
+        window().disable_all_controls();
+
+        ask(QStringLiteral("bloccato"));
+
+        QCOMPARE(window().total_api_calls, 1);
+        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Risposta Q&A generata."));
+        QCOMPARE(chat(), header + question_line(QStringLiteral("bloccato")) + answer_block(QStringLiteral("OK")));
+        QVERIFY(window().save_btn->isEnabled());
+    }
+
+    void each_answer_takes_the_place_of_its_own_waiting_line()
+    {
+        make_ready();
+        Gate gate;
+        answer_questions(gate);
+
+        ask(QStringLiteral("attesa"));
+        ask(QStringLiteral("subito"));
+        QCOMPARE(chat(), header + question_line(QStringLiteral("attesa")) + waiting
+                             + question_line(QStringLiteral("subito")) + waiting);
+
+        QTRY_VERIFY(chat().contains(QStringLiteral("risposta a subito")));
+        QCOMPARE(chat(), header + question_line(QStringLiteral("attesa")) + waiting
+                             + question_line(QStringLiteral("subito")) + answer_block(QStringLiteral("risposta a subito")));
+
+        gate.open();
+        QTRY_VERIFY(chat().contains(QStringLiteral("risposta a attesa")));
+        QCOMPARE(chat(), header + question_line(QStringLiteral("attesa")) + answer_block(QStringLiteral("risposta a attesa"))
+                             + question_line(QStringLiteral("subito")) + answer_block(QStringLiteral("risposta a subito")));
+        QCOMPARE(window().total_api_calls, 2);
+    }
+
+    void an_answer_after_a_clearing_keeps_the_header()
+    {
+        make_ready();
+        Gate gate;
+        answer_questions(gate);
+        ask(QStringLiteral("attesa"));
+        served->desktop().yes_no_answers.push_back(true);
+
+        window().clear_chat_btn->click();
+        QCOMPARE(served->desktop().messages.size(), size_t(1));
+        QCOMPARE(served->desktop().messages[0].kind, QStringLiteral("question"));
+        QCOMPARE(served->desktop().messages[0].title, QStringLiteral("Pulisci Chat"));
+        QCOMPARE(served->desktop().messages[0].text, QStringLiteral("Vuoi cancellare la cronologia della chat?"));
+        QCOMPARE(chat(), header);
+        ask(QStringLiteral("dopo"));
+        QTRY_VERIFY(chat().contains(QStringLiteral("risposta a dopo")));
+
+        gate.open();
+        QTRY_VERIFY(chat().contains(QStringLiteral("risposta a attesa")));
+        QCOMPARE(chat(), header + question_line(QStringLiteral("dopo")) + answer_block(QStringLiteral("risposta a dopo"))
+                             + answer_block(QStringLiteral("risposta a attesa")));
+    }
+
+    void declining_the_clearing_keeps_the_chat()
+    {
+        make_ready();
+        ask(QStringLiteral("domanda"));
+        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Risposta Q&A generata."));
+        const QString before = chat();
+        served->desktop().yes_no_answers.push_back(false);
+
+        window().clear_chat_btn->click();
+
+        QCOMPARE(served->desktop().messages.size(), size_t(1));
+        QCOMPARE(chat(), before);
+    }
+};
+
+QTEST_MAIN(ChatTest)
+#include "test_chat.moc"

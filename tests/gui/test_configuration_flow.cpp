@@ -1,0 +1,244 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include "ai_engine/service_settings.h"
+#include "app/option_menu.h"
+#include "app/theme.h"
+#include "served_window.h"
+
+namespace {
+
+std::optional<std::string> config_file()
+{
+    std::ifstream file(config_manager::CONFIG_FILE, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    return std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+const QString validating = QStringLiteral("Validazione chiave API in corso...");
+
+}  // namespace
+
+class ConfigurationFlowTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ServedWindow> served;
+
+    VeltarisApp& window() { return served->window(); }
+    FakeDesktop& desktop() { return served->desktop(); }
+    FakeCredentialStore& store() { return served->harness.store; }
+
+    // What was on screen while each box was open.
+    struct AtBox {
+        QString status;
+        bool progress_running;
+        bool save_enabled;
+    };
+    std::vector<AtBox> at_boxes;
+
+    void watch_boxes()
+    {
+        desktop().on_message = [this](const FakeDesktop::Message&) {
+            at_boxes.push_back({window().status_label->text(), window().progress_bar->maximum() == 0,
+                                window().save_btn->isEnabled()});
+        };
+    }
+
+    void expect_state_at_box()
+    {
+        QCOMPARE(at_boxes.size(), size_t(1));
+        QCOMPARE(at_boxes[0].status, validating);
+        QVERIFY(at_boxes[0].progress_running);
+        QVERIFY(at_boxes[0].save_enabled);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        theme::apply(*qApp);
+        ai_engine::initialize();
+    }
+
+    void init()
+    {
+        served = std::make_unique<ServedWindow>(std::string(R"({"model": "gemini-2.5-flash", "tema": "scuro"})"),
+                                                std::string("AIzaVecchia"));
+        at_boxes.clear();
+        window().last_analyzed_lg_files = {"/doc/a.pdf"};
+        window().last_analyzed_other_files = {"/doc/b.xlsx"};
+    }
+
+    void cleanup() { served.reset(); }
+
+    void refusals_send_nothing_data()
+    {
+        QTest::addColumn<int>("cooldown");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("cooldown") << 42 << "AIzaNuova" << "Cooldown Attivo"
+                                  << "L'applicazione è in stato di cooldown.\nAttendi il termine del conto alla "
+                                     "rovescia (42 secondi rimanenti) prima di riprovare.";
+        QTest::newRow("cooldown with a blank key") << 5 << " " << "Cooldown Attivo"
+                                                   << "L'applicazione è in stato di cooldown.\nAttendi il termine del "
+                                                      "conto alla rovescia (5 secondi rimanenti) prima di riprovare.";
+        QTest::newRow("empty key") << 0 << "" << "Configurazione" << "La chiave API non può essere vuota.";
+        QTest::newRow("blank key") << 0 << " \t  " << "Configurazione" << "La chiave API non può essere vuota.";
+    }
+
+    void refusals_send_nothing()
+    {
+        QFETCH(int, cooldown);
+        QFETCH(QString, key);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        window().cooldown_active = cooldown > 0;
+        window().cooldown_remaining = cooldown;
+        window().api_key_entry->setText(key);
+        const QString status_before = window().status_label->text();
+
+        window().save_btn->click();
+
+        QCOMPARE(desktop().messages.size(), size_t(1));
+        QCOMPARE(desktop().messages[0].kind, QStringLiteral("warning"));
+        QCOMPARE(desktop().messages[0].title, title);
+        QCOMPARE(desktop().messages[0].text, text);
+        QCOMPARE(window().total_api_calls, 0);
+        QCOMPARE(window().status_label->text(), status_before);
+        QVERIFY(window().save_btn->isEnabled());
+        QCOMPARE(served->server().request_count(), size_t(0));
+        QCOMPARE(store().writes, 0);
+    }
+
+    void a_valid_key_is_saved()
+    {
+        watch_boxes();
+        window().api_key_entry->setText(QStringLiteral("  AIzaNuova  "));
+        window().model_menu->setCurrentIndex(1);
+        window().only_drugs_checkbox->setChecked(true);
+
+        window().save_btn->click();
+        QCOMPARE(window().status_label->text(), validating);
+        QCOMPARE(window().progress_bar->maximum(), 0);
+        QVERIFY(!window().save_btn->isEnabled());
+        QVERIFY(!window().api_key_entry->isEnabled());
+        QCOMPARE(window().total_api_calls, 1);
+        // What was captured at the press is stored, not what the fields hold later.
+        window().api_key_entry->setText(QStringLiteral("AIzaAltra"));
+        window().model_menu->setCurrentIndex(0);
+        window().only_drugs_var = false;
+
+        QTRY_COMPARE(desktop().messages.size(), size_t(1));
+        QCOMPARE(desktop().messages[0].kind, QStringLiteral("information"));
+        QCOMPARE(desktop().messages[0].title, QStringLiteral("Configurazione"));
+        QCOMPARE(desktop().messages[0].text, QStringLiteral("Configurazione salvata con successo!"));
+        expect_state_at_box();
+        QCOMPARE(window().status_label->text(), QStringLiteral("Pronto (Configurazione salvata)"));
+        QCOMPARE(window().progress_bar->maximum(), 1);
+
+        QCOMPARE(store().stored, std::optional<std::string>("AIzaNuova"));
+        QCOMPARE(config_file(),
+                 std::optional<std::string>("{\n    \"model\": \"gemini-2.5-pro\",\n    \"only_drugs\": true\n}"));
+        QCOMPARE(window().config.dump(),
+                 std::string(R"({"api_key":"AIzaNuova","model":"gemini-2.5-pro","only_drugs":true})"));
+        QVERIFY(window().last_analyzed_lg_files.empty());
+        QVERIFY(window().last_analyzed_other_files.empty());
+
+        const auto requests = served->server().requests();
+        QCOMPARE(requests.size(), size_t(1));
+        QCOMPARE(requests[0].path, std::string("/v1beta/models/gemini-2.5-flash:generateContent"));
+        QCOMPARE(requests[0].header("x-goog-api-key"), std::string("AIzaNuova"));
+        QVERIFY(requests[0].target.find("AIza") == std::string::npos);
+    }
+
+    void a_refused_key_changes_nothing_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("service_status");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cooldown");
+        QTest::newRow("invalid key") << 400 << "INVALID_ARGUMENT" << "API_KEY_INVALID"
+                                     << "Chiave API non valida:\nChiave API non valida. Verifica la chiave inserita."
+                                     << false;
+        QTest::newRow("quota") << 429 << "RESOURCE_EXHAUSTED" << ""
+                               << "Chiave API non valida:\nErrore 429: Limite di quota API superato "
+                                  "(RESOURCE_EXHAUSTED). Riprova tra un minuto."
+                               << true;
+        QTest::newRow("service failure") << 503 << "UNAVAILABLE" << ""
+                                         << "Chiave API non valida:\nErrore API (503): Il servizio non risponde"
+                                         << false;
+    }
+
+    void a_refused_key_changes_nothing()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, service_status);
+        QFETCH(QString, reason);
+        QFETCH(QString, text);
+        QFETCH(bool, cooldown);
+        watch_boxes();
+        served->server().enqueue(fake_gemini::error_answer(status, "Il servizio non risponde",
+                                                          service_status.toStdString(), reason.toStdString()));
+        const std::string config_before = window().config.dump();
+        window().api_key_entry->setText(QStringLiteral("AIzaSbagliata"));
+
+        window().save_btn->click();
+
+        QTRY_COMPARE(desktop().messages.size(), size_t(1));
+        QCOMPARE(desktop().messages[0].kind, QStringLiteral("error"));
+        QCOMPARE(desktop().messages[0].title, QStringLiteral("Errore API Key"));
+        QCOMPARE(desktop().messages[0].text, text);
+        expect_state_at_box();
+        QCOMPARE(window().status_label->text(), QStringLiteral("Chiave API non valida o in cooldown"));
+        QCOMPARE(window().progress_bar->maximum(), 1);
+        QCOMPARE(store().writes, 0);
+        QCOMPARE(store().stored, std::optional<std::string>("AIzaVecchia"));
+        QCOMPARE(config_file(), std::optional<std::string>(R"({"model": "gemini-2.5-flash", "tema": "scuro"})"));
+        QCOMPARE(window().config.dump(), config_before);
+        QCOMPARE(window().last_analyzed_lg_files, std::vector<std::string>{"/doc/a.pdf"});
+        QCOMPARE(window().last_analyzed_other_files, std::vector<std::string>{"/doc/b.xlsx"});
+        QCOMPARE(window().total_api_calls, 1);
+        QCOMPARE(window().cooldown_active, cooldown);
+
+        if (cooldown) {
+            window().save_btn->click();
+            QCOMPARE(desktop().messages.size(), size_t(2));
+            QCOMPARE(desktop().messages[1].title, QStringLiteral("Cooldown Attivo"));
+            QCOMPARE(window().total_api_calls, 1);
+        }
+    }
+
+    void a_failed_save_is_not_reported_as_success()
+    {
+        watch_boxes();
+        store().reachable = false;
+        window().api_key_entry->setText(QStringLiteral("AIzaNuova"));
+
+        window().save_btn->click();
+
+        QTRY_COMPARE(desktop().messages.size(), size_t(1));
+        QCOMPARE(desktop().messages[0].kind, QStringLiteral("error"));
+        QCOMPARE(desktop().messages[0].title, QStringLiteral("Errore Configurazione"));
+        QCOMPARE(desktop().messages[0].text,
+                 QStringLiteral("La chiave API è valida, ma non è stato possibile salvare la configurazione."));
+        expect_state_at_box();
+        QCOMPARE(window().status_label->text(), QStringLiteral("Errore nel salvataggio della configurazione"));
+        QCOMPARE(window().progress_bar->maximum(), 1);
+        QVERIFY(window().last_analyzed_lg_files.empty());
+        QCOMPARE(config_file(), std::optional<std::string>(R"({"model": "gemini-2.5-flash", "tema": "scuro"})"));
+    }
+};
+
+QTEST_MAIN(ConfigurationFlowTest)
+#include "test_configuration_flow.moc"

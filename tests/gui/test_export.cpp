@@ -1,0 +1,158 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/text_pane.h"
+#include "app/theme.h"
+#include "window_harness.h"
+
+namespace {
+
+std::string file_bytes(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+class ExportTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WindowHarness> harness;
+    std::unique_ptr<TemporaryDirectory> target;
+
+    VeltarisApp& window() { return *harness->window; }
+    FakeDesktop& desktop() { return harness->desktop; }
+
+    // The pane shows a result, and its export button is usable as after a run.
+    void show_result(TextPane* pane, const QString& text)
+    {
+        window().update_textbox(pane, text);
+        window().enable_all_controls();
+    }
+
+private slots:
+    void initTestCase() { theme::apply(*qApp); }
+
+    void init()
+    {
+        harness = std::make_unique<WindowHarness>();
+        target = std::make_unique<TemporaryDirectory>();
+    }
+
+    void cleanup()
+    {
+        harness.reset();
+        target.reset();
+    }
+
+    void export_writes_the_exact_text_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("proposed");
+
+        QTest::newRow("references") << 1 << "Riferimenti" << QByteArray("Riferimenti") << "riferimenti_altri_doc.md";
+        QTest::newRow("trials, white space at both ends")
+            << 2 << "\n  ## Trial è ✓\n\triga\n\n" << QByteArray("\n  ## Trial \xC3\xA8 \xE2\x9C\x93\n\triga\n\n")
+            << "riassunto_trial.md";
+        QTest::newRow("recommendations, characters the view would change")
+            << 3 << QStringLiteral("a\u00A0b\u2028c 😀") << QByteArray("a\xC2\xA0" "b\xE2\x80\xA8" "c \xF0\x9F\x98\x80")
+            << "riassunto_raccomandazioni.md";
+        QTest::newRow("cross, a model's placeholders") << 4 << "%1 e %2" << QByteArray("%1 e %2")
+                                                       << "sintesi_confronto.md";
+    }
+
+    void export_writes_the_exact_text()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, proposed);
+        const std::vector<std::pair<TextPane*, QPushButton*>> tabs{
+            {window().references_textbox, window().export_references_btn},
+            {window().trials_textbox, window().export_trials_btn},
+            {window().recs_textbox, window().export_recs_btn},
+            {window().cross_textbox, window().export_cross_btn}};
+        const auto [pane, button] = tabs[static_cast<size_t>(tab - 1)];
+        show_result(pane, text);
+        // An earlier, longer export at the chosen path is replaced.
+        const auto path = target->path() / "risultato.md";
+        std::ofstream(path, std::ios::binary) << std::string(200, 'x');
+        desktop().files_to_save.push_back(QString::fromStdString(path.string()));
+
+        button->click();
+
+        QCOMPARE(QByteArray::fromStdString(file_bytes(path)), bytes);
+        QCOMPARE(desktop().dialogs.size(), size_t(1));
+        const FakeDesktop::Dialog& dialog = desktop().dialogs[0];
+        QCOMPARE(dialog.kind, QStringLiteral("save"));
+        QCOMPARE(dialog.title, QStringLiteral("Esporta Risultati"));
+        QCOMPARE(dialog.default_suffix, QStringLiteral("md"));
+        QCOMPARE(dialog.proposed_name, proposed);
+        QCOMPARE(dialog.filters.size(), 2);
+        QCOMPARE(dialog.filters[0].name, QStringLiteral("File Markdown"));
+        QCOMPARE(dialog.filters[0].patterns, QStringLiteral("*.md"));
+        QCOMPARE(dialog.filters[1].name, QStringLiteral("File di Testo"));
+        QCOMPARE(dialog.filters[1].patterns, QStringLiteral("*.txt"));
+        QCOMPARE(desktop().messages.size(), size_t(1));
+        QCOMPARE(desktop().messages[0].kind, QStringLiteral("information"));
+        QCOMPARE(desktop().messages[0].title, QStringLiteral("Esportazione"));
+        QCOMPARE(desktop().messages[0].text, QStringLiteral("Risultati esportati con successo!"));
+        QCOMPARE(pane->text(), text);
+    }
+
+    void cancelling_the_dialog_writes_nothing()
+    {
+        show_result(window().trials_textbox, QStringLiteral("Risultato"));
+        desktop().files_to_save.push_back(QString());
+
+        window().export_trials_btn->click();
+
+        QCOMPARE(desktop().dialogs.size(), size_t(1));
+        QVERIFY(desktop().messages.empty());
+        QVERIFY(std::filesystem::is_empty(target->path()));
+    }
+
+    void a_blank_pane_is_not_exported()
+    {
+        window().update_textbox(window().trials_textbox, QStringLiteral(" \n\t \n"));
+        window().export_results(window().trials_textbox->text(), QStringLiteral("riassunto_trial.md"));
+        QVERIFY(desktop().dialogs.empty());
+        QVERIFY(desktop().messages.empty());
+    }
+
+    void an_unwritable_path_is_reported_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("in a directory that does not exist") << "mancante/risultato.md";
+        QTest::newRow("a directory") << "";
+    }
+
+    void an_unwritable_path_is_reported()
+    {
+        QFETCH(QString, place);
+        show_result(window().cross_textbox, QStringLiteral("Sintesi"));
+        const auto path = target->path() / place.toStdString();
+        desktop().files_to_save.push_back(QString::fromStdString(path.string()));
+
+        window().export_cross_btn->click();
+
+        QCOMPARE(desktop().messages.size(), size_t(1));
+        const FakeDesktop::Message& message = desktop().messages[0];
+        QCOMPARE(message.kind, QStringLiteral("error"));
+        QCOMPARE(message.title, QStringLiteral("Errore Esportazione"));
+        const QString prefix = QStringLiteral("Impossibile esportare il file:\n");
+        QVERIFY2(message.text.startsWith(prefix) && message.text.size() > prefix.size(), qPrintable(message.text));
+        QVERIFY(std::filesystem::is_empty(target->path()));
+        QCOMPARE(window().cross_textbox->text(), QStringLiteral("Sintesi"));
+    }
+};
+
+QTEST_MAIN(ExportTest)
+#include "test_export.moc"
