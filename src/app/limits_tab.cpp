@@ -29,6 +29,8 @@ QFrame* make_card(QWidget* parent)
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("card"));
     card->setStyleSheet(QStringLiteral("#card { background-color: #2B2B2B; border-radius: 6px; }"));
+    // The cards share the width equally, whatever their contents would like.
+    card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return card;
 }
 
@@ -57,7 +59,7 @@ void VeltarisApp::setup_limits_tab()
     top_layout->addWidget(make_label(texts::limits_title, theme::font(16, true), top));
     auto* description = make_label(texts::limits_description, theme::font(12), top, Qt::gray);
     description->setWordWrap(true);
-    top_layout->addWidget(description, 0, Qt::AlignLeft);
+    top_layout->addWidget(description);
     layout->addWidget(top);
 
     auto* cards = new QFrame(page);
@@ -87,7 +89,8 @@ void VeltarisApp::setup_limits_tab()
     limits_layout->addWidget(make_label(texts::reset_info_title, theme::font(11, true), limits_card, Qt::gray));
     auto* reset_info = make_label(texts::reset_info, theme::font(11), limits_card, Qt::gray);
     reset_info->setAlignment(Qt::AlignLeft);
-    limits_layout->addWidget(reset_info, 0, Qt::AlignLeft);
+    reset_info->setWordWrap(true);
+    limits_layout->addWidget(reset_info);
     limits_layout->addStretch(1);
 
     QFrame* session_card = make_card(cards);

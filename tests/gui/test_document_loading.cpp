@@ -201,9 +201,31 @@ private slots:
     {
         const QString a = q(write_pdf(dir, "a.pdf", "A"));
         load(window().upload_btn, {a});
+        const std::vector<std::tuple<TextPane*, QPushButton*, QString>> panes{
+            {window().trials_textbox, window().export_trials_btn,
+             QStringLiteral("Fai clic su 'Genera Riassunto' per avviare l'analisi del testo...")},
+            {window().recs_textbox, window().export_recs_btn,
+             QStringLiteral("Fai clic su 'Genera Riassunto' per avviare l'analisi del testo...")},
+            {window().cross_textbox, window().export_cross_btn,
+             QStringLiteral("Fai clic su 'Genera Sintesi' per avviare l'analisi comparativa...")},
+            {window().references_textbox, window().export_references_btn,
+             QStringLiteral("Fai clic su 'Cerca Riferimenti in Altri Doc' per avviare la ricerca...")},
+        };
+        for (const auto& [pane, export_button, placeholder] : panes) {
+            window().update_textbox(pane, QStringLiteral("Risultato"));
+            window().search_states.at(pane).entry->setText(QStringLiteral("Ris"));
+            QTest::keyRelease(window().search_states.at(pane).entry, Qt::Key_S);
+        }
+        window().enable_all_controls();
 
         QTest::mouseClick(row_button(window().files_scroll_frame, 0, QStringLiteral("✕")), Qt::LeftButton);
 
+        for (const auto& [pane, export_button, placeholder] : panes) {
+            QCOMPARE(pane->text(), placeholder);
+            QVERIFY(!export_button->isEnabled());
+            QCOMPARE(window().search_states.at(pane).entry->text(), QString());
+            QCOMPARE(window().search_states.at(pane).count_lbl->text(), QString());
+        }
         QVERIFY(window().loaded_files.empty());
         QCOMPARE(window().topic_title_label->text(), QStringLiteral("Nessun documento caricato"));
         QCOMPARE(window().doc_info_label->text(),
