@@ -43,19 +43,23 @@ Vocabulary vocabulary_of(std::string_view uri)
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-bool ends_name(char c)
+// Byte classes as tables, so that the scanning loops test one byte with one load.
+using ByteSet = std::array<bool, 256>;
+
+constexpr ByteSet byte_set(std::string_view members)
 {
-    return is_blank(c) || c == '>' || c == '/' || c == '=' || c == '<' || c == '"' || c == '\'' || c == '&';
+    ByteSet set {};
+    for (const char c : members) {
+        set[static_cast<unsigned char>(c)] = true;
+    }
+    return set;
 }
 
-std::pair<std::string_view, std::string_view> split_qualified(std::string_view name)
-{
-    const auto colon = name.find(':');
-    if (colon == std::string_view::npos) {
-        return {{}, name};
-    }
-    return {name.substr(0, colon), name.substr(colon + 1)};
-}
+constexpr ByteSet name_ends = byte_set(" \t\n\r>/=<\"'&");
+constexpr ByteSet text_stops = byte_set("<&\r");
+constexpr ByteSet attribute_value_stops = byte_set("\"'&\r\t\n");
+
+bool is_in(const ByteSet& set, char c) { return set[static_cast<unsigned char>(c)]; }
 
 // Documents are read as UTF-8; a malformed byte becomes U+FFFD so that no reader hands on text
 // that breaks a later search or encoder.
@@ -110,11 +114,13 @@ template <typename Keep>
 void XmlReader::append_while(std::string& out, Keep keep)
 {
     do {
+        const char* const data = buffer_.data();
+        const std::size_t size = buffer_.size();
         std::size_t end = pos_;
-        while (end < buffer_.size() && keep(buffer_[end])) {
+        while (end < size && keep(data[end])) {
             ++end;
         }
-        out.append(buffer_, pos_, end - pos_);
+        out.append(data + pos_, end - pos_);
         pos_ = end;
     } while (pos_ == buffer_.size() && available(1));
 }
@@ -154,10 +160,22 @@ void XmlReader::skip_past(std::string_view delimiter)
 void XmlReader::read_name(std::string& name)
 {
     name.clear();
-    append_while(name, [](char c) { return !ends_name(c); });
+    append_while(name, [](char c) { return !is_in(name_ends, c); });
     if (name.empty()) {
         fail("nome mancante");
     }
+}
+
+void XmlReader::read_qualified_name(Name& name)
+{
+    read_name(name.qualified);
+    const auto colon = name.qualified.find(':');
+    name.local_start = colon == std::string::npos ? 0 : colon + 1;
+}
+
+std::string_view XmlReader::Name::prefix() const
+{
+    return local_start == 0 ? std::string_view() : std::string_view(qualified).substr(0, local_start - 1);
 }
 
 void XmlReader::append_reference(std::string& out)
@@ -218,12 +236,9 @@ void XmlReader::read_text()
 {
     text_.clear();
     while (available(1)) {
-        const std::size_t stop = buffer_.find_first_of("<&\r", pos_);
-        const std::size_t end = stop == std::string::npos ? buffer_.size() : stop;
-        text_.append(buffer_, pos_, end - pos_);
-        pos_ = end;
-        if (stop == std::string::npos) {
-            continue;
+        append_while(text_, [](char c) { return !is_in(text_stops, c); });
+        if (!available(1)) {
+            break;
         }
         const char c = buffer_[pos_];
         if (c == '<') {
@@ -271,7 +286,7 @@ void XmlReader::read_attribute_value(std::string& value)
     }
     const char quote = buffer_[pos_++];
     for (;;) {
-        append_while(value, [quote](char c) { return c != quote && c != '&' && c != '\r' && c != '\t' && c != '\n'; });
+        append_while(value, [](char c) { return !is_in(attribute_value_stops, c); });
         if (!available(1)) {
             fail("valore di attributo non terminato");
         }
@@ -280,6 +295,11 @@ void XmlReader::read_attribute_value(std::string& value)
             ++pos_;
             make_valid_utf8(value);
             return;
+        }
+        if (c == '"' || c == '\'') {
+            value += c;
+            ++pos_;
+            continue;
         }
         if (c == '&') {
             append_reference(value);
@@ -302,24 +322,21 @@ Vocabulary XmlReader::resolve(std::string_view prefix) const
     return Vocabulary::other;
 }
 
-void XmlReader::set_current(std::string_view qualified_name)
-{
-    const auto [prefix, local] = split_qualified(qualified_name);
-    vocabulary_ = resolve(prefix);
-    local_name_.assign(local);
-}
-
 void XmlReader::read_start_tag()
 {
     if (root_closed_) {
         fail("contenuto dopo l'elemento radice");
     }
-    if (open_elements_.size() >= max_depth) {
+    if (depth_ >= max_depth) {
         fail("elementi annidati troppo in profondità");
     }
     ++pos_;  // '<'
-    read_name(tag_name_);
-    const std::size_t bindings_before = bindings_.size();
+    if (depth_ == elements_.size()) {
+        elements_.emplace_back();
+    }
+    Element& element = elements_[depth_];
+    read_qualified_name(element);
+    element.bindings_before = bindings_.size();
     attribute_count_ = 0;
     for (;;) {
         const bool separated = skip_blanks();
@@ -342,29 +359,27 @@ void XmlReader::read_start_tag()
         if (!separated) {
             fail("attributi non separati");
         }
-        read_name(scratch_name_);
+        if (attribute_count_ == attributes_.size()) {
+            attributes_.emplace_back();
+        }
+        Attribute& attribute = attributes_[attribute_count_++];
+        read_qualified_name(attribute);
         skip_blanks();
         if (!available(1) || buffer_[pos_] != '=') {
             fail("attributo senza valore");
         }
         ++pos_;
         skip_blanks();
-        if (attribute_count_ == attributes_.size()) {
-            attributes_.emplace_back();
-        }
-        Attribute& attribute = attributes_[attribute_count_++];
         read_attribute_value(attribute.value);
-        const auto [prefix, local] = split_qualified(scratch_name_);
-        if (scratch_name_ == "xmlns") {
+        attribute.declares_namespace = attribute.prefix() == "xmlns";
+        if (attribute.qualified == "xmlns") {
             bindings_.push_back({"", vocabulary_of(attribute.value)});
-        } else if (prefix == "xmlns") {
-            bindings_.push_back({std::string(local), vocabulary_of(attribute.value)});
+        } else if (attribute.declares_namespace) {
+            bindings_.push_back({std::string(attribute.local_name()), vocabulary_of(attribute.value)});
         }
-        attribute.prefix.assign(prefix);
-        attribute.local_name.assign(local);
     }
-    open_elements_.push_back({tag_name_, bindings_before});
-    set_current(tag_name_);
+    element.vocabulary = resolve(element.prefix());
+    current_ = depth_++;
 }
 
 void XmlReader::read_end_tag()
@@ -376,19 +391,17 @@ void XmlReader::read_end_tag()
         fail("tag di chiusura non terminato");
     }
     ++pos_;
-    if (open_elements_.empty() || open_elements_.back().qualified_name != scratch_name_) {
+    if (depth_ == 0 || elements_[depth_ - 1].qualified != scratch_name_) {
         fail("tag di chiusura </" + scratch_name_ + "> inatteso");
     }
 }
 
-
 void XmlReader::close_element()
 {
-    set_current(open_elements_.back().qualified_name);
-    bindings_.erase(bindings_.begin() + static_cast<std::ptrdiff_t>(open_elements_.back().bindings_before),
+    current_ = --depth_;
+    bindings_.erase(bindings_.begin() + static_cast<std::ptrdiff_t>(elements_[depth_].bindings_before),
                     bindings_.end());
-    open_elements_.pop_back();
-    root_closed_ = open_elements_.empty();
+    root_closed_ = depth_ == 0;
 }
 
 XmlReader::Event XmlReader::next()
@@ -408,7 +421,7 @@ XmlReader::Event XmlReader::next()
     }
     for (;;) {
         if (!available(1)) {
-            if (!open_elements_.empty()) {
+            if (depth_ > 0) {
                 fail("documento incompleto");
             }
             if (!root_closed_) {
@@ -418,7 +431,7 @@ XmlReader::Event XmlReader::next()
         }
         if (buffer_[pos_] != '<') {
             read_text();
-            if (!open_elements_.empty()) {
+            if (depth_ > 0) {
                 return Event::text;
             }
             if (text_.find_first_not_of(" \t\r\n") != std::string::npos) {
@@ -430,39 +443,40 @@ XmlReader::Event XmlReader::next()
             fail("documento incompleto");
         }
         const char kind = buffer_[pos_ + 1];
+        if (kind == '/') {
+            read_end_tag();
+            close_element();
+            return Event::end_element;
+        }
         if (kind == '?') {
             skip_past("?>");
-        } else if (kind != '!' && kind != '/') {
+        } else if (kind != '!') {
             read_start_tag();
             return Event::start_element;
         } else if (starts_with("<!--")) {
             skip_past("-->");
         } else if (starts_with("<![CDATA[")) {
-            if (open_elements_.empty()) {
+            if (depth_ == 0) {
                 fail("testo fuori dall'elemento radice");
             }
             read_cdata();
             return Event::text;
-        } else if (starts_with("<!")) {
-            fail("le dichiarazioni di tipo di documento non sono ammesse");
         } else {
-            read_end_tag();
-            close_element();
-            return Event::end_element;
+            fail("le dichiarazioni di tipo di documento non sono ammesse");
         }
     }
 }
 
 bool XmlReader::is(Vocabulary vocabulary, std::string_view local_name) const
 {
-    return vocabulary_ == vocabulary && local_name_ == local_name;
+    return elements_[current_].vocabulary == vocabulary && elements_[current_].local_name() == local_name;
 }
 
 std::optional<std::string_view> XmlReader::attribute(std::string_view local_name) const
 {
     for (std::size_t i = 0; i < attribute_count_; ++i) {
         const Attribute& attribute = attributes_[i];
-        if (attribute.local_name == local_name && attribute.prefix != "xmlns") {
+        if (!attribute.declares_namespace && attribute.local_name() == local_name) {
             return attribute.value;
         }
     }

@@ -39,8 +39,8 @@ public:
 
     // The current element (start or end event).
     bool is(Vocabulary vocabulary, std::string_view local_name) const;
-    Vocabulary vocabulary() const { return vocabulary_; }
-    std::string_view local_name() const { return local_name_; }
+    Vocabulary vocabulary() const { return elements_[current_].vocabulary; }
+    std::string_view local_name() const { return elements_[current_].local_name(); }
 
     // An attribute of the current start element by local name, decoded.
     std::optional<std::string_view> attribute(std::string_view local_name) const;
@@ -49,7 +49,7 @@ public:
     std::string_view text() const { return text_; }
 
     // Open elements, the current start element included and the current end element not.
-    std::size_t depth() const { return open_elements_.size(); }
+    std::size_t depth() const { return depth_; }
 
     // After a start event: reads up to and including the element's end.
     void skip_element();
@@ -59,18 +59,25 @@ public:
     void append_element_text(std::string& out);
 
 private:
-    struct Attribute {
-        std::string prefix;
-        std::string local_name;
+    // A qualified name with where its local part begins.
+    struct Name {
+        std::string qualified;
+        std::size_t local_start = 0;
+
+        std::string_view prefix() const;
+        std::string_view local_name() const { return std::string_view(qualified).substr(local_start); }
+    };
+    struct Attribute : Name {
         std::string value;
+        bool declares_namespace = false;
     };
     struct Binding {
         std::string prefix;
         Vocabulary vocabulary;
     };
-    struct OpenElement {
-        std::string qualified_name;
-        std::size_t bindings_before;
+    struct Element : Name {
+        Vocabulary vocabulary = Vocabulary::other;
+        std::size_t bindings_before = 0;
     };
 
     bool available(std::size_t count) { return buffer_.size() - pos_ >= count || refill(count); }
@@ -87,11 +94,11 @@ private:
     void read_end_tag();
     void close_element();
     void read_name(std::string& name);
+    void read_qualified_name(Name& name);
     bool skip_blanks();
     void read_attribute_value(std::string& value);
     void append_reference(std::string& out);
     Vocabulary resolve(std::string_view prefix) const;
-    void set_current(std::string_view qualified_name);
 
     Source source_;
     std::string part_name_;
@@ -102,14 +109,15 @@ private:
     bool root_closed_ = false;
     bool pending_end_ = false;
 
-    std::vector<OpenElement> open_elements_;
+    // The open elements are the first depth_; the entries past them are kept so that their names
+    // reuse their storage. current_ is the element of the last start or end event.
+    std::vector<Element> elements_ {1};
+    std::size_t depth_ = 0;
+    std::size_t current_ = 0;
     std::vector<Binding> bindings_;
     std::vector<Attribute> attributes_;
     std::size_t attribute_count_ = 0;
-    std::string tag_name_;
     std::string scratch_name_;
-    Vocabulary vocabulary_ = Vocabulary::other;
-    std::string local_name_;
     std::string text_;
 };
 
