@@ -24,6 +24,11 @@ std::int64_t floor_divide(std::int64_t value, std::int64_t divisor)
 // dates and times, and this costs a fraction of a formatted print.
 void append_padded(std::string& out, std::int64_t value, std::size_t width)
 {
+    if (width == 2 && value >= 0 && value < 100) {
+        const char two[2] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+        out.append(two, 2);
+        return;
+    }
     char digits[24];
     const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     const auto length = static_cast<std::size_t>(end - digits);

@@ -451,10 +451,16 @@ void XlsxReader::read_rows(const Sheet& sheet,
         if (cells.empty()) {
             continue;
         }
-        std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.column < b.column; });
-        auto last_of_each = std::unique(cells.rbegin(), cells.rend(),
-                                        [](const Cell& a, const Cell& b) { return a.column == b.column; });
-        cells.erase(cells.begin(), last_of_each.base());
+        // Writers store cells in column order; only other rows need sorting, which costs a buffer.
+        const bool ordered = std::adjacent_find(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
+                                 return a.column >= b.column;
+                             }) == cells.end();
+        if (!ordered) {
+            std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.column < b.column; });
+            auto last_of_each = std::unique(cells.rbegin(), cells.rend(),
+                                            [](const Cell& a, const Cell& b) { return a.column == b.column; });
+            cells.erase(cells.begin(), last_of_each.base());
+        }
         visit(scanner.row(), cells);
     }
 }

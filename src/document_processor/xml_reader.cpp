@@ -1,5 +1,6 @@
 #include "document_processor/xml_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -65,11 +66,13 @@ bool is_in(const ByteSet& set, char c) { return set[static_cast<unsigned char>(c
 // that breaks a later search or encoder.
 void make_valid_utf8(std::string& text)
 {
+    // Or-ing every byte, without an early exit, lets the compiler check many bytes at once.
+    unsigned char all_bytes = 0;
     for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            text = utf8::make_valid(text);
-            return;
-        }
+        all_bytes |= static_cast<unsigned char>(c);
+    }
+    if (all_bytes >= 0x80) {
+        text = utf8::make_valid(text);
     }
 }
 
@@ -166,11 +169,26 @@ void XmlReader::read_name(std::string& name)
     }
 }
 
+// Most end tags close the innermost open element: its name is compared where it stands, not copied.
+bool XmlReader::skip_name_of_open_element()
+{
+    if (depth_ == 0) {
+        return false;
+    }
+    const std::string& name = elements_[depth_ - 1].qualified;
+    if (!available(name.size() + 1) || buffer_.compare(pos_, name.size(), name) != 0
+        || !is_in(name_ends, buffer_[pos_ + name.size()])) {
+        return false;
+    }
+    pos_ += name.size();
+    return true;
+}
+
 void XmlReader::read_qualified_name(Name& name)
 {
     read_name(name.qualified);
-    const auto colon = name.qualified.find(':');
-    name.local_start = colon == std::string::npos ? 0 : colon + 1;
+    const auto colon = std::find(name.qualified.begin(), name.qualified.end(), ':');
+    name.local_start = colon == name.qualified.end() ? 0 : static_cast<std::size_t>(colon - name.qualified.begin()) + 1;
 }
 
 std::string_view XmlReader::Name::prefix() const
@@ -385,13 +403,16 @@ void XmlReader::read_start_tag()
 void XmlReader::read_end_tag()
 {
     pos_ += 2;  // "</"
-    read_name(scratch_name_);
+    const bool expected = skip_name_of_open_element();
+    if (!expected) {
+        read_name(scratch_name_);
+    }
     skip_blanks();
     if (!available(1) || buffer_[pos_] != '>') {
         fail("tag di chiusura non terminato");
     }
     ++pos_;
-    if (depth_ == 0 || elements_[depth_ - 1].qualified != scratch_name_) {
+    if (!expected) {
         fail("tag di chiusura </" + scratch_name_ + "> inatteso");
     }
 }

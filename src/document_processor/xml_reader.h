@@ -95,6 +95,7 @@ private:
     void close_element();
     void read_name(std::string& name);
     void read_qualified_name(Name& name);
+    bool skip_name_of_open_element();
     bool skip_blanks();
     void read_attribute_value(std::string& value);
     void append_reference(std::string& out);

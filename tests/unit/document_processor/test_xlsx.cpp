@@ -129,6 +129,21 @@ TEST(XlsxExtraction, OneFarCellDoesNotFillTheGrid)
     EXPECT_NE(text.find("[Riga 1048576]:  |  | "), std::string::npos);
 }
 
+// Cells stored out of column order are put in order, and of two cells in one column the later
+// stored wins.
+TEST(XlsxExtraction, OrdersCellsByColumnAndKeepsTheLastOfAColumn)
+{
+    fixtures::TempDir dir;
+    const std::string path = dir.path("ordine.xlsx");
+    fixtures::write_zip(path, fixtures::xlsx_parts({{"S", R"(<row r="1"><c r="C1"><v>3</v></c><c r="A1"><v>1</v></c><c r="C1"><v>4</v></c></row>
+<row r="2"><c r="B2"><v>2</v></c><c r="B2"><v>0</v></c></row><row r="3"><c r="A3"><v>5</v></c><c r="B3"><v>6</v></c></row>)", "", ""}},
+                                                   "", ""));
+    EXPECT_EQ(extract_excel_text(path).first, "\n--- INIZIO FOGLIO EXCEL: 'S' IN ordine.xlsx ---\n"
+                                              "[Riga 1]: 1 |  | 4\n"
+                                              "[Riga 3]: 5 | 6 | \n"
+                                              "--- FINE FOGLIO EXCEL: 'S' IN ordine.xlsx ---\n");
+}
+
 struct BadSheet {
     std::string description;
     std::string sheet_data;
