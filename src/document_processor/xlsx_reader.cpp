@@ -178,7 +178,7 @@ StoredType stored_type(std::optional<std::string_view> type)
 class SheetScanner {
 public:
     SheetScanner(const ZipArchive& archive, const std::string& part)
-        : reader_(open_xml(archive, part))
+        : reader_(open_xml_read_ahead(archive, part))
     {
     }
 

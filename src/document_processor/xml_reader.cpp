@@ -11,8 +11,6 @@ namespace document_processor {
 
 namespace {
 
-constexpr std::size_t chunk_size = 64 * 1024;
-
 // Real documents nest a few dozen levels; the bound keeps a hostile part from growing the stack of
 // open elements without limit.
 constexpr std::size_t max_depth = 10000;

@@ -28,6 +28,9 @@ public:
     // Fills the buffer with the next bytes of the document; 0 at the end.
     using Source = std::function<std::size_t(char* buffer, std::size_t capacity)>;
 
+    // The room the reader offers its source each time.
+    static constexpr std::size_t chunk_size = 64 * 1024;
+
     enum class Event { start_element, end_element, text, end_of_document };
 
     // `part_name` names the document in error messages.

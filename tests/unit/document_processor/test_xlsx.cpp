@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/utf8.h"
@@ -142,6 +143,42 @@ TEST(XlsxExtraction, OrdersCellsByColumnAndKeepsTheLastOfAColumn)
                                               "[Riga 1]: 1 |  | 4\n"
                                               "[Riga 3]: 5 | 6 | \n"
                                               "--- FINE FOGLIO EXCEL: 'S' IN ordine.xlsx ---\n");
+}
+
+// The stored checksum of a part, in its local header and in the central directory, set wrong.
+void break_checksum(std::string& zip, const std::string& part_name)
+{
+    for (const auto& [signature, crc_offset, name_offset] :
+         {std::tuple {std::string("PK\x03\x04"), 14u, 30u}, std::tuple {std::string("PK\x01\x02"), 16u, 46u}}) {
+        for (auto header = zip.find(signature); header != std::string::npos; header = zip.find(signature, header + 1)) {
+            if (zip.compare(header + name_offset, part_name.size(), part_name) == 0) {
+                zip[header + crc_offset] = static_cast<char>(zip[header + crc_offset] ^ 0x5A);
+            }
+        }
+    }
+}
+
+// The sheet is inflated ahead of its parsing: a damaged sheet still fails with the Excel message,
+// once the rows before the damage are read.
+TEST(XlsxExtraction, FailsOnADamagedSheetAfterReadingItsRows)
+{
+    fixtures::TempDir dir;
+    const std::string path = dir.path("danneggiato.xlsx");
+    std::string rows;
+    for (int row = 1; row <= 5000; ++row) {
+        rows += "<row r=\"" + std::to_string(row) + "\"><c r=\"A" + std::to_string(row) + "\"><v>" + std::to_string(row) + "</v></c></row>";
+    }
+    fixtures::write_zip(path, fixtures::xlsx_parts({{"S", rows, "", ""}}, "", ""));
+    std::string zip = fixtures::read_file(path);
+    break_checksum(zip, "xl/worksheets/sheet1.xml");
+    fixtures::write_file(path, zip);
+    try {
+        extract_excel_text(path);
+        FAIL() << "no error";
+    } catch (const ExtractionError& error) {
+        EXPECT_STREQ(error.what(),
+                     "Errore nella lettura dell'Excel danneggiato.xlsx: la parte xl/worksheets/sheet1.xml è danneggiata (CRC error)");
+    }
 }
 
 struct BadSheet {
