@@ -45,7 +45,9 @@ void append_all(std::string& out, std::initializer_list<std::string_view> pieces
     }
 }
 
-// Sizing the text once from the stored size of the document saves copying it as it grows. The
+// The text is sized once from the stored size of the document, which is most often larger than the
+// text: a string that grows holds its old and its new copy at once, and the old copies it frees
+// stay with the process. Room reserved and never written costs address space, not memory. The
 // size comes from the file, so it only sizes a reservation, and never beyond a bound.
 void reserve_text(std::string& text, std::uint64_t stored_size)
 {
@@ -126,6 +128,7 @@ DocumentStats read_pdf_document(const std::string& filepath)
 {
     return extract(filepath, "Errore nella lettura del PDF ", "PDF", [&filepath](DocumentStats& stats) {
         const PdfReader pdf(filepath);
+        reserve_text(stats.text, file_size(filepath));
         const int pages = pdf.page_count();
         for (int index = 0; index < pages; ++index) {
             const std::string page_text = pdf.page_text(index);
@@ -170,7 +173,7 @@ DocumentStats read_excel_document(const std::string& filepath)
 {
     return extract(filepath, "Errore nella lettura dell'Excel ", "Excel (XLSX)", [&filepath](DocumentStats& stats) {
         const XlsxReader workbook(filepath);
-        reserve_text(stats.text, workbook.sheets_size_hint() / 2);
+        reserve_text(stats.text, workbook.sheets_size_hint());
         std::string row_text;
         std::vector<WrittenRow> written_rows;
         for (const auto& sheet : workbook.sheets()) {
