@@ -60,15 +60,34 @@ constexpr ByteSet attribute_value_stops = byte_set("\"'&\r\t\n");
 
 bool is_in(const ByteSet& set, char c) { return set[static_cast<unsigned char>(c)]; }
 
-// Documents are read as UTF-8; a malformed byte becomes U+FFFD so that no reader hands on text
-// that breaks a later search or encoder.
-void make_valid_utf8(std::string& text)
+// Names are short: a plain loop beats a call to compare them.
+bool same_bytes(std::string_view a, std::string_view b)
 {
-    // Or-ing every byte, without an early exit, lets the compiler check many bytes at once.
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Documents are read as UTF-8; a malformed byte becomes U+FFFD so that no reader hands on text
+// that breaks a later search or encoder. `all_bytes` is every byte read into the text or'ed
+// together: pure ASCII needs no check. Character references add only well-formed sequences.
+unsigned char bytes_or_ed(std::string_view text)
+{
     unsigned char all_bytes = 0;
     for (const char c : text) {
         all_bytes |= static_cast<unsigned char>(c);
     }
+    return all_bytes;
+}
+
+void make_valid_utf8(std::string& text, unsigned char all_bytes)
+{
     if (all_bytes >= 0x80) {
         text = utf8::make_valid(text);
     }
@@ -112,18 +131,34 @@ bool XmlReader::refill(std::size_t count)
 }
 
 template <typename Keep>
-void XmlReader::append_while(std::string& out, Keep keep)
+void XmlReader::append_while(std::string& out, Keep keep, unsigned char& all_bytes)
 {
     do {
         const char* const data = buffer_.data();
         const std::size_t size = buffer_.size();
         std::size_t end = pos_;
         while (end < size && keep(data[end])) {
+            all_bytes |= static_cast<unsigned char>(data[end]);
             ++end;
         }
         out.append(data + pos_, end - pos_);
         pos_ = end;
     } while (pos_ == buffer_.size() && available(1));
+}
+
+std::size_t XmlReader::name_length()
+{
+    std::size_t length = 0;
+    for (;;) {
+        const char* const data = buffer_.data() + pos_;
+        const std::size_t size = buffer_.size() - pos_;
+        while (length < size && !is_in(name_ends, data[length])) {
+            ++length;
+        }
+        if (length < size || !available(length + 1)) {
+            return length;
+        }
+    }
 }
 
 bool XmlReader::starts_with(std::string_view text)
@@ -160,11 +195,12 @@ void XmlReader::skip_past(std::string_view delimiter)
 
 void XmlReader::read_name(std::string& name)
 {
-    name.clear();
-    append_while(name, [](char c) { return !is_in(name_ends, c); });
-    if (name.empty()) {
+    const std::size_t length = name_length();
+    if (length == 0) {
         fail("nome mancante");
     }
+    name.assign(buffer_.data() + pos_, length);
+    pos_ += length;
 }
 
 // Most end tags close the innermost open element: its name is compared where it stands, not copied.
@@ -174,7 +210,7 @@ bool XmlReader::skip_name_of_open_element()
         return false;
     }
     const std::string& name = elements_[depth_ - 1].qualified;
-    if (!available(name.size() + 1) || buffer_.compare(pos_, name.size(), name) != 0
+    if (!available(name.size() + 1) || !same_bytes(std::string_view(buffer_).substr(pos_, name.size()), name)
         || !is_in(name_ends, buffer_[pos_ + name.size()])) {
         return false;
     }
@@ -182,11 +218,23 @@ bool XmlReader::skip_name_of_open_element()
     return true;
 }
 
-void XmlReader::read_qualified_name(Name& name)
+// Elements and attributes mostly repeat the names read before them at the same place: a name that
+// is already there is compared, not copied again.
+bool XmlReader::read_qualified_name(Name& name)
 {
-    read_name(name.qualified);
-    const auto colon = std::find(name.qualified.begin(), name.qualified.end(), ':');
-    name.local_start = colon == name.qualified.end() ? 0 : static_cast<std::size_t>(colon - name.qualified.begin()) + 1;
+    const std::size_t length = name_length();
+    if (length == 0) {
+        fail("nome mancante");
+    }
+    const std::string_view read(buffer_.data() + pos_, length);
+    pos_ += length;
+    if (same_bytes(read, name.qualified)) {
+        return false;
+    }
+    name.qualified.assign(read);
+    const auto colon = read.find(':');
+    name.local_start = colon == std::string_view::npos ? 0 : colon + 1;
+    return true;
 }
 
 std::string_view XmlReader::Name::prefix() const
@@ -251,8 +299,9 @@ void XmlReader::append_reference(std::string& out)
 void XmlReader::read_text()
 {
     text_.clear();
+    unsigned char all_bytes = 0;
     while (available(1)) {
-        append_while(text_, [](char c) { return !is_in(text_stops, c); });
+        append_while(text_, [](char c) { return !is_in(text_stops, c); }, all_bytes);
         if (!available(1)) {
             break;
         }
@@ -269,7 +318,7 @@ void XmlReader::read_text()
             }
         }
     }
-    make_valid_utf8(text_);
+    make_valid_utf8(text_, all_bytes);
 }
 
 void XmlReader::read_cdata()
@@ -282,7 +331,7 @@ void XmlReader::read_cdata()
         if (found != std::string::npos) {
             text_.append(buffer_, pos_, found - pos_);
             pos_ = found + end.size();
-            make_valid_utf8(text_);
+            make_valid_utf8(text_, bytes_or_ed(text_));
             return;
         }
         const std::size_t keep = std::min(buffer_.size() - pos_, end.size() - 1);
@@ -301,15 +350,16 @@ void XmlReader::read_attribute_value(std::string& value)
         fail("valore di attributo senza virgolette");
     }
     const char quote = buffer_[pos_++];
+    unsigned char all_bytes = 0;
     for (;;) {
-        append_while(value, [](char c) { return !is_in(attribute_value_stops, c); });
+        append_while(value, [](char c) { return !is_in(attribute_value_stops, c); }, all_bytes);
         if (!available(1)) {
             fail("valore di attributo non terminato");
         }
         const char c = buffer_[pos_];
         if (c == quote) {
             ++pos_;
-            make_valid_utf8(value);
+            make_valid_utf8(value, all_bytes);
             return;
         }
         if (c == '"' || c == '\'') {
@@ -379,7 +429,10 @@ void XmlReader::read_start_tag()
             attributes_.emplace_back();
         }
         Attribute& attribute = attributes_[attribute_count_++];
-        read_qualified_name(attribute);
+        if (read_qualified_name(attribute)) {
+            attribute.declares_namespace = attribute.prefix() == "xmlns";
+            attribute.declares_default_namespace = attribute.qualified == "xmlns";
+        }
         skip_blanks();
         if (!available(1) || buffer_[pos_] != '=') {
             fail("attributo senza valore");
@@ -387,8 +440,7 @@ void XmlReader::read_start_tag()
         ++pos_;
         skip_blanks();
         read_attribute_value(attribute.value);
-        attribute.declares_namespace = attribute.prefix() == "xmlns";
-        if (attribute.qualified == "xmlns") {
+        if (attribute.declares_default_namespace) {
             bindings_.push_back({"", vocabulary_of(attribute.value)});
         } else if (attribute.declares_namespace) {
             bindings_.push_back({std::string(attribute.local_name()), vocabulary_of(attribute.value)});
@@ -488,14 +540,14 @@ XmlReader::Event XmlReader::next()
 
 bool XmlReader::is(Vocabulary vocabulary, std::string_view local_name) const
 {
-    return elements_[current_].vocabulary == vocabulary && elements_[current_].local_name() == local_name;
+    return elements_[current_].vocabulary == vocabulary && same_bytes(elements_[current_].local_name(), local_name);
 }
 
 std::optional<std::string_view> XmlReader::attribute(std::string_view local_name) const
 {
     for (std::size_t i = 0; i < attribute_count_; ++i) {
         const Attribute& attribute = attributes_[i];
-        if (!attribute.declares_namespace && attribute.local_name() == local_name) {
+        if (!attribute.declares_namespace && same_bytes(attribute.local_name(), local_name)) {
             return attribute.value;
         }
     }

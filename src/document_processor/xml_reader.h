@@ -72,7 +72,8 @@ private:
     };
     struct Attribute : Name {
         std::string value;
-        bool declares_namespace = false;
+        bool declares_namespace = false;          // xmlns:prefix
+        bool declares_default_namespace = false;  // xmlns
     };
     struct Binding {
         std::string prefix;
@@ -85,8 +86,11 @@ private:
 
     bool available(std::size_t count) { return buffer_.size() - pos_ >= count || refill(count); }
     bool refill(std::size_t count);
+    // Appends the bytes from pos_ that `keep` accepts, or'ing them into `all_bytes`.
     template <typename Keep>
-    void append_while(std::string& out, Keep keep);
+    void append_while(std::string& out, Keep keep, unsigned char& all_bytes);
+    // The length of the name at pos_, with all of it in the buffer.
+    std::size_t name_length();
     bool starts_with(std::string_view text);
     [[noreturn]] void fail(std::string_view reason) const;
 
@@ -97,7 +101,8 @@ private:
     void read_end_tag();
     void close_element();
     void read_name(std::string& name);
-    void read_qualified_name(Name& name);
+    // True when the name differs from the one `name` held.
+    bool read_qualified_name(Name& name);
     bool skip_name_of_open_element();
     bool skip_blanks();
     void read_attribute_value(std::string& value);

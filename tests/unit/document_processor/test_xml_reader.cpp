@@ -84,6 +84,16 @@ TEST(XmlReader, DecodesTextAndAttributes)
               "<?:a v=1 & 2\n x y w=\">\"x <&é😀 \"\"<b>&amp;\"\"\ny\nz\"\"\xEF\xBF\xBD\"</?:a>");
 }
 
+// Names are kept from one tag to the next: a namespace declaration that moves to another place
+// among the attributes, or a prefix bound anew, must still be seen as such.
+TEST(XmlReader, ReadsEachTagsOwnAttributesAndBindings)
+{
+    const std::string document = "<r><w:a xmlns:w=\"" + transitional_w + "\" v=\"1\"/><w:b v=\"2\" xmlns:w=\"" + strict_w
+        + "\"/><w:c v=\"3\"/><d xmlns=\"" + transitional_w + "\" v=\"x\xFFy\"/><e><![CDATA[\xFE]]></e></r>";
+    EXPECT_EQ(transcript(reader_over(document), {"v", "w"}),
+              "<?:r><w:a v=1></w:a><w:b v=2></w:b><?:c v=3></?:c><w:d v=x\xEF\xBF\xBDy></w:d><?:e>\"\xEF\xBF\xBD\"</?:e></?:r>");
+}
+
 TEST(XmlReader, ReadsTheSameInAnyPieceSize)
 {
     const std::string document = "<?xml version=\"1.0\"?>\n<w:document xmlns:w=\"" + transitional_w
