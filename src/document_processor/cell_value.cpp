@@ -100,6 +100,46 @@ void append_fraction(std::string& out, int microsecond)
     }
 }
 
+// Two digits into `at`; for the fields that always have two.
+char* put_two_digits(char* at, int value)
+{
+    at[0] = static_cast<char>('0' + value / 10);
+    at[1] = static_cast<char>('0' + value % 10);
+    return at + 2;
+}
+
+bool is_two_digit(int value) { return value >= 0 && value < 100; }
+
+// "YYYY-MM-DD hh:mm:ss" and "hh:mm:ss" in one piece for the values every row holds; other values
+// (years before 1000 or after 9999, odd fields) take the general path.
+bool append_common_date_time(std::string& out, const DateTime* date, int hour, int minute, int second)
+{
+    if (!is_two_digit(hour) || !is_two_digit(minute) || !is_two_digit(second)) {
+        return false;
+    }
+    char text[20];
+    char* at = text;
+    if (date != nullptr) {
+        if (date->year < 1000 || date->year > 9999 || !is_two_digit(date->month) || !is_two_digit(date->day)) {
+            return false;
+        }
+        const int year = static_cast<int>(date->year);
+        at = put_two_digits(put_two_digits(at, year / 100), year % 100);
+        *at++ = '-';
+        at = put_two_digits(at, date->month);
+        *at++ = '-';
+        at = put_two_digits(at, date->day);
+        *at++ = ' ';
+    }
+    at = put_two_digits(at, hour);
+    *at++ = ':';
+    at = put_two_digits(at, minute);
+    *at++ = ':';
+    at = put_two_digits(at, second);
+    out.append(text, static_cast<std::size_t>(at - text));
+    return true;
+}
+
 void append_clock(std::string& out, int hour, int minute, int second, int microsecond, bool pad_hour)
 {
     append_padded(out, hour, pad_hour ? 2 : 0);
@@ -146,6 +186,10 @@ void append_cell_text(std::string& out, const CellValue& value)
         void operator()(bool flag) const { out += flag ? "True" : "False"; }
         void operator()(const DateTime& date) const
         {
+            if (append_common_date_time(out, &date, date.hour, date.minute, date.second)) {
+                append_fraction(out, date.microsecond);
+                return;
+            }
             append_padded(out, date.year, 4);
             out += '-';
             append_padded(out, date.month, 2);
@@ -156,6 +200,10 @@ void append_cell_text(std::string& out, const CellValue& value)
         }
         void operator()(const TimeOfDay& time) const
         {
+            if (append_common_date_time(out, nullptr, time.hour, time.minute, time.second)) {
+                append_fraction(out, time.microsecond);
+                return;
+            }
             append_clock(out, time.hour, time.minute, time.second, time.microsecond, true);
         }
         void operator()(Duration duration) const { append_duration(out, duration); }

@@ -174,7 +174,6 @@ DocumentStats read_excel_document(const std::string& filepath)
     return extract(filepath, "Errore nella lettura dell'Excel ", "Excel (XLSX)", [&filepath](DocumentStats& stats) {
         const XlsxReader workbook(filepath);
         reserve_text(stats.text, workbook.sheets_size_hint());
-        std::string row_text;
         std::vector<WrittenRow> written_rows;
         for (const auto& sheet : workbook.sheets()) {
             ++stats.pages_or_sections;
@@ -186,10 +185,12 @@ DocumentStats read_excel_document(const std::string& filepath)
                 if (std::none_of(cells.begin(), cells.end(), [](const Cell& cell) { return counts_as_set(cell.value); })) {
                     return;
                 }
-                row_text.clear();
-                append_row_text(row_text, cells);
-                stats.char_count += static_cast<std::int64_t>(utf8::length(row_text));
-                append_all(stats.text, {"[Riga ", std::to_string(row), "]: ", row_text, "\n"});
+                append_all(stats.text, {"[Riga ", std::to_string(row), "]: "});
+                const std::size_t row_text_start = stats.text.size();
+                append_row_text(stats.text, cells);
+                stats.char_count += static_cast<std::int64_t>(
+                    utf8::length(std::string_view(stats.text).substr(row_text_start)));
+                stats.text += '\n';
                 written_rows.push_back({stats.text.size() - 1, cells.back().column});
             });
             stats.char_count += pad_rows(stats.text, written_rows, last_column);

@@ -39,9 +39,28 @@ std::string_view trimmed(std::string_view text)
 
 bool is_on(std::optional<std::string_view> value) { return value && (*value == "1" || *value == "true"); }
 
+// Up to nine plain digits, as most stored integers are: they fit any of the integer types read.
+std::optional<int> parse_short_digits(std::string_view text)
+{
+    if (text.empty() || text.size() > 9) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (const char c : text) {
+        if (!is_digit(c)) {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 template <typename Integer>
 std::optional<Integer> parse_integer(std::string_view text)
 {
+    if (const auto digits = parse_short_digits(text)) {
+        return static_cast<Integer>(*digits);
+    }
     text = trimmed(text);
     if (text.starts_with('+')) {
         text.remove_prefix(1);
