@@ -401,7 +401,7 @@ void XmlReader::read_start_tag()
         elements_.emplace_back();
     }
     Element& element = elements_[depth_];
-    read_qualified_name(element);
+    const bool renamed = read_qualified_name(element);
     element.bindings_before = bindings_.size();
     attribute_count_ = 0;
     for (;;) {
@@ -442,11 +442,17 @@ void XmlReader::read_start_tag()
         read_attribute_value(attribute.value);
         if (attribute.declares_default_namespace) {
             bindings_.push_back({"", vocabulary_of(attribute.value)});
+            ++bindings_generation_;
         } else if (attribute.declares_namespace) {
             bindings_.push_back({std::string(attribute.local_name()), vocabulary_of(attribute.value)});
+            ++bindings_generation_;
         }
     }
-    element.vocabulary = resolve(element.prefix());
+    // The same name under the same bindings as the element read before at this depth resolves alike.
+    if (renamed || element.bindings_generation != bindings_generation_) {
+        element.vocabulary = resolve(element.prefix());
+        element.bindings_generation = bindings_generation_;
+    }
     current_ = depth_++;
 }
 
@@ -470,8 +476,11 @@ void XmlReader::read_end_tag()
 void XmlReader::close_element()
 {
     current_ = --depth_;
-    bindings_.erase(bindings_.begin() + static_cast<std::ptrdiff_t>(elements_[depth_].bindings_before),
-                    bindings_.end());
+    const std::size_t bindings_before = elements_[depth_].bindings_before;
+    if (bindings_.size() > bindings_before) {
+        bindings_.erase(bindings_.begin() + static_cast<std::ptrdiff_t>(bindings_before), bindings_.end());
+        ++bindings_generation_;
+    }
     root_closed_ = depth_ == 0;
 }
 

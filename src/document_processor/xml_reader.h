@@ -82,6 +82,7 @@ private:
     struct Element : Name {
         Vocabulary vocabulary = Vocabulary::other;
         std::size_t bindings_before = 0;
+        std::size_t bindings_generation = 0;  // of the bindings `vocabulary` was resolved under
     };
 
     bool available(std::size_t count) { return buffer_.size() - pos_ >= count || refill(count); }
@@ -124,6 +125,8 @@ private:
     std::size_t depth_ = 0;
     std::size_t current_ = 0;
     std::vector<Binding> bindings_;
+    // Changes with every change of bindings_, so that equal generations mean equal bindings.
+    std::size_t bindings_generation_ = 1;
     std::vector<Attribute> attributes_;
     std::size_t attribute_count_ = 0;
     std::string scratch_name_;

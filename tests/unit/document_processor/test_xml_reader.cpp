@@ -89,9 +89,11 @@ TEST(XmlReader, DecodesTextAndAttributes)
 TEST(XmlReader, ReadsEachTagsOwnAttributesAndBindings)
 {
     const std::string document = "<r><w:a xmlns:w=\"" + transitional_w + "\" v=\"1\"/><w:b v=\"2\" xmlns:w=\"" + strict_w
-        + "\"/><w:c v=\"3\"/><d xmlns=\"" + transitional_w + "\" v=\"x\xFFy\"/><e><![CDATA[\xFE]]></e></r>";
+        + "\"/><w:c v=\"3\"/><d xmlns=\"" + transitional_w + "\" v=\"x\xFFy\"/><e><![CDATA[\xFE]]></e>"
+        + "<f xmlns:w=\"" + transitional_w + "\"><w:g/></f><f xmlns:w=\"urn:other\"><w:g/></f><f><w:g/></f></r>";
     EXPECT_EQ(transcript(reader_over(document), {"v", "w"}),
-              "<?:r><w:a v=1></w:a><w:b v=2></w:b><?:c v=3></?:c><w:d v=x\xEF\xBF\xBDy></w:d><?:e>\"\xEF\xBF\xBD\"</?:e></?:r>");
+              "<?:r><w:a v=1></w:a><w:b v=2></w:b><?:c v=3></?:c><w:d v=x\xEF\xBF\xBDy></w:d><?:e>\"\xEF\xBF\xBD\"</?:e>"
+              "<?:f><w:g></w:g></?:f><?:f><?:g></?:g></?:f><?:f><?:g></?:g></?:f></?:r>");
 }
 
 TEST(XmlReader, ReadsTheSameInAnyPieceSize)
