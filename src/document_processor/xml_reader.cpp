@@ -577,8 +577,43 @@ std::string XmlReader::element_text()
     return content;
 }
 
+// Most elements whose text is asked for hold plain text and close at once ("<v>12</v>"): when all
+// of it is in the buffer, it is taken in one step, with the same result as going event by event.
+bool XmlReader::append_plain_element_text(std::string& out)
+{
+    if (pending_end_ || depth_ == 0) {
+        return false;
+    }
+    const std::string& name = elements_[depth_ - 1].qualified;
+    const char* const data = buffer_.data() + pos_;
+    const std::size_t size = buffer_.size() - pos_;
+    std::size_t length = 0;
+    unsigned char all_bytes = 0;
+    while (length < size && !is_in(text_stops, data[length])) {
+        all_bytes |= static_cast<unsigned char>(data[length]);
+        ++length;
+    }
+    const std::size_t name_start = length + 2;
+    const std::size_t tag_end = name_start + name.size() + 1;
+    if (tag_end > size || data[length] != '<' || data[length + 1] != '/'
+        || !same_bytes(std::string_view(data + name_start, name.size()), name) || data[tag_end - 1] != '>') {
+        return false;
+    }
+    if (all_bytes >= 0x80) {
+        out += utf8::make_valid(std::string_view(data, length));
+    } else {
+        out.append(data, length);
+    }
+    pos_ += tag_end;
+    close_element();
+    return true;
+}
+
 void XmlReader::append_element_text(std::string& out)
 {
+    if (append_plain_element_text(out)) {
+        return;
+    }
     const std::size_t element_depth = depth();
     for (;;) {
         const Event event = next();

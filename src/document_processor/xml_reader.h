@@ -105,6 +105,7 @@ private:
     // True when the name differs from the one `name` held.
     bool read_qualified_name(Name& name);
     bool skip_name_of_open_element();
+    bool append_plain_element_text(std::string& out);
     bool skip_blanks();
     void read_attribute_value(std::string& value);
     void append_reference(std::string& out);

@@ -120,6 +120,38 @@ TEST(XmlReader, GivesElementTextAndSkipsElements)
     EXPECT_EQ(reader.depth(), 2u);
 }
 
+struct ElementTextCase {
+    std::string document;  // <a><v>...</v><w/></a>, with v the element read
+    std::string text;
+};
+
+class ElementText : public testing::TestWithParam<ElementTextCase> {};
+
+// The text of an element and where the reader stands after it, whatever the pieces the document
+// comes in.
+TEST_P(ElementText, IsTheDecodedTextUpToTheElementsEnd)
+{
+    for (const std::size_t piece : {std::size_t {1}, std::size_t {3}, std::size_t {1} << 16}) {
+        XmlReader reader = reader_over(GetParam().document, piece);
+        ASSERT_EQ(reader.next(), XmlReader::Event::start_element);
+        ASSERT_EQ(reader.next(), XmlReader::Event::start_element);
+        EXPECT_EQ(reader.element_text(), GetParam().text) << piece;
+        EXPECT_EQ(reader.depth(), 1u);
+        EXPECT_EQ(reader.local_name(), "v");
+        ASSERT_EQ(reader.next(), XmlReader::Event::start_element);
+        EXPECT_EQ(reader.local_name(), "w");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Elements, ElementText,
+    testing::Values(ElementTextCase {"<a><v>12</v><w/></a>", "12"}, ElementTextCase {"<a><v></v><w/></a>", ""},
+                    ElementTextCase {"<a><v/><w/></a>", ""}, ElementTextCase {"<a><v>x&amp;y</v><w/></a>", "x&y"},
+                    ElementTextCase {"<a><v>caff\xC3\xA8 \xFF</v><w/></a>", "caff\xC3\xA8 \xEF\xBF\xBD"},
+                    ElementTextCase {"<a><v>1<b>2</b>3</v><w/></a>", "123"}, ElementTextCase {"<a><v>1</v ><w/></a>", "1"},
+                    ElementTextCase {"<a><x:v xmlns:x='urn:x'>5</x:v><w/></a>", "5"},
+                    ElementTextCase {"<a><v>a\r\nb</v><w/></a>", "a\nb"}));
+
 std::string nested(int depth)
 {
     std::string document;
