@@ -79,7 +79,9 @@ std::optional<double> parse_float(std::string_view text)
     if (text.starts_with('+')) {
         text.remove_prefix(1);
     }
-    const auto is_number_character = [](char c) { return is_digit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'; };
+    const auto is_number_character = [](char c) {
+        return is_digit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+    };
     if (text.empty() || !std::all_of(text.begin(), text.end(), is_number_character)) {
         return std::nullopt;
     }
@@ -107,8 +109,8 @@ using Number = std::variant<std::monostate, std::int64_t, double>;
 
 Number parse_number(std::string_view text)
 {
-    const std::string_view digits = trimmed(text);
-    if (std::none_of(digits.begin(), digits.end(), [](char c) { return c == '.' || c == 'e' || c == 'E'; })) {
+    const std::string_view written = trimmed(text);
+    if (std::none_of(written.begin(), written.end(), [](char c) { return c == '.' || c == 'e' || c == 'E'; })) {
         if (const auto whole = parse_integer<std::int64_t>(text)) {
             return *whole;
         }

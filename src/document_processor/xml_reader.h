@@ -122,7 +122,7 @@ private:
 
     // The open elements are the first depth_; the entries past them are kept so that their names
     // reuse their storage. current_ is the element of the last start or end event.
-    std::vector<Element> elements_ {1};
+    std::vector<Element> elements_ = std::vector<Element>(1);
     std::size_t depth_ = 0;
     std::size_t current_ = 0;
     std::vector<Binding> bindings_;
