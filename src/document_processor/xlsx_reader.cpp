@@ -264,20 +264,20 @@ private:
 
 std::pair<std::int64_t, std::int64_t> parse_cell_reference(std::string_view reference)
 {
-    std::size_t letters = 0;
+    std::size_t at = 0;
     std::int64_t column = 0;
-    while (letters < reference.size() && letters < 3 && reference[letters] >= 'A' && reference[letters] <= 'Z') {
-        column = column * 26 + (reference[letters] - 'A' + 1);
-        ++letters;
+    while (at < reference.size() && at < 3 && reference[at] >= 'A' && reference[at] <= 'Z') {
+        column = column * 26 + (reference[at] - 'A' + 1);
+        ++at;
     }
+    const std::size_t letters = at;
     std::int64_t row = 0;
-    for (const char c : reference.substr(letters)) {
-        if (!is_digit(c) || row > max_rows) {
-            fail_value("riferimento di cella", reference);
-        }
-        row = row * 10 + (c - '0');
+    // Digits past the largest row are left unread, and so fail the reference like any other byte.
+    while (at < reference.size() && is_digit(reference[at]) && row <= max_rows) {
+        row = row * 10 + (reference[at] - '0');
+        ++at;
     }
-    if (letters == 0 || column > max_columns || row < 1 || row > max_rows) {
+    if (letters == 0 || at != reference.size() || column > max_columns || row < 1 || row > max_rows) {
         fail_value("riferimento di cella", reference);
     }
     return {column, row};
