@@ -1,5 +1,8 @@
 #include "common/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace utf8 {
 
 namespace {
@@ -77,8 +80,19 @@ void append(std::string& out, char32_t code_point)
 
 std::size_t length(std::string_view text)
 {
+    // Texts are mostly ASCII: eight bytes below 0x80 are eight code points.
+    constexpr std::uint64_t high_bits = 0x8080808080808080;
     std::size_t count = 0;
     for (std::size_t pos = 0; pos < text.size();) {
+        std::uint64_t eight = 0;
+        if (text.size() - pos >= sizeof eight) {
+            std::memcpy(&eight, text.data() + pos, sizeof eight);
+            if ((eight & high_bits) == 0) {
+                pos += sizeof eight;
+                count += sizeof eight;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(text[pos]) < 0x80) {
             ++pos;
         } else {

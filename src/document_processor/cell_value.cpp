@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string_view>
 
 #include "document_processor/calendar.h"
@@ -19,6 +18,26 @@ std::int64_t floor_divide(std::int64_t value, std::int64_t divisor)
 {
     const std::int64_t quotient = value / divisor;
     return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
+}
+
+// printf's "%0{width}lld": at least `width` characters, zeros after the sign. Rows hold many
+// dates and times, and this costs a fraction of a formatted print.
+void append_padded(std::string& out, std::int64_t value, std::size_t width)
+{
+    if (width == 2 && value >= 0 && value < 100) {
+        const char two[2] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+        out.append(two, 2);
+        return;
+    }
+    char digits[24];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto length = static_cast<std::size_t>(end - digits);
+    const std::size_t sign = value < 0 ? 1 : 0;
+    out.append(digits, sign);
+    if (length < width) {
+        out.append(width - length, '0');
+    }
+    out.append(digits + sign, length - sign);
 }
 
 // Python's repr of a float.
@@ -44,12 +63,14 @@ void append_float(std::string& out, double value)
         return;
     }
     const bool negative = mantissa.front() == '-';
-    std::string digits;
+    char digit_buffer[32];
+    std::size_t digit_count = 0;
     for (const char c : mantissa.substr(negative ? 1 : 0)) {
         if (c != '.') {
-            digits += c;
+            digit_buffer[digit_count++] = c;
         }
     }
+    const std::string_view digits(digit_buffer, digit_count);
     if (negative) {
         out += '-';
     }
@@ -65,26 +86,67 @@ void append_float(std::string& out, double value)
         out.append(integer_digits - digits.size(), '0');
         out += ".0";
     } else {
-        out.append(digits, 0, integer_digits);
+        out += digits.substr(0, integer_digits);
         out += '.';
-        out.append(digits, integer_digits);
+        out += digits.substr(integer_digits);
     }
 }
 
 void append_fraction(std::string& out, int microsecond)
 {
     if (microsecond != 0) {
-        char text[16];
-        std::snprintf(text, sizeof text, ".%06d", microsecond);
-        out += text;
+        out += '.';
+        append_padded(out, microsecond, 6);
     }
+}
+
+// Two digits into `at`; for the fields that always have two.
+char* put_two_digits(char* at, int value)
+{
+    at[0] = static_cast<char>('0' + value / 10);
+    at[1] = static_cast<char>('0' + value % 10);
+    return at + 2;
+}
+
+bool is_two_digit(int value) { return value >= 0 && value < 100; }
+
+// "YYYY-MM-DD hh:mm:ss" and "hh:mm:ss" in one piece for the values every row holds; other values
+// (years before 1000 or after 9999, odd fields) take the general path.
+bool append_common_date_time(std::string& out, const DateTime* date, int hour, int minute, int second)
+{
+    if (!is_two_digit(hour) || !is_two_digit(minute) || !is_two_digit(second)) {
+        return false;
+    }
+    char text[20];
+    char* at = text;
+    if (date != nullptr) {
+        if (date->year < 1000 || date->year > 9999 || !is_two_digit(date->month) || !is_two_digit(date->day)) {
+            return false;
+        }
+        const int year = static_cast<int>(date->year);
+        at = put_two_digits(put_two_digits(at, year / 100), year % 100);
+        *at++ = '-';
+        at = put_two_digits(at, date->month);
+        *at++ = '-';
+        at = put_two_digits(at, date->day);
+        *at++ = ' ';
+    }
+    at = put_two_digits(at, hour);
+    *at++ = ':';
+    at = put_two_digits(at, minute);
+    *at++ = ':';
+    at = put_two_digits(at, second);
+    out.append(text, static_cast<std::size_t>(at - text));
+    return true;
 }
 
 void append_clock(std::string& out, int hour, int minute, int second, int microsecond, bool pad_hour)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, pad_hour ? "%02d:%02d:%02d" : "%d:%02d:%02d", hour, minute, second);
-    out += text;
+    append_padded(out, hour, pad_hour ? 2 : 0);
+    out += ':';
+    append_padded(out, minute, 2);
+    out += ':';
+    append_padded(out, second, 2);
     append_fraction(out, microsecond);
 }
 
@@ -93,7 +155,7 @@ void append_duration(std::string& out, Duration duration)
     const std::int64_t days = floor_divide(duration.microseconds, microseconds_per_day);
     const std::int64_t rest = duration.microseconds - days * microseconds_per_day;
     if (days != 0) {
-        out += std::to_string(days);
+        append_padded(out, days, 0);
         out += days == 1 || days == -1 ? " day, " : " days, ";
     }
     const auto seconds = static_cast<int>(rest / microseconds_per_second);
@@ -119,19 +181,29 @@ void append_cell_text(std::string& out, const CellValue& value)
         std::string& out;
         void operator()(std::monostate) const {}
         void operator()(const std::string& text) const { out += text; }
-        void operator()(std::int64_t number) const { out += std::to_string(number); }
+        void operator()(std::int64_t number) const { append_padded(out, number, 0); }
         void operator()(double number) const { append_float(out, number); }
         void operator()(bool flag) const { out += flag ? "True" : "False"; }
         void operator()(const DateTime& date) const
         {
-            char text[48];
-            std::snprintf(text, sizeof text, "%04lld-%02d-%02d ", static_cast<long long>(date.year), date.month,
-                          date.day);
-            out += text;
+            if (append_common_date_time(out, &date, date.hour, date.minute, date.second)) {
+                append_fraction(out, date.microsecond);
+                return;
+            }
+            append_padded(out, date.year, 4);
+            out += '-';
+            append_padded(out, date.month, 2);
+            out += '-';
+            append_padded(out, date.day, 2);
+            out += ' ';
             append_clock(out, date.hour, date.minute, date.second, date.microsecond, true);
         }
         void operator()(const TimeOfDay& time) const
         {
+            if (append_common_date_time(out, nullptr, time.hour, time.minute, time.second)) {
+                append_fraction(out, time.microsecond);
+                return;
+            }
             append_clock(out, time.hour, time.minute, time.second, time.microsecond, true);
         }
         void operator()(Duration duration) const { append_duration(out, duration); }

@@ -12,8 +12,6 @@ namespace document_processor {
 
 namespace {
 
-constexpr std::string_view corpus_separator = "\n\n=========================================\n\n";
-
 using Extractor = DocumentStats (*)(const std::string&);
 
 // The older binary .doc and .xls go to the same readers, which reject them with their message.
@@ -73,7 +71,7 @@ void run_jobs(std::vector<Job>& jobs)
 
 }  // namespace
 
-std::pair<std::string, std::vector<DocumentStats>> process_documents(const std::vector<std::string>& file_paths)
+std::vector<DocumentStats> read_documents(const std::vector<std::string>& file_paths)
 {
     std::vector<Job> jobs;
     for (const auto& path : file_paths) {
@@ -82,24 +80,33 @@ std::pair<std::string, std::vector<DocumentStats>> process_documents(const std::
         }
     }
     run_jobs(jobs);
-
-    std::size_t corpus_size = 0;
     for (const auto& job : jobs) {
         if (job.error) {
             std::rethrow_exception(job.error);
         }
-        corpus_size += job.stats->text.size() + corpus_separator.size();
     }
-    std::string corpus;
-    corpus.reserve(corpus_size);
     std::vector<DocumentStats> records;
     records.reserve(jobs.size());
     for (auto& job : jobs) {
-        if (!records.empty()) {
+        records.push_back(std::move(*job.stats));
+    }
+    return records;
+}
+
+std::pair<std::string, std::vector<DocumentStats>> process_documents(const std::vector<std::string>& file_paths)
+{
+    std::vector<DocumentStats> records = read_documents(file_paths);
+    std::size_t corpus_size = 0;
+    for (const auto& record : records) {
+        corpus_size += record.text.size() + corpus_separator.size();
+    }
+    std::string corpus;
+    corpus.reserve(corpus_size);
+    for (const auto& record : records) {
+        if (&record != &records.front()) {
             corpus += corpus_separator;
         }
-        corpus += job.stats->text;
-        records.push_back(std::move(*job.stats));
+        corpus += record.text;
     }
     return {std::move(corpus), std::move(records)};
 }

@@ -45,7 +45,9 @@ void append_all(std::string& out, std::initializer_list<std::string_view> pieces
     }
 }
 
-// Sizing the text once from the stored size of the document saves copying it as it grows. The
+// The text is sized once from the stored size of the document, which is most often larger than the
+// text: a string that grows holds its old and its new copy at once, and the old copies it frees
+// stay with the process. Room reserved and never written costs address space, not memory. The
 // size comes from the file, so it only sizes a reservation, and never beyond a bound.
 void reserve_text(std::string& text, std::uint64_t stored_size)
 {
@@ -126,6 +128,7 @@ DocumentStats read_pdf_document(const std::string& filepath)
 {
     return extract(filepath, "Errore nella lettura del PDF ", "PDF", [&filepath](DocumentStats& stats) {
         const PdfReader pdf(filepath);
+        reserve_text(stats.text, file_size(filepath));
         const int pages = pdf.page_count();
         for (int index = 0; index < pages; ++index) {
             const std::string page_text = pdf.page_text(index);
@@ -170,8 +173,7 @@ DocumentStats read_excel_document(const std::string& filepath)
 {
     return extract(filepath, "Errore nella lettura dell'Excel ", "Excel (XLSX)", [&filepath](DocumentStats& stats) {
         const XlsxReader workbook(filepath);
-        reserve_text(stats.text, workbook.sheets_size_hint() / 2);
-        std::string row_text;
+        reserve_text(stats.text, workbook.sheets_size_hint());
         std::vector<WrittenRow> written_rows;
         for (const auto& sheet : workbook.sheets()) {
             ++stats.pages_or_sections;
@@ -183,10 +185,12 @@ DocumentStats read_excel_document(const std::string& filepath)
                 if (std::none_of(cells.begin(), cells.end(), [](const Cell& cell) { return counts_as_set(cell.value); })) {
                     return;
                 }
-                row_text.clear();
-                append_row_text(row_text, cells);
-                stats.char_count += static_cast<std::int64_t>(utf8::length(row_text));
-                append_all(stats.text, {"[Riga ", std::to_string(row), "]: ", row_text, "\n"});
+                append_all(stats.text, {"[Riga ", std::to_string(row), "]: "});
+                const std::size_t row_text_start = stats.text.size();
+                append_row_text(stats.text, cells);
+                stats.char_count += static_cast<std::int64_t>(
+                    utf8::length(std::string_view(stats.text).substr(row_text_start)));
+                stats.text += '\n';
                 written_rows.push_back({stats.text.size() - 1, cells.back().column});
             });
             stats.char_count += pad_rows(stats.text, written_rows, last_column);

@@ -50,6 +50,15 @@ std::optional<std::string> modification_date(const std::string& path)
     return std::string(text);
 }
 
+std::uint64_t file_size(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || info.st_size < 0) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
 void require_regular_file(const std::string& path)
 {
     struct stat info {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ std::string lower_case_extension(std::string_view path);
 
 // The file's last-modification date in local time, "%d/%m/%Y"; nothing when it cannot be read.
 std::optional<std::string> modification_date(const std::string& path);
+
+// The file's size in bytes; 0 when it cannot be read.
+std::uint64_t file_size(const std::string& path);
 
 // Throws ReadError unless the path names a regular file: a directory, a missing file or a FIFO
 // must fail at once instead of reaching a reader that would misreport or block on it.

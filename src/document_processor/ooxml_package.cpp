@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "document_processor/read_ahead.h"
 #include "document_processor/read_error.h"
 
 namespace document_processor {
@@ -58,6 +59,14 @@ XmlReader open_xml(const ZipArchive& archive, const std::string& part_name)
 {
     auto part = std::make_shared<ZipArchive::Part>(archive.open(part_name));
     return XmlReader([part](char* buffer, std::size_t capacity) { return part->read(buffer, capacity); }, part_name);
+}
+
+XmlReader open_xml_read_ahead(const ZipArchive& archive, const std::string& part_name)
+{
+    auto part = std::make_shared<ZipArchive::Part>(archive.open(part_name));
+    auto ahead = std::make_shared<ReadAhead>(
+        [part](char* buffer, std::size_t capacity) { return part->read(buffer, capacity); }, XmlReader::chunk_size);
+    return XmlReader([ahead](char* buffer, std::size_t capacity) { return ahead->read(buffer, capacity); }, part_name);
 }
 
 void expect_root(XmlReader& reader, Vocabulary vocabulary, std::string_view local_name, std::string_view what)

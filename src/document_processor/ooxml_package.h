@@ -32,6 +32,10 @@ std::string main_part(const ZipArchive& archive);
 // An XML reader over one part of the archive.
 XmlReader open_xml(const ZipArchive& archive, const std::string& part_name);
 
+// The same, with the part inflated on a helper thread while the reader parses: for the large
+// parts. The archive must not be used otherwise while the reader exists.
+XmlReader open_xml_read_ahead(const ZipArchive& archive, const std::string& part_name);
+
 // Moves the reader to the root element and checks that it is the expected one.
 void expect_root(XmlReader& reader, Vocabulary vocabulary, std::string_view local_name, std::string_view what);
 

@@ -1,6 +1,7 @@
 #include "document_processor/xlsx_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <unordered_map>
@@ -11,6 +12,9 @@
 
 namespace document_processor {
 
+// Any other type reads as a number.
+enum class StoredType { number, shared_string, formula_string, error, inline_string, boolean, date };
+
 namespace {
 
 using Event = XmlReader::Event;
@@ -18,20 +22,45 @@ using Event = XmlReader::Event;
 constexpr std::int64_t max_rows = 1048576;
 constexpr std::int64_t max_columns = 16384;
 
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
 std::string_view trimmed(std::string_view text)
 {
-    const auto begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string_view::npos) {
-        return {};
+    while (!text.empty() && is_blank(text.front())) {
+        text.remove_prefix(1);
     }
-    return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
+    while (!text.empty() && is_blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
 }
 
 bool is_on(std::optional<std::string_view> value) { return value && (*value == "1" || *value == "true"); }
 
+// Up to nine plain digits, as most stored integers are: they fit any of the integer types read.
+std::optional<int> parse_short_digits(std::string_view text)
+{
+    if (text.empty() || text.size() > 9) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (const char c : text) {
+        if (!is_digit(c)) {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 template <typename Integer>
 std::optional<Integer> parse_integer(std::string_view text)
 {
+    if (const auto digits = parse_short_digits(text)) {
+        return static_cast<Integer>(*digits);
+    }
     text = trimmed(text);
     if (text.starts_with('+')) {
         text.remove_prefix(1);
@@ -50,7 +79,10 @@ std::optional<double> parse_float(std::string_view text)
     if (text.starts_with('+')) {
         text.remove_prefix(1);
     }
-    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos) {
+    const auto is_number_character = [](char c) {
+        return is_digit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+    };
+    if (text.empty() || !std::all_of(text.begin(), text.end(), is_number_character)) {
         return std::nullopt;
     }
     double value = 0;
@@ -77,7 +109,8 @@ using Number = std::variant<std::monostate, std::int64_t, double>;
 
 Number parse_number(std::string_view text)
 {
-    if (trimmed(text).find_first_of(".eE") == std::string_view::npos) {
+    const std::string_view written = trimmed(text);
+    if (std::none_of(written.begin(), written.end(), [](char c) { return c == '.' || c == 'e' || c == 'E'; })) {
         if (const auto whole = parse_integer<std::int64_t>(text)) {
             return *whole;
         }
@@ -136,6 +169,27 @@ std::string read_string_item(XmlReader& reader)
     return text;
 }
 
+StoredType stored_type(std::optional<std::string_view> type)
+{
+    if (!type) {
+        return StoredType::number;
+    }
+    static constexpr std::array<std::pair<std::string_view, StoredType>, 6> named {{
+        {"s", StoredType::shared_string},
+        {"str", StoredType::formula_string},
+        {"e", StoredType::error},
+        {"inlineStr", StoredType::inline_string},
+        {"b", StoredType::boolean},
+        {"d", StoredType::date},
+    }};
+    for (const auto& [name, stored] : named) {
+        if (*type == name) {
+            return stored;
+        }
+    }
+    return StoredType::number;
+}
+
 [[noreturn]] void fail_value(std::string_view what, std::string_view text)
 {
     throw ReadError(std::string(what) + " non valido: \"" + std::string(text.substr(0, 40)) + "\"");
@@ -145,7 +199,7 @@ std::string read_string_item(XmlReader& reader)
 class SheetScanner {
 public:
     SheetScanner(const ZipArchive& archive, const std::string& part)
-        : reader_(open_xml(archive, part))
+        : reader_(open_xml_read_ahead(archive, part))
     {
     }
 
@@ -210,19 +264,23 @@ private:
 
 std::pair<std::int64_t, std::int64_t> parse_cell_reference(std::string_view reference)
 {
-    std::size_t letters = 0;
+    std::size_t at = 0;
     std::int64_t column = 0;
-    while (letters < reference.size() && letters < 3 && reference[letters] >= 'A' && reference[letters] <= 'Z') {
-        column = column * 26 + (reference[letters] - 'A' + 1);
-        ++letters;
+    while (at < reference.size() && at < 3 && reference[at] >= 'A' && reference[at] <= 'Z') {
+        column = column * 26 + (reference[at] - 'A' + 1);
+        ++at;
     }
-    const auto row = parse_integer<std::int64_t>(reference.substr(letters));
-    if (letters == 0 || column > max_columns || !row || *row < 1 || *row > max_rows
-        || !std::all_of(reference.begin() + static_cast<std::ptrdiff_t>(letters), reference.end(),
-                        [](char c) { return c >= '0' && c <= '9'; })) {
+    const std::size_t letters = at;
+    std::int64_t row = 0;
+    // Digits past the largest row are left unread, and so fail the reference like any other byte.
+    while (at < reference.size() && is_digit(reference[at]) && row <= max_rows) {
+        row = row * 10 + (reference[at] - '0');
+        ++at;
+    }
+    if (letters == 0 || at != reference.size() || column > max_columns || row < 1 || row > max_rows) {
         fail_value("riferimento di cella", reference);
     }
-    return {column, *row};
+    return {column, row};
 }
 
 XlsxReader::XlsxReader(const std::string& path)
@@ -330,22 +388,22 @@ NumberFormatKind XlsxReader::style_kind(std::string_view style) const
     return style_kinds_[*index];
 }
 
-CellValue XlsxReader::cell_value(std::string_view type, std::string_view style, const std::string& stored) const
+CellValue XlsxReader::cell_value(StoredType type, NumberFormatKind kind, const std::string& stored) const
 {
-    if (type == "s") {
+    if (type == StoredType::shared_string) {
         return std::string(shared_string(stored));
     }
-    if (type == "str" || type == "e" || type == "inlineStr") {
+    if (type == StoredType::formula_string || type == StoredType::error || type == StoredType::inline_string) {
         return stored;
     }
-    if (type == "b") {
+    if (type == StoredType::boolean) {
         bool flag = false;
         if (!parse_boolean(stored, flag)) {
             fail_value("valore booleano", stored);
         }
         return flag;
     }
-    if (type == "d") {
+    if (type == StoredType::date) {
         auto date = parse_iso_date(stored);
         if (!date) {
             fail_value("valore di data", stored);
@@ -357,7 +415,6 @@ CellValue XlsxReader::cell_value(std::string_view type, std::string_view style, 
         fail_value("valore numerico", stored);
     }
     const bool whole = std::holds_alternative<std::int64_t>(number);
-    const NumberFormatKind kind = style_kind(style);
     if (kind != NumberFormatKind::number) {
         const double serial = whole ? static_cast<double>(std::get<std::int64_t>(number)) : std::get<double>(number);
         if (auto converted = from_serial(serial, kind, date1904_)) {
@@ -386,8 +443,9 @@ void XlsxReader::read_rows(const Sheet& sheet,
         cells.clear();
         while (scanner.next_cell()) {
             XmlReader& reader = scanner.reader();
-            const std::string type(reader.attribute("t").value_or("n"));
-            const std::string style(reader.attribute("s").value_or("0"));
+            const StoredType type = stored_type(reader.attribute("t"));
+            const NumberFormatKind kind = style_kind(reader.attribute("s").value_or("0"));
+            const bool inline_string = type == StoredType::inline_string;
             const std::int64_t column = scanner.column();
             bool has_value = false;
             stored.clear();
@@ -397,26 +455,33 @@ void XlsxReader::read_rows(const Sheet& sheet,
                 if (event != Event::start_element) {
                     continue;
                 }
-                if (type != "inlineStr" && reader.is(Vocabulary::spreadsheet, "v")) {
-                    stored = reader.element_text();
+                if (!inline_string && reader.is(Vocabulary::spreadsheet, "v")) {
+                    stored.clear();
+                    reader.append_element_text(stored);
                     has_value = true;
-                } else if (type == "inlineStr" && reader.is(Vocabulary::spreadsheet, "is")) {
+                } else if (inline_string && reader.is(Vocabulary::spreadsheet, "is")) {
                     stored = read_string_item(reader);
                     has_value = true;
                 } else {
                     reader.skip_element();
                 }
             }
-            const bool empty_number = type != "str" && type != "inlineStr" && trimmed(stored).empty();
-            cells.push_back({column, has_value && !empty_number ? cell_value(type, style, stored) : CellValue {}});
+            const bool empty_number = type != StoredType::formula_string && !inline_string && trimmed(stored).empty();
+            cells.push_back({column, has_value && !empty_number ? cell_value(type, kind, stored) : CellValue {}});
         }
         if (cells.empty()) {
             continue;
         }
-        std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.column < b.column; });
-        auto last_of_each = std::unique(cells.rbegin(), cells.rend(),
-                                        [](const Cell& a, const Cell& b) { return a.column == b.column; });
-        cells.erase(cells.begin(), last_of_each.base());
+        // Writers store cells in column order; only other rows need sorting, which costs a buffer.
+        const bool ordered = std::adjacent_find(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
+                                 return a.column >= b.column;
+                             }) == cells.end();
+        if (!ordered) {
+            std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.column < b.column; });
+            auto last_of_each = std::unique(cells.rbegin(), cells.rend(),
+                                            [](const Cell& a, const Cell& b) { return a.column == b.column; });
+            cells.erase(cells.begin(), last_of_each.base());
+        }
         visit(scanner.row(), cells);
     }
 }

@@ -12,6 +12,9 @@
 
 namespace document_processor {
 
+// How a cell's value is stored (its t attribute).
+enum class StoredType;
+
 struct Cell {
     std::int64_t column = 0;  // from 1
     CellValue value;
@@ -48,7 +51,7 @@ private:
     void read_styles(const std::string& styles_part);
     void read_shared_strings(const std::string& shared_strings_part);
     std::string_view shared_string(std::string_view index_text) const;
-    CellValue cell_value(std::string_view type, std::string_view style, const std::string& stored) const;
+    CellValue cell_value(StoredType type, NumberFormatKind kind, const std::string& stored) const;
     NumberFormatKind style_kind(std::string_view style) const;
 
     ZipArchive archive_;

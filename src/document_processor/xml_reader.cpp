@@ -1,5 +1,6 @@
 #include "document_processor/xml_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -9,8 +10,6 @@
 namespace document_processor {
 
 namespace {
-
-constexpr std::size_t chunk_size = 64 * 1024;
 
 // Real documents nest a few dozen levels; the bound keeps a hostile part from growing the stack of
 // open elements without limit.
@@ -43,29 +42,54 @@ Vocabulary vocabulary_of(std::string_view uri)
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-bool ends_name(char c)
+// Byte classes as tables, so that the scanning loops test one byte with one load.
+using ByteSet = std::array<bool, 256>;
+
+constexpr ByteSet byte_set(std::string_view members)
 {
-    return is_blank(c) || c == '>' || c == '/' || c == '=' || c == '<' || c == '"' || c == '\'' || c == '&';
+    ByteSet set {};
+    for (const char c : members) {
+        set[static_cast<unsigned char>(c)] = true;
+    }
+    return set;
 }
 
-std::pair<std::string_view, std::string_view> split_qualified(std::string_view name)
+constexpr ByteSet name_ends = byte_set(" \t\n\r>/=<\"'&");
+constexpr ByteSet text_stops = byte_set("<&\r");
+constexpr ByteSet attribute_value_stops = byte_set("\"'&\r\t\n");
+
+bool is_in(const ByteSet& set, char c) { return set[static_cast<unsigned char>(c)]; }
+
+// Names are short: a plain loop beats a call to compare them.
+bool same_bytes(std::string_view a, std::string_view b)
 {
-    const auto colon = name.find(':');
-    if (colon == std::string_view::npos) {
-        return {{}, name};
+    if (a.size() != b.size()) {
+        return false;
     }
-    return {name.substr(0, colon), name.substr(colon + 1)};
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Documents are read as UTF-8; a malformed byte becomes U+FFFD so that no reader hands on text
-// that breaks a later search or encoder.
-void make_valid_utf8(std::string& text)
+// that breaks a later search or encoder. `all_bytes` is every byte read into the text or'ed
+// together: pure ASCII needs no check. Character references add only well-formed sequences.
+unsigned char bytes_or_ed(std::string_view text)
 {
+    unsigned char all_bytes = 0;
     for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            text = utf8::make_valid(text);
-            return;
-        }
+        all_bytes |= static_cast<unsigned char>(c);
+    }
+    return all_bytes;
+}
+
+void make_valid_utf8(std::string& text, unsigned char all_bytes)
+{
+    if (all_bytes >= 0x80) {
+        text = utf8::make_valid(text);
     }
 }
 
@@ -107,16 +131,34 @@ bool XmlReader::refill(std::size_t count)
 }
 
 template <typename Keep>
-void XmlReader::append_while(std::string& out, Keep keep)
+void XmlReader::append_while(std::string& out, Keep keep, unsigned char& all_bytes)
 {
     do {
+        const char* const data = buffer_.data();
+        const std::size_t size = buffer_.size();
         std::size_t end = pos_;
-        while (end < buffer_.size() && keep(buffer_[end])) {
+        while (end < size && keep(data[end])) {
+            all_bytes |= static_cast<unsigned char>(data[end]);
             ++end;
         }
-        out.append(buffer_, pos_, end - pos_);
+        out.append(data + pos_, end - pos_);
         pos_ = end;
     } while (pos_ == buffer_.size() && available(1));
+}
+
+std::size_t XmlReader::name_length()
+{
+    std::size_t length = 0;
+    for (;;) {
+        const char* const data = buffer_.data() + pos_;
+        const std::size_t size = buffer_.size() - pos_;
+        while (length < size && !is_in(name_ends, data[length])) {
+            ++length;
+        }
+        if (length < size || !available(length + 1)) {
+            return length;
+        }
+    }
 }
 
 bool XmlReader::starts_with(std::string_view text)
@@ -153,11 +195,51 @@ void XmlReader::skip_past(std::string_view delimiter)
 
 void XmlReader::read_name(std::string& name)
 {
-    name.clear();
-    append_while(name, [](char c) { return !ends_name(c); });
-    if (name.empty()) {
+    const std::size_t length = name_length();
+    if (length == 0) {
         fail("nome mancante");
     }
+    name.assign(buffer_.data() + pos_, length);
+    pos_ += length;
+}
+
+// Most end tags close the innermost open element: its name is compared where it stands, not copied.
+bool XmlReader::skip_name_of_open_element()
+{
+    if (depth_ == 0) {
+        return false;
+    }
+    const std::string& name = elements_[depth_ - 1].qualified;
+    if (!available(name.size() + 1) || !same_bytes(std::string_view(buffer_).substr(pos_, name.size()), name)
+        || !is_in(name_ends, buffer_[pos_ + name.size()])) {
+        return false;
+    }
+    pos_ += name.size();
+    return true;
+}
+
+// Elements and attributes mostly repeat the names read before them at the same place: a name that
+// is already there is compared, not copied again.
+bool XmlReader::read_qualified_name(Name& name)
+{
+    const std::size_t length = name_length();
+    if (length == 0) {
+        fail("nome mancante");
+    }
+    const std::string_view read(buffer_.data() + pos_, length);
+    pos_ += length;
+    if (same_bytes(read, name.qualified)) {
+        return false;
+    }
+    name.qualified.assign(read);
+    const auto colon = read.find(':');
+    name.local_start = colon == std::string_view::npos ? 0 : colon + 1;
+    return true;
+}
+
+std::string_view XmlReader::Name::prefix() const
+{
+    return local_start == 0 ? std::string_view() : std::string_view(qualified).substr(0, local_start - 1);
 }
 
 void XmlReader::append_reference(std::string& out)
@@ -217,13 +299,11 @@ void XmlReader::append_reference(std::string& out)
 void XmlReader::read_text()
 {
     text_.clear();
+    unsigned char all_bytes = 0;
     while (available(1)) {
-        const std::size_t stop = buffer_.find_first_of("<&\r", pos_);
-        const std::size_t end = stop == std::string::npos ? buffer_.size() : stop;
-        text_.append(buffer_, pos_, end - pos_);
-        pos_ = end;
-        if (stop == std::string::npos) {
-            continue;
+        append_while(text_, [](char c) { return !is_in(text_stops, c); }, all_bytes);
+        if (!available(1)) {
+            break;
         }
         const char c = buffer_[pos_];
         if (c == '<') {
@@ -238,7 +318,7 @@ void XmlReader::read_text()
             }
         }
     }
-    make_valid_utf8(text_);
+    make_valid_utf8(text_, all_bytes);
 }
 
 void XmlReader::read_cdata()
@@ -251,7 +331,7 @@ void XmlReader::read_cdata()
         if (found != std::string::npos) {
             text_.append(buffer_, pos_, found - pos_);
             pos_ = found + end.size();
-            make_valid_utf8(text_);
+            make_valid_utf8(text_, bytes_or_ed(text_));
             return;
         }
         const std::size_t keep = std::min(buffer_.size() - pos_, end.size() - 1);
@@ -270,16 +350,22 @@ void XmlReader::read_attribute_value(std::string& value)
         fail("valore di attributo senza virgolette");
     }
     const char quote = buffer_[pos_++];
+    unsigned char all_bytes = 0;
     for (;;) {
-        append_while(value, [quote](char c) { return c != quote && c != '&' && c != '\r' && c != '\t' && c != '\n'; });
+        append_while(value, [](char c) { return !is_in(attribute_value_stops, c); }, all_bytes);
         if (!available(1)) {
             fail("valore di attributo non terminato");
         }
         const char c = buffer_[pos_];
         if (c == quote) {
             ++pos_;
-            make_valid_utf8(value);
+            make_valid_utf8(value, all_bytes);
             return;
+        }
+        if (c == '"' || c == '\'') {
+            value += c;
+            ++pos_;
+            continue;
         }
         if (c == '&') {
             append_reference(value);
@@ -302,24 +388,21 @@ Vocabulary XmlReader::resolve(std::string_view prefix) const
     return Vocabulary::other;
 }
 
-void XmlReader::set_current(std::string_view qualified_name)
-{
-    const auto [prefix, local] = split_qualified(qualified_name);
-    vocabulary_ = resolve(prefix);
-    local_name_.assign(local);
-}
-
 void XmlReader::read_start_tag()
 {
     if (root_closed_) {
         fail("contenuto dopo l'elemento radice");
     }
-    if (open_elements_.size() >= max_depth) {
+    if (depth_ >= max_depth) {
         fail("elementi annidati troppo in profondità");
     }
     ++pos_;  // '<'
-    read_name(tag_name_);
-    const std::size_t bindings_before = bindings_.size();
+    if (depth_ == elements_.size()) {
+        elements_.emplace_back();
+    }
+    Element& element = elements_[depth_];
+    const bool renamed = read_qualified_name(element);
+    element.bindings_before = bindings_.size();
     attribute_count_ = 0;
     for (;;) {
         const bool separated = skip_blanks();
@@ -342,53 +425,63 @@ void XmlReader::read_start_tag()
         if (!separated) {
             fail("attributi non separati");
         }
-        read_name(scratch_name_);
+        if (attribute_count_ == attributes_.size()) {
+            attributes_.emplace_back();
+        }
+        Attribute& attribute = attributes_[attribute_count_++];
+        if (read_qualified_name(attribute)) {
+            attribute.declares_namespace = attribute.prefix() == "xmlns";
+            attribute.declares_default_namespace = attribute.qualified == "xmlns";
+        }
         skip_blanks();
         if (!available(1) || buffer_[pos_] != '=') {
             fail("attributo senza valore");
         }
         ++pos_;
         skip_blanks();
-        if (attribute_count_ == attributes_.size()) {
-            attributes_.emplace_back();
-        }
-        Attribute& attribute = attributes_[attribute_count_++];
         read_attribute_value(attribute.value);
-        const auto [prefix, local] = split_qualified(scratch_name_);
-        if (scratch_name_ == "xmlns") {
+        if (attribute.declares_default_namespace) {
             bindings_.push_back({"", vocabulary_of(attribute.value)});
-        } else if (prefix == "xmlns") {
-            bindings_.push_back({std::string(local), vocabulary_of(attribute.value)});
+            ++bindings_generation_;
+        } else if (attribute.declares_namespace) {
+            bindings_.push_back({std::string(attribute.local_name()), vocabulary_of(attribute.value)});
+            ++bindings_generation_;
         }
-        attribute.prefix.assign(prefix);
-        attribute.local_name.assign(local);
     }
-    open_elements_.push_back({tag_name_, bindings_before});
-    set_current(tag_name_);
+    // The same name under the same bindings as the element read before at this depth resolves alike.
+    if (renamed || element.bindings_generation != bindings_generation_) {
+        element.vocabulary = resolve(element.prefix());
+        element.bindings_generation = bindings_generation_;
+    }
+    current_ = depth_++;
 }
 
 void XmlReader::read_end_tag()
 {
     pos_ += 2;  // "</"
-    read_name(scratch_name_);
+    const bool expected = skip_name_of_open_element();
+    if (!expected) {
+        read_name(scratch_name_);
+    }
     skip_blanks();
     if (!available(1) || buffer_[pos_] != '>') {
         fail("tag di chiusura non terminato");
     }
     ++pos_;
-    if (open_elements_.empty() || open_elements_.back().qualified_name != scratch_name_) {
+    if (!expected) {
         fail("tag di chiusura </" + scratch_name_ + "> inatteso");
     }
 }
 
-
 void XmlReader::close_element()
 {
-    set_current(open_elements_.back().qualified_name);
-    bindings_.erase(bindings_.begin() + static_cast<std::ptrdiff_t>(open_elements_.back().bindings_before),
-                    bindings_.end());
-    open_elements_.pop_back();
-    root_closed_ = open_elements_.empty();
+    current_ = --depth_;
+    const std::size_t bindings_before = elements_[depth_].bindings_before;
+    if (bindings_.size() > bindings_before) {
+        bindings_.erase(bindings_.begin() + static_cast<std::ptrdiff_t>(bindings_before), bindings_.end());
+        ++bindings_generation_;
+    }
+    root_closed_ = depth_ == 0;
 }
 
 XmlReader::Event XmlReader::next()
@@ -408,7 +501,7 @@ XmlReader::Event XmlReader::next()
     }
     for (;;) {
         if (!available(1)) {
-            if (!open_elements_.empty()) {
+            if (depth_ > 0) {
                 fail("documento incompleto");
             }
             if (!root_closed_) {
@@ -418,7 +511,7 @@ XmlReader::Event XmlReader::next()
         }
         if (buffer_[pos_] != '<') {
             read_text();
-            if (!open_elements_.empty()) {
+            if (depth_ > 0) {
                 return Event::text;
             }
             if (text_.find_first_not_of(" \t\r\n") != std::string::npos) {
@@ -430,39 +523,40 @@ XmlReader::Event XmlReader::next()
             fail("documento incompleto");
         }
         const char kind = buffer_[pos_ + 1];
+        if (kind == '/') {
+            read_end_tag();
+            close_element();
+            return Event::end_element;
+        }
         if (kind == '?') {
             skip_past("?>");
-        } else if (kind != '!' && kind != '/') {
+        } else if (kind != '!') {
             read_start_tag();
             return Event::start_element;
         } else if (starts_with("<!--")) {
             skip_past("-->");
         } else if (starts_with("<![CDATA[")) {
-            if (open_elements_.empty()) {
+            if (depth_ == 0) {
                 fail("testo fuori dall'elemento radice");
             }
             read_cdata();
             return Event::text;
-        } else if (starts_with("<!")) {
-            fail("le dichiarazioni di tipo di documento non sono ammesse");
         } else {
-            read_end_tag();
-            close_element();
-            return Event::end_element;
+            fail("le dichiarazioni di tipo di documento non sono ammesse");
         }
     }
 }
 
 bool XmlReader::is(Vocabulary vocabulary, std::string_view local_name) const
 {
-    return vocabulary_ == vocabulary && local_name_ == local_name;
+    return elements_[current_].vocabulary == vocabulary && same_bytes(elements_[current_].local_name(), local_name);
 }
 
 std::optional<std::string_view> XmlReader::attribute(std::string_view local_name) const
 {
     for (std::size_t i = 0; i < attribute_count_; ++i) {
         const Attribute& attribute = attributes_[i];
-        if (attribute.local_name == local_name && attribute.prefix != "xmlns") {
+        if (!attribute.declares_namespace && same_bytes(attribute.local_name(), local_name)) {
             return attribute.value;
         }
     }
@@ -483,8 +577,43 @@ std::string XmlReader::element_text()
     return content;
 }
 
+// Most elements whose text is asked for hold plain text and close at once ("<v>12</v>"): when all
+// of it is in the buffer, it is taken in one step, with the same result as going event by event.
+bool XmlReader::append_plain_element_text(std::string& out)
+{
+    if (pending_end_ || depth_ == 0) {
+        return false;
+    }
+    const std::string& name = elements_[depth_ - 1].qualified;
+    const char* const data = buffer_.data() + pos_;
+    const std::size_t size = buffer_.size() - pos_;
+    std::size_t length = 0;
+    unsigned char all_bytes = 0;
+    while (length < size && !is_in(text_stops, data[length])) {
+        all_bytes |= static_cast<unsigned char>(data[length]);
+        ++length;
+    }
+    const std::size_t name_start = length + 2;
+    const std::size_t tag_end = name_start + name.size() + 1;
+    if (tag_end > size || data[length] != '<' || data[length + 1] != '/'
+        || !same_bytes(std::string_view(data + name_start, name.size()), name) || data[tag_end - 1] != '>') {
+        return false;
+    }
+    if (all_bytes >= 0x80) {
+        out += utf8::make_valid(std::string_view(data, length));
+    } else {
+        out.append(data, length);
+    }
+    pos_ += tag_end;
+    close_element();
+    return true;
+}
+
 void XmlReader::append_element_text(std::string& out)
 {
+    if (append_plain_element_text(out)) {
+        return;
+    }
     const std::size_t element_depth = depth();
     for (;;) {
         const Event event = next();

@@ -28,6 +28,9 @@ public:
     // Fills the buffer with the next bytes of the document; 0 at the end.
     using Source = std::function<std::size_t(char* buffer, std::size_t capacity)>;
 
+    // The room the reader offers its source each time.
+    static constexpr std::size_t chunk_size = 64 * 1024;
+
     enum class Event { start_element, end_element, text, end_of_document };
 
     // `part_name` names the document in error messages.
@@ -39,8 +42,8 @@ public:
 
     // The current element (start or end event).
     bool is(Vocabulary vocabulary, std::string_view local_name) const;
-    Vocabulary vocabulary() const { return vocabulary_; }
-    std::string_view local_name() const { return local_name_; }
+    Vocabulary vocabulary() const { return elements_[current_].vocabulary; }
+    std::string_view local_name() const { return elements_[current_].local_name(); }
 
     // An attribute of the current start element by local name, decoded.
     std::optional<std::string_view> attribute(std::string_view local_name) const;
@@ -49,7 +52,7 @@ public:
     std::string_view text() const { return text_; }
 
     // Open elements, the current start element included and the current end element not.
-    std::size_t depth() const { return open_elements_.size(); }
+    std::size_t depth() const { return depth_; }
 
     // After a start event: reads up to and including the element's end.
     void skip_element();
@@ -59,24 +62,36 @@ public:
     void append_element_text(std::string& out);
 
 private:
-    struct Attribute {
-        std::string prefix;
-        std::string local_name;
+    // A qualified name with where its local part begins.
+    struct Name {
+        std::string qualified;
+        std::size_t local_start = 0;
+
+        std::string_view prefix() const;
+        std::string_view local_name() const { return std::string_view(qualified).substr(local_start); }
+    };
+    struct Attribute : Name {
         std::string value;
+        bool declares_namespace = false;          // xmlns:prefix
+        bool declares_default_namespace = false;  // xmlns
     };
     struct Binding {
         std::string prefix;
         Vocabulary vocabulary;
     };
-    struct OpenElement {
-        std::string qualified_name;
-        std::size_t bindings_before;
+    struct Element : Name {
+        Vocabulary vocabulary = Vocabulary::other;
+        std::size_t bindings_before = 0;
+        std::size_t bindings_generation = 0;  // of the bindings `vocabulary` was resolved under
     };
 
     bool available(std::size_t count) { return buffer_.size() - pos_ >= count || refill(count); }
     bool refill(std::size_t count);
+    // Appends the bytes from pos_ that `keep` accepts, or'ing them into `all_bytes`.
     template <typename Keep>
-    void append_while(std::string& out, Keep keep);
+    void append_while(std::string& out, Keep keep, unsigned char& all_bytes);
+    // The length of the name at pos_, with all of it in the buffer.
+    std::size_t name_length();
     bool starts_with(std::string_view text);
     [[noreturn]] void fail(std::string_view reason) const;
 
@@ -87,11 +102,14 @@ private:
     void read_end_tag();
     void close_element();
     void read_name(std::string& name);
+    // True when the name differs from the one `name` held.
+    bool read_qualified_name(Name& name);
+    bool skip_name_of_open_element();
+    bool append_plain_element_text(std::string& out);
     bool skip_blanks();
     void read_attribute_value(std::string& value);
     void append_reference(std::string& out);
     Vocabulary resolve(std::string_view prefix) const;
-    void set_current(std::string_view qualified_name);
 
     Source source_;
     std::string part_name_;
@@ -102,14 +120,17 @@ private:
     bool root_closed_ = false;
     bool pending_end_ = false;
 
-    std::vector<OpenElement> open_elements_;
+    // The open elements are the first depth_; the entries past them are kept so that their names
+    // reuse their storage. current_ is the element of the last start or end event.
+    std::vector<Element> elements_ = std::vector<Element>(1);
+    std::size_t depth_ = 0;
+    std::size_t current_ = 0;
     std::vector<Binding> bindings_;
+    // Changes with every change of bindings_, so that equal generations mean equal bindings.
+    std::size_t bindings_generation_ = 1;
     std::vector<Attribute> attributes_;
     std::size_t attribute_count_ = 0;
-    std::string tag_name_;
     std::string scratch_name_;
-    Vocabulary vocabulary_ = Vocabulary::other;
-    std::string local_name_;
     std::string text_;
 };
 

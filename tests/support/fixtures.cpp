@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace fixtures {
@@ -34,6 +35,16 @@ void write_file(const std::string& path, const std::string& content)
     if (!out) {
         throw std::runtime_error("cannot write " + path);
     }
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    return content;
 }
 
 void write_zip(const std::string& path, const Parts& parts)

@@ -28,6 +28,7 @@ using Parts = std::vector<std::pair<std::string, std::string>>;
 void replace_all(std::string& text, const std::string& from, const std::string& to);
 
 void write_file(const std::string& path, const std::string& content);
+std::string read_file(const std::string& path);
 
 // A zip archive with the given parts, deflated.
 void write_zip(const std::string& path, const Parts& parts);

@@ -39,6 +39,20 @@ bool write_out(std::string_view output)
     return std::fwrite(output.data(), 1, output.size(), stdout) == output.size() && std::fflush(stdout) == 0;
 }
 
+// The corpus written text by text, so that it is never held beside the records' texts.
+bool write_corpus(const std::vector<document_processor::DocumentStats>& records)
+{
+    for (const auto& record : records) {
+        if (&record != &records.front() && !write_out(document_processor::corpus_separator)) {
+            return false;
+        }
+        if (!write_out(record.text)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -64,8 +78,8 @@ int main(int argc, char** argv)
     }
 
     try {
-        const auto [corpus, records] = document_processor::process_documents(paths);
-        const bool written = json ? write_out(records_json(records)) : write_out(corpus);
+        const auto records = document_processor::read_documents(paths);
+        const bool written = json ? write_out(records_json(records)) : write_corpus(records);
         if (!written) {
             std::perror("veltaris-corpus");
             return 1;

@@ -24,7 +24,12 @@ INSTANTIATE_TEST_SUITE_P(Texts, Utf8Length,
                                          LengthCase{"a\xFF" "b", 3},                 // stray byte
                                          LengthCase{"\xE2\x82", 2},                  // truncated sequence
                                          LengthCase{"\xC0\xAF", 2},                  // overlong form
-                                         LengthCase{"\xED\xA0\x80", 3}));            // encoded surrogate
+                                         LengthCase{"\xED\xA0\x80", 3},             // encoded surrogate
+                                         // Long enough to be counted eight bytes at a time.
+                                         LengthCase{"0123456789abcdefgh", 18},
+                                         LengthCase{"abcdefg\xC3\xA8xyz0123456", 18},  // a character across eight bytes
+                                         LengthCase{"abcdefgh\xFFijklmnop", 17},
+                                         LengthCase{"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", 4}));
 
 TEST(Utf8, PrefixNeverSplitsACharacter)
 {

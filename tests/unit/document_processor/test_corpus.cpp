@@ -138,6 +138,32 @@ TEST(ProcessDocuments, FailsWholeWithTheFirstFailingDocument)
     }
 }
 
+// The records without the corpus are the same records, and their texts joined are the corpus.
+TEST(ReadDocuments, GivesTheRecordsWhoseTextsMakeTheCorpus)
+{
+    Documents documents;
+    const std::vector<std::string> paths {documents.docx("a.docx", "Uno"), documents.other("note.txt"),
+                                          documents.xlsx("b.xlsx"), documents.pdf("c.pdf", "Tre")};
+    const auto [corpus, expected] = process_documents(paths);
+    const std::vector<DocumentStats> records = document_processor::read_documents(paths);
+    ASSERT_EQ(records.size(), expected.size());
+    std::string joined;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].filename, expected[i].filename);
+        EXPECT_EQ(records[i].type, expected[i].type);
+        EXPECT_EQ(records[i].pages_or_sections, expected[i].pages_or_sections);
+        EXPECT_EQ(records[i].char_count, expected[i].char_count);
+        EXPECT_EQ(records[i].filepath, expected[i].filepath);
+        EXPECT_EQ(records[i].text, expected[i].text);
+        EXPECT_EQ(records[i].pub_date, expected[i].pub_date);
+        joined += (i > 0 ? std::string(document_processor::corpus_separator) : "") + records[i].text;
+    }
+    EXPECT_EQ(joined, corpus);
+    EXPECT_EQ(document_processor::corpus_separator, separator);
+    EXPECT_TRUE(document_processor::read_documents({documents.other("nota.txt")}).empty());
+    EXPECT_THROW(document_processor::read_documents({paths[0], documents.other("rotto.docx", "")}), ExtractionError);
+}
+
 std::string read_file(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

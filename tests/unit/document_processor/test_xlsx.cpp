@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/utf8.h"
@@ -129,6 +130,57 @@ TEST(XlsxExtraction, OneFarCellDoesNotFillTheGrid)
     EXPECT_NE(text.find("[Riga 1048576]:  |  | "), std::string::npos);
 }
 
+// Cells stored out of column order are put in order, and of two cells in one column the later
+// stored wins.
+TEST(XlsxExtraction, OrdersCellsByColumnAndKeepsTheLastOfAColumn)
+{
+    fixtures::TempDir dir;
+    const std::string path = dir.path("ordine.xlsx");
+    fixtures::write_zip(path, fixtures::xlsx_parts({{"S", R"(<row r="1"><c r="C1"><v>3</v></c><c r="A1"><v>1</v></c><c r="C1"><v>4</v></c></row>
+<row r="2"><c r="B2"><v>2</v></c><c r="B2"><v>0</v></c></row><row r="3"><c r="A3"><v>5</v></c><c r="B3"><v>6</v></c></row>)", "", ""}},
+                                                   "", ""));
+    EXPECT_EQ(extract_excel_text(path).first, "\n--- INIZIO FOGLIO EXCEL: 'S' IN ordine.xlsx ---\n"
+                                              "[Riga 1]: 1 |  | 4\n"
+                                              "[Riga 3]: 5 | 6 | \n"
+                                              "--- FINE FOGLIO EXCEL: 'S' IN ordine.xlsx ---\n");
+}
+
+// The stored checksum of a part, in its local header and in the central directory, set wrong.
+void break_checksum(std::string& zip, const std::string& part_name)
+{
+    for (const auto& [signature, crc_offset, name_offset] :
+         {std::tuple {std::string("PK\x03\x04"), 14u, 30u}, std::tuple {std::string("PK\x01\x02"), 16u, 46u}}) {
+        for (auto header = zip.find(signature); header != std::string::npos; header = zip.find(signature, header + 1)) {
+            if (zip.compare(header + name_offset, part_name.size(), part_name) == 0) {
+                zip[header + crc_offset] = static_cast<char>(zip[header + crc_offset] ^ 0x5A);
+            }
+        }
+    }
+}
+
+// The sheet is inflated ahead of its parsing: a damaged sheet still fails with the Excel message,
+// once the rows before the damage are read.
+TEST(XlsxExtraction, FailsOnADamagedSheetAfterReadingItsRows)
+{
+    fixtures::TempDir dir;
+    const std::string path = dir.path("danneggiato.xlsx");
+    std::string rows;
+    for (int row = 1; row <= 5000; ++row) {
+        rows += "<row r=\"" + std::to_string(row) + "\"><c r=\"A" + std::to_string(row) + "\"><v>" + std::to_string(row) + "</v></c></row>";
+    }
+    fixtures::write_zip(path, fixtures::xlsx_parts({{"S", rows, "", ""}}, "", ""));
+    std::string zip = fixtures::read_file(path);
+    break_checksum(zip, "xl/worksheets/sheet1.xml");
+    fixtures::write_file(path, zip);
+    try {
+        extract_excel_text(path);
+        FAIL() << "no error";
+    } catch (const ExtractionError& error) {
+        EXPECT_STREQ(error.what(),
+                     "Errore nella lettura dell'Excel danneggiato.xlsx: la parte xl/worksheets/sheet1.xml è danneggiata (CRC error)");
+    }
+}
+
 struct BadSheet {
     std::string description;
     std::string sheet_data;
@@ -161,6 +213,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "valore di data non valido: \"15/08/2022\""},
         BadSheet {"reference", R"(<row r="1"><c r="A0"><v>1</v></c></row>)", "riferimento di cella non valido: \"A0\""},
         BadSheet {"column", R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)", "riferimento di cella non valido: \"XFE1\""},
+        BadSheet {"reference without row", R"(<row r="1"><c r="B"><v>1</v></c></row>)", "riferimento di cella non valido: \"B\""},
+        BadSheet {"reference without column", R"(<row r="1"><c r="12"><v>1</v></c></row>)", "riferimento di cella non valido: \"12\""},
+        BadSheet {"lower-case column", R"(<row r="1"><c r="a1"><v>1</v></c></row>)", "riferimento di cella non valido: \"a1\""},
+        BadSheet {"four letters", R"(<row r="1"><c r="AAAA1"><v>1</v></c></row>)", "riferimento di cella non valido: \"AAAA1\""},
+        BadSheet {"letter after the row", R"(<row r="1"><c r="A1B"><v>1</v></c></row>)", "riferimento di cella non valido: \"A1B\""},
+        BadSheet {"signed row", R"(<row r="1"><c r="A+1"><v>1</v></c></row>)", "riferimento di cella non valido: \"A+1\""},
+        BadSheet {"row past the sheet", R"(<row r="1"><c r="A1048577"><v>1</v></c></row>)", "riferimento di cella non valido: \"A1048577\""},
+        BadSheet {"row beyond 64 bits", R"(<row r="1"><c r="A99999999999999999999999"><v>1</v></c></row>)", "riferimento di cella non valido: \"A99999999999999999999999\""},
         BadSheet {"row", R"(<row r="1048577"><c><v>1</v></c></row>)", "numero di riga non valido: \"1048577\""},
         BadSheet {"xml", R"(<row r="1"><c r="A1"><v>1</v></row>)",
                   "XML non valido nella parte xl/worksheets/sheet1.xml: tag di chiusura </row> inatteso"}));

@@ -84,6 +84,18 @@ TEST(XmlReader, DecodesTextAndAttributes)
               "<?:a v=1 & 2\n x y w=\">\"x <&é😀 \"\"<b>&amp;\"\"\ny\nz\"\"\xEF\xBF\xBD\"</?:a>");
 }
 
+// Names are kept from one tag to the next: a namespace declaration that moves to another place
+// among the attributes, or a prefix bound anew, must still be seen as such.
+TEST(XmlReader, ReadsEachTagsOwnAttributesAndBindings)
+{
+    const std::string document = "<r><w:a xmlns:w=\"" + transitional_w + "\" v=\"1\"/><w:b v=\"2\" xmlns:w=\"" + strict_w
+        + "\"/><w:c v=\"3\"/><d xmlns=\"" + transitional_w + "\" v=\"x\xFFy\"/><e><![CDATA[\xFE]]></e>"
+        + "<f xmlns:w=\"" + transitional_w + "\"><w:g/></f><f xmlns:w=\"urn:other\"><w:g/></f><f><w:g/></f></r>";
+    EXPECT_EQ(transcript(reader_over(document), {"v", "w"}),
+              "<?:r><w:a v=1></w:a><w:b v=2></w:b><?:c v=3></?:c><w:d v=x\xEF\xBF\xBDy></w:d><?:e>\"\xEF\xBF\xBD\"</?:e>"
+              "<?:f><w:g></w:g></?:f><?:f><?:g></?:g></?:f><?:f><?:g></?:g></?:f></?:r>");
+}
+
 TEST(XmlReader, ReadsTheSameInAnyPieceSize)
 {
     const std::string document = "<?xml version=\"1.0\"?>\n<w:document xmlns:w=\"" + transitional_w
@@ -107,6 +119,38 @@ TEST(XmlReader, GivesElementTextAndSkipsElements)
     EXPECT_EQ(reader.local_name(), "f");
     EXPECT_EQ(reader.depth(), 2u);
 }
+
+struct ElementTextCase {
+    std::string document;  // <a><v>...</v><w/></a>, with v the element read
+    std::string text;
+};
+
+class ElementText : public testing::TestWithParam<ElementTextCase> {};
+
+// The text of an element and where the reader stands after it, whatever the pieces the document
+// comes in.
+TEST_P(ElementText, IsTheDecodedTextUpToTheElementsEnd)
+{
+    for (const std::size_t piece : {std::size_t {1}, std::size_t {3}, std::size_t {1} << 16}) {
+        XmlReader reader = reader_over(GetParam().document, piece);
+        ASSERT_EQ(reader.next(), XmlReader::Event::start_element);
+        ASSERT_EQ(reader.next(), XmlReader::Event::start_element);
+        EXPECT_EQ(reader.element_text(), GetParam().text) << piece;
+        EXPECT_EQ(reader.depth(), 1u);
+        EXPECT_EQ(reader.local_name(), "v");
+        ASSERT_EQ(reader.next(), XmlReader::Event::start_element);
+        EXPECT_EQ(reader.local_name(), "w");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Elements, ElementText,
+    testing::Values(ElementTextCase {"<a><v>12</v><w/></a>", "12"}, ElementTextCase {"<a><v></v><w/></a>", ""},
+                    ElementTextCase {"<a><v/><w/></a>", ""}, ElementTextCase {"<a><v>x&amp;y</v><w/></a>", "x&y"},
+                    ElementTextCase {"<a><v>caff\xC3\xA8 \xFF</v><w/></a>", "caff\xC3\xA8 \xEF\xBF\xBD"},
+                    ElementTextCase {"<a><v>1<b>2</b>3</v><w/></a>", "123"}, ElementTextCase {"<a><v>1</v ><w/></a>", "1"},
+                    ElementTextCase {"<a><x:v xmlns:x='urn:x'>5</x:v><w/></a>", "5"},
+                    ElementTextCase {"<a><v>a\r\nb</v><w/></a>", "a\nb"}));
 
 std::string nested(int depth)
 {
