@@ -2,7 +2,6 @@
 // between the ticks of a 5 ms timer on the UI thread, during the processing and, as the peer,
 // while the window idles for as long.
 //   bench_loading [DOCUMENTS] [PAGES]
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,7 +9,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QTimer>
 
 #include "app/theme.h"
 #include "app/veltaris_app.h"
@@ -18,6 +16,7 @@
 #include "fake_desktop.h"
 #include "fixtures.h"
 #include "temporary_directory.h"
+#include "ui_gap.h"
 
 namespace {
 
@@ -29,29 +28,6 @@ std::string page_text(int document, int page)
                    + std::to_string(line) + ": raccomandazione di classe I, livello di evidenza A.) Tj T* ";
     }
     return content + "ET";
-}
-
-// Runs the event loop until `done` holds, and gives the longest gap between timer ticks in ms.
-template <typename Done>
-double longest_gap(Done done, double minimum_ms = 0)
-{
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-        if (done() && static_cast<double>(now) / 1e6 >= minimum_ms) {
-            QCoreApplication::quit();
-        }
-    });
-    ticker.start(5);
-    QCoreApplication::exec();
-    return static_cast<double>(longest) / 1e6;
 }
 
 }  // namespace

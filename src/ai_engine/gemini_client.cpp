@@ -159,18 +159,34 @@ private:
     CURLcode status_ = CURLE_OK;
 };
 
+// The common network failures get fixed texts: libcurl's own texts carry ports, byte counts and
+// milliseconds, and the key probe would read a "400" among them as a rejected key.
 std::string transfer_failure(CURLcode code, const char* error_text, const ReceivedBody& received)
 {
-    if (code == CURLE_OPERATION_TIMEDOUT) {
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
         return std::string(prompts::timed_out);
-    }
-    if (code == CURLE_WRITE_ERROR && received.over_limit) {
-        return std::string(prompts::answer_too_large);
-    }
-    if (code == CURLE_WRITE_ERROR || code == CURLE_OUT_OF_MEMORY) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return std::string(prompts::host_not_found);
+    case CURLE_COULDNT_CONNECT:
+        return std::string(prompts::connection_refused);
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+        return std::string(prompts::connection_broken);
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return std::string(prompts::certificate_not_verified);
+    case CURLE_SSL_CONNECT_ERROR:
+        return std::string(prompts::secure_connection_failed);
+    case CURLE_WRITE_ERROR:
+        return std::string(received.over_limit ? prompts::answer_too_large : prompts::out_of_memory);
+    case CURLE_OUT_OF_MEMORY:
         return std::string(prompts::out_of_memory);
+    default:
+        return error_text[0] != '\0' ? std::string(error_text) : std::string(curl_easy_strerror(code));
     }
-    return error_text[0] != '\0' ? std::string(error_text) : std::string(curl_easy_strerror(code));
 }
 
 }  // namespace

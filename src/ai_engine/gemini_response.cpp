@@ -85,10 +85,75 @@ Answer answer_of(const json& root)
     return answer;
 }
 
-GenerateResult answer_from_body(std::string_view body)
+bool is_well_formed_utf8(std::string_view text)
+{
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
+        if (utf8::decode(text, pos) == U'\uFFFD' && pos - start == 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The body's `error` object, if it is an error report; some servers wrap it in a one-element array.
+const json* error_object(const json& root)
+{
+    const json& report = root.is_array() && root.size() == 1 ? root.front() : root;
+    if (!report.is_object()) {
+        return nullptr;
+    }
+    const auto error = report.find("error");
+    return error != report.end() && error->is_object() ? &*error : nullptr;
+}
+
+// The service's `error.message`, else the body itself, trimmed and cut.
+std::string service_message(const json* error, std::string_view body)
+{
+    if (error) {
+        const auto message = error->find("message");
+        if (message != error->end() && message->is_string() && !message->get_ref<const std::string&>().empty()) {
+            return message->get<std::string>();
+        }
+    }
+    const std::string readable = utf8::make_valid(body);
+    const std::string_view excerpt = utf8::prefix(utf8::trim(readable), error_message_length);
+    return excerpt.empty() ? std::string(prompts::no_service_message) : std::string(excerpt);
+}
+
+std::string full_error_text(long http_status, std::string_view body)
+{
+    return "HTTP " + std::to_string(http_status) + ": " + std::string(body);
+}
+
+// An error report under a success status is still an error: it must neither pass the key probe
+// nor read as an answer without text. Its own code counts when it is an error status.
+GenerateResult error_reported_as_success(const json& error, long http_status, std::string_view body)
+{
+    const auto code = error.find("code");
+    if (code != error.end() && code->is_number_integer()) {
+        const auto value = code->get<long long>();
+        if (value >= 400 && value <= 599) {
+            return ServiceError{static_cast<int>(value), service_message(&error, body),
+                                full_error_text(http_status, body)};
+        }
+    }
+    return OtherFailure{fill_placeholders(prompts::error_in_answer, {{"message", service_message(&error, body)}})};
+}
+
+GenerateResult answer_from_body(long http_status, std::string_view body)
 {
     const json root = json::parse(body, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    if (root.is_discarded()) {
+        return OtherFailure{std::string(is_well_formed_utf8(body) ? prompts::answer_not_an_object
+                                                                  : prompts::answer_not_utf8)};
+    }
+    // A body with candidates is an answer, whatever else it holds.
+    const json* error = error_object(root);
+    if (error && !(root.is_object() && root.contains("candidates"))) {
+        return error_reported_as_success(*error, http_status, body);
+    }
+    if (!root.is_object()) {
         return OtherFailure{std::string(prompts::answer_not_an_object)};
     }
     try {
@@ -98,39 +163,19 @@ GenerateResult answer_from_body(std::string_view body)
     }
 }
 
-// The service's `error.message`; some servers wrap the error object in a one-element array.
-std::string service_message(std::string_view body)
-{
-    json root = json::parse(body, nullptr, false);
-    if (root.is_array() && root.size() == 1) {
-        root = std::move(root.front());
-    }
-    if (root.is_object()) {
-        const auto error = root.find("error");
-        if (error != root.end() && error->is_object()) {
-            const auto message = error->find("message");
-            if (message != error->end() && message->is_string() && !message->get_ref<const std::string&>().empty()) {
-                return message->get<std::string>();
-            }
-        }
-    }
-    const std::string readable = utf8::make_valid(body);
-    const std::string_view excerpt = utf8::prefix(utf8::trim(readable), error_message_length);
-    return excerpt.empty() ? std::string(prompts::no_service_message) : std::string(excerpt);
-}
-
 }  // namespace
 
 GenerateResult interpret_response(long http_status, std::string_view body)
 {
     if (http_status >= 400) {
-        return ServiceError{static_cast<int>(http_status), service_message(body),
-                            "HTTP " + std::to_string(http_status) + ": " + std::string(body)};
+        const json root = json::parse(body, nullptr, false);
+        return ServiceError{static_cast<int>(http_status), service_message(error_object(root), body),
+                            full_error_text(http_status, body)};
     }
     if (http_status < 200 || http_status >= 300) {
         return OtherFailure{fill_placeholders(prompts::unexpected_status, {{"status", std::to_string(http_status)}})};
     }
-    return answer_from_body(body);
+    return answer_from_body(http_status, body);
 }
 
 }  // namespace ai_engine

@@ -170,9 +170,16 @@ Ecco il testo dei Documenti Aggiuntivi:
 const std::string_view key_has_control_characters = R"txt(la chiave API contiene caratteri di controllo, che non si possono inviare)txt";
 const std::string_view client_not_created = R"txt(impossibile creare il client HTTP)txt";
 const std::string_view timed_out = R"txt(tempo di attesa scaduto (timeout) prima della risposta completa del servizio)txt";
+const std::string_view host_not_found = R"txt(impossibile trovare l'indirizzo del servizio (nome del server non risolto))txt";
+const std::string_view connection_refused = R"txt(impossibile connettersi al servizio)txt";
+const std::string_view connection_broken = R"txt(connessione interrotta prima della risposta completa del servizio)txt";
+const std::string_view certificate_not_verified = R"txt(connessione sicura rifiutata: il certificato del server non è verificabile)txt";
+const std::string_view secure_connection_failed = R"txt(impossibile stabilire una connessione sicura (TLS) con il servizio)txt";
 const std::string_view answer_too_large = R"txt(la risposta del servizio supera la dimensione massima accettata)txt";
 const std::string_view out_of_memory = R"txt(memoria insufficiente per preparare la richiesta o riceverne la risposta)txt";
 const std::string_view answer_not_an_object = R"txt(la risposta del servizio non è l'oggetto JSON atteso)txt";
+const std::string_view answer_not_utf8 = R"txt(la risposta del servizio non è testo UTF-8 valido)txt";
+const std::string_view error_in_answer = R"txt(il servizio ha segnalato un errore: {message})txt";
 const std::string_view answer_unexpected_field = R"txt(la risposta del servizio ha un formato inatteso (campo '{field}'))txt";
 const std::string_view unexpected_status = R"txt(risposta inattesa del servizio (stato HTTP {status}))txt";
 const std::string_view no_service_message = R"txt(nessun messaggio dal servizio)txt";

@@ -57,9 +57,16 @@ extern const std::string_view other_overview_prompt;  // {file_names}, {document
 extern const std::string_view key_has_control_characters;
 extern const std::string_view client_not_created;
 extern const std::string_view timed_out;
+extern const std::string_view host_not_found;
+extern const std::string_view connection_refused;
+extern const std::string_view connection_broken;
+extern const std::string_view certificate_not_verified;
+extern const std::string_view secure_connection_failed;
 extern const std::string_view answer_too_large;
 extern const std::string_view out_of_memory;
 extern const std::string_view answer_not_an_object;
+extern const std::string_view answer_not_utf8;
+extern const std::string_view error_in_answer;  // {message}: an error body without an error status
 extern const std::string_view answer_unexpected_field;  // {field}
 extern const std::string_view unexpected_status;        // {status}
 extern const std::string_view no_service_message;

@@ -19,6 +19,14 @@ const QString header = QStringLiteral("Clinical Veltaris Chat\n"
 const QString waiting = QStringLiteral("[IA]: Elaborazione risposta in corso...\n");
 const QString separator = QStringLiteral("--------------------------------------------------\n");
 
+// The question of a request: the last word of its prompt's first line.
+std::string question_of(const fake_gemini::RecordedRequest& request)
+{
+    const std::string prompt = prompt_of(request);
+    const std::string first_line = prompt.substr(0, prompt.find('\n'));
+    return first_line.substr(first_line.rfind(' ') + 1);
+}
+
 QString question_line(const QString& question) { return QStringLiteral("\n[Utente]: ") + question + u'\n'; }
 QString answer_block(const QString& answer) { return QStringLiteral("\n[IA]: ") + answer + u'\n' + separator; }
 
@@ -48,10 +56,7 @@ class ChatTest final : public QObject {
     void answer_questions(Gate& gate)
     {
         served->server().set_handler([&gate](const fake_gemini::RecordedRequest& request) {
-            // The question is the last word of the prompt's first line.
-            const std::string prompt = prompt_of(request);
-            const std::string first_line = prompt.substr(0, prompt.find('\n'));
-            const std::string question = first_line.substr(first_line.rfind(' ') + 1);
+            const std::string question = question_of(request);
             if (question == "attesa") {
                 gate.wait();
             }
@@ -232,6 +237,37 @@ private slots:
         QCOMPARE(chat(), header + question_line(QStringLiteral("attesa")) + answer_block(QStringLiteral("risposta a attesa"))
                              + question_line(QStringLiteral("subito")) + answer_block(QStringLiteral("risposta a subito")));
         QCOMPARE(window().total_api_calls, 2);
+    }
+
+    void a_hundred_questions_back_to_back_all_get_their_answers()
+    {
+        make_ready();
+        constexpr int questions = 100;
+        served->server().set_handler([](const fake_gemini::RecordedRequest& request) {
+            const std::string question = question_of(request);
+            fake_gemini::ScriptedResponse answer = fake_gemini::text_answer("risposta a " + question);
+            // Uneven delays, so the answers come back in another order than the questions went.
+            answer.delay = std::chrono::milliseconds(std::stoi(question.substr(question.find('-') + 1)) * 37 % 50);
+            return answer;
+        });
+
+        QString expected = header;
+        for (int i = 0; i < questions; ++i) {
+            const QString question = QStringLiteral("domanda-%1").arg(i);
+            // The first send locks the controls; Return still sends.
+            ask(question);
+            QVERIFY(window().question_entry->text().isEmpty());
+            expected += question_line(question) + answer_block(QStringLiteral("risposta a ") + question);
+        }
+        QCOMPARE(window().total_api_calls, questions);
+        QVERIFY(!window().send_btn->isEnabled());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!chat().contains(waiting), 60'000);
+        QCOMPARE(chat(), expected);
+        QCOMPARE(served->server().request_count(), size_t(questions));
+        QVERIFY(window().send_btn->isEnabled());
+        QCOMPARE(window().status_label->text(), QStringLiteral("Risposta Q&A generata."));
+        QCOMPARE(window().progress_bar->maximum(), 1);
     }
 
     void an_answer_after_a_clearing_keeps_the_header()

@@ -66,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"empty_candidates_list", R"({"candidates":[]})", std::nullopt, ""},
         AnswerCase{"null_members", R"({"candidates":[{"content":{"parts":null},"finishReason":null}]})", std::nullopt,
                    ""},
-        AnswerCase{"empty_object", "{}", std::nullopt, ""}),
+        AnswerCase{"empty_object", "{}", std::nullopt, ""},
+        AnswerCase{"candidates_beside_an_error_win",
+                   R"({"error":{"code":500},"candidates":[{"content":{"parts":[{"text":"T"}]}}]})", "T", ""}),
     [](const auto& info) { return info.param.name; });
 
 struct UnreadableCase {
@@ -97,7 +99,17 @@ INSTANTIATE_TEST_SUITE_P(
                        "la risposta del servizio non è l'oggetto JSON atteso"},
         UnreadableCase{"array", R"([{"candidates":[]}])", "la risposta del servizio non è l'oggetto JSON atteso"},
         UnreadableCase{"invalid_utf8", "{\"candidates\":[{\"content\":{\"parts\":[{\"text\":\"\xFF\"}]}}]}",
+                       "la risposta del servizio non è testo UTF-8 valido"},
+        UnreadableCase{"latin1", "{\"candidates\":[{\"content\":{\"parts\":[{\"text\":\"caff\xE8\"}]}}]}",
+                       "la risposta del servizio non è testo UTF-8 valido"},
+        UnreadableCase{"lone_surrogate_escape", R"({"candidates":[{"content":{"parts":[{"text":"\ud800"}]}}]})",
                        "la risposta del servizio non è l'oggetto JSON atteso"},
+        UnreadableCase{"error_without_code", R"({"error":{"message":"Backend unavailable."}})",
+                       "il servizio ha segnalato un errore: Backend unavailable."},
+        UnreadableCase{"error_with_a_success_code", R"({"error":{"code":200,"message":"Fine."}})",
+                       "il servizio ha segnalato un errore: Fine."},
+        UnreadableCase{"error_with_a_textual_code", R"({"error":{"code":"400","status":"INVALID_ARGUMENT"}})",
+                       R"(il servizio ha segnalato un errore: {"error":{"code":"400","status":"INVALID_ARGUMENT"}})"},
         UnreadableCase{"candidates_not_a_list", R"({"candidates":"x"})",
                        "la risposta del servizio ha un formato inatteso (campo 'candidates')"},
         UnreadableCase{"candidate_not_an_object", R"({"candidates":[7]})",
@@ -108,6 +120,40 @@ INSTANTIATE_TEST_SUITE_P(
                        "la risposta del servizio ha un formato inatteso (campo 'text')"},
         UnreadableCase{"thought_not_a_flag", R"({"candidates":[{"content":{"parts":[{"text":"a","thought":"yes"}]}}]})",
                        "la risposta del servizio ha un formato inatteso (campo 'thought')"}),
+    [](const auto& info) { return info.param.name; });
+
+struct SuccessStatusErrorCase {
+    std::string name;
+    std::string body;
+    int code;
+    std::string message;
+};
+
+void PrintTo(const SuccessStatusErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class ErrorUnderSuccessStatus : public testing::TestWithParam<SuccessStatusErrorCase> {};
+
+TEST_P(ErrorUnderSuccessStatus, IsAServiceErrorWithItsOwnCode)
+{
+    const auto result = interpret_response(200, GetParam().body);
+
+    const auto* error = std::get_if<ServiceError>(&result);
+    ASSERT_NE(error, nullptr) << "not a service error";
+    EXPECT_EQ(error->code, GetParam().code);
+    EXPECT_EQ(error->message, GetParam().message);
+    EXPECT_EQ(error->full_text, "HTTP 200: " + GetParam().body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, ErrorUnderSuccessStatus,
+    testing::Values(
+        SuccessStatusErrorCase{
+            "invalid_key",
+            R"({"error":{"code":400,"message":"API key not valid.","details":[{"reason":"API_KEY_INVALID"}]}})", 400,
+            "API key not valid."},
+        SuccessStatusErrorCase{"wrapped_in_an_array", R"([{"error":{"code":429,"message":"Quota exceeded."}}])", 429,
+                               "Quota exceeded."},
+        SuccessStatusErrorCase{"without_a_message", R"({"error":{"code":503}})", 503, R"({"error":{"code":503}})"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(UnexpectedStatus, IsAnOtherFailureNamingTheStatus)

@@ -35,6 +35,13 @@ TEST_P(KeyValidation, MapsTheOutcomeToAFlagAndASentence)
     EXPECT_EQ(result.message, GetParam().message);
 }
 
+// An error report sent with status 200, as a broken proxy or gateway may do.
+ScriptedResponse under_status_200(ScriptedResponse response)
+{
+    response.status = 200;
+    return response;
+}
+
 ScriptedResponse max_tokens_without_text()
 {
     return fake_gemini::json_answer(
@@ -74,7 +81,17 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{"error_without_message", fake_gemini::raw_answer(500, ""), false,
                        "Errore API (500): nessun messaggio dal servizio"},
         ValidationCase{"unreadable_answer", fake_gemini::raw_answer(200, "OK"), false,
-                       connection + "la risposta del servizio non è l'oggetto JSON atteso"}),
+                       connection + "la risposta del servizio non è l'oggetto JSON atteso"},
+        ValidationCase{"invalid_key_reported_with_status_200",
+                       under_status_200(fake_gemini::error_answer(400, "API key not valid.", "INVALID_ARGUMENT",
+                                                                  "API_KEY_INVALID")),
+                       false, invalid_key},
+        ValidationCase{"quota_reported_with_status_200",
+                       under_status_200(fake_gemini::error_answer(429, "Quota exceeded.", "RESOURCE_EXHAUSTED")),
+                       false, quota},
+        ValidationCase{"error_without_code_reported_with_status_200",
+                       fake_gemini::json_answer({{"error", {{"message", "Backend unavailable."}}}}), false,
+                       connection + "il servizio ha segnalato un errore: Backend unavailable."}),
     [](const auto& info) { return info.param.name; });
 
 using KeyProbe = EngineTest;
@@ -117,7 +134,7 @@ TEST_F(KeyProbe, RefusedConnectionIsAConnectionFailure)
     const auto result = ai_engine::validate_api_key("chiave");
 
     EXPECT_FALSE(result.is_valid);
-    EXPECT_TRUE(result.message.starts_with(connection + "Failed to connect to 127.0.0.1 port")) << result.message;
+    EXPECT_EQ(result.message, connection + "impossibile connettersi al servizio");
 }
 
 TEST_F(KeyProbe, DroppedConnectionIsAConnectionFailure)
@@ -127,7 +144,7 @@ TEST_F(KeyProbe, DroppedConnectionIsAConnectionFailure)
     const auto result = ai_engine::validate_api_key("chiave");
 
     EXPECT_FALSE(result.is_valid);
-    EXPECT_TRUE(result.message.starts_with(connection + "transfer closed")) << result.message;
+    EXPECT_EQ(result.message, connection + "connessione interrotta prima della risposta completa del servizio");
 }
 
 TEST_F(KeyProbe, KeyWithALineBreakIsNotSent)

@@ -82,7 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"message_with_braces_unchanged", fake_gemini::error_answer(400, "Bad {code} {message}", "X"),
                  "Errore API (400): Bad {code} {message}"},
         TextCase{"unreadable_answer", fake_gemini::raw_answer(200, "```json\n{}\n```"),
-                 summary_prefix + "la risposta del servizio non è l'oggetto JSON atteso"}),
+                 summary_prefix + "la risposta del servizio non è l'oggetto JSON atteso"},
+        TextCase{"error_reported_with_status_200",
+                 answer_with({{"error", {{"code", 503}, {"message", "The model is overloaded."}}}}),
+                 "Errore API (503): The model is overloaded."},
+        TextCase{"quota_reported_with_status_200",
+                 answer_with({{"error", {{"code", 429}, {"message", "Quota exceeded."}}}}), quota}),
     [](const auto& info) { return info.param.name; });
 
 using TextRequestFault = EngineTest;
@@ -98,24 +103,22 @@ TEST_F(TextRequestFault, TimeOutGivesThePrefixAndSaysItTimedOut)
               summary_prefix + "tempo di attesa scaduto (timeout) prima della risposta completa del servizio");
 }
 
-TEST_F(TextRequestFault, RefusedConnectionGivesThePrefixAndLibcurlsText)
+TEST_F(TextRequestFault, RefusedConnectionGivesThePrefixAndSaysSo)
 {
     auto settings = this->settings();
     settings.base_url = closed_base_url();
     ai_engine::set_service_settings(settings);
 
-    const std::string result = ai_engine::generate_trials_summary("chiave", "m", "corpus", false);
-
-    EXPECT_TRUE(result.starts_with(summary_prefix + "Failed to connect to 127.0.0.1 port")) << result;
+    EXPECT_EQ(ai_engine::generate_trials_summary("chiave", "m", "corpus", false),
+              summary_prefix + "impossibile connettersi al servizio");
 }
 
-TEST_F(TextRequestFault, DroppedConnectionGivesThePrefixAndLibcurlsText)
+TEST_F(TextRequestFault, DroppedConnectionGivesThePrefixAndSaysSo)
 {
     server.enqueue(fake_gemini::dropped_connection());
 
-    const std::string result = ai_engine::generate_trials_summary("chiave", "m", "corpus", false);
-
-    EXPECT_TRUE(result.starts_with(summary_prefix + "transfer closed")) << result;
+    EXPECT_EQ(ai_engine::generate_trials_summary("chiave", "m", "corpus", false),
+              summary_prefix + "connessione interrotta prima della risposta completa del servizio");
 }
 
 TEST(TextRequestFailure, EmptyMessageLeavesThePrefixAlone)
