@@ -315,6 +315,8 @@ void VeltarisApp::rebuild_document_list(DocumentSet set)
 {
     const bool guidelines = set == DocumentSet::guidelines;
     ScrollableFrame* list = guidelines ? files_scroll_frame : other_scroll_frame;
+    // One repaint for the whole list instead of one per row.
+    list->setUpdatesEnabled(false);
     list->clear_rows();
     for (const auto& record : guidelines ? doc_stats : other_stats) {
         QFrame* row = list->add_row();
@@ -342,12 +344,12 @@ void VeltarisApp::rebuild_document_list(DocumentSet set)
 
         auto* open_button = new QPushButton(QStringLiteral("📂"), row);
         open_button->setFixedSize(24, 24);
-        theme::set_button_colors(open_button, QStringLiteral("#1976D2"), QStringLiteral("#1565C0"), true);
+        open_button->setObjectName(QStringLiteral("open_button"));
         layout->addItem(new QSpacerItem(5, 0, QSizePolicy::Fixed), 0, 1);
         layout->addWidget(open_button, 0, 2);
         auto* remove_button = new QPushButton(QStringLiteral("✕"), row);
         remove_button->setFixedSize(24, 24);
-        theme::set_button_colors(remove_button, QStringLiteral("#D32F2F"), QStringLiteral("#B71C1C"), true);
+        remove_button->setObjectName(QStringLiteral("remove_button"));
         layout->addItem(new QSpacerItem(5, 0, QSizePolicy::Fixed), 0, 3);
         layout->addWidget(remove_button, 0, 4);
 
@@ -357,6 +359,7 @@ void VeltarisApp::rebuild_document_list(DocumentSet set)
             guidelines ? remove_file(filepath) : remove_other_file(filepath);
         });
     }
+    list->setUpdatesEnabled(true);
 }
 
 void VeltarisApp::open_original_file(const std::string& filepath)

@@ -120,6 +120,14 @@ void VeltarisApp::create_sidebar()
     connect(upload_other_btn, &QPushButton::clicked, this, &VeltarisApp::load_other_documents_dialog);
     connect(clear_all_btn, &QPushButton::clicked, this, &VeltarisApp::clear_all_files);
     connect(clear_other_btn, &QPushButton::clicked, this, &VeltarisApp::clear_other_files);
+    // The rows' buttons take their colours from their list: one style sheet for any number of rows.
+    for (ScrollableFrame* list : {files_scroll_frame, other_scroll_frame}) {
+        list->setStyleSheet(QStringLiteral(
+            "QPushButton#open_button { background-color: #1976D2; padding: 0px; }"
+            "QPushButton#open_button:hover { background-color: #1565C0; }"
+            "QPushButton#remove_button { background-color: #D32F2F; padding: 0px; }"
+            "QPushButton#remove_button:hover { background-color: #B71C1C; }"));
+    }
     files_scroll_frame->accept_file_drops(
         [this](const QStringList& paths) { accept_dropped_documents(DocumentSet::guidelines, paths); });
     other_scroll_frame->accept_file_drops(
