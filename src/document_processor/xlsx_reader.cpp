@@ -295,12 +295,20 @@ XlsxReader::XlsxReader(const std::string& path)
             targets.emplace(relationship.id, relationship.target);
         }
     }
+    // A part named by two sheets would be read twice: a workbook listing one part for thousands of
+    // sheets would have its reader inflate it for hours.
+    std::unordered_map<std::int64_t, const Sheet*> sheet_of_entry;
     for (auto& sheet : sheets_) {
         const auto target = targets.find(sheet.part);
         if (target == targets.end()) {
             throw ReadError("il foglio '" + sheet.name + "' non ha una parte nel pacchetto");
         }
         sheet.part = target->second;
+        const std::int64_t entry = archive_.entry(sheet.part);
+        if (const auto [other, added] = sheet_of_entry.try_emplace(entry, &sheet); entry >= 0 && !added) {
+            throw ReadError("i fogli '" + other->second->name + "' e '" + sheet.name + "' indicano la stessa parte "
+                            + sheet.part);
+        }
     }
     if (const auto styles = find_target(relationships, "styles")) {
         read_styles(*styles);

@@ -221,4 +221,25 @@ TEST(ZipArchive, StopsAPartThatInflatesPastTheLimit)
     }
 }
 
+// Parts read again and again count together.
+TEST(ZipArchive, StopsReadingPastThePackageLimit)
+{
+    fixtures::TempDir dir;
+    const std::string path = dir.path("p.zip");
+    fixtures::write_zip(path, {{"part.xml", std::string(1000, 'a')}});
+    const ZipArchive archive(path, 50000, 2500);
+    char buffer[4096];
+    for (int time = 1; time <= 2; ++time) {
+        ZipArchive::Part part = archive.open("part.xml");
+        EXPECT_EQ(part.read(buffer, sizeof buffer), 1000u);
+    }
+    ZipArchive::Part third = archive.open("part.xml");
+    try {
+        third.read(buffer, sizeof buffer);
+        FAIL() << "the limit was not enforced";
+    } catch (const ReadError& error) {
+        EXPECT_STREQ(error.what(), "il pacchetto decompresso supera il limite di 2500 byte");
+    }
+}
+
 }  // namespace
