@@ -6,6 +6,7 @@
 #include "document_processor/iso_date.h"
 #include "document_processor/ooxml_package.h"
 #include "document_processor/read_error.h"
+#include "document_processor/text_limit.h"
 
 namespace document_processor {
 
@@ -89,6 +90,7 @@ void read_paragraph(XmlReader& reader, Paragraph& paragraph)
         } else if (reader.is(Vocabulary::wordprocessing, "noBreakHyphen")) {
             paragraph.text += '-';
         }
+        check_text_size(paragraph.text.size());
     }
 }
 
@@ -119,6 +121,7 @@ DocxReader::DocxReader(const std::string& path)
 void DocxReader::read_styles(const std::string& styles_part)
 {
     XmlReader reader = open_xml(archive_, styles_part);
+    HeldText held;
     for (auto event = reader.next(); event != Event::end_of_document; event = reader.next()) {
         if (event != Event::start_element || reader.depth() != 2 || !reader.is(Vocabulary::wordprocessing, "style")) {
             continue;
@@ -140,6 +143,7 @@ void DocxReader::read_styles(const std::string& styles_part)
         if (is_default) {
             default_style_name_ = name;
         }
+        held.add(sizeof(std::pair<std::string, std::string>), id.size() + name.size());
         paragraph_style_names_.try_emplace(id, std::move(name));
     }
 }

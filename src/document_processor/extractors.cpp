@@ -11,6 +11,7 @@
 #include "document_processor/file_system.h"
 #include "document_processor/pdf_reader.h"
 #include "document_processor/read_error.h"
+#include "document_processor/text_limit.h"
 #include "document_processor/xlsx_reader.h"
 
 namespace document_processor {
@@ -43,16 +44,17 @@ void append_all(std::string& out, std::initializer_list<std::string_view> pieces
     for (const auto piece : pieces) {
         out += piece;
     }
+    check_text_size(out.size());
 }
 
 // The text is sized once from the stored size of the document, which is most often larger than the
 // text: a string that grows holds its old and its new copy at once, and the old copies it frees
 // stay with the process. Room reserved and never written costs address space, not memory. The
-// size comes from the file, so it only sizes a reservation, and never beyond a bound.
+// size comes from the file, so it only sizes a reservation, and never beyond the most text a
+// document may have.
 void reserve_text(std::string& text, std::uint64_t stored_size)
 {
-    constexpr std::uint64_t max_reservation = std::uint64_t {256} << 20;
-    text.reserve(static_cast<std::size_t>(std::min(stored_size, max_reservation)));
+    text.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(stored_size, max_text_size)));
 }
 
 // Most paragraphs need no trimming; the check spares decoding them twice.
@@ -102,6 +104,7 @@ std::int64_t pad_rows(std::string& text, const std::vector<WrittenRow>& rows, st
     if (added == 0) {
         return 0;
     }
+    check_text_size(text.size() + added);
     std::size_t unmoved_end = text.size();
     text.resize(text.size() + added);
     std::size_t shift = added;
@@ -191,6 +194,7 @@ DocumentStats read_excel_document(const std::string& filepath)
                 stats.char_count += static_cast<std::int64_t>(
                     utf8::length(std::string_view(stats.text).substr(row_text_start)));
                 stats.text += '\n';
+                check_text_size(stats.text.size());
                 written_rows.push_back({stats.text.size() - 1, cells.back().column});
             });
             stats.char_count += pad_rows(stats.text, written_rows, last_column);

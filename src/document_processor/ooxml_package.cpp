@@ -4,6 +4,7 @@
 
 #include "document_processor/read_ahead.h"
 #include "document_processor/read_error.h"
+#include "document_processor/text_limit.h"
 
 namespace document_processor {
 
@@ -29,26 +30,23 @@ std::string resolve_target(std::string_view source_part, std::string_view target
         path = std::string(slash == std::string_view::npos ? "" : source_part.substr(0, slash + 1));
         path += target;
     }
-    std::vector<std::string> segments;
+    // Segments are resolved in place: a list of them would take many times the memory of a target
+    // made of short segments.
+    std::string resolved;
     std::size_t start = 0;
     while (start <= path.size()) {
         const auto end = std::min(path.find('/', start), path.size());
-        const std::string segment = path.substr(start, end - start);
+        const std::string_view segment = std::string_view(path).substr(start, end - start);
         if (segment == "..") {
-            if (!segments.empty()) {
-                segments.pop_back();
-            }
+            const auto slash = resolved.rfind('/');
+            resolved.erase(slash == std::string::npos ? 0 : slash);
         } else if (!segment.empty() && segment != ".") {
-            segments.push_back(segment);
+            if (!resolved.empty()) {
+                resolved += '/';
+            }
+            resolved += segment;
         }
         start = end + 1;
-    }
-    std::string resolved;
-    for (const auto& segment : segments) {
-        if (!resolved.empty()) {
-            resolved += '/';
-        }
-        resolved += segment;
     }
     return resolved;
 }
@@ -84,6 +82,7 @@ std::vector<Relationship> read_relationships(const ZipArchive& archive, std::str
         return relationships;
     }
     XmlReader reader = open_xml(archive, rels_part);
+    HeldText held;
     for (auto event = reader.next(); event != XmlReader::Event::end_of_document; event = reader.next()) {
         if (event != XmlReader::Event::start_element
             || !reader.is(Vocabulary::package_relationships, "Relationship")) {
@@ -95,6 +94,8 @@ std::vector<Relationship> read_relationships(const ZipArchive& archive, std::str
         relationship.external = reader.attribute("TargetMode").value_or("") == "External";
         const std::string_view target = reader.attribute("Target").value_or("");
         relationship.target = relationship.external ? std::string(target) : resolve_target(source_part, target);
+        held.add(sizeof(Relationship),
+                 relationship.id.size() + relationship.type.size() + relationship.target.size());
         relationships.push_back(std::move(relationship));
     }
     return relationships;

@@ -35,7 +35,7 @@ void capture_library_messages()
     library_messages.clear();
 }
 
-// The library's last error line, which names the failure that stopped the load.
+// The library's last error line, which names the failure that stopped the work.
 std::string last_library_message()
 {
     std::string_view messages = library_messages;
@@ -44,6 +44,12 @@ std::string last_library_message()
     }
     const auto line_start = messages.rfind('\n');
     return std::string(line_start == std::string_view::npos ? messages : messages.substr(line_start + 1));
+}
+
+std::string with_reason(const std::string& message)
+{
+    const std::string reason = last_library_message();
+    return message + (reason.empty() ? std::string() : " (" + reason + ")");
 }
 
 std::string to_string(const poppler::ustring& text)
@@ -59,9 +65,7 @@ PdfReader::PdfReader(const std::string& path)
     capture_library_messages();
     document_.reset(poppler::document::load_from_file(path));
     if (!document_) {
-        const std::string reason = last_library_message();
-        throw ReadError("il file non è un PDF leggibile o è danneggiato"
-                        + (reason.empty() ? std::string() : " (" + reason + ")"));
+        throw ReadError(with_reason("il file non è un PDF leggibile o è danneggiato"));
     }
     if (document_->is_locked()) {
         throw ReadError("il documento è protetto da password");
@@ -70,13 +74,23 @@ PdfReader::PdfReader(const std::string& path)
 
 PdfReader::~PdfReader() = default;
 
-int PdfReader::page_count() const { return document_->pages(); }
+// A page tree the library could not count gives no pages; a document that truly has none says
+// nothing about it.
+int PdfReader::page_count() const
+{
+    const int count = document_->pages();
+    if (count <= 0 && !library_messages.empty()) {
+        throw ReadError(with_reason("l'albero delle pagine è danneggiato"));
+    }
+    return std::max(count, 0);
+}
 
 std::string PdfReader::page_text(int index) const
 {
     const std::unique_ptr<poppler::page> page(document_->create_page(index));
     if (!page) {
-        return {};
+        // An empty text here would pass an unreadable page off as a blank one.
+        throw ReadError(with_reason("la pagina " + std::to_string(index + 1) + " non è leggibile"));
     }
     std::string text = to_string(page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout));
     if (text.ends_with('\f')) {

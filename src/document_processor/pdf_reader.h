@@ -21,10 +21,11 @@ public:
     PdfReader(const PdfReader&) = delete;
     PdfReader& operator=(const PdfReader&) = delete;
 
+    // Throws ReadError when the page tree is too damaged to count.
     int page_count() const;
 
     // The page's text in reading order, without the form feed that ends every page; empty when the
-    // page has none.
+    // page has none. Throws ReadError when the library cannot make the page.
     std::string page_text(int index) const;
 
     // The raw "/ModDate" and "/CreationDate" entries.

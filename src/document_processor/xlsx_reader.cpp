@@ -9,6 +9,7 @@
 #include "document_processor/iso_date.h"
 #include "document_processor/ooxml_package.h"
 #include "document_processor/read_error.h"
+#include "document_processor/text_limit.h"
 
 namespace document_processor {
 
@@ -295,12 +296,20 @@ XlsxReader::XlsxReader(const std::string& path)
             targets.emplace(relationship.id, relationship.target);
         }
     }
+    // A part named by two sheets would be read twice: a workbook listing one part for thousands of
+    // sheets would have its reader inflate it for hours.
+    std::unordered_map<std::int64_t, const Sheet*> sheet_of_entry;
     for (auto& sheet : sheets_) {
         const auto target = targets.find(sheet.part);
         if (target == targets.end()) {
             throw ReadError("il foglio '" + sheet.name + "' non ha una parte nel pacchetto");
         }
         sheet.part = target->second;
+        const std::int64_t entry = archive_.entry(sheet.part);
+        if (const auto [other, added] = sheet_of_entry.try_emplace(entry, &sheet); entry >= 0 && !added) {
+            throw ReadError("i fogli '" + other->second->name + "' e '" + sheet.name + "' indicano la stessa parte "
+                            + sheet.part);
+        }
     }
     if (const auto styles = find_target(relationships, "styles")) {
         read_styles(*styles);
@@ -315,6 +324,7 @@ void XlsxReader::read_workbook(const std::string& workbook_part)
 {
     XmlReader reader = open_xml(archive_, workbook_part);
     expect_root(reader, Vocabulary::spreadsheet, "workbook", "una cartella di lavoro Excel");
+    HeldText held;
     for (auto event = reader.next(); event != Event::end_of_document; event = reader.next()) {
         if (event != Event::start_element) {
             continue;
@@ -325,6 +335,7 @@ void XlsxReader::read_workbook(const std::string& workbook_part)
             const std::string_view state = reader.attribute("state").value_or("visible");
             sheets_.push_back({std::string(reader.attribute("name").value_or("")),
                                std::string(reader.attribute("id").value_or("")), state != "visible"});
+            held.add(sizeof(Sheet), sheets_.back().name.size() + sheets_.back().part.size());
         } else if (reader.depth() == 2 && !reader.is(Vocabulary::spreadsheet, "sheets")) {
             reader.skip_element();
         }
@@ -335,6 +346,7 @@ void XlsxReader::read_styles(const std::string& styles_part)
 {
     XmlReader reader = open_xml(archive_, styles_part);
     std::unordered_map<int, NumberFormatKind> declared;
+    HeldText held;
     bool in_cell_formats = false;
     for (auto event = reader.next(); event != Event::end_of_document; event = reader.next()) {
         if (event == Event::end_element && reader.depth() == 1) {
@@ -348,11 +360,13 @@ void XlsxReader::read_styles(const std::string& styles_part)
         } else if (reader.depth() == 3 && reader.is(Vocabulary::spreadsheet, "numFmt")) {
             if (const auto id = parse_integer<int>(reader.attribute("numFmtId").value_or(""))) {
                 declared[*id] = classify_format_code(reader.attribute("formatCode").value_or(""));
+                held.add(sizeof(std::pair<int, NumberFormatKind>) + sizeof(void*), 0);
             }
         } else if (reader.depth() == 3 && in_cell_formats && reader.is(Vocabulary::spreadsheet, "xf")) {
             const int id = parse_integer<int>(reader.attribute("numFmtId").value_or("0")).value_or(0);
             const auto found = declared.find(id);
             style_kinds_.push_back(found != declared.end() ? found->second : builtin_format_kind(id));
+            held.add(sizeof(NumberFormatKind), 0);
         }
     }
 }
@@ -360,9 +374,12 @@ void XlsxReader::read_styles(const std::string& styles_part)
 void XlsxReader::read_shared_strings(const std::string& shared_strings_part)
 {
     XmlReader reader = open_xml(archive_, shared_strings_part);
+    HeldText held;
     for (auto event = reader.next(); event != Event::end_of_document; event = reader.next()) {
         if (event == Event::start_element && reader.depth() == 2 && reader.is(Vocabulary::spreadsheet, "si")) {
-            shared_text_ += read_string_item(reader);
+            const std::string item = read_string_item(reader);
+            held.add(sizeof(std::size_t), item.size());
+            shared_text_ += item;
             shared_ends_.push_back(shared_text_.size());
         }
     }
@@ -441,6 +458,9 @@ void XlsxReader::read_rows(const Sheet& sheet,
     std::string stored;
     while (scanner.next_row()) {
         cells.clear();
+        // A row's texts are all written on its line, whose length they must not pass; a row
+        // repeating one shared string in every cell would otherwise copy it thousands of times.
+        HeldText held;
         while (scanner.next_cell()) {
             XmlReader& reader = scanner.reader();
             const StoredType type = stored_type(reader.attribute("t"));
@@ -468,6 +488,12 @@ void XlsxReader::read_rows(const Sheet& sheet,
             }
             const bool empty_number = type != StoredType::formula_string && !inline_string && trimmed(stored).empty();
             cells.push_back({column, has_value && !empty_number ? cell_value(type, kind, stored) : CellValue {}});
+            const auto* text = std::get_if<std::string>(&cells.back().value);
+            held.add(sizeof(Cell), text != nullptr ? text->size() : 0);
+            if (cells.size() > max_columns) {
+                throw ReadError("la riga " + std::to_string(scanner.row()) + " ha più celle delle "
+                                + std::to_string(max_columns) + " colonne di un foglio");
+            }
         }
         if (cells.empty()) {
             continue;

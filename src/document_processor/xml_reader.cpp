@@ -6,14 +6,23 @@
 
 #include "common/utf8.h"
 #include "document_processor/read_error.h"
+#include "document_processor/text_limit.h"
 
 namespace document_processor {
 
 namespace {
 
-// Real documents nest a few dozen levels; the bound keeps a hostile part from growing the stack of
-// open elements without limit.
+// Real documents nest a few dozen levels, use names of a few dozen bytes, give an element a few
+// dozen attributes and declare a few dozen namespaces. The bounds keep a hostile part from growing
+// the open elements, the names, the attributes and the bindings, which the reader holds, without limit.
 constexpr std::size_t max_depth = 10000;
+constexpr std::size_t max_name_length = 4096;
+constexpr std::size_t max_attributes = 1024;
+constexpr std::size_t max_bindings = 4096;
+
+// An attribute's storage is reused by the next element's attribute in the same place; one grown
+// past this is given back, so that the places do not each keep their largest value.
+constexpr std::size_t kept_attribute_capacity = 4096;
 
 struct KnownNamespace {
     std::string_view uri;
@@ -41,6 +50,8 @@ Vocabulary vocabulary_of(std::string_view uri)
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool is_utf8_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // Byte classes as tables, so that the scanning loops test one byte with one load.
 using ByteSet = std::array<bool, 256>;
@@ -131,7 +142,7 @@ bool XmlReader::refill(std::size_t count)
 }
 
 template <typename Keep>
-void XmlReader::append_while(std::string& out, Keep keep, unsigned char& all_bytes)
+void XmlReader::append_while(std::string& out, Keep keep, unsigned char& all_bytes, std::size_t limit)
 {
     do {
         const char* const data = buffer_.data();
@@ -143,7 +154,7 @@ void XmlReader::append_while(std::string& out, Keep keep, unsigned char& all_byt
         }
         out.append(data + pos_, end - pos_);
         pos_ = end;
-    } while (pos_ == buffer_.size() && available(1));
+    } while (pos_ == buffer_.size() && out.size() < limit && available(1));
 }
 
 std::size_t XmlReader::name_length()
@@ -154,6 +165,9 @@ std::size_t XmlReader::name_length()
         const std::size_t size = buffer_.size() - pos_;
         while (length < size && !is_in(name_ends, data[length])) {
             ++length;
+        }
+        if (length > max_name_length) {
+            fail("nome più lungo di " + std::to_string(max_name_length) + " byte");
         }
         if (length < size || !available(length + 1)) {
             return length;
@@ -296,17 +310,26 @@ void XmlReader::append_reference(std::string& out)
     }
 }
 
+// Text is given in pieces of about a chunk, so that a long text is never held whole; a piece ends
+// between characters, so that each is valid UTF-8 on its own.
 void XmlReader::read_text()
 {
     text_.clear();
     unsigned char all_bytes = 0;
     while (available(1)) {
-        append_while(text_, [](char c) { return !is_in(text_stops, c); }, all_bytes);
+        append_while(text_, [](char c) { return !is_in(text_stops, c); }, all_bytes, chunk_size);
         if (!available(1)) {
             break;
         }
         const char c = buffer_[pos_];
         if (c == '<') {
+            break;
+        }
+        if (!is_in(text_stops, c)) {
+            for (int rest = 0; rest < 3 && available(1) && is_utf8_continuation(buffer_[pos_]); ++rest) {
+                all_bytes |= static_cast<unsigned char>(buffer_[pos_]);
+                text_ += buffer_[pos_++];
+            }
             break;
         }
         if (c == '&') {
@@ -337,14 +360,18 @@ void XmlReader::read_cdata()
         const std::size_t keep = std::min(buffer_.size() - pos_, end.size() - 1);
         text_.append(buffer_, pos_, buffer_.size() - pos_ - keep);
         pos_ = buffer_.size() - keep;
+        check_text_size(text_.size());
         if (!available(keep + 1)) {
             fail("sezione CDATA non terminata");
         }
     }
 }
 
-void XmlReader::read_attribute_value(std::string& value)
+void XmlReader::read_attribute_value(std::string& value, std::size_t room)
 {
+    if (value.capacity() > kept_attribute_capacity) {
+        std::string().swap(value);
+    }
     value.clear();
     if (!available(1) || (buffer_[pos_] != '"' && buffer_[pos_] != '\'')) {
         fail("valore di attributo senza virgolette");
@@ -352,7 +379,10 @@ void XmlReader::read_attribute_value(std::string& value)
     const char quote = buffer_[pos_++];
     unsigned char all_bytes = 0;
     for (;;) {
-        append_while(value, [](char c) { return !is_in(attribute_value_stops, c); }, all_bytes);
+        append_while(value, [](char c) { return !is_in(attribute_value_stops, c); }, all_bytes, room);
+        if (value.size() > room) {
+            fail("attributi più lunghi di " + std::to_string(max_text_size) + " byte");
+        }
         if (!available(1)) {
             fail("valore di attributo non terminato");
         }
@@ -404,6 +434,7 @@ void XmlReader::read_start_tag()
     const bool renamed = read_qualified_name(element);
     element.bindings_before = bindings_.size();
     attribute_count_ = 0;
+    std::size_t attribute_bytes = 0;
     for (;;) {
         const bool separated = skip_blanks();
         if (!available(1)) {
@@ -425,6 +456,9 @@ void XmlReader::read_start_tag()
         if (!separated) {
             fail("attributi non separati");
         }
+        if (attribute_count_ == max_attributes) {
+            fail("più di " + std::to_string(max_attributes) + " attributi in un elemento");
+        }
         if (attribute_count_ == attributes_.size()) {
             attributes_.emplace_back();
         }
@@ -439,7 +473,11 @@ void XmlReader::read_start_tag()
         }
         ++pos_;
         skip_blanks();
-        read_attribute_value(attribute.value);
+        read_attribute_value(attribute.value, max_text_size - attribute_bytes);
+        attribute_bytes += attribute.value.size();
+        if ((attribute.declares_default_namespace || attribute.declares_namespace) && bindings_.size() == max_bindings) {
+            fail("più di " + std::to_string(max_bindings) + " spazi dei nomi dichiarati");
+        }
         if (attribute.declares_default_namespace) {
             bindings_.push_back({"", vocabulary_of(attribute.value)});
             ++bindings_generation_;
@@ -612,6 +650,7 @@ bool XmlReader::append_plain_element_text(std::string& out)
 void XmlReader::append_element_text(std::string& out)
 {
     if (append_plain_element_text(out)) {
+        check_text_size(out.size());
         return;
     }
     const std::size_t element_depth = depth();
@@ -619,6 +658,7 @@ void XmlReader::append_element_text(std::string& out)
         const Event event = next();
         if (event == Event::text) {
             out += text_;
+            check_text_size(out.size());
         } else if (event == Event::end_element && depth() < element_depth) {
             return;
         }

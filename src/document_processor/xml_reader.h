@@ -36,8 +36,9 @@ public:
     // `part_name` names the document in error messages.
     XmlReader(Source source, std::string part_name);
 
-    // The next event; throws ReadError when the document is not well-formed. An empty element
-    // gives a start and an end. Text comes decoded, possibly split over several events.
+    // The next event; throws ReadError when the document is not well-formed or holds more than
+    // the readers keep (see text_limit.h). An empty element gives a start and an end. Text comes
+    // decoded, split over several events when it is long.
     Event next();
 
     // The current element (start or end event).
@@ -57,7 +58,8 @@ public:
     // After a start event: reads up to and including the element's end.
     void skip_element();
 
-    // After a start event: the element's text content, up to and including its end.
+    // After a start event: the element's text content, up to and including its end. Throws
+    // ReadError when the text, with what `out` held before, exceeds max_text_size.
     std::string element_text();
     void append_element_text(std::string& out);
 
@@ -87,9 +89,10 @@ private:
 
     bool available(std::size_t count) { return buffer_.size() - pos_ >= count || refill(count); }
     bool refill(std::size_t count);
-    // Appends the bytes from pos_ that `keep` accepts, or'ing them into `all_bytes`.
+    // Appends the bytes from pos_ that `keep` accepts, or'ing them into `all_bytes`; stops early
+    // once `out` has reached `limit` at the end of the buffer.
     template <typename Keep>
-    void append_while(std::string& out, Keep keep, unsigned char& all_bytes);
+    void append_while(std::string& out, Keep keep, unsigned char& all_bytes, std::size_t limit);
     // The length of the name at pos_, with all of it in the buffer.
     std::size_t name_length();
     bool starts_with(std::string_view text);
@@ -107,7 +110,8 @@ private:
     bool skip_name_of_open_element();
     bool append_plain_element_text(std::string& out);
     bool skip_blanks();
-    void read_attribute_value(std::string& value);
+    // Fails past `room` bytes.
+    void read_attribute_value(std::string& value, std::size_t room);
     void append_reference(std::string& out);
     Vocabulary resolve(std::string_view prefix) const;
 

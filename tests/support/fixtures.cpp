@@ -164,9 +164,13 @@ std::string pdf(const std::vector<std::string>& page_contents, const std::string
     std::string info_reference;
     if (!info.empty()) {
         objects.push_back("<< " + info + " >>");
-        info_reference = " /Info " + std::to_string(objects.size()) + " 0 R";
+        info_reference = "/Info " + std::to_string(objects.size()) + " 0 R ";
     }
+    return pdf_file(objects, info_reference + trailer_extra);
+}
 
+std::string pdf_file(const std::vector<std::string>& objects, const std::string& trailer_extra)
+{
     std::string out = "%PDF-1.4\n";
     std::vector<std::size_t> offsets;
     for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -180,8 +184,8 @@ std::string pdf(const std::vector<std::string>& page_contents, const std::string
         std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
         out += line;
     }
-    out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R" + info_reference + " "
-        + trailer_extra + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R " + trailer_extra
+        + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     return out;
 }
 

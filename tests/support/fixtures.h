@@ -54,4 +54,8 @@ Parts xlsx_parts(const std::vector<SheetFixture>& sheets, const std::string& sha
 std::string pdf(const std::vector<std::string>& page_contents, const std::string& info = "",
                 const std::string& trailer_extra = "");
 
+// A PDF of the given objects, numbered from 1, the first being the catalog; `trailer_extra` is
+// added to the trailer.
+std::string pdf_file(const std::vector<std::string>& objects, const std::string& trailer_extra = "");
+
 }  // namespace fixtures

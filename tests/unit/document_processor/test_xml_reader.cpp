@@ -16,6 +16,15 @@ using document_processor::ZipArchive;
 
 namespace {
 
+std::string repeated(const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += piece;
+    }
+    return out;
+}
+
 // Serves a document in pieces of `piece` bytes, so that tokens straddle refills.
 XmlReader reader_over(const std::string& document, std::size_t piece = 1 << 16)
 {
@@ -150,7 +159,18 @@ INSTANTIATE_TEST_SUITE_P(
                     ElementTextCase {"<a><v>caff\xC3\xA8 \xFF</v><w/></a>", "caff\xC3\xA8 \xEF\xBF\xBD"},
                     ElementTextCase {"<a><v>1<b>2</b>3</v><w/></a>", "123"}, ElementTextCase {"<a><v>1</v ><w/></a>", "1"},
                     ElementTextCase {"<a><x:v xmlns:x='urn:x'>5</x:v><w/></a>", "5"},
-                    ElementTextCase {"<a><v>a\r\nb</v><w/></a>", "a\nb"}));
+                    ElementTextCase {"<a><v>a\r\nb</v><w/></a>", "a\nb"},
+                    // Longer than a piece of text: the pieces must end between characters.
+                    ElementTextCase {"<a><v>x" + repeated("\xC3\xA8", 100000) + "</v><w/></a>", "x" + repeated("\xC3\xA8", 100000)}));
+
+std::string many_attributes(int count, const std::string& prefix)
+{
+    std::string attributes;
+    for (int i = 0; i < count; ++i) {
+        attributes += " " + prefix + std::to_string(i) + "='urn:x'";
+    }
+    return attributes;
+}
 
 std::string nested(int depth)
 {
@@ -178,7 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "<a/><b/>", "text<a/>", "<a/>text", "<a><!-- open</a>", "<a><![CDATA[open</a>",
                     "<a x=\"open/>", "<a", std::string("\xFF\xFE<\0a\0/\0>\0", 10),
                     // No document type, so no entity can expand.
-                    "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", nested(20000)));
+                    "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", nested(20000),
+                    // What the reader holds of names, attributes and namespaces is bounded.
+                    "<" + std::string(5000, 'a') + "/>", "<a" + many_attributes(1025, "x") + "/>",
+                    "<a" + many_attributes(1000, "xmlns:p") + "><b" + many_attributes(1000, "xmlns:q") + "><c"
+                        + many_attributes(1000, "xmlns:r") + "><d" + many_attributes(1000, "xmlns:s") + "><e"
+                        + many_attributes(1000, "xmlns:t") + "/></d></c></b></a>"));
 
 TEST(ZipArchive, FindsPartsWithoutRegardToCase)
 {
@@ -218,6 +243,27 @@ TEST(ZipArchive, StopsAPartThatInflatesPastTheLimit)
         FAIL() << "the limit was not enforced";
     } catch (const ReadError& error) {
         EXPECT_STREQ(error.what(), "la parte big.xml decompressa supera il limite di 50000 byte");
+    }
+}
+
+// Parts read again and again count together.
+TEST(ZipArchive, StopsReadingPastThePackageLimit)
+{
+    fixtures::TempDir dir;
+    const std::string path = dir.path("p.zip");
+    fixtures::write_zip(path, {{"part.xml", std::string(1000, 'a')}});
+    const ZipArchive archive(path, 50000, 2500);
+    char buffer[4096];
+    for (int time = 1; time <= 2; ++time) {
+        ZipArchive::Part part = archive.open("part.xml");
+        EXPECT_EQ(part.read(buffer, sizeof buffer), 1000u);
+    }
+    ZipArchive::Part third = archive.open("part.xml");
+    try {
+        third.read(buffer, sizeof buffer);
+        FAIL() << "the limit was not enforced";
+    } catch (const ReadError& error) {
+        EXPECT_STREQ(error.what(), "il pacchetto decompresso supera il limite di 2500 byte");
     }
 }
 
