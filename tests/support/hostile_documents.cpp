@@ -85,10 +85,11 @@ RawEntry lying(RawEntry entry)
     return entry;
 }
 
+// Little-endian; bytes past the value's eight are zero.
 void put(std::string& out, std::uint64_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i) {
-        out += static_cast<char>(value >> (8 * i) & 0xFF);
+        out += static_cast<char>(i < 8 ? value >> (8 * i) & 0xFF : 0);
     }
 }
 
