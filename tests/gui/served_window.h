@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QLabel>
+#include <QLineEdit>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -45,6 +48,16 @@ struct ServedWindow {
     fake_gemini::FakeGeminiServer& server() { return service.server; }
     FakeDesktop& desktop() { return harness.desktop; }
 };
+
+// Everything every analysis run needs: a key, both corpora, two guideline paths and a topic.
+inline void make_ready_for_runs(VeltarisApp& window)
+{
+    window.api_key_entry->setText(QStringLiteral("AIzaTest"));
+    window.corpus_text = "--- Linee Guida A ---\nTesto delle linee guida";
+    window.other_corpus_text = "--- Altro B ---\nTesto degli altri documenti";
+    window.loaded_files = {"/doc/a.pdf", "/doc/b.pdf"};
+    window.topic_title_label->setText(QStringLiteral("Ipertensione arteriosa"));
+}
 
 // The prompt a text request sent.
 inline std::string prompt_of(const fake_gemini::RecordedRequest& request)

@@ -45,15 +45,7 @@ class AnalysisTabsTest final : public QObject {
 
     VeltarisApp& window() { return served->window(); }
 
-    // Everything every run needs: a key, both corpora, two guideline paths and a topic.
-    void make_ready()
-    {
-        window().api_key_entry->setText(QStringLiteral("AIzaTest"));
-        window().corpus_text = "--- Linee Guida A ---\nTesto delle linee guida";
-        window().other_corpus_text = "--- Altro B ---\nTesto degli altri documenti";
-        window().loaded_files = {"/doc/a.pdf", "/doc/b.pdf"};
-        window().topic_title_label->setText(QStringLiteral("Ipertensione arteriosa"));
-    }
+    void make_ready() { make_ready_for_runs(window()); }
 
 private slots:
     void initTestCase()

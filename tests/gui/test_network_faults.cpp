@@ -128,14 +128,7 @@ class NetworkFaultsTest final : public QObject {
 
     VeltarisApp& window() { return served->window(); }
 
-    void make_ready()
-    {
-        window().api_key_entry->setText(QStringLiteral("AIzaTest"));
-        window().corpus_text = "--- Linee Guida A ---\nTesto delle linee guida";
-        window().other_corpus_text = "--- Altro B ---\nTesto degli altri documenti";
-        window().loaded_files = {"/doc/a.pdf", "/doc/b.pdf"};
-        window().topic_title_label->setText(QStringLiteral("Ipertensione arteriosa"));
-    }
+    void make_ready() { make_ready_for_runs(window()); }
 
     // Starts the run of `route` and gives the status its completion writes.
     QString start(const QString& route)
