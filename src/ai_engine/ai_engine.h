@@ -18,6 +18,21 @@ struct KeyCheckResult {
 // None of these throws; every failure becomes the returned text or an empty result.
 KeyCheckResult validate_api_key(const std::string& api_key);
 
+// The names (without "models/") of the models the key can ask to generate content, every page of
+// the list followed; nothing when the list cannot be had. Generates nothing.
+std::optional<std::vector<std::string>> list_models(const std::string& api_key);
+
+// The key check of the save flow: the probe of validate_api_key, naming a served flash model instead
+// when the service no longer serves the usual one (known from `served_models`, or learnt from a 404).
+struct KeyCheckOutcome {
+    KeyCheckResult result;
+    int probes_sent = 0;
+    // The list when the check had to ask for it.
+    std::optional<std::vector<std::string>> served_models;
+};
+KeyCheckOutcome check_api_key(const std::string& api_key,
+                              const std::optional<std::vector<std::string>>& served_models);
+
 std::string generate_trials_summary(const std::string& api_key, const std::string& model_name,
                                     const std::string& corpus, bool only_drugs);
 std::string generate_recommendations_summary(const std::string& api_key, const std::string& model_name,

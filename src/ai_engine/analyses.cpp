@@ -78,7 +78,8 @@ GenerateResult send(const std::string& api_key, const std::string& model_name, c
 std::string run_text_request(const std::string& api_key, const std::string& model_name, const TextRequest& request,
                              bool only_drugs, std::initializer_list<Placeholder> values)
 {
-    return analysis_result_text(send(api_key, model_name, request, only_drugs, values), request.failure_prefix);
+    return analysis_result_text(send(api_key, model_name, request, only_drugs, values), request.failure_prefix,
+                                model_name);
 }
 
 }  // namespace

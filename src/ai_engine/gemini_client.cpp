@@ -196,8 +196,9 @@ GeminiClient::GeminiClient(std::string api_key, ServiceSettings settings)
 {
 }
 
-GenerateResult GeminiClient::generate_content(const std::string& model, const std::string& contents,
-                                              const GenerationSettings& settings, RequestKind kind) const
+// One exchange with the service: a POST of `body` when given, else a GET. Never throws.
+std::variant<Exchange, OtherFailure> GeminiClient::exchange(const std::string& path, const std::string* body,
+                                                            std::chrono::milliseconds overall_timeout) const
 {
     if (has_control_character(api_key_)) {
         return OtherFailure{std::string(prompts::key_has_control_characters)};
@@ -208,11 +209,7 @@ GenerateResult GeminiClient::generate_content(const std::string& model, const st
         if (!handle || !headers) {
             return OtherFailure{std::string(prompts::client_not_created)};
         }
-        const std::string url =
-            settings_.base_url + "/v1beta/models/" + percent_encode_path_segment(model) + ":generateContent";
-        const std::string body = request_body(contents, settings);
-        const auto overall_timeout =
-            kind == RequestKind::key_probe ? settings_.probe_timeout : settings_.request_timeout;
+        const std::string url = settings_.base_url + path;
         ReceivedBody received{{}, settings_.max_answer_bytes, false};
         char error_text[CURL_ERROR_SIZE] = "";
 
@@ -223,12 +220,16 @@ GenerateResult GeminiClient::generate_content(const std::string& model, const st
             .set(CURLOPT_NOPROXY, never_proxied)
             .set(CURLOPT_NOSIGNAL, 1L)
             .set(CURLOPT_HTTPHEADER, headers.get())
-            .set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()))
-            .set(CURLOPT_POSTFIELDS, body.data())
             .set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connect_timeout.count()))
             .set(CURLOPT_TIMEOUT_MS, static_cast<long>(overall_timeout.count()))
             .set(CURLOPT_WRITEFUNCTION, &receive)
             .set(CURLOPT_WRITEDATA, &received);
+        if (body) {
+            options.set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()))
+                .set(CURLOPT_POSTFIELDS, body->data());
+        } else {
+            options.set(CURLOPT_HTTPGET, 1L);
+        }
         if (options.status() != CURLE_OK) {
             return OtherFailure{curl_easy_strerror(options.status())};
         }
@@ -239,10 +240,38 @@ GenerateResult GeminiClient::generate_content(const std::string& model, const st
         }
         long status = 0;
         curl_easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &status);
-        return interpret_response(status, received.bytes);
+        return Exchange{status, std::move(received.bytes)};
     } catch (const std::bad_alloc&) {
         return OtherFailure{std::string(prompts::out_of_memory)};
     }
+}
+
+GenerateResult GeminiClient::generate_content(const std::string& model, const std::string& contents,
+                                              const GenerationSettings& settings, RequestKind kind) const
+{
+    try {
+        const std::string body = request_body(contents, settings);
+        const auto overall_timeout =
+            kind == RequestKind::key_probe ? settings_.probe_timeout : settings_.request_timeout;
+        auto outcome =
+            exchange("/v1beta/models/" + percent_encode_path_segment(model) + ":generateContent", &body, overall_timeout);
+        if (auto* failure = std::get_if<OtherFailure>(&outcome)) {
+            return std::move(*failure);
+        }
+        const Exchange& answer = std::get<Exchange>(outcome);
+        return interpret_response(answer.status, answer.body);
+    } catch (const std::bad_alloc&) {
+        return OtherFailure{std::string(prompts::out_of_memory)};
+    }
+}
+
+std::variant<Exchange, OtherFailure> GeminiClient::list_models_page(const std::string& page_token) const
+{
+    std::string path = "/v1beta/models?pageSize=1000";
+    if (!page_token.empty()) {
+        path += "&pageToken=" + percent_encode_path_segment(page_token);
+    }
+    return exchange(path, nullptr, settings_.probe_timeout);
 }
 
 GeminiClient get_client(const std::string& api_key) { return GeminiClient(api_key, service_settings()); }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "ai_engine/gemini_response.h"
 #include "ai_engine/service_settings.h"
@@ -19,6 +21,12 @@ struct GenerationSettings {
 // Chooses the overall time-out: the key probe is short, a request carrying a whole corpus can take minutes.
 enum class RequestKind { key_probe, corpus_request };
 
+// The status and body of an exchange that completed, whatever its status.
+struct Exchange {
+    long status = 0;
+    std::string body;
+};
+
 // A Gemini client bound to one key; it makes one blocking HTTP request per call and keeps nothing between calls.
 class GeminiClient {
 public:
@@ -28,7 +36,13 @@ public:
     GenerateResult generate_content(const std::string& model, const std::string& contents,
                                     const GenerationSettings& settings, RequestKind kind) const;
 
+    // One page of the list of models the key can use (`page_token` empty for the first). Never throws.
+    std::variant<Exchange, OtherFailure> list_models_page(const std::string& page_token) const;
+
 private:
+    std::variant<Exchange, OtherFailure> exchange(const std::string& path, const std::string* body,
+                                                  std::chrono::milliseconds overall_timeout) const;
+
     std::string api_key_;
     ServiceSettings settings_;
 };

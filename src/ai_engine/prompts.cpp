@@ -9,6 +9,9 @@ const std::string_view invalid_key = R"txt(Chiave API non valida. Verifica la ch
 const std::string_view connection_or_validation_error = R"txt(Errore di connessione o validazione: {message})txt";
 
 const std::string_view service_error = R"txt(Errore API ({code}): {message})txt";
+const std::string_view model_retired = R"txt(
+
+Il modello {model} non è più disponibile: scegline un altro nel menu e salva.)txt";
 
 // Text requests.
 const std::string_view analysis_quota_exhausted = R"txt(Errore 429: Limite di quota API superato (RESOURCE_EXHAUSTED). Attendere il ripristino o passare a un piano con fatturazione abilitata.)txt";

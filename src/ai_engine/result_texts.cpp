@@ -59,13 +59,22 @@ KeyCheckResult key_check_result(const GenerateResult& outcome)
         outcome);
 }
 
-std::string analysis_result_text(const GenerateResult& outcome, std::string_view failure_prefix)
+std::string analysis_result_text(const GenerateResult& outcome, std::string_view failure_prefix,
+                                 std::string_view model)
 {
     return std::visit(
         Overloaded{
             [](const Answer& answer) { return answer.text ? *answer.text : no_text_sentence(answer.reason); },
-            [](const ServiceError& error) {
-                return error.code == 429 ? std::string(prompts::analysis_quota_exhausted) : service_error_text(error);
+            [model](const ServiceError& error) {
+                if (error.code == 429) {
+                    return std::string(prompts::analysis_quota_exhausted);
+                }
+                // The user can only mend a retired model by choosing another one: say so.
+                if (error.code == 404) {
+                    return service_error_text(error)
+                           + fill_placeholders(prompts::model_retired, {{"model", std::string(model)}});
+                }
+                return service_error_text(error);
             },
             [failure_prefix](const OtherFailure& failure) { return std::string(failure_prefix) + failure.message; },
         },

@@ -11,7 +11,8 @@ namespace ai_engine {
 // What the key probe reports for the outcome of its request.
 KeyCheckResult key_check_result(const GenerateResult& outcome);
 
-// What a text request returns for the outcome of its request: the answer, or an Italian sentence.
-std::string analysis_result_text(const GenerateResult& outcome, std::string_view failure_prefix);
+// What a text request to `model` returns for the outcome of its request: the answer, or an Italian sentence.
+std::string analysis_result_text(const GenerateResult& outcome, std::string_view failure_prefix,
+                                 std::string_view model);
 
 }  // namespace ai_engine

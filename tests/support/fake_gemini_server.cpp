@@ -123,6 +123,23 @@ ScriptedResponse raw_answer(int status, std::string body, std::string content_ty
     return response;
 }
 
+ScriptedResponse model_list_page(const std::vector<std::string>& names, const std::string& next_page_token)
+{
+    nlohmann::json models = nlohmann::json::array();
+    for (const std::string& name : names) {
+        models.push_back({{"name", "models/" + name},
+                          {"displayName", name},
+                          {"inputTokenLimit", 1048576},
+                          {"supportedGenerationMethods", {"generateContent", "countTokens"}}});
+    }
+    nlohmann::json body;
+    body["models"] = models;
+    if (!next_page_token.empty()) {
+        body["nextPageToken"] = next_page_token;
+    }
+    return json_answer(body);
+}
+
 ScriptedResponse dropped_connection()
 {
     ScriptedResponse response = text_answer("This answer is cut off.");
@@ -150,6 +167,10 @@ struct FakeGeminiServer::Impl {
     std::deque<ScriptedResponse> queue;
     Handler handler = [](const RecordedRequest&) { return text_answer("OK"); };
     std::vector<RecordedRequest> recorded;
+    Handler catalogue_handler = [](const RecordedRequest&) {
+        return error_answer(404, "Requested entity was not found.", "NOT_FOUND");
+    };
+    std::vector<RecordedRequest> catalogue_recorded;
     bool stopping = false;
 
     ScriptedResponse next_response(const RecordedRequest& request)
@@ -157,14 +178,19 @@ struct FakeGeminiServer::Impl {
         Handler current;
         {
             std::lock_guard lock(mutex);
-            recorded.push_back(request);
             changed.notify_all();
-            if (!queue.empty()) {
-                ScriptedResponse scripted = std::move(queue.front());
-                queue.pop_front();
-                return scripted;
+            if (request.method == "GET") {
+                catalogue_recorded.push_back(request);
+                current = catalogue_handler;
+            } else {
+                recorded.push_back(request);
+                if (!queue.empty()) {
+                    ScriptedResponse scripted = std::move(queue.front());
+                    queue.pop_front();
+                    return scripted;
+                }
+                current = handler;
             }
-            current = handler;
         }
         return current(request);
     }
@@ -255,6 +281,18 @@ void FakeGeminiServer::set_handler(Handler handler)
 void FakeGeminiServer::set_default_response(ScriptedResponse response)
 {
     set_handler([response = std::move(response)](const RecordedRequest&) { return response; });
+}
+
+void FakeGeminiServer::set_catalogue_handler(Handler handler)
+{
+    const std::lock_guard lock(impl_->mutex);
+    impl_->catalogue_handler = std::move(handler);
+}
+
+std::vector<RecordedRequest> FakeGeminiServer::catalogue_requests() const
+{
+    const std::lock_guard lock(impl_->mutex);
+    return impl_->catalogue_recorded;
 }
 
 std::vector<RecordedRequest> FakeGeminiServer::requests() const

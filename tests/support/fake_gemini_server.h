@@ -56,6 +56,8 @@ ScriptedResponse error_answer(int status, const std::string& message, const std:
 // Any bytes with any status and content type.
 ScriptedResponse raw_answer(int status, std::string body, std::string content_type = "text/plain");
 ScriptedResponse dropped_connection();
+// One page of the model list; every model can generate content. An empty token marks the last page.
+ScriptedResponse model_list_page(const std::vector<std::string>& names, const std::string& next_page_token = "");
 ScriptedResponse never_answer();
 
 class FakeGeminiServer {
@@ -78,8 +80,14 @@ public:
     void set_handler(Handler handler);
     void set_default_response(ScriptedResponse response);
 
+    // Reads of the model catalogue (GET requests) generate nothing and may come in the background at any
+    // time: their own handler answers them (by default 404 NOT_FOUND) and they are recorded apart, so they
+    // never take a response queued for a generate request.
+    void set_catalogue_handler(Handler handler);
+    std::vector<RecordedRequest> catalogue_requests() const;
+
     // Requests are recorded as soon as they have arrived, before any delay.
-    std::vector<RecordedRequest> requests() const;
+    std::vector<RecordedRequest> requests() const;  // all but the catalogue reads
     std::size_t request_count() const;
     // True once at least `count` requests have arrived; false when `timeout` passes first.
     bool wait_for_requests(std::size_t count, std::chrono::milliseconds timeout) const;

@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"status_403", fake_gemini::error_answer(403, "Permission denied.", "PERMISSION_DENIED"),
                  "Errore API (403): Permission denied."},
         TextCase{"status_404", fake_gemini::error_answer(404, "models/x is not found.", "NOT_FOUND"),
-                 "Errore API (404): models/x is not found."},
+                 "Errore API (404): models/x is not found.\n\nIl modello gemini-2.5-pro non è più disponibile: "
+                 "scegline un altro nel menu e salva."},
         TextCase{"status_500_naming_an_invalid_key",
                  fake_gemini::error_answer(500, "Internal error.", "INTERNAL", "API_KEY_INVALID"),
                  "Errore API (500): Internal error."},
@@ -123,7 +124,7 @@ TEST_F(TextRequestFault, DroppedConnectionGivesThePrefixAndSaysSo)
 
 TEST(TextRequestFailure, EmptyMessageLeavesThePrefixAlone)
 {
-    EXPECT_EQ(ai_engine::analysis_result_text(ai_engine::OtherFailure{""}, summary_prefix), summary_prefix);
+    EXPECT_EQ(ai_engine::analysis_result_text(ai_engine::OtherFailure{""}, summary_prefix, "gemini-2.5-flash"), summary_prefix);
 }
 
 struct TextFunction {
