@@ -32,30 +32,46 @@ void VeltarisApp::save_configuration()
     disable_all_controls();
 
     run_in_background(
-        this, [api_key] { return ai_engine::validate_api_key(api_key); },
-        [this, api_key, model, only_drugs](const ai_engine::KeyCheckResult& check) {
+        this, [api_key, served = served_models_] { return ai_engine::check_api_key(api_key, served); },
+        [this, api_key, model, only_drugs](const ai_engine::KeyCheckOutcome& outcome) {
             enable_all_controls();
-            if (!check.is_valid) {
-                const QString message = QString::fromStdString(check.message);
-                handle_api_response_check(message);
-                desktop_.show_error(this, text(texts::key_refused_title), text(texts::key_refused_text).arg(message));
-                set_status(text(texts::status_key_refused));
-                return;
+            // A second probe, after the first one's model turned out retired, is a request of its own.
+            for (int probe = 1; probe < outcome.probes_sent; ++probe) {
+                register_api_call();
             }
-            const bool saved = config_manager::save_config(credentials_, api_key, model, only_drugs);
-            config = config_manager::ConfigRecord::object();
-            config["api_key"] = api_key;
-            config["model"] = model;
-            config["only_drugs"] = only_drugs;
-            // The next processing asks the service for the topic and overviews again, with the new key.
-            last_analyzed_lg_files.clear();
-            last_analyzed_other_files.clear();
-            if (!saved) {
-                desktop_.show_error(this, text(texts::save_failed_title), text(texts::save_failed_text));
-                set_status(text(texts::status_save_failed));
-                return;
+            report_key_check(outcome.result, api_key, model, only_drugs);
+            // The models the key can use, once the outcome is told: the check may have learnt them already.
+            if (outcome.served_models) {
+                apply_served_models(*outcome.served_models);
+            } else if (outcome.result.is_valid) {
+                fetch_served_models(api_key);
             }
-            desktop_.show_information(this, text(texts::configuration_title), text(texts::configuration_saved_text));
-            set_status(text(texts::status_configuration_saved));
         });
+}
+
+void VeltarisApp::report_key_check(const ai_engine::KeyCheckResult& check, const std::string& api_key,
+                                   const std::string& model, bool only_drugs)
+{
+    if (!check.is_valid) {
+        const QString message = QString::fromStdString(check.message);
+        handle_api_response_check(message);
+        desktop_.show_error(this, text(texts::key_refused_title), text(texts::key_refused_text).arg(message));
+        set_status(text(texts::status_key_refused));
+        return;
+    }
+    const bool saved = config_manager::save_config(credentials_, api_key, model, only_drugs);
+    config = config_manager::ConfigRecord::object();
+    config["api_key"] = api_key;
+    config["model"] = model;
+    config["only_drugs"] = only_drugs;
+    // The next processing asks the service for the topic and overviews again, with the new key.
+    last_analyzed_lg_files.clear();
+    last_analyzed_other_files.clear();
+    if (!saved) {
+        desktop_.show_error(this, text(texts::save_failed_title), text(texts::save_failed_text));
+        set_status(text(texts::status_save_failed));
+        return;
+    }
+    desktop_.show_information(this, text(texts::configuration_title), text(texts::configuration_saved_text));
+    set_status(text(texts::status_configuration_saved));
 }

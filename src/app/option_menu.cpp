@@ -22,3 +22,11 @@ void OptionMenu::set_value(const QString& value)
     setPlaceholderText(index >= 0 ? QString() : value);
     setCurrentIndex(index);
 }
+
+void OptionMenu::set_choices(const QStringList& choices)
+{
+    const QString shown = value();
+    clear();
+    addItems(choices);
+    set_value(shown);
+}

@@ -11,4 +11,6 @@ public:
 
     QString value() const;
     void set_value(const QString& value);
+    // Replaces the choices; the value shown stays, as a value outside them if need be.
+    void set_choices(const QStringList& choices);
 };

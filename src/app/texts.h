@@ -15,6 +15,9 @@ inline constexpr const char* key_shown_button = "🔒";
 inline constexpr const char* model_label = "Modello IA:";
 inline constexpr const char* model_flash = "gemini-2.5-flash";
 inline constexpr const char* model_pro = "gemini-2.5-pro";
+inline constexpr const char* model_unavailable_title = "Modello non disponibile";
+inline constexpr const char* model_unavailable_text =
+    "Il modello %1 non è più offerto dal servizio. È stato selezionato %2: salva per confermarlo.";
 inline constexpr const char* only_drugs_checkbox = "Limita ricerche/riassunti a farmaci";
 inline constexpr const char* save_button = "Salva Chiave e Modello";
 inline constexpr const char* guidelines_tab = "Linee Guida";

@@ -73,6 +73,9 @@ VeltarisApp::VeltarisApp(Desktop& desktop, config_manager::CredentialStore& cred
     model_menu->set_value(text_member(config, "model", texts::model_flash));
     set_status(QString::fromUtf8(api_key.isEmpty() ? texts::status_key_needed : texts::status_key_loaded));
     update_limits_loop();
+    if (!api_key.isEmpty()) {
+        fetch_served_models(api_key.toStdString());
+    }
 }
 
 void VeltarisApp::create_main_content()

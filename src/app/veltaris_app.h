@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "ai_engine/ai_engine.h"
 #include "app/chat_log.h"
 #include "app/search_state.h"
 #include "config_manager/config_manager.h"
@@ -90,6 +91,12 @@ public:
 
     // Configuration save.
     void save_configuration();
+
+    // The models the service serves to the key.
+    void fetch_served_models(const std::string& api_key);
+    void apply_served_models(const std::vector<std::string>& served);
+    // True while a list asked for is on its way; a window must not go before its answer is posted.
+    bool served_models_pending() const { return served_model_fetches_ > 0; }
 
     // Usage monitor and cooldown.
     void register_api_call();
@@ -232,6 +239,9 @@ private:
         std::function<std::string()> request;
     };
 
+    void report_key_check(const ai_engine::KeyCheckResult& check, const std::string& api_key,
+                          const std::string& model, bool only_drugs);
+
     void build_analysis_tab(const AnalysisTab& tab);
     void start_analysis(AnalysisRun run);
     void show_chat();
@@ -251,4 +261,11 @@ private:
     int topic_detection_sequence_ = 0;
     QTimer* limits_timer_ = nullptr;
     ChatLog chat_log_;
+    // The models the key can use, once the service has told; the key probe avoids a model not among them.
+    std::optional<std::vector<std::string>> served_models_;
+    // Only the newest list asked for may change the menu.
+    int model_list_sequence_ = 0;
+    int served_model_fetches_ = 0;
+    // The box about a model no longer served is shown once per run.
+    bool model_notice_shown_ = false;
 };

@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+#include <QtTest>
+
+#include "ai_engine/service_settings.h"
 #include "app/veltaris_app.h"
 #include "fake_credential_store.h"
 #include "fake_desktop.h"
@@ -25,6 +28,20 @@ struct WindowHarness {
             std::ofstream(config_manager::CONFIG_FILE, std::ios::binary) << *config_file;
         }
         store.stored = stored_key;
+        // A window with a stored key asks for the served models at once: never let a test reach the real service.
+        if (ai_engine::service_settings().base_url == ai_engine::ServiceSettings().base_url) {
+            ai_engine::ServiceSettings nowhere;
+            nowhere.base_url = "http://127.0.0.1:9";
+            ai_engine::set_service_settings(nowhere);
+        }
         window = std::make_unique<VeltarisApp>(desktop, store);
     }
+
+    // The list of served models asked for in the background must be back before the window goes.
+    ~WindowHarness()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!window || !window->served_models_pending(), 30'000);
+    }
+    WindowHarness(const WindowHarness&) = delete;
+    WindowHarness& operator=(const WindowHarness&) = delete;
 };
