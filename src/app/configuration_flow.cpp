@@ -15,6 +15,10 @@ QString text(const char* utf8_text) { return QString::fromUtf8(utf8_text); }
 
 void VeltarisApp::save_configuration()
 {
+    // Refused like the button while another operation runs: two checks would race to store.
+    if (controls_locked()) {
+        return;
+    }
     if (cooldown_active) {
         desktop_.show_warning(this, text(texts::cooldown_title), text(texts::cooldown_text).arg(cooldown_remaining));
         return;
@@ -64,9 +68,9 @@ void VeltarisApp::report_key_check(const ai_engine::KeyCheckResult& check, const
     config["api_key"] = api_key;
     config["model"] = model;
     config["only_drugs"] = only_drugs;
-    // The next processing asks the service for the topic and overviews again, with the new key.
-    last_analyzed_lg_files.clear();
-    last_analyzed_other_files.clear();
+    // The next processing asks the service for the topic and overviews again, with the new key,
+    // and answers still on their way, asked with the old one, are dropped.
+    documents_.configuration_saved();
     if (!saved) {
         desktop_.show_error(this, text(texts::save_failed_title), text(texts::save_failed_text));
         set_status(text(texts::status_save_failed));

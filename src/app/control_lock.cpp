@@ -10,12 +10,20 @@
 
 void VeltarisApp::disable_all_controls()
 {
+    ++lock_holders_;
     set_controls_enabled(false);
 }
 
 void VeltarisApp::enable_all_controls()
 {
-    set_controls_enabled(true);
+    // An operation that ends while another still runs must not hand the controls back: a second
+    // processing or key check could then start beside the first.
+    if (lock_holders_ > 0) {
+        --lock_holders_;
+    }
+    if (lock_holders_ == 0) {
+        set_controls_enabled(true);
+    }
     // An export button becomes usable once its pane holds a result; the lock never disables one.
     for (const AnalysisPane& analysis : analysis_panes()) {
         const QString shown = analysis.pane->text().trimmed();

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <exception>
 
 #include <QFileInfo>
@@ -20,16 +19,9 @@
 #include "document_processor/document_processor.h"
 
 struct VeltarisApp::ProcessingOutcome {
-    std::vector<std::string> lg_files;     // the paths that were extracted
-    std::vector<std::string> other_files;
-    bool lg_changed = false;
-    bool other_changed = false;
+    DocumentState::Processing processing;  // what was extracted, and what had changed
     std::optional<QString> error;          // the failure's message
-    bool guidelines_failed = false;
-    std::string corpus;
-    std::vector<document_processor::DocumentStats> stats;
-    std::string other_corpus;
-    std::vector<document_processor::DocumentStats> other_stats;
+    DocumentState::Extraction extraction;
 };
 
 namespace {
@@ -99,16 +91,15 @@ void VeltarisApp::accept_dropped_documents(DocumentSet set, const QStringList& p
 
 void VeltarisApp::add_documents(DocumentSet set, const QStringList& paths)
 {
-    std::vector<std::string>& files = set == DocumentSet::guidelines ? loaded_files : other_files;
-    bool added = false;
-    for (const QString& path : paths) {
-        std::string candidate = path.toStdString();
-        if (std::find(files.begin(), files.end(), candidate) == files.end()) {
-            files.push_back(std::move(candidate));
-            added = true;
-        }
+    // The sets change only while no operation holds the controls, whatever the route.
+    if (controls_locked()) {
+        return;
     }
-    if (added) {
+    std::vector<std::string> candidates;
+    for (const QString& path : paths) {
+        candidates.push_back(path.toStdString());
+    }
+    if (documents_.add(set, candidates)) {
         process_loaded_documents();
     }
 }
@@ -125,13 +116,9 @@ void VeltarisApp::remove_other_file(const std::string& filepath)
 
 void VeltarisApp::remove_document(DocumentSet set, const std::string& filepath)
 {
-    std::vector<std::string>& files = set == DocumentSet::guidelines ? loaded_files : other_files;
-    const auto found = std::find(files.begin(), files.end(), filepath);
-    if (found == files.end()) {
-        return;
+    if (!controls_locked() && documents_.remove(set, filepath)) {
+        process_loaded_documents();
     }
-    files.erase(found);
-    process_loaded_documents();
 }
 
 void VeltarisApp::clear_all_files()
@@ -147,7 +134,7 @@ void VeltarisApp::clear_other_files()
 void VeltarisApp::clear_documents(DocumentSet set)
 {
     const bool guidelines = set == DocumentSet::guidelines;
-    if ((guidelines ? loaded_files : other_files).empty()) {
+    if (controls_locked() || documents_.files(set).empty()) {
         return;
     }
     if (!desktop_.ask_yes_no(
@@ -155,18 +142,11 @@ void VeltarisApp::clear_documents(DocumentSet set)
             QString::fromUtf8(guidelines ? texts::clear_guidelines_question : texts::clear_other_question))) {
         return;
     }
+    documents_.clear(set);
     if (guidelines) {
-        loaded_files.clear();
-        processed_lg_files_.clear();
-        corpus_text.clear();
-        doc_stats.clear();
         doc_summaries_text.clear();
         files_scroll_frame->clear_rows();
     } else {
-        other_files.clear();
-        processed_other_files_.clear();
-        other_corpus_text.clear();
-        other_stats.clear();
         other_summaries_text.clear();
         other_scroll_frame->clear_rows();
     }
@@ -175,17 +155,9 @@ void VeltarisApp::clear_documents(DocumentSet set)
 
 void VeltarisApp::reset_documents()
 {
+    documents_.reset();
     doc_summaries_text.clear();
     other_summaries_text.clear();
-    corpus_text.clear();
-    other_corpus_text.clear();
-    doc_stats.clear();
-    other_stats.clear();
-    processed_lg_files_.clear();
-    processed_other_files_.clear();
-    // Otherwise loading the same files again would count as no change and leave this empty banner.
-    last_analyzed_lg_files.clear();
-    last_analyzed_other_files.clear();
     topic_title_label->setText(QString::fromUtf8(texts::no_documents_title));
     doc_info_label->setText(QString::fromUtf8(texts::doc_info_reset));
     doc_preview_text->set_text(QString::fromUtf8(texts::preview_initial));
@@ -202,18 +174,26 @@ void VeltarisApp::reset_documents()
 
 void VeltarisApp::process_loaded_documents()
 {
-    if (loaded_files.empty() && other_files.empty()) {
+    // One processing at a time: a second one would race the first for the sets.
+    if (documents_.processing()) {
+        return;
+    }
+    if (documents_.empty()) {
         reset_documents();
         return;
     }
-    const bool lg_changed = loaded_files != last_analyzed_lg_files;
-    const bool other_changed = other_files != last_analyzed_other_files;
-    if (lg_changed) {
+    DocumentState::Processing processing = documents_.start_processing();
+    if (processing.lg_changed) {
         topic_title_label->setText(QString::fromUtf8(texts::analysing_title));
         doc_summaries_text = QString::fromUtf8(texts::guidelines_summary_pending);
+    } else if (processing.lg_restored) {
+        topic_title_label->setText(qstring(processing.lg_restored->title));
+        doc_summaries_text = qstring(processing.lg_restored->details);
     }
-    if (other_changed) {
+    if (processing.other_changed) {
         other_summaries_text = QString::fromUtf8(texts::other_summary_pending);
+    } else if (processing.other_restored) {
+        other_summaries_text = qstring(processing.other_restored->details);
     }
     refresh_preview_with_summaries();
     set_status(QString::fromUtf8(texts::status_extracting), true);
@@ -221,23 +201,20 @@ void VeltarisApp::process_loaded_documents()
 
     run_in_background(
         this,
-        [lg_files = loaded_files, other = other_files, lg_changed, other_changed]() {
+        [processing = std::move(processing), read = read_document_set]() {
             ProcessingOutcome outcome;
-            outcome.lg_files = lg_files;
-            outcome.other_files = other;
-            outcome.lg_changed = lg_changed;
-            outcome.other_changed = other_changed;
+            outcome.processing = processing;
+            DocumentState::Extraction& extraction = outcome.extraction;
             // Any failure of an extraction, not only a document's own error, must reach the user
             // as a message instead of ending the program.
             try {
-                std::tie(outcome.corpus, outcome.stats) = document_processor::process_documents(lg_files);
+                std::tie(extraction.corpus, extraction.stats) = read(processing.lg_files);
             } catch (const std::exception& failure) {
                 outcome.error = QString::fromUtf8(failure.what());
-                outcome.guidelines_failed = true;
                 return outcome;
             }
             try {
-                std::tie(outcome.other_corpus, outcome.other_stats) = document_processor::process_documents(other);
+                std::tie(extraction.other_corpus, extraction.other_stats) = read(processing.other_files);
             } catch (const std::exception& failure) {
                 outcome.error = QString::fromUtf8(failure.what());
             }
@@ -248,29 +225,26 @@ void VeltarisApp::process_loaded_documents()
 
 void VeltarisApp::on_processing_finished(ProcessingOutcome outcome)
 {
+    const DocumentState::Processing& processing = outcome.processing;
     if (outcome.error) {
-        // The sets go back to what the lists show, so an unreadable new file does not stay behind
-        // invisibly and fail every later change.
-        loaded_files = processed_lg_files_;
-        other_files = processed_other_files_;
-        update_topic_banner(
-            QString::fromUtf8(texts::loading_error_title),
-            outcome.guidelines_failed ? std::optional(QString::fromUtf8(texts::guidelines_extraction_failed))
-                                      : std::nullopt,
-            outcome.guidelines_failed ? std::nullopt
-                                      : std::optional(QString::fromUtf8(texts::other_extraction_failed)));
+        if (!documents_.fail_processing(processing)) {
+            enable_all_controls();
+            return;
+        }
+        // Neither set has a usable overview now, whichever of them failed.
+        update_topic_banner(QString::fromUtf8(texts::loading_error_title),
+                            QString::fromUtf8(texts::guidelines_extraction_failed),
+                            QString::fromUtf8(texts::other_extraction_failed));
         enable_all_controls();
         desktop_.show_error(this, QString::fromUtf8(texts::read_error_title), *outcome.error);
         set_status(QString::fromUtf8(texts::status_loading_failed));
         return;
     }
 
-    corpus_text = std::move(outcome.corpus);
-    doc_stats = std::move(outcome.stats);
-    other_corpus_text = std::move(outcome.other_corpus);
-    other_stats = std::move(outcome.other_stats);
-    processed_lg_files_ = outcome.lg_files;
-    processed_other_files_ = outcome.other_files;
+    if (!documents_.finish_processing(processing, std::move(outcome.extraction))) {
+        enable_all_controls();
+        return;
+    }
     update_sidebar_file_list();
     update_sidebar_other_list();
     doc_info_label->setText(QString::fromUtf8(texts::doc_info_counts)
@@ -280,11 +254,11 @@ void VeltarisApp::on_processing_finished(ProcessingOutcome outcome)
     std::optional<QString> title;
     std::optional<QString> lg_overview;
     std::optional<QString> other_overview;
-    if (outcome.lg_changed) {
+    if (processing.lg_changed) {
         title = local.title;
         lg_overview = local.lg_overview;
     }
-    if (outcome.other_changed) {
+    if (processing.other_changed) {
         other_overview = local.other_overview;
         if (loaded_files.empty() || last_analyzed_lg_files.empty()) {
             title = QString::fromUtf8(texts::other_documents_title);
@@ -296,8 +270,8 @@ void VeltarisApp::on_processing_finished(ProcessingOutcome outcome)
 
     const QString api_key = api_key_entry->text().trimmed();
     if (!api_key.isEmpty()) {
-        start_topic_detection(api_key.toStdString(), model_menu->value().toStdString(), outcome.lg_changed,
-                              outcome.other_changed, outcome.lg_files, outcome.other_files);
+        start_topic_detection(api_key.toStdString(), model_menu->value().toStdString(), processing.lg_changed,
+                              processing.other_changed, processing.lg_files, processing.other_files);
     }
 }
 
@@ -350,6 +324,9 @@ void VeltarisApp::rebuild_document_list(DocumentSet set)
         auto* remove_button = new QPushButton(QStringLiteral("✕"), row);
         remove_button->setFixedSize(24, 24);
         remove_button->setObjectName(QStringLiteral("remove_button"));
+        // A row built while another operation still holds the lock waits for it like the others.
+        open_button->setEnabled(!controls_locked());
+        remove_button->setEnabled(!controls_locked());
         layout->addItem(new QSpacerItem(5, 0, QSizePolicy::Fixed), 0, 3);
         layout->addWidget(remove_button, 0, 4);
 

@@ -38,17 +38,17 @@ void VeltarisApp::start_topic_detection(const std::string& api_key, const std::s
                                         bool other_changed, const std::vector<std::string>& lg_files,
                                         const std::vector<std::string>& other_files_analysed)
 {
-    // A detection started later supersedes this one: its updates alone may change the banner.
-    const int sequence = ++topic_detection_sequence_;
-    run_detached([this, sequence, api_key, model, lg_changed, other_changed, lg_files, other_files_analysed,
+    // Its answers describe the sets as they are now: once the sets move on (a processing, a reset,
+    // a saved key), they are stale and change nothing.
+    const DocumentState::Generation generation = documents_.generation();
+    run_detached([this, generation, api_key, model, lg_changed, other_changed, lg_files, other_files_analysed,
                   lg_stats = doc_stats, other_records = other_stats]() {
         if (lg_changed) {
             if (lg_stats.empty()) {
-                post_to_ui(this, [this, sequence] {
-                    if (!is_current_detection(sequence)) {
+                post_to_ui(this, [this, generation] {
+                    if (!documents_.take_no_guidelines(generation)) {
                         return;
                     }
-                    last_analyzed_lg_files.clear();
                     update_topic_banner(QString::fromUtf8(texts::other_documents_title),
                                         QString::fromUtf8(texts::no_guidelines_loaded), std::nullopt);
                 });
@@ -58,32 +58,34 @@ void VeltarisApp::start_topic_detection(const std::string& api_key, const std::s
                 const std::optional<QString> details = answer->contains("lg_details")
                                                            ? shown_member(*answer, "lg_details")
                                                            : QString::fromUtf8(texts::not_detected);
-                post_to_ui(this, [this, sequence, title, details, lg_files] {
-                    if (!is_current_detection(sequence)) {
+                post_to_ui(this, [this, generation, title, details, lg_files] {
+                    // A member not given leaves what is shown, and that is what the list returns to.
+                    if (!documents_.take_guideline_topic(
+                            generation, lg_files,
+                            {title.value_or(topic_title_label->text()).toStdString(),
+                             details.value_or(doc_summaries_text).toStdString()})) {
                         return;
                     }
-                    last_analyzed_lg_files = lg_files;
                     update_topic_banner(title, details, std::nullopt);
                 });
             }
         }
         if (other_changed) {
             if (other_records.empty()) {
-                post_to_ui(this, [this, sequence] {
-                    if (!is_current_detection(sequence)) {
+                post_to_ui(this, [this, generation] {
+                    if (!documents_.take_no_other_documents(generation)) {
                         return;
                     }
-                    last_analyzed_other_files.clear();
                     update_topic_banner(std::nullopt, std::nullopt, QString::fromUtf8(texts::no_other_loaded));
                 });
             } else if (const auto answer = ai_engine::generate_other_docs_summary(api_key, model, other_records);
                        is_object_with(answer, "other_details")) {
                 const std::optional<QString> details = shown_member(*answer, "other_details");
-                post_to_ui(this, [this, sequence, details, other_files_analysed] {
-                    if (!is_current_detection(sequence)) {
+                post_to_ui(this, [this, generation, details, other_files_analysed] {
+                    if (!documents_.take_other_topic(generation, other_files_analysed,
+                                                     {details.value_or(other_summaries_text).toStdString()})) {
                         return;
                     }
-                    last_analyzed_other_files = other_files_analysed;
                     std::optional<QString> title;
                     if (is_placeholder_title(topic_title_label->text())) {
                         title = QString::fromUtf8(texts::other_documents_title);

@@ -14,6 +14,7 @@
 #include "app/text_pane.h"
 #include "app/texts.h"
 #include "app/theme.h"
+#include "document_processor/document_processor.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ bool flag_member(const config_manager::ConfigRecord& record, const char* name)
 VeltarisApp::VeltarisApp(Desktop& desktop, config_manager::CredentialStore& credentials, QWidget* parent)
     : QMainWindow(parent),
       wall_clock(&seconds_since_epoch),
+      read_document_set(&document_processor::process_documents),
       desktop_(desktop),
       credentials_(credentials),
       chat_log_(QString::fromUtf8(texts::chat_header))

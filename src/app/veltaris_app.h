@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 
 #include "ai_engine/ai_engine.h"
 #include "app/chat_log.h"
+#include "app/document_state.h"
 #include "app/search_state.h"
 #include "config_manager/config_manager.h"
 #include "document_processor/document_stats.h"
@@ -43,8 +45,10 @@ public:
     void create_status_bar();
     void set_status(const QString& text, bool show_progress = false);
     void toggle_key_visibility();
+    // The lock is held by operations: the controls come back when the last holder lets go.
     void disable_all_controls();
     void enable_all_controls();
+    bool controls_locked() const { return lock_holders_ > 0; }
 
     // Find bars.
     QFrame* create_search_bar(QWidget* parent_frame, TextPane* textbox);
@@ -112,18 +116,22 @@ public:
     void setup_qa_tab();
     void setup_limits_tab();
 
-    // Application state.
-    std::vector<std::string> loaded_files;
-    std::string corpus_text;
-    std::vector<document_processor::DocumentStats> doc_stats;
+private:
+    DocumentState documents_;
+
+public:
+    // Application state; the document sets live in documents_ and are reached here by their names.
+    std::vector<std::string>& loaded_files = documents_.loaded_files;
+    std::string& corpus_text = documents_.corpus_text;
+    std::vector<document_processor::DocumentStats>& doc_stats = documents_.doc_stats;
     std::map<TextPane*, SearchState> search_states;
     QString doc_summaries_text;
-    std::vector<std::string> other_files;
-    std::vector<document_processor::DocumentStats> other_stats;
-    std::string other_corpus_text;
+    std::vector<std::string>& other_files = documents_.other_files;
+    std::vector<document_processor::DocumentStats>& other_stats = documents_.other_stats;
+    std::string& other_corpus_text = documents_.other_corpus_text;
     QString other_summaries_text;
-    std::vector<std::string> last_analyzed_lg_files;
-    std::vector<std::string> last_analyzed_other_files;
+    std::vector<std::string>& last_analyzed_lg_files = documents_.last_analyzed_lg_files;
+    std::vector<std::string>& last_analyzed_other_files = documents_.last_analyzed_other_files;
     std::vector<double> api_call_timestamps;  // wall-clock seconds
     int total_api_calls = 0;
     int cooldown_remaining = 0;
@@ -194,10 +202,14 @@ public:
 
     // The wall clock in seconds; tests replace it to drive the monitor.
     std::function<double()> wall_clock;
+    // Extracts one document set on a processing's worker; tests replace it to hold a processing.
+    std::function<std::pair<std::string, std::vector<document_processor::DocumentStats>>(
+        const std::vector<std::string>&)>
+        read_document_set;
 
 private:
     struct ProcessingOutcome;
-    enum class DocumentSet { guidelines, other };
+    using DocumentSet = DocumentState::Set;
 
     void add_documents(DocumentSet set, const QStringList& paths);
     void accept_dropped_documents(DocumentSet set, const QStringList& paths);
@@ -210,7 +222,6 @@ private:
     void start_topic_detection(const std::string& api_key, const std::string& model, bool lg_changed,
                                bool other_changed, const std::vector<std::string>& lg_files,
                                const std::vector<std::string>& other_files_analysed);
-    bool is_current_detection(int sequence) const { return sequence == topic_detection_sequence_; }
     // "Nessun documento caricato", "Analisi in corso...", "Documenti Linee Guida": no topic known yet.
     static bool is_placeholder_title(const QString& title);
 
@@ -254,11 +265,8 @@ private:
     Desktop& desktop_;
     config_manager::CredentialStore& credentials_;
 
-    // The path lists of the last successful processing: a failed one puts both sets back to them.
-    std::vector<std::string> processed_lg_files_;
-    std::vector<std::string> processed_other_files_;
-    // Counts the topic detections started; only the newest one may change the banner.
-    int topic_detection_sequence_ = 0;
+    // How many running operations hold the control lock.
+    int lock_holders_ = 0;
     QTimer* limits_timer_ = nullptr;
     ChatLog chat_log_;
     // The models the key can use, once the service has told; the key probe avoids a model not among them.

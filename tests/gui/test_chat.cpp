@@ -214,6 +214,9 @@ private slots:
         QCOMPARE(window().total_api_calls, 1);
         QTRY_COMPARE(window().status_label->text(), QStringLiteral("Risposta Q&A generata."));
         QCOMPARE(chat(), header + question_line(QStringLiteral("bloccato")) + answer_block(QStringLiteral("OK")));
+        // The operation that locked first still holds the controls.
+        QVERIFY(!window().save_btn->isEnabled());
+        window().enable_all_controls();
         QVERIFY(window().save_btn->isEnabled());
     }
 

@@ -294,6 +294,7 @@ private slots:
         QCOMPARE(window().progress_bar->maximum(), 1);
         QCOMPARE(window().topic_title_label->text(), QStringLiteral("Errore nel caricamento"));
         QVERIFY(window().doc_preview_text->text().contains(QStringLiteral("Impossibile estrarre il testo dalle linee guida.")));
+        QVERIFY(window().doc_preview_text->text().endsWith(QStringLiteral("Impossibile estrarre il testo dagli altri documenti.")));
         QVERIFY(window().upload_btn->isEnabled());
         QCOMPARE(window().loaded_files, std::vector<std::string>{good.toStdString()});
         QCOMPARE(window().corpus_text, corpus);
@@ -306,13 +307,14 @@ private slots:
         QCOMPARE(window().status_label->text(), QStringLiteral("Caricati con successo 2 documenti."));
     }
 
-    void a_failure_in_the_other_set_names_that_set()
+    void a_failure_in_the_other_set_shows_both_failure_texts()
     {
         const QString bad = q(dir + "/tabella.xlsx");
         fixtures::write_file(bad.toStdString(), "PK not really");
         load(window().upload_other_btn, {bad});
         QVERIFY(desktop().messages.back().text.startsWith(QStringLiteral("Errore nella lettura dell'Excel tabella.xlsx: ")));
         QVERIFY(window().doc_preview_text->text().endsWith(QStringLiteral("Impossibile estrarre il testo dagli altri documenti.")));
+        QVERIFY(window().doc_preview_text->text().contains(QStringLiteral("Impossibile estrarre il testo dalle linee guida.")));
         QVERIFY(window().other_files.empty());
     }
 

@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(window.api_key_entry->displayText(), QStringLiteral("**********"));
     }
 
-    void lock_is_flat_and_covers_the_list_rows()
+    void lock_is_counted_and_covers_the_list_rows()
     {
         WindowHarness harness;
         VeltarisApp& window = *harness.window;
@@ -165,6 +165,11 @@ private slots:
         QVERIFY(window.tabview->isEnabled());
         QVERIFY(window.sidebar_tabview->isEnabled());
 
+        // Two operations hold the lock: the first one to end does not hand the controls back.
+        window.enable_all_controls();
+        for (QWidget* control : covered) {
+            QVERIFY(!control->isEnabled());
+        }
         window.enable_all_controls();
         for (QWidget* control : covered) {
             QVERIFY(control->isEnabled());
