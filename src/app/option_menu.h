@@ -5,10 +5,16 @@
 
 // A drop-down of fixed choices that can also show, and give back, a value outside them
 // (a model name read from the configuration file) until the user picks one of the choices.
+// Screen readers hear it under its accessible name, with the value shown, and open its list
+// with its default action.
 class OptionMenu final : public QComboBox {
+    Q_OBJECT
+
 public:
     explicit OptionMenu(const QStringList& choices, QWidget* parent = nullptr);
 
     QString value() const;
     void set_value(const QString& value);
+
+    void showPopup() override;
 };
