@@ -5,11 +5,13 @@ set(CPACK_PACKAGE_NAME clinical-veltaris)
 set(CPACK_PACKAGE_VENDOR "Clinical Veltaris")
 set(CPACK_PACKAGE_CONTACT "Clinical Veltaris <packages@clinicalveltaris.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "AI-assisted reading of clinical practice guidelines")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A desktop program, with an Italian interface, that helps clinicians and guideline analysts read clinical "
-    "practice guidelines (PDF, Word) and related documents (PDF, Word, Excel) with Google's Gemini API: "
-    "overviews, missing head-to-head trials, drugs with the same recommendation grade, points of agreement "
-    "between guidelines, references in the other documents and answers to free questions with citations.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "A desktop program, with an Italian interface, that helps clinicians and guideline\n"
+       "analysts read clinical practice guidelines (PDF, Word) and related documents\n"
+       "(PDF, Word, Excel) with Google's Gemini API: overviews, missing head-to-head\n"
+       "trials, drugs with the same recommendation grade, points of agreement between\n"
+       "guidelines, references in the other documents and answers to free questions\n"
+       "with citations.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The package carries the program, not its debugging information.
 set(CPACK_STRIP_FILES ON)

@@ -44,7 +44,8 @@ QString place_of(const QWidget* widget)
         const QWidget* holder = step->parentWidget();
         const auto* tabs = holder != nullptr ? qobject_cast<const QTabWidget*>(holder->parentWidget()) : nullptr;
         if (qobject_cast<const QStackedWidget*>(holder) != nullptr && tabs != nullptr) {
-            steps.prepend(QStringLiteral("tab \"%1\"").arg(tabs->tabText(tabs->indexOf(step))));
+            const QString title = tabs->tabText(tabs->indexOf(step)).replace(QStringLiteral("&&"), QStringLiteral("&"));
+            steps.prepend(QStringLiteral("tab \"%1\"").arg(title));
             step = holder;
             continue;
         }
