@@ -94,6 +94,7 @@ void VeltarisApp::build_analysis_tab(const AnalysisTab& tab)
 
     tab.pane = new TextPane(page);
     tab.pane->setFont(theme::font(13));
+    tab.pane->setAccessibleName(text(texts::result_pane_name).arg(tab_title(tab.index)));
     tab.pane->set_text(text(tab.placeholder));
     layout->addWidget(create_search_bar(page, tab.pane));
     layout->addWidget(tab.pane, 1);

@@ -32,6 +32,7 @@ void VeltarisApp::setup_qa_tab()
 
     chat_history = new TextPane(page);
     chat_history->setFont(theme::font(13));
+    chat_history->setAccessibleName(text(texts::chat_pane_name));
     layout->addWidget(chat_history, 1);
 
     auto* input = new QFrame(page);
@@ -40,6 +41,7 @@ void VeltarisApp::setup_qa_tab()
     input_layout->setSpacing(0);
     question_entry = new QLineEdit(input);
     question_entry->setPlaceholderText(text(texts::question_placeholder));
+    question_entry->setAccessibleName(text(texts::question_entry_name));
     input_layout->addWidget(question_entry, 1);
     input_layout->addSpacing(10);
     send_btn = new QPushButton(text(texts::send_button), input);

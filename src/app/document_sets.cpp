@@ -319,6 +319,7 @@ void VeltarisApp::rebuild_document_list(DocumentSet set)
         auto* open_button = new QPushButton(QStringLiteral("📂"), row);
         open_button->setFixedSize(24, 24);
         open_button->setObjectName(QStringLiteral("open_button"));
+        open_button->setAccessibleName(QString::fromUtf8(texts::open_row_name).arg(qstring(record.filename)));
         layout->addItem(new QSpacerItem(5, 0, QSizePolicy::Fixed), 0, 1);
         layout->addWidget(open_button, 0, 2);
         auto* remove_button = new QPushButton(QStringLiteral("✕"), row);
@@ -327,6 +328,7 @@ void VeltarisApp::rebuild_document_list(DocumentSet set)
         // A row built while another operation still holds the lock waits for it like the others.
         open_button->setEnabled(!controls_locked());
         remove_button->setEnabled(!controls_locked());
+        remove_button->setAccessibleName(QString::fromUtf8(texts::remove_row_name).arg(qstring(record.filename)));
         layout->addItem(new QSpacerItem(5, 0, QSizePolicy::Fixed), 0, 3);
         layout->addWidget(remove_button, 0, 4);
 

@@ -72,6 +72,10 @@ QFrame* VeltarisApp::create_search_bar(QWidget* parent_frame, TextPane* textbox)
     state.entry = new QLineEdit(bar);
     state.entry->setFixedWidth(200);
     state.entry->setPlaceholderText(QString::fromUtf8(texts::find_placeholder));
+    // Named after the tab it searches; a bar outside the tabs after its pane.
+    const int tab = tabview->indexOf(parent_frame);
+    state.entry->setAccessibleName(QString::fromUtf8(texts::find_entry_name)
+                                       .arg(tab >= 0 ? tab_title(tab) : textbox->accessibleName()));
     layout->addSpacing(5);
     layout->addWidget(state.entry);
     layout->addSpacing(5);
@@ -84,6 +88,8 @@ QFrame* VeltarisApp::create_search_bar(QWidget* parent_frame, TextPane* textbox)
 
     state.btn_prev = new QPushButton(QStringLiteral("◀"), bar);
     state.btn_next = new QPushButton(QStringLiteral("▶"), bar);
+    state.btn_prev->setAccessibleName(QString::fromUtf8(texts::find_previous_name));
+    state.btn_next->setAccessibleName(QString::fromUtf8(texts::find_next_name));
     for (QPushButton* button : {state.btn_prev, state.btn_next}) {
         button->setFixedSize(30, 28);
         button->setEnabled(false);

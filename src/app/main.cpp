@@ -1,19 +1,30 @@
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include <QApplication>
 
 #include "ai_engine/service_settings.h"
 #include "app/qt_desktop.h"
+#include "app/texts.h"
 #include "app/theme.h"
 #include "app/veltaris_app.h"
 #include "config_manager/config_manager.h"
 
 int main(int argc, char** argv)
 {
+    // Answered before the toolkit starts, so that it needs no display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--version") {
+            std::printf("%s %s\n", texts::app_name, VELTARIS_VERSION);
+            return EXIT_SUCCESS;
+        }
+    }
+
     ai_engine::initialize();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Clinical Veltaris"));
+    QApplication::setApplicationVersion(QStringLiteral(VELTARIS_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("clinical-veltaris"));
     theme::apply(application);
 

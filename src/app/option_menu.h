@@ -5,7 +5,11 @@
 
 // A drop-down of fixed choices that can also show, and give back, a value outside them
 // (a model name read from the configuration file) until the user picks one of the choices.
+// Screen readers hear it under its accessible name, with the value shown, and open its list
+// with its default action.
 class OptionMenu final : public QComboBox {
+    Q_OBJECT
+
 public:
     explicit OptionMenu(const QStringList& choices, QWidget* parent = nullptr);
 
@@ -13,4 +17,6 @@ public:
     void set_value(const QString& value);
     // Replaces the choices; the value shown stays, as a value outside them if need be.
     void set_choices(const QStringList& choices);
+
+    void showPopup() override;
 };

@@ -21,6 +21,7 @@ ScrollableFrame::ScrollableFrame(const QString& caption, QWidget* parent)
     scroll_area->setWidgetResizable(true);
     scroll_area->setFrameShape(QFrame::NoFrame);
     scroll_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_area->setAccessibleName(caption);
     scroll_area->setWidget(content_);
     content_->setAutoFillBackground(false);
     scroll_area->viewport()->setAutoFillBackground(false);

@@ -74,8 +74,10 @@ void VeltarisApp::create_sidebar()
     masking->setParent(api_key_entry);
     api_key_entry->setStyle(masking);
     api_key_entry->setEchoMode(QLineEdit::Password);
+    api_key_entry->setAccessibleName(QString::fromUtf8(texts::key_entry_name));
     show_key_btn = new QPushButton(QString::fromUtf8(texts::key_masked_button), key_row);
     show_key_btn->setFixedWidth(30);
+    show_key_btn->setAccessibleName(QString::fromUtf8(texts::show_key_name));
     connect(show_key_btn, &QPushButton::clicked, this, &VeltarisApp::toggle_key_visibility);
     key_layout->addWidget(api_key_entry, 1);
     key_layout->addWidget(show_key_btn);
@@ -83,6 +85,7 @@ void VeltarisApp::create_sidebar()
 
     add_row(sidebar_label(texts::model_label, theme::font(13, true), sidebar), 4);
     model_menu = new OptionMenu({QString::fromUtf8(texts::model_flash), QString::fromUtf8(texts::model_pro)}, sidebar);
+    model_menu->setAccessibleName(QString::fromUtf8(texts::model_menu_name));
     add_row(model_menu, 5);
 
     only_drugs_checkbox = new QCheckBox(QString::fromUtf8(texts::only_drugs_checkbox), sidebar);

@@ -39,6 +39,20 @@ inline constexpr const char* tab_cross = "Confronto Documenti";
 inline constexpr const char* tab_qa = "Domande & Risposte";
 inline constexpr const char* tab_limits = "Limiti API";
 
+// Names a screen reader announces, where the visible text does not say what a control is.
+inline constexpr const char* key_entry_name = "Chiave API Gemini";
+inline constexpr const char* show_key_name = "Mostra o nascondi la chiave";
+inline constexpr const char* model_menu_name = "Modello IA";
+inline constexpr const char* open_row_name = "Apri %1";
+inline constexpr const char* remove_row_name = "Rimuovi %1";
+inline constexpr const char* overview_pane_name = "Panoramica dei documenti";
+inline constexpr const char* result_pane_name = "Risultato: %1";
+inline constexpr const char* chat_pane_name = "Conversazione";
+inline constexpr const char* question_entry_name = "Domanda";
+inline constexpr const char* find_entry_name = "Cerca in %1";
+inline constexpr const char* find_previous_name = "Occorrenza precedente";
+inline constexpr const char* find_next_name = "Occorrenza successiva";
+
 // Status line.
 inline constexpr const char* status_waiting = "In attesa...";
 inline constexpr const char* status_key_loaded = "Pronto (Chiave API salvata caricata)";

@@ -140,6 +140,11 @@ QWidget* VeltarisApp::tab_page(int index) const
     return tabview->widget(index);
 }
 
+QString VeltarisApp::tab_title(int index) const
+{
+    return tabview->tabText(index).replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
 void VeltarisApp::create_status_bar()
 {
     status_frame = new QFrame(centralWidget());

@@ -259,6 +259,8 @@ private:
 
     void set_controls_enabled(bool enabled);
     QWidget* tab_page(int index) const;
+    // The title of a tab of tabview as it reads on screen.
+    QString tab_title(int index) const;
     // The four analysis panes in the order trials, recommendations, cross comparison, references.
     std::vector<AnalysisPane> analysis_panes() const;
 

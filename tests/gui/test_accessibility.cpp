@@ -1,0 +1,223 @@
+#include <algorithm>
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "app/option_menu.h"
+#include "app/scrollable_frame.h"
+#include "app/text_pane.h"
+#include "app/theme.h"
+#include "window_harness.h"
+
+namespace {
+
+QAccessibleInterface* accessible(QWidget* widget)
+{
+    return QAccessible::queryAccessibleInterface(widget);
+}
+
+// What a screen reader announces for the widget.
+QString spoken_name(QWidget* widget)
+{
+    QAccessibleInterface* interface = accessible(widget);
+    return interface != nullptr ? interface->text(QAccessible::Name) : QString();
+}
+
+// A name made only of symbols ("📂", "◀") tells a listener nothing.
+bool says_something(const QString& name)
+{
+    return std::any_of(name.begin(), name.end(), [](QChar c) { return c.isLetter(); });
+}
+
+// Where a widget sits, for a failure message: its ancestors' classes and object names, with the
+// pages of tab views given by their tab titles.
+QString place_of(const QWidget* widget)
+{
+    QStringList steps;
+    for (const QWidget* step = widget; step != nullptr; step = step->parentWidget()) {
+        const QWidget* holder = step->parentWidget();
+        const auto* tabs = holder != nullptr ? qobject_cast<const QTabWidget*>(holder->parentWidget()) : nullptr;
+        if (qobject_cast<const QStackedWidget*>(holder) != nullptr && tabs != nullptr) {
+            const QString title = tabs->tabText(tabs->indexOf(step)).replace(QStringLiteral("&&"), QStringLiteral("&"));
+            steps.prepend(QStringLiteral("tab \"%1\"").arg(title));
+            step = holder;
+            continue;
+        }
+        const QString name = step->objectName();
+        steps.prepend(QString::fromLatin1(step->metaObject()->className())
+                      + (name.isEmpty() ? QString() : QStringLiteral("#") + name));
+    }
+    return steps.join(QStringLiteral(" > "));
+}
+
+document_processor::DocumentStats record(const std::string& filename)
+{
+    document_processor::DocumentStats stats;
+    stats.filename = filename;
+    stats.type = "PDF";
+    stats.pages_or_sections = 1;
+    stats.char_count = 100;
+    stats.filepath = "/documenti/" + filename;
+    stats.text = "Testo";
+    return stats;
+}
+
+// One row in each list, so that the rows' buttons exist too.
+void add_one_document_to_each_list(VeltarisApp& window)
+{
+    window.doc_stats = {record("linee_guida_esc.pdf")};
+    window.other_stats = {record("registro.pdf")};
+    window.update_sidebar_file_list();
+    window.update_sidebar_other_list();
+}
+
+QPushButton* row_button(const ScrollableFrame* list, const char* object_name)
+{
+    return list->rows().front()->findChild<QPushButton*>(QString::fromLatin1(object_name));
+}
+
+using WidgetOf = QWidget* (*)(VeltarisApp&);
+
+}  // namespace
+
+Q_DECLARE_METATYPE(WidgetOf)
+
+class AccessibilityTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { theme::apply(*qApp); }
+
+    // Whatever a later change adds, a control that keyboard focus can reach needs a name.
+    void every_focusable_widget_has_a_name()
+    {
+        WindowHarness harness;
+        VeltarisApp& window = *harness.window;
+        add_one_document_to_each_list(window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The open list of the menu is reachable too.
+        window.model_menu->showPopup();
+
+        int unnamed = 0;
+        for (QWidget* widget : window.findChildren<QWidget*>()) {
+            // A widget with a focus proxy hands its focus on; the proxy is the one reached.
+            if (widget->focusPolicy() == Qt::NoFocus || widget->focusProxy() != nullptr) {
+                continue;
+            }
+            const QString name = spoken_name(widget);
+            if (!says_something(name)) {
+                qWarning().noquote() << "without a name:" << place_of(widget) << "reads" << name;
+                ++unnamed;
+            }
+        }
+        QVERIFY2(unnamed == 0, qPrintable(QStringLiteral("%1 focusable widgets have no name").arg(unnamed)));
+    }
+
+    void controls_are_named_after_what_they_are_data()
+    {
+        QTest::addColumn<WidgetOf>("widget");
+        QTest::addColumn<QString>("name");
+
+        QTest::newRow("key field") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.api_key_entry; })
+                                   << "Chiave API Gemini";
+        QTest::newRow("show-key button") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.show_key_btn; })
+                                         << "Mostra o nascondi la chiave";
+        QTest::newRow("model menu") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.model_menu; })
+                                    << "Modello IA";
+        QTest::newRow("guideline list")
+            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.files_scroll_frame->findChild<QScrollArea*>(); })
+            << "Linee Guida Caricate";
+        QTest::newRow("open button of a row")
+            << WidgetOf([](VeltarisApp& w) -> QWidget* { return row_button(w.files_scroll_frame, "open_button"); })
+            << "Apri linee_guida_esc.pdf";
+        QTest::newRow("remove button of a row")
+            << WidgetOf([](VeltarisApp& w) -> QWidget* { return row_button(w.other_scroll_frame, "remove_button"); })
+            << "Rimuovi registro.pdf";
+        QTest::newRow("overview pane") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.doc_preview_text; })
+                                       << "Panoramica dei documenti";
+        QTest::newRow("documents find field")
+            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.search_states.at(w.doc_preview_text).entry; })
+            << "Cerca in Documenti";
+        QTest::newRow("trials pane") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.trials_textbox; })
+                                     << "Risultato: Trial di Confronto";
+        QTest::newRow("references pane") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.references_textbox; })
+                                         << "Risultato: Riferimenti in Altri Doc";
+        QTest::newRow("cross find field")
+            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.search_states.at(w.cross_textbox).entry; })
+            << "Cerca in Confronto Documenti";
+        QTest::newRow("previous match")
+            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.search_states.at(w.recs_textbox).btn_prev; })
+            << "Occorrenza precedente";
+        QTest::newRow("next match")
+            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.search_states.at(w.recs_textbox).btn_next; })
+            << "Occorrenza successiva";
+        QTest::newRow("chat pane") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.chat_history; })
+                                   << "Conversazione";
+        QTest::newRow("question field") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.question_entry; })
+                                        << "Domanda";
+    }
+
+    void controls_are_named_after_what_they_are()
+    {
+        QFETCH(WidgetOf, widget);
+        QFETCH(QString, name);
+
+        WindowHarness harness;
+        add_one_document_to_each_list(*harness.window);
+        QCOMPARE(spoken_name(widget(*harness.window)), name);
+    }
+
+    void model_menu_reads_the_value_shown_data()
+    {
+        QTest::addColumn<QString>("config_file");
+        QTest::addColumn<QString>("value");
+
+        QTest::newRow("one of the choices") << R"({"model": "gemini-2.5-pro"})" << "gemini-2.5-pro";
+        QTest::newRow("outside the choices") << R"({"model": "gemini-3.0-experimental"})"
+                                             << "gemini-3.0-experimental";
+    }
+
+    void model_menu_reads_the_value_shown()
+    {
+        QFETCH(QString, config_file);
+        QFETCH(QString, value);
+
+        WindowHarness harness(config_file.toStdString());
+        QCOMPARE(accessible(harness.window->model_menu)->text(QAccessible::Value), value);
+    }
+
+    // A screen reader opens the list with the menu's default action, and closes it the same way.
+    void model_menu_opens_through_its_accessible_action()
+    {
+        WindowHarness harness;
+        OptionMenu& menu = *harness.window->model_menu;
+        harness.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
+
+        QAccessibleInterface* interface = accessible(&menu);
+        QAccessibleActionInterface* actions = interface->actionInterface();
+        QVERIFY(actions != nullptr);
+        QVERIFY(!actions->actionNames().isEmpty());
+        const QString default_action = actions->actionNames().front();
+        QVERIFY(interface->state().collapsed);
+
+        actions->doAction(default_action);
+        QTRY_VERIFY(menu.view()->isVisible());
+        QVERIFY(interface->state().expanded);
+        QCOMPARE(spoken_name(menu.view()), QStringLiteral("Modello IA"));
+
+        actions->doAction(default_action);
+        QTRY_VERIFY(!menu.view()->isVisible());
+        QCOMPARE(menu.value(), QStringLiteral("gemini-2.5-flash"));
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "test_accessibility.moc"
