@@ -2,7 +2,9 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "ai_engine/answer_stream.h"
 #include "ai_engine/gemini_response.h"
 #include "ai_engine/service_settings.h"
 
@@ -19,6 +21,14 @@ struct GenerationSettings {
 // Chooses the overall time-out: the key probe is short, a request carrying a whole corpus can take minutes.
 enum class RequestKind { key_probe, corpus_request };
 
+// How a streamed answer ended: the pieces that arrived, joined, and what ended it when it was not
+// the service's finish reason.
+struct StreamResult {
+    Answer answer;
+    std::optional<std::variant<ServiceError, OtherFailure>> failure;
+    bool stopped = false;
+};
+
 // A Gemini client bound to one key; it makes one blocking HTTP request per call and keeps nothing between calls.
 class GeminiClient {
 public:
@@ -28,7 +38,21 @@ public:
     GenerateResult generate_content(const std::string& model, const std::string& contents,
                                     const GenerationSettings& settings, RequestKind kind) const;
 
+    // The same request as generate_content with a corpus, sent to streamGenerateContent: the answer's
+    // pieces reach `stream` as they arrive. Never throws.
+    StreamResult stream_content(const std::string& model, const std::string& contents,
+                                const GenerationSettings& settings, const AnswerStream& stream) const;
+
+    // The tokens of `contents` by the model's own count (countTokens); nothing when the count failed.
+    std::optional<long long> count_tokens(const std::string& model, const std::string& contents) const;
+    // The model's inputTokenLimit (GET models/{model}); nothing when the service did not give it.
+    std::optional<long long> input_token_limit(const std::string& model) const;
+
 private:
+    // One plain exchange; the status and body, or nothing when the transfer failed.
+    std::optional<std::pair<long, std::string>> fetch(const std::string& url, const std::string* post_body,
+                                                      std::chrono::milliseconds timeout) const;
+
     std::string api_key_;
     ServiceSettings settings_;
 };
