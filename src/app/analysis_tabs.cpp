@@ -128,7 +128,8 @@ std::optional<VeltarisApp::ApiAccess> VeltarisApp::check_api_and_corpus()
 
 void VeltarisApp::run_trials_analysis()
 {
-    if (const auto access = check_api_and_corpus(); access && corpus_fits_model(corpus_text, lg_tokens_, access->model)) {
+    const auto access = check_api_and_corpus();
+    if (access && corpus_fits_model(corpus_text, lg_tokens_, access->model)) {
         start_analysis({trials_textbox, text(texts::trials_waiting), texts::trials_running, texts::trials_done,
                         corpus_request(&ai_engine::generate_trials_summary, *access, corpus_text, only_drugs_var)});
     }
@@ -136,7 +137,8 @@ void VeltarisApp::run_trials_analysis()
 
 void VeltarisApp::run_recs_analysis()
 {
-    if (const auto access = check_api_and_corpus(); access && corpus_fits_model(corpus_text, lg_tokens_, access->model)) {
+    const auto access = check_api_and_corpus();
+    if (access && corpus_fits_model(corpus_text, lg_tokens_, access->model)) {
         start_analysis({recs_textbox, text(texts::recs_waiting), texts::recs_running, texts::recs_done,
                         corpus_request(&ai_engine::generate_recommendations_summary, *access, corpus_text,
                                        only_drugs_var)});

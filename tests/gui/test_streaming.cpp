@@ -22,7 +22,7 @@ const QString chat_header = QStringLiteral(
     "--------------------------------------\n");
 const QString separator = QStringLiteral("--------------------------------------------------\n");
 
-// Counts as a text request's answer only for a request that generates content.
+// The count of the corpus a countTokens request carries: the guideline one, else the other one.
 nlohmann::json count_answer(const fake_gemini::RecordedRequest& request, long long guidelines, long long other)
 {
     return {{"totalTokens", request.body.find("Linee Guida A") != std::string::npos ? guidelines : other}};
@@ -137,7 +137,8 @@ private slots:
         QFETCH(bool, first_piece);
         QFETCH(QString, result);
         // Without the stop, the answer would take an hour.
-        server().enqueue(first_piece ? fake_gemini::streamed_answer({"Uno, ", "due."}, 1h) : fake_gemini::never_answer());
+        server().enqueue(first_piece ? fake_gemini::streamed_answer({"Uno, ", "due."}, 1h)
+                                     : fake_gemini::never_answer());
 
         QTest::mouseClick(window().gen_trials_btn, Qt::LeftButton);
         QVERIFY(server().wait_for_requests(1, 10s));

@@ -299,7 +299,8 @@ struct FakeGeminiServer::Impl {
         response.set_chunked_content_provider(
             scripted.content_type, [this, chunks, pause = scripted.pause](std::size_t, httplib::DataSink& sink) {
                 for (std::size_t i = 0; i < chunks->size(); ++i) {
-                    if ((i > 0 && !pause_between_chunks(pause)) || !sink.write((*chunks)[i].data(), (*chunks)[i].size())) {
+                    const std::string& chunk = (*chunks)[i];
+                    if ((i > 0 && !pause_between_chunks(pause)) || !sink.write(chunk.data(), chunk.size())) {
                         return false;
                     }
                 }

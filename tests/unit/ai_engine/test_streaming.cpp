@@ -59,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 const std::string summary_prefix = "Errore durante la generazione del riassunto: ";
+const std::string broken = summary_prefix + "connessione interrotta prima della risposta completa del servizio";
 
 class StreamedRequest : public EngineTest {
 protected:
@@ -122,12 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         EndingCase{"cut_short",
                    {sse_event(answer_piece("Uno, ")), sse_event(answer_piece("due"))},
-                   "Uno, due\n\n" + summary_prefix + "connessione interrotta prima della risposta completa del servizio"},
+                   "Uno, due\n\n" + broken},
         EndingCase{"cut_inside_an_event",
                    {sse_event(answer_piece("Uno, ")), "data: {\"candidates\": [{\"finishReason\": \"STOP\""},
-                   "Uno, \n\n" + summary_prefix + "connessione interrotta prima della risposta completa del servizio"},
-        EndingCase{"cut_before_any_piece", {": keep-alive\n\n"},
-                   summary_prefix + "connessione interrotta prima della risposta completa del servizio"},
+                   "Uno, \n\n" + broken},
+        EndingCase{"cut_before_any_piece", {": keep-alive\n\n"}, broken},
         EndingCase{"error_event_mid_stream",
                    {sse_event(answer_piece("Uno, ")), sse_event(overloaded), sse_event(last_answer_piece("due"))},
                    "Uno, \n\nErrore API (503): The model is overloaded."},
