@@ -4,7 +4,7 @@
 #include "ai_engine/gemini_client.h"
 #include "ai_engine/placeholders.h"
 #include "ai_engine/prompts.h"
-#include "ai_engine/result_texts.h"
+#include "ai_engine/streamed_text.h"
 
 namespace ai_engine {
 
@@ -60,26 +60,28 @@ std::string system_instruction(const TextRequest& request, bool only_drugs)
     return text;
 }
 
-GenerateResult send(const std::string& api_key, const std::string& model_name, const TextRequest& request,
-                    bool only_drugs, std::initializer_list<Placeholder> values)
+StreamResult send(const std::string& api_key, const std::string& model_name, const TextRequest& request,
+                  bool only_drugs, std::initializer_list<Placeholder> values, const AnswerStream& stream)
 {
     try {
         GenerationSettings settings;
         settings.system_instruction = system_instruction(request, only_drugs);
         settings.temperature = request.temperature;
         const std::string prompt = fill_placeholders(request.prompt, values);
-        return get_client(api_key).generate_content(model_name, prompt, settings, RequestKind::corpus_request);
+        return get_client(api_key).stream_content(model_name, prompt, settings, stream);
     } catch (const std::bad_alloc&) {
         // A corpus too large to copy into a prompt.
-        return OtherFailure{std::string(prompts::out_of_memory)};
+        StreamResult failed;
+        failed.failure = OtherFailure{std::string(prompts::out_of_memory)};
+        return failed;
     }
 }
 
-std::string run_text_request(const std::string& api_key, const std::string& model_name, const TextRequest& request,
-                             bool only_drugs, std::initializer_list<Placeholder> values)
+TextOutcome run_text_request(const std::string& api_key, const std::string& model_name, const TextRequest& request,
+                             bool only_drugs, std::initializer_list<Placeholder> values, const AnswerStream& stream)
 {
-    return analysis_result_text(send(api_key, model_name, request, only_drugs, values), request.failure_prefix,
-                                model_name);
+    return streamed_result_text(send(api_key, model_name, request, only_drugs, values, stream),
+                                request.failure_prefix, model_name);
 }
 
 }  // namespace
@@ -87,34 +89,66 @@ std::string run_text_request(const std::string& api_key, const std::string& mode
 std::string generate_trials_summary(const std::string& api_key, const std::string& model_name,
                                     const std::string& corpus, bool only_drugs)
 {
-    return run_text_request(api_key, model_name, trials, only_drugs, {{"corpus", corpus}});
+    return generate_trials_summary(api_key, model_name, corpus, only_drugs, AnswerStream{}).text;
 }
 
 std::string generate_recommendations_summary(const std::string& api_key, const std::string& model_name,
                                              const std::string& corpus, bool only_drugs)
 {
-    return run_text_request(api_key, model_name, recommendations, only_drugs, {{"corpus", corpus}});
+    return generate_recommendations_summary(api_key, model_name, corpus, only_drugs, AnswerStream{}).text;
 }
 
 std::string generate_cross_document_summary(const std::string& api_key, const std::string& model_name,
                                             const std::string& corpus, bool only_drugs)
 {
-    return run_text_request(api_key, model_name, cross_document, only_drugs, {{"corpus", corpus}});
+    return generate_cross_document_summary(api_key, model_name, corpus, only_drugs, AnswerStream{}).text;
 }
 
 std::string generate_other_docs_references(const std::string& api_key, const std::string& model_name,
                                            const std::string& other_corpus, const std::string& topic_title,
                                            bool only_drugs)
 {
-    return run_text_request(api_key, model_name, other_references, only_drugs,
-                            {{"topic_title", topic_title}, {"corpus", other_corpus}});
+    return generate_other_docs_references(api_key, model_name, other_corpus, topic_title, only_drugs, AnswerStream{})
+        .text;
 }
 
 std::string ask_custom_question(const std::string& api_key, const std::string& model_name, const std::string& corpus,
                                 const std::string& question, bool only_drugs)
 {
+    return ask_custom_question(api_key, model_name, corpus, question, only_drugs, AnswerStream{}).text;
+}
+
+TextOutcome generate_trials_summary(const std::string& api_key, const std::string& model_name,
+                                    const std::string& corpus, bool only_drugs, const AnswerStream& stream)
+{
+    return run_text_request(api_key, model_name, trials, only_drugs, {{"corpus", corpus}}, stream);
+}
+
+TextOutcome generate_recommendations_summary(const std::string& api_key, const std::string& model_name,
+                                             const std::string& corpus, bool only_drugs, const AnswerStream& stream)
+{
+    return run_text_request(api_key, model_name, recommendations, only_drugs, {{"corpus", corpus}}, stream);
+}
+
+TextOutcome generate_cross_document_summary(const std::string& api_key, const std::string& model_name,
+                                            const std::string& corpus, bool only_drugs, const AnswerStream& stream)
+{
+    return run_text_request(api_key, model_name, cross_document, only_drugs, {{"corpus", corpus}}, stream);
+}
+
+TextOutcome generate_other_docs_references(const std::string& api_key, const std::string& model_name,
+                                           const std::string& other_corpus, const std::string& topic_title,
+                                           bool only_drugs, const AnswerStream& stream)
+{
+    return run_text_request(api_key, model_name, other_references, only_drugs,
+                            {{"topic_title", topic_title}, {"corpus", other_corpus}}, stream);
+}
+
+TextOutcome ask_custom_question(const std::string& api_key, const std::string& model_name, const std::string& corpus,
+                                const std::string& question, bool only_drugs, const AnswerStream& stream)
+{
     return run_text_request(api_key, model_name, custom_question, only_drugs,
-                            {{"question", question}, {"corpus", corpus}});
+                            {{"question", question}, {"corpus", corpus}}, stream);
 }
 
 }  // namespace ai_engine

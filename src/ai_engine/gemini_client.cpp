@@ -1,6 +1,7 @@
 #include "ai_engine/gemini_client.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include <curl/curl.h>
 #include <nlohmann/json.hpp>
 
+#include "ai_engine/event_stream.h"
 #include "ai_engine/placeholders.h"
 #include "ai_engine/prompts.h"
 
@@ -272,6 +274,220 @@ std::variant<Exchange, OtherFailure> GeminiClient::list_models_page(const std::s
         path += "&pageToken=" + percent_encode_path_segment(page_token);
     }
     return exchange(path, nullptr, settings_.probe_timeout);
+}
+
+namespace {
+
+// What the transfer of a streamed answer gathers as its bytes arrive.
+struct StreamReception {
+    CURL* handle;
+    const AnswerStream& stream;
+    EventStreamParser parser;
+    ReceivedBody error_body;  // the whole body, when the status is not a success
+    std::size_t received = 0;
+    std::size_t limit = 0;
+    bool over_limit = false;
+    bool status_known = false;
+    bool success_status = false;
+    StreamResult result;
+    bool finished = false;  // an event carried a finish (or block) reason
+
+    StreamReception(CURL* curl, const AnswerStream& watcher, std::size_t max_bytes)
+        : handle(curl),
+          stream(watcher),
+          parser([this](std::string_view data) { take_event(data); }),
+          error_body{{}, max_bytes, false},
+          limit(max_bytes)
+    {
+    }
+
+    void take_event(std::string_view data)
+    {
+        if (result.failure) {
+            return;
+        }
+        GenerateResult piece = interpret_stream_event(data);
+        if (auto* failure = std::get_if<ServiceError>(&piece)) {
+            result.failure = std::move(*failure);
+            return;
+        }
+        if (auto* failure = std::get_if<OtherFailure>(&piece)) {
+            result.failure = std::move(*failure);
+            return;
+        }
+        Answer& part = std::get<Answer>(piece);
+        if (part.text) {
+            if (!result.answer.text) {
+                result.answer.text.emplace();
+            }
+            result.answer.text->append(*part.text);
+            if (!part.text->empty() && stream.on_piece) {
+                stream.on_piece(*part.text);
+            }
+        }
+        if (!part.reason.empty()) {
+            result.answer.reason = part.reason;
+            finished = true;
+        }
+        if (part.total_tokens) {
+            result.answer.total_tokens = part.total_tokens;
+        }
+    }
+};
+
+// Only a success status brings an event stream; any other brings one body, read whole at the end.
+std::size_t receive_stream(char* data, std::size_t size, std::size_t count, void* target)
+{
+    auto& reception = *static_cast<StreamReception*>(target);
+    const std::size_t length = size * count;
+    if (!reception.status_known) {
+        long status = 0;
+        curl_easy_getinfo(reception.handle, CURLINFO_RESPONSE_CODE, &status);
+        reception.status_known = true;
+        reception.success_status = status >= 200 && status < 300;
+    }
+    if (!reception.success_status) {
+        return receive(data, size, count, &reception.error_body);
+    }
+    if (length > reception.limit - reception.received) {
+        reception.over_limit = true;
+        return 0;
+    }
+    reception.received += length;
+    try {
+        reception.parser.feed(std::string_view(data, length));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return length;
+}
+
+// libcurl calls this at least about once a second, also while no byte arrives.
+int check_for_stop(void* stop_flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* stop = static_cast<const std::atomic<bool>*>(stop_flag);
+    return stop && stop->load() ? 1 : 0;
+}
+
+}  // namespace
+
+StreamResult GeminiClient::stream_content(const std::string& model, const std::string& contents,
+                                          const GenerationSettings& settings, const AnswerStream& stream) const
+{
+    StreamResult failed;
+    if (has_control_character(api_key_)) {
+        failed.failure = OtherFailure{std::string(prompts::key_has_control_characters)};
+        return failed;
+    }
+    try {
+        const CurlHandle handle(curl_easy_init());
+        const HeaderList headers = request_headers(api_key_);
+        if (!handle || !headers) {
+            failed.failure = OtherFailure{std::string(prompts::client_not_created)};
+            return failed;
+        }
+        const std::string url = settings_.base_url + "/v1beta/models/" + percent_encode_path_segment(model)
+                                + ":streamGenerateContent?alt=sse";
+        const std::string body = request_body(contents, settings);
+        StreamReception reception(handle.get(), stream, settings_.max_answer_bytes);
+        char error_text[CURL_ERROR_SIZE] = "";
+
+        OptionSetter options(handle.get());
+        options.set(CURLOPT_ERRORBUFFER, error_text)
+            .set(CURLOPT_URL, url.c_str())
+            .set(CURLOPT_PROTOCOLS_STR, "https,http")
+            .set(CURLOPT_NOPROXY, never_proxied)
+            .set(CURLOPT_NOSIGNAL, 1L)
+            .set(CURLOPT_HTTPHEADER, headers.get())
+            .set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()))
+            .set(CURLOPT_POSTFIELDS, body.data())
+            .set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connect_timeout.count()))
+            .set(CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.request_timeout.count()))
+            .set(CURLOPT_WRITEFUNCTION, &receive_stream)
+            .set(CURLOPT_WRITEDATA, &reception)
+            .set(CURLOPT_XFERINFOFUNCTION, &check_for_stop)
+            .set(CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(stream.stop))
+            .set(CURLOPT_NOPROGRESS, 0L);
+        if (options.status() != CURLE_OK) {
+            failed.failure = OtherFailure{curl_easy_strerror(options.status())};
+            return failed;
+        }
+
+        const CURLcode outcome = curl_easy_perform(handle.get());
+        StreamResult& result = reception.result;
+        if (outcome == CURLE_ABORTED_BY_CALLBACK) {
+            result.stopped = true;
+            return std::move(result);
+        }
+        if (outcome != CURLE_OK) {
+            // An error the service reported in the stream says more than the broken transfer after it.
+            if (!result.failure) {
+                ReceivedBody sizes{{}, 0, reception.over_limit || reception.error_body.over_limit};
+                result.failure = OtherFailure{transfer_failure(outcome, error_text, sizes)};
+            }
+            return std::move(result);
+        }
+        long status = 0;
+        curl_easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &status);
+        if (status < 200 || status >= 300) {
+            GenerateResult answer = interpret_response(status, reception.error_body.bytes);
+            if (auto* error = std::get_if<ServiceError>(&answer)) {
+                result.failure = std::move(*error);
+            } else if (auto* other = std::get_if<OtherFailure>(&answer)) {
+                result.failure = std::move(*other);
+            }
+        } else if (!result.failure && !reception.finished) {
+            // The service ends every answer with a finish reason; a stream without one was cut short.
+            result.failure = OtherFailure{std::string(prompts::connection_broken)};
+        }
+        return std::move(result);
+    } catch (const std::bad_alloc&) {
+        failed.failure = OtherFailure{std::string(prompts::out_of_memory)};
+        return failed;
+    }
+}
+
+namespace {
+
+// A count the service gave as a whole number of at least `minimum`, else nothing.
+std::optional<long long> count_member(const std::variant<Exchange, OtherFailure>& outcome, const char* name,
+                                      long long minimum)
+{
+    const auto* exchange = std::get_if<Exchange>(&outcome);
+    if (!exchange || exchange->status != 200) {
+        return std::nullopt;
+    }
+    const auto root = nlohmann::json::parse(exchange->body, nullptr, false);
+    if (!root.is_object()) {
+        return std::nullopt;
+    }
+    const auto member = root.find(name);
+    if (member == root.end() || !member->is_number_integer() || member->get<long long>() < minimum) {
+        return std::nullopt;
+    }
+    return member->get<long long>();
+}
+
+}  // namespace
+
+std::optional<long long> GeminiClient::count_tokens(const std::string& model, const std::string& contents) const
+{
+    try {
+        const std::string body = request_body(contents, GenerationSettings{});
+        return count_member(
+            exchange("/v1beta/models/" + percent_encode_path_segment(model) + ":countTokens", &body,
+                     settings_.request_timeout),
+            "totalTokens", 0);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<long long> GeminiClient::input_token_limit(const std::string& model) const
+{
+    return count_member(exchange("/v1beta/models/" + percent_encode_path_segment(model), nullptr,
+                                 settings_.probe_timeout),
+                        "inputTokenLimit", 1);
 }
 
 GeminiClient get_client(const std::string& api_key) { return GeminiClient(api_key, service_settings()); }

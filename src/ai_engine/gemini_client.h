@@ -3,8 +3,10 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
+#include "ai_engine/answer_stream.h"
 #include "ai_engine/gemini_response.h"
 #include "ai_engine/service_settings.h"
 
@@ -27,6 +29,14 @@ struct Exchange {
     std::string body;
 };
 
+// How a streamed answer ended: the pieces that arrived, joined, and what ended it when it was not
+// the service's finish reason.
+struct StreamResult {
+    Answer answer;
+    std::optional<std::variant<ServiceError, OtherFailure>> failure;
+    bool stopped = false;
+};
+
 // A Gemini client bound to one key; it makes one blocking HTTP request per call and keeps nothing between calls.
 class GeminiClient {
 public:
@@ -38,6 +48,16 @@ public:
 
     // One page of the list of models the key can use (`page_token` empty for the first). Never throws.
     std::variant<Exchange, OtherFailure> list_models_page(const std::string& page_token) const;
+
+    // The same request as generate_content with a corpus, sent to streamGenerateContent: the answer's
+    // pieces reach `stream` as they arrive. Never throws.
+    StreamResult stream_content(const std::string& model, const std::string& contents,
+                                const GenerationSettings& settings, const AnswerStream& stream) const;
+
+    // The tokens of `contents` by the model's own count (countTokens); nothing when the count failed.
+    std::optional<long long> count_tokens(const std::string& model, const std::string& contents) const;
+    // The model's inputTokenLimit (GET models/{model}); nothing when the service did not give it.
+    std::optional<long long> input_token_limit(const std::string& model) const;
 
 private:
     std::variant<Exchange, OtherFailure> exchange(const std::string& path, const std::string* body,

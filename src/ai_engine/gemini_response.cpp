@@ -47,10 +47,25 @@ std::string block_reason(const json& root)
     return feedback ? string_member(*feedback, "blockReason") : std::string();
 }
 
+// Only informs the usage monitor: a missing or odd count must not turn an answer into a failure.
+std::optional<long long> total_token_count(const json& root)
+{
+    const auto usage = root.find("usageMetadata");
+    if (usage == root.end() || !usage->is_object()) {
+        return std::nullopt;
+    }
+    const auto total = usage->find("totalTokenCount");
+    if (total == usage->end() || !total->is_number_integer()) {
+        return std::nullopt;
+    }
+    return total->get<long long>();
+}
+
 // The first candidate's text parts joined, thoughts left out; no text when there is no text part.
 Answer answer_of(const json& root)
 {
     Answer answer;
+    answer.total_tokens = total_token_count(root);
     const json* candidates = optional_member(root, "candidates", &json::is_array);
     if (!candidates || candidates->empty()) {
         answer.reason = block_reason(root);
@@ -176,6 +191,11 @@ GenerateResult interpret_response(long http_status, std::string_view body)
         return OtherFailure{fill_placeholders(prompts::unexpected_status, {{"status", std::to_string(http_status)}})};
     }
     return answer_from_body(http_status, body);
+}
+
+GenerateResult interpret_stream_event(std::string_view data)
+{
+    return answer_from_body(200, data);
 }
 
 }  // namespace ai_engine

@@ -13,6 +13,7 @@ namespace ai_engine {
 struct Answer {
     std::optional<std::string> text;
     std::string reason;
+    std::optional<long long> total_tokens;  // usageMetadata.totalTokenCount, when given as a count
 };
 
 // The service answered with an error status.
@@ -31,5 +32,9 @@ using GenerateResult = std::variant<Answer, ServiceError, OtherFailure>;
 
 // Turns the status and body of a completed exchange into a result. Accepts any bytes and never throws.
 GenerateResult interpret_response(long http_status, std::string_view body);
+
+// Turns the data of one event of a streamed answer into its piece of the answer (or the error it
+// reports). Accepts any bytes and never throws.
+GenerateResult interpret_stream_event(std::string_view data);
 
 }  // namespace ai_engine

@@ -21,6 +21,8 @@ const std::string_view summary_failure_prefix = R"txt(Errore durante la generazi
 const std::string_view cross_document_failure_prefix = R"txt(Errore durante la generazione della sintesi delle corrispondenze: )txt";
 const std::string_view other_references_failure_prefix = R"txt(Errore durante la ricerca di riferimenti negli altri documenti: )txt";
 const std::string_view question_failure_prefix = R"txt(Errore durante la risposta alla domanda: )txt";
+const std::string_view stopped_after_part = R"txt([Risposta interrotta dall'utente])txt";
+const std::string_view stopped_before_answer = R"txt(Richiesta interrotta dall'utente.)txt";
 
 const std::string_view analysis_instruction = R"txt(Sei un assistente IA esperto nell'analisi di linee guida cliniche e documenti medici. Il tuo compito è analizzare i testi forniti ed estrarre le informazioni richieste in modo oggettivo e preciso, citando sempre la fonte esatta (nome del file e pagina/sezione) basandoti sui delimitatori presenti nel testo come '--- INIZIO PAGINA X DI nome_file ---' o '--- SEZIONE: ... ---'.)txt";
 

@@ -25,6 +25,8 @@ extern const std::string_view cross_document_failure_prefix;
 extern const std::string_view other_references_failure_prefix;
 extern const std::string_view question_failure_prefix;
 extern const std::string_view model_retired;  // {model}; follows the service error text
+extern const std::string_view stopped_after_part;  // follows what arrived, after a blank line
+extern const std::string_view stopped_before_answer;
 
 extern const std::string_view analysis_instruction;  // trials and recommendations
 extern const std::string_view analysis_drugs_only;

@@ -20,15 +20,18 @@ QString text(const char* utf8_text) { return QString::fromUtf8(utf8_text); }
 
 bool is_blank(const std::string& corpus) { return utf8::trim(corpus).empty(); }
 
-using CorpusAnalysis = std::string (*)(const std::string& api_key, const std::string& model_name,
-                                       const std::string& corpus, bool only_drugs);
+using CorpusAnalysis = ai_engine::TextOutcome (*)(const std::string& api_key, const std::string& model_name,
+                                                  const std::string& corpus, bool only_drugs,
+                                                  const ai_engine::AnswerStream& stream);
 
 // The request of a guideline analysis, with copies of its inputs as they are now.
-std::function<std::string()> corpus_request(CorpusAnalysis analysis, const VeltarisApp::ApiAccess& access,
+VeltarisApp::StreamedRequest corpus_request(CorpusAnalysis analysis, const VeltarisApp::ApiAccess& access,
                                             const std::string& corpus, bool only_drugs)
 {
     return [analysis, api_key = access.api_key.toStdString(), model = access.model.toStdString(), corpus,
-            only_drugs] { return analysis(api_key, model, corpus, only_drugs); };
+            only_drugs](const ai_engine::AnswerStream& stream) {
+        return analysis(api_key, model, corpus, only_drugs, stream);
+    };
 }
 
 }  // namespace
@@ -126,7 +129,8 @@ std::optional<VeltarisApp::ApiAccess> VeltarisApp::check_api_and_corpus()
 
 void VeltarisApp::run_trials_analysis()
 {
-    if (const auto access = check_api_and_corpus()) {
+    const auto access = check_api_and_corpus();
+    if (access && corpus_fits_model(corpus_text, lg_tokens_, access->model)) {
         start_analysis({trials_textbox, text(texts::trials_waiting), texts::trials_running, texts::trials_done,
                         corpus_request(&ai_engine::generate_trials_summary, *access, corpus_text, only_drugs_var)});
     }
@@ -134,7 +138,8 @@ void VeltarisApp::run_trials_analysis()
 
 void VeltarisApp::run_recs_analysis()
 {
-    if (const auto access = check_api_and_corpus()) {
+    const auto access = check_api_and_corpus();
+    if (access && corpus_fits_model(corpus_text, lg_tokens_, access->model)) {
         start_analysis({recs_textbox, text(texts::recs_waiting), texts::recs_running, texts::recs_done,
                         corpus_request(&ai_engine::generate_recommendations_summary, *access, corpus_text,
                                        only_drugs_var)});
@@ -150,6 +155,9 @@ void VeltarisApp::run_cross_analysis()
     // A comparison needs two guideline files, whatever the corpus made of them.
     if (loaded_files.size() < 2) {
         desktop_.show_warning(this, text(texts::cross_pair_title), text(texts::cross_pair_text));
+        return;
+    }
+    if (!corpus_fits_model(corpus_text, lg_tokens_, access->model)) {
         return;
     }
     start_analysis({cross_textbox, text(texts::cross_waiting), texts::cross_running, texts::cross_done,
@@ -174,13 +182,16 @@ void VeltarisApp::run_references_references_command()
         desktop_.show_warning(this, text(texts::no_topic_title), text(texts::no_topic_text));
         return;
     }
+    if (!corpus_fits_model(other_corpus_text, other_tokens_, model_menu->value())) {
+        return;
+    }
     start_analysis({references_textbox, text(texts::references_waiting).arg(topic_title), texts::references_running,
                     texts::references_done,
                     [api_key = api_key.toStdString(), model = model_menu->value().toStdString(),
                      other_corpus = other_corpus_text, topic = topic_title.toStdString(),
-                     only_drugs = only_drugs_var] {
+                     only_drugs = only_drugs_var](const ai_engine::AnswerStream& stream) {
                         return ai_engine::generate_other_docs_references(api_key, model, other_corpus, topic,
-                                                                         only_drugs);
+                                                                         only_drugs, stream);
                     }});
 }
 
@@ -190,12 +201,14 @@ void VeltarisApp::start_analysis(AnalysisRun run)
     update_textbox(run.pane, run.waiting_text);
     set_status(text(run.running_status), true);
     disable_all_controls();
-    run_in_background(this, std::move(run.request),
-                      [this, pane = run.pane, done_status = run.done_status](const std::string& answer) {
-                          const QString result = QString::fromStdString(answer);
-                          handle_api_response_check(result);
-                          update_textbox(pane, result);
-                          enable_all_controls();
-                          set_status(text(done_status));
-                      });
+    TextPane* pane = run.pane;
+    start_streamed_request(
+        std::move(run.request), [this, pane](const QString& so_far) { show_text_so_far(pane, so_far); },
+        [this, pane, done_status = run.done_status](const ai_engine::TextOutcome& outcome) {
+            const QString result = QString::fromStdString(outcome.text);
+            handle_api_response_check(result);
+            update_textbox(pane, result);
+            enable_all_controls();
+            set_status(text(outcome.stopped ? texts::status_request_stopped : done_status));
+        });
 }

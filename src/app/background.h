@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -49,6 +51,43 @@ void run_in_background(QObject* receiver, Work work, Done done)
     run_detached([receiver, work = std::move(work), done = std::move(done)]() mutable {
         auto result = work();
         post_to_ui(receiver, [done = std::move(done), result = std::move(result)]() mutable {
+            done(std::move(result));
+        });
+    });
+}
+
+// For workers that may outlive their receiver (tests close windows that a background count still
+// answers): posts only while the receiver is open; its destructor closes it. Posts made before are
+// dropped with the receiver.
+class PostingGate final {
+public:
+    template <typename Call>
+    void post(QObject* receiver, Call call)
+    {
+        const std::lock_guard lock(mutex_);
+        if (open_) {
+            post_to_ui(receiver, std::move(call));
+        }
+    }
+
+    void close()
+    {
+        const std::lock_guard lock(mutex_);
+        open_ = false;
+    }
+
+private:
+    std::mutex mutex_;
+    bool open_ = true;
+};
+
+// As run_in_background, for a receiver that closes `gate` when it goes.
+template <typename Work, typename Done>
+void run_in_background(QObject* receiver, std::shared_ptr<PostingGate> gate, Work work, Done done)
+{
+    run_detached([receiver, gate = std::move(gate), work = std::move(work), done = std::move(done)]() mutable {
+        auto result = work();
+        gate->post(receiver, [done = std::move(done), result = std::move(result)]() mutable {
             done(std::move(result));
         });
     });

@@ -25,6 +25,16 @@ ChatLog::PendingId ChatLog::append_pending(const QString& text)
     return id;
 }
 
+void ChatLog::update_pending(PendingId id, const QString& text)
+{
+    const auto waiting = std::find_if(pieces_.begin(), pieces_.end(), [id](const Piece& piece) {
+        return piece.pending == id;
+    });
+    if (waiting != pieces_.end()) {
+        waiting->text = text;
+    }
+}
+
 void ChatLog::settle(PendingId id, const QString& text)
 {
     const auto waiting = std::find_if(pieces_.begin(), pieces_.end(), [id](const Piece& piece) {

@@ -18,6 +18,8 @@ public:
     void append(const QString& text);
     // Appends a piece that `settle` will replace.
     PendingId append_pending(const QString& text);
+    // Changes the text of a pending piece, which stays pending; nothing when a clearing took it away.
+    void update_pending(PendingId id, const QString& text);
     // Puts `text` where the pending piece stands, or at the end when a clearing took it away.
     void settle(PendingId id, const QString& text);
 

@@ -67,7 +67,7 @@ void VeltarisApp::send_question()
         return;
     }
     const auto access = check_api_and_corpus();
-    if (!access) {
+    if (!access || !corpus_fits_model(corpus_text, lg_tokens_, access->model)) {
         return;
     }
     chat_log_.append(text(texts::question_line).arg(question));
@@ -78,19 +78,22 @@ void VeltarisApp::send_question()
     set_status(text(texts::status_question_running), true);
     disable_all_controls();
 
-    run_in_background(
-        this,
+    start_streamed_request(
         [api_key = access->api_key.toStdString(), model = access->model.toStdString(), corpus = corpus_text,
-         question = question.toStdString(), only_drugs = only_drugs_var] {
-            return ai_engine::ask_custom_question(api_key, model, corpus, question, only_drugs);
+         question = question.toStdString(), only_drugs = only_drugs_var](const ai_engine::AnswerStream& stream) {
+            return ai_engine::ask_custom_question(api_key, model, corpus, question, only_drugs, stream);
         },
-        [this, waiting_line](const std::string& answer_text) {
-            const QString answer = QString::fromStdString(answer_text);
+        [this, waiting_line](const QString& so_far) {
+            chat_log_.update_pending(waiting_line, text(texts::answer_so_far).arg(so_far));
+            show_text_so_far(chat_history, chat_log_.text());
+        },
+        [this, waiting_line](const ai_engine::TextOutcome& outcome) {
+            const QString answer = QString::fromStdString(outcome.text);
             handle_api_response_check(answer);
             chat_log_.settle(waiting_line, text(texts::answer_block).arg(answer));
             show_chat();
             enable_all_controls();
-            set_status(text(texts::status_question_done));
+            set_status(text(outcome.stopped ? texts::status_request_stopped : texts::status_question_done));
         });
 }
 

@@ -170,6 +170,7 @@ void VeltarisApp::reset_documents()
     files_scroll_frame->clear_rows();
     other_scroll_frame->clear_rows();
     set_status(QString::fromUtf8(texts::status_no_documents));
+    count_corpus_tokens();
 }
 
 void VeltarisApp::process_loaded_documents()
@@ -267,6 +268,7 @@ void VeltarisApp::on_processing_finished(ProcessingOutcome outcome)
     update_topic_banner(title, lg_overview, other_overview);
     enable_all_controls();
     set_status(QString::fromUtf8(texts::status_loaded).arg(loaded_files.size() + other_files.size()));
+    count_corpus_tokens();
 
     const QString api_key = api_key_entry->text().trimmed();
     if (!api_key.isEmpty()) {

@@ -108,6 +108,15 @@ void VeltarisApp::setup_limits_tab()
     rpm_progress->setRange(0, rpm_progress_scale);
     rpm_progress->setValue(0);
     session_layout->addWidget(rpm_progress);
+    tpm_val_lbl = make_label("0 / 1.000.000", theme::font(13, true), session_card);
+    add_value_row(session_layout, texts::tpm_label, tpm_val_lbl);
+    tpm_progress = new QProgressBar(session_card);
+    tpm_progress->setOrientation(Qt::Horizontal);
+    tpm_progress->setTextVisible(false);
+    tpm_progress->setRange(0, rpm_progress_scale);
+    tpm_progress->setValue(0);
+    tpm_progress->setAccessibleName(QString::fromUtf8(texts::tpm_label));
+    session_layout->addWidget(tpm_progress);
     status_limit_val = make_label(texts::rate_normal, theme::font(12, true), session_card, QColor(0x66, 0xBB, 0x6A));
     add_value_row(session_layout, texts::rate_status_label, status_limit_val);
     session_layout->addSpacing(20);

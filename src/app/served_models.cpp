@@ -12,11 +12,9 @@ void VeltarisApp::fetch_served_models(const std::string& api_key)
 {
     // No lock and no status text: the user never waits for the list, and a failure changes nothing.
     const int sequence = ++model_list_sequence_;
-    ++served_model_fetches_;
     run_in_background(
-        this, [api_key] { return ai_engine::list_models(api_key); },
+        this, background_posts_, [api_key] { return ai_engine::list_models(api_key); },
         [this, sequence](const std::optional<std::vector<std::string>>& served) {
-            --served_model_fetches_;
             if (served && sequence == model_list_sequence_) {
                 apply_served_models(*served);
             }

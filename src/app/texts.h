@@ -57,6 +57,19 @@ inline constexpr const char* find_next_name = "Occorrenza successiva";
 inline constexpr const char* status_waiting = "In attesa...";
 inline constexpr const char* status_key_loaded = "Pronto (Chiave API salvata caricata)";
 inline constexpr const char* status_key_needed = "Configurazione richiesta: inserire Chiave API Gemini";
+inline constexpr const char* stop_button = "⏹ Interrompi";
+inline constexpr const char* stop_button_name = "Interrompi l'operazione in corso";
+inline constexpr const char* status_request_stopped = "Richiesta interrotta.";
+
+// Corpus size against the model's limit.
+inline constexpr const char* corpus_tokens =
+    "Corpus: %1 token (linee guida) · %2 token (altri documenti) · limite del modello %3 token";
+inline constexpr const char* corpus_tokens_name = "Dimensione del corpus in token";
+inline constexpr const char* estimated_mark = "≈";
+inline constexpr const char* corpus_too_large_title = "Corpus troppo grande";
+inline constexpr const char* corpus_too_large_text =
+    "I documenti caricati contano circa %1 token, oltre il limite di %2 del modello %3. Rimuovi alcuni documenti e "
+    "riprova.";
 
 // Placeholder texts of the analysis panes.
 inline constexpr const char* summary_placeholder = "Fai clic su 'Genera Riassunto' per avviare l'analisi del testo...";
@@ -145,6 +158,7 @@ inline constexpr const char* send_button = "Invia ➔";
 inline constexpr const char* clear_chat_button = "Pulisci";
 inline constexpr const char* question_line = "\n[Utente]: %1\n";
 inline constexpr const char* chat_waiting_line = "[IA]: Elaborazione risposta in corso...\n";
+inline constexpr const char* answer_so_far = "\n[IA]: %1\n";
 inline constexpr const char* answer_block = "\n[IA]: %1\n--------------------------------------------------\n";
 inline constexpr const char* status_question_running = "Elaborazione risposta Q&A...";
 inline constexpr const char* status_question_done = "Risposta Q&A generata.";
@@ -249,6 +263,7 @@ inline constexpr const char* reset_info = R"(• I limiti RPM/TPM si azzerano di
 inline constexpr const char* session_card_title = "Attività Sessione Corrente";
 inline constexpr const char* total_calls_label = "Richieste totali inviate in questa sessione:";
 inline constexpr const char* rpm_label = "Richieste al minuto (RPM attuale):";
+inline constexpr const char* tpm_label = "Token al minuto (TPM attuale):";
 inline constexpr const char* rate_status_label = "Stato Rate Limit:";
 inline constexpr const char* rate_normal = "Normale";
 inline constexpr const char* rate_cooling = "Raffreddamento attivo: Attendi %1s";

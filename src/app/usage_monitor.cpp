@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include "app/grouped_number.h"
 #include "app/option_menu.h"
 #include "app/texts.h"
 #include "app/theme.h"
@@ -15,6 +16,7 @@ namespace {
 // Estimated free-tier limits of a model.
 struct ModelLimits {
     int max_rpm;
+    long long tpm;
     const char* max_tpm;
     const char* max_rpd;
 };
@@ -22,9 +24,15 @@ struct ModelLimits {
 ModelLimits limits_of(const QString& model)
 {
     if (model.contains(QLatin1String("pro"), Qt::CaseSensitive)) {
-        return {2, "32.000", "50"};
+        return {2, 32'000, "32.000", "50"};
     }
-    return {15, "1.000.000", "1.500"};
+    return {15, 1'000'000, "1.000.000", "1.500"};
+}
+
+// The colour of a usage bar by how full it is.
+QColor usage_color(double usage)
+{
+    return usage > 0.8 ? QColor(0xD3, 0x2F, 0x2F) : usage > 0.5 ? QColor(0xF5, 0x7C, 0x00) : QColor(0x38, 0x8E, 0x3C);
 }
 
 }  // namespace
@@ -33,6 +41,11 @@ void VeltarisApp::register_api_call()
 {
     api_call_timestamps.push_back(wall_clock());
     ++total_api_calls;
+}
+
+void VeltarisApp::register_token_usage(long long tokens)
+{
+    api_token_usage.push_back({wall_clock(), tokens});
 }
 
 void VeltarisApp::handle_api_response_check(const QString& result)
@@ -51,6 +64,7 @@ void VeltarisApp::update_limits_loop()
 {
     const double now = wall_clock();
     std::erase_if(api_call_timestamps, [now](double started) { return now - started >= 60.0; });
+    std::erase_if(api_token_usage, [now](const TokenUse& use) { return now - use.time >= 60.0; });
     const auto current_rpm = static_cast<int>(api_call_timestamps.size());
 
     const QString model = model_menu->value();
@@ -61,9 +75,16 @@ void VeltarisApp::update_limits_loop()
 
     const double usage = std::min(1.0, static_cast<double>(current_rpm) / limits.max_rpm);
     rpm_progress->setValue(static_cast<int>(usage * rpm_progress_scale));
-    theme::set_bar_color(rpm_progress, usage > 0.8   ? QColor(0xD3, 0x2F, 0x2F)
-                                       : usage > 0.5 ? QColor(0xF5, 0x7C, 0x00)
-                                                     : QColor(0x38, 0x8E, 0x3C));
+    theme::set_bar_color(rpm_progress, usage_color(usage));
+
+    long long current_tpm = 0;
+    for (const TokenUse& use : api_token_usage) {
+        current_tpm += use.tokens;
+    }
+    tpm_val_lbl->setText(QStringLiteral("%1 / %2").arg(grouped_number(current_tpm), grouped_number(limits.tpm)));
+    const double token_usage = std::min(1.0, static_cast<double>(current_tpm) / static_cast<double>(limits.tpm));
+    tpm_progress->setValue(static_cast<int>(token_usage * rpm_progress_scale));
+    theme::set_bar_color(tpm_progress, usage_color(token_usage));
 
     if (cooldown_active && cooldown_remaining > 0) {
         --cooldown_remaining;

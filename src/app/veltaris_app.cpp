@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "app/background.h"
 #include "app/option_menu.h"
 #include "app/text_pane.h"
 #include "app/texts.h"
@@ -47,7 +49,8 @@ VeltarisApp::VeltarisApp(Desktop& desktop, config_manager::CredentialStore& cred
       read_document_set(&document_processor::process_documents),
       desktop_(desktop),
       credentials_(credentials),
-      chat_log_(QString::fromUtf8(texts::chat_header))
+      chat_log_(QString::fromUtf8(texts::chat_header)),
+      background_posts_(std::make_shared<PostingGate>())
 {
     setWindowTitle(QString::fromUtf8(texts::window_title));
     resize(1100, 750);
@@ -80,6 +83,11 @@ VeltarisApp::VeltarisApp(Desktop& desktop, config_manager::CredentialStore& cred
     }
 }
 
+VeltarisApp::~VeltarisApp()
+{
+    background_posts_->close();
+}
+
 void VeltarisApp::create_main_content()
 {
     main_frame = new QFrame(centralWidget());
@@ -87,7 +95,7 @@ void VeltarisApp::create_main_content()
     auto* layout = new QGridLayout(main_frame);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setColumnStretch(0, 1);
-    layout->setRowStretch(1, 1);
+    layout->setRowStretch(2, 1);
 
     banner_frame = new QFrame(main_frame);
     banner_frame->setObjectName(QStringLiteral("banner_frame"));
@@ -102,9 +110,16 @@ void VeltarisApp::create_main_content()
     theme::set_text_color(topic_title_label, QColor(0xF8, 0xFA, 0xFC));
     banner_layout->addWidget(topic_title_label, 0, 0, Qt::AlignLeft);
 
+    corpus_tokens_lbl = new QLabel(main_frame);
+    corpus_tokens_lbl->setFont(theme::font(11));
+    corpus_tokens_lbl->setAccessibleName(QString::fromUtf8(texts::corpus_tokens_name));
+    theme::set_text_color(corpus_tokens_lbl, Qt::gray);
+    layout->addWidget(corpus_tokens_lbl, 1, 0, Qt::AlignLeft);
+    connect(model_menu, &QComboBox::currentTextChanged, this, &VeltarisApp::show_corpus_tokens);
+
     tabview = new QTabWidget(main_frame);
     tabview->tabBar()->setFont(theme::font(11));
-    layout->addWidget(tabview, 1, 0);
+    layout->addWidget(tabview, 2, 0);
     for (const char* title : {texts::tab_documents, texts::tab_references, texts::tab_trials,
                               texts::tab_recommendations, texts::tab_cross, texts::tab_qa, texts::tab_limits}) {
         // A single "&" would mark a keyboard shortcut instead of being shown.
@@ -169,6 +184,15 @@ void VeltarisApp::create_status_bar()
     progress_bar->setValue(0);
     theme::set_bar_color(progress_bar, theme::accent);
     layout->addWidget(progress_bar, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
+
+    stop_btn = new QPushButton(QString::fromUtf8(texts::stop_button), status_frame);
+    stop_btn->setAccessibleName(QString::fromUtf8(texts::stop_button_name));
+    stop_btn->setFont(theme::font(11));
+    stop_btn->setFixedHeight(22);
+    theme::set_button_colors(stop_btn, QStringLiteral("#D32F2F"), QStringLiteral("#B71C1C"));
+    stop_btn->setVisible(false);
+    layout->addWidget(stop_btn, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
+    connect(stop_btn, &QPushButton::clicked, this, &VeltarisApp::stop_running_requests);
 }
 
 void VeltarisApp::set_status(const QString& text, bool show_progress)

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include "ai_engine/ai_engine.h"
+#include "ai_engine/answer_stream.h"
 #include "app/chat_log.h"
 #include "app/document_state.h"
 #include "app/search_state.h"
@@ -20,6 +22,7 @@
 
 class Desktop;
 class OptionMenu;
+class PostingGate;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -29,6 +32,7 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class ScrollableFrame;
+class StreamedReply;
 class TextPane;
 
 // The one window of the program. It owns every widget and all application state as plain members;
@@ -38,6 +42,7 @@ class VeltarisApp final : public QMainWindow {
 
 public:
     VeltarisApp(Desktop& desktop, config_manager::CredentialStore& credentials, QWidget* parent = nullptr);
+    ~VeltarisApp() override;
 
     // Frame, status line and control lock.
     void create_sidebar();
@@ -89,6 +94,23 @@ public:
     void run_cross_analysis();
     void export_results(const QString& content, const QString& default_name);
 
+    // Streamed requests (analyses and questions).
+    using StreamedRequest = std::function<ai_engine::TextOutcome(const ai_engine::AnswerStream&)>;
+    // Runs `request` in the background: `on_growth` gets the answer so far at most ten times a
+    // second, `done` the outcome; the stop button ends it early.
+    void start_streamed_request(StreamedRequest request, std::function<void(const QString&)> on_growth,
+                                std::function<void(const ai_engine::TextOutcome&)> done);
+    // Every pane update of a growing answer goes through here.
+    void show_text_so_far(TextPane* pane, const QString& text);
+    void stop_running_requests();
+
+    // The corpora measured against the model's input limit.
+    // Asks the service, in the background, for the tokens of each non-empty corpus and for the
+    // selected model's limit; until they come, and when they fail, the label shows estimates.
+    void count_corpus_tokens();
+    void show_corpus_tokens();
+    bool counting_corpus_tokens() const { return token_requests_running_ > 0; }
+
     // Question chat.
     void send_question();
     void clear_chat();
@@ -99,11 +121,11 @@ public:
     // The models the service serves to the key.
     void fetch_served_models(const std::string& api_key);
     void apply_served_models(const std::vector<std::string>& served);
-    // True while a list asked for is on its way; a window must not go before its answer is posted.
-    bool served_models_pending() const { return served_model_fetches_ > 0; }
 
     // Usage monitor and cooldown.
     void register_api_call();
+    // The tokens an answer reported as used; they count in the tokens per minute for 60 seconds.
+    void register_token_usage(long long tokens);
     void handle_api_response_check(const QString& result);
     void update_limits_loop();
 
@@ -133,6 +155,11 @@ public:
     std::vector<std::string>& last_analyzed_lg_files = documents_.last_analyzed_lg_files;
     std::vector<std::string>& last_analyzed_other_files = documents_.last_analyzed_other_files;
     std::vector<double> api_call_timestamps;  // wall-clock seconds
+    struct TokenUse {
+        double time;  // wall-clock seconds when the answer ended
+        long long tokens;
+    };
+    std::vector<TokenUse> api_token_usage;
     int total_api_calls = 0;
     int cooldown_remaining = 0;
     bool cooldown_active = false;
@@ -158,10 +185,12 @@ public:
     QFrame* main_frame = nullptr;
     QFrame* banner_frame = nullptr;
     QLabel* topic_title_label = nullptr;
+    QLabel* corpus_tokens_lbl = nullptr;
     QTabWidget* tabview = nullptr;
     QFrame* status_frame = nullptr;
     QLabel* status_label = nullptr;
     QProgressBar* progress_bar = nullptr;
+    QPushButton* stop_btn = nullptr;  // shown while something can be stopped
 
     // Documents tab.
     QLabel* doc_info_label = nullptr;
@@ -195,6 +224,8 @@ public:
     QLabel* total_calls_val_lbl = nullptr;
     QLabel* rpm_val_lbl = nullptr;
     QProgressBar* rpm_progress = nullptr;  // 0 to rpm_progress_scale
+    QLabel* tpm_val_lbl = nullptr;
+    QProgressBar* tpm_progress = nullptr;  // 0 to rpm_progress_scale
     QLabel* status_limit_val = nullptr;
     QPushButton* ai_studio_btn = nullptr;
     QPushButton* quotas_btn = nullptr;
@@ -247,7 +278,7 @@ private:
         QString waiting_text;
         const char* running_status;
         const char* done_status;
-        std::function<std::string()> request;
+        StreamedRequest request;
     };
 
     void report_key_check(const ai_engine::KeyCheckResult& check, const std::string& api_key,
@@ -275,7 +306,27 @@ private:
     std::optional<std::vector<std::string>> served_models_;
     // Only the newest list asked for may change the menu.
     int model_list_sequence_ = 0;
-    int served_model_fetches_ = 0;
     // The box about a model no longer served is shown once per run.
     bool model_notice_shown_ = false;
+    // The tokens of a corpus, counted by the service or estimated, and the corpus they belong to.
+    struct CorpusTokens {
+        std::size_t corpus_bytes = 0;
+        long long count = 0;
+        bool estimated = false;
+    };
+    static CorpusTokens tokens_of(const std::string& corpus, const CorpusTokens& known);
+    long long model_token_limit(const QString& model) const;
+    // False, after a warning, when the corpus is over the model's input limit.
+    bool corpus_fits_model(const std::string& corpus, const CorpusTokens& known, const QString& model);
+    CorpusTokens lg_tokens_;
+    CorpusTokens other_tokens_;
+    std::map<std::string, long long> model_token_limits_;
+    // Counts the token counts started; only the newest one may write its results.
+    int token_count_sequence_ = 0;
+    int token_requests_running_ = 0;
+    // Background reads (token counts, the served models) answer through it, so that they never reach
+    // a closed window.
+    std::shared_ptr<PostingGate> background_posts_;
+    // The streamed requests under way, which the stop button ends.
+    std::vector<std::shared_ptr<StreamedReply>> running_replies_;
 };

@@ -288,7 +288,7 @@ private slots:
 
         const auto requests = served->server().requests();
         QCOMPARE(requests.size(), size_t(1));
-        QCOMPARE(requests[0].path, std::string("/v1beta/models/gemini-2.5-pro:generateContent"));
+        QCOMPARE(requests[0].path, std::string("/v1beta/models/gemini-2.5-pro:streamGenerateContent"));
         const std::string prompt = prompt_of(requests[0]);
         QVERIFY2(prompt.find(corpus_sent.toStdString()) != std::string::npos, prompt.c_str());
         QVERIFY(prompt.find("SOSTITUITO") == std::string::npos);

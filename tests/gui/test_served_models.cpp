@@ -32,7 +32,10 @@ std::string config_file()
 
 fake_gemini::FakeGeminiServer::Handler serving(Names names)
 {
-    return [names = std::move(names)](const RecordedRequest&) { return fake_gemini::model_list_page(names); };
+    return [names = std::move(names)](const RecordedRequest& request) {
+        return request.path == "/v1beta/models" ? fake_gemini::model_list_page(names)
+                                                : fake_gemini::error_answer(404, "Not found.", "NOT_FOUND");
+    };
 }
 
 fake_gemini::ScriptedResponse retired(const std::string& model)
@@ -54,7 +57,7 @@ struct WindowWithServedModels {
     WindowWithServedModels(const fake_gemini::FakeGeminiServer::Handler& catalogue, const QString& config,
                            const std::optional<std::string>& stored_key)
     {
-        service.server.set_catalogue_handler(catalogue);
+        service.server.set_info_handler(catalogue);
         harness = std::make_unique<WindowHarness>(config.toStdString(), stored_key);
     }
 
@@ -84,8 +87,8 @@ private slots:
         QCOMPARE(menu_choices(menu), (QStringList{"gemini-2.5-flash", "gemini-2.5-pro", "gemini-3-flash"}));
         QCOMPARE(menu.value(), QStringLiteral("gemini-2.5-pro"));
         QVERIFY(served.desktop().messages.empty());
-        QCOMPARE(served.server().catalogue_requests().size(), size_t(1));
-        QCOMPARE(served.server().catalogue_requests()[0].header("x-goog-api-key"), std::string("AIzaSalvata"));
+        QCOMPARE(served.server().info_requests().size(), size_t(1));
+        QCOMPARE(served.server().info_requests()[0].header("x-goog-api-key"), std::string("AIzaSalvata"));
         QCOMPARE(served.server().request_count(), size_t(0));
         QCOMPARE(served.window().total_api_calls, 0);
         QCOMPARE(served.window().status_label->text(), QStringLiteral("Pronto (Chiave API salvata caricata)"));
@@ -110,7 +113,7 @@ private slots:
         QCOMPARE(config_file(), classic_config.toStdString());
 
         // The save probes a served model, and after it the list is asked again: the box is not shown twice.
-        served.server().set_catalogue_handler(serving({"gemini-4-flash"}));
+        served.server().set_info_handler(serving({"gemini-4-flash"}));
         window.save_btn->click();
         QTRY_COMPARE(window.model_menu->value(), QStringLiteral("gemini-4-flash"));
         QCOMPARE(desktop.messages.size(), size_t(2));
@@ -139,7 +142,7 @@ private slots:
         QCOMPARE(requests[1].path, probe_path("gemini-3-flash"));
         QCOMPARE(window.total_api_calls, 2);
         // What the check learnt about the models is used at once, without asking again.
-        QCOMPARE(served.server().catalogue_requests().size(), size_t(1));
+        QCOMPARE(served.server().info_requests().size(), size_t(1));
         QCOMPARE(menu_choices(*window.model_menu), (QStringList{"gemini-2.5-pro", "gemini-3-flash"}));
         QCOMPARE(window.model_menu->value(), QStringLiteral("gemini-3-flash"));
         QCOMPARE(served.desktop().messages.size(), size_t(2));
@@ -152,7 +155,7 @@ private slots:
             [](const RecordedRequest&) { return fake_gemini::error_answer(500, "Internal error.", "INTERNAL"); },
             QStringLiteral(R"({"model": "gemini-1.0-pro"})"), "AIzaSalvata");
 
-        QTRY_COMPARE(served.server().catalogue_requests().size(), size_t(1));
+        QTRY_COMPARE(served.server().info_requests().size(), size_t(1));
         // Let the answer come back to the window.
         QTest::qWait(300);
         QCOMPARE(menu_choices(*served.window().model_menu), (QStringList{"gemini-2.5-flash", "gemini-2.5-pro"}));

@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 
-#include <QtTest>
-
 #include "ai_engine/service_settings.h"
 #include "app/veltaris_app.h"
 #include "fake_credential_store.h"
@@ -37,11 +35,4 @@ struct WindowHarness {
         window = std::make_unique<VeltarisApp>(desktop, store);
     }
 
-    // The list of served models asked for in the background must be back before the window goes.
-    ~WindowHarness()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(!window || !window->served_models_pending(), 30'000);
-    }
-    WindowHarness(const WindowHarness&) = delete;
-    WindowHarness& operator=(const WindowHarness&) = delete;
 };

@@ -56,6 +56,59 @@ void answer_then_drop(const ScriptedResponse& scripted, httplib::Response& respo
                                   });
 }
 
+bool asks_for_information(const httplib::Request& request)
+{
+    constexpr std::string_view count = ":countTokens";
+    const std::string& path = request.path;
+    return (path.size() >= count.size() && path.compare(path.size() - count.size(), count.size(), count) == 0)
+           || (request.method == "GET" && path.starts_with("/v1beta/models"));
+}
+
+ScriptedResponse default_information(const RecordedRequest& request)
+{
+    // The list of models is unknown unless a test serves one: a window then keeps its menu.
+    if (request.method == "GET" && request.path == "/v1beta/models") {
+        return error_answer(404, "Requested entity was not found.", "NOT_FOUND");
+    }
+    if (request.method == "GET") {
+        const std::string model = request.path.substr(std::string_view("/v1beta/models/").size());
+        return json_answer({{"name", "models/" + model}, {"inputTokenLimit", 1048576}, {"outputTokenLimit", 65536}});
+    }
+    const auto body = nlohmann::json::parse(request.body, nullptr, false);
+    std::size_t bytes = 0;
+    if (body.is_object() && body.contains("contents")) {
+        for (const auto& content : body["contents"]) {
+            for (const auto& part : content.value("parts", nlohmann::json::array())) {
+                bytes += part.value("text", std::string()).size();
+            }
+        }
+    }
+    return json_answer({{"totalTokens", bytes / 4}});
+}
+
+bool asks_for_stream(const httplib::Request& request)
+{
+    return request.path.find(":streamGenerateContent") != std::string::npos;
+}
+
+// The service streams a one-piece answer as one event; every line of the body is a data line.
+ScriptedResponse as_one_event(ScriptedResponse scripted)
+{
+    std::string event;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = scripted.body.find('\n', start);
+        event += "data: " + scripted.body.substr(start, end - start) + "\n";
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    scripted.body = event + "\n";
+    scripted.content_type = "text/event-stream";
+    return scripted;
+}
+
 }  // namespace
 
 std::string RecordedRequest::header(std::string_view name) const
@@ -154,6 +207,59 @@ ScriptedResponse never_answer()
     return response;
 }
 
+std::string sse_event(const nlohmann::json& data, std::string_view line_end)
+{
+    return "data: " + data.dump() + std::string(line_end) + std::string(line_end);
+}
+
+nlohmann::json answer_piece(const std::string& text)
+{
+    nlohmann::json part;
+    part["text"] = text;
+    nlohmann::json candidate;
+    candidate["content"]["role"] = "model";
+    candidate["content"]["parts"] = nlohmann::json::array({part});
+    candidate["index"] = 0;
+    nlohmann::json piece;
+    piece["candidates"] = nlohmann::json::array({candidate});
+    return piece;
+}
+
+nlohmann::json last_answer_piece(const std::string& text, long long total_tokens)
+{
+    nlohmann::json piece = answer_piece(text);
+    piece["candidates"][0]["finishReason"] = "STOP";
+    piece["usageMetadata"] = {{"promptTokenCount", total_tokens / 2},
+                              {"candidatesTokenCount", total_tokens - total_tokens / 2},
+                              {"totalTokenCount", total_tokens}};
+    return piece;
+}
+
+ScriptedResponse streamed_answer(const std::vector<std::string>& pieces, std::chrono::milliseconds pause,
+                                 long long total_tokens)
+{
+    ScriptedResponse response;
+    response.content_type = "text/event-stream";
+    response.pause = pause;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const bool last = i + 1 == pieces.size();
+        response.chunks.push_back(sse_event(last ? last_answer_piece(pieces[i], total_tokens)
+                                                 : answer_piece(pieces[i])));
+    }
+    return response;
+}
+
+ScriptedResponse event_stream(const std::string& stream, std::size_t chunk_size, std::chrono::milliseconds pause)
+{
+    ScriptedResponse response;
+    response.content_type = "text/event-stream";
+    response.pause = pause;
+    for (std::size_t start = 0; start < stream.size(); start += chunk_size) {
+        response.chunks.push_back(stream.substr(start, chunk_size));
+    }
+    return response;
+}
+
 struct FakeGeminiServer::Impl {
     httplib::Server server;
     std::thread listener;
@@ -166,11 +272,9 @@ struct FakeGeminiServer::Impl {
     mutable std::condition_variable changed;
     std::deque<ScriptedResponse> queue;
     Handler handler = [](const RecordedRequest&) { return text_answer("OK"); };
+    Handler info_handler = &default_information;
     std::vector<RecordedRequest> recorded;
-    Handler catalogue_handler = [](const RecordedRequest&) {
-        return error_answer(404, "Requested entity was not found.", "NOT_FOUND");
-    };
-    std::vector<RecordedRequest> catalogue_recorded;
+    std::vector<RecordedRequest> info_recorded;
     bool stopping = false;
 
     ScriptedResponse next_response(const RecordedRequest& request)
@@ -178,19 +282,14 @@ struct FakeGeminiServer::Impl {
         Handler current;
         {
             std::lock_guard lock(mutex);
+            recorded.push_back(request);
             changed.notify_all();
-            if (request.method == "GET") {
-                catalogue_recorded.push_back(request);
-                current = catalogue_handler;
-            } else {
-                recorded.push_back(request);
-                if (!queue.empty()) {
-                    ScriptedResponse scripted = std::move(queue.front());
-                    queue.pop_front();
-                    return scripted;
-                }
-                current = handler;
+            if (!queue.empty()) {
+                ScriptedResponse scripted = std::move(queue.front());
+                queue.pop_front();
+                return scripted;
             }
+            current = handler;
         }
         return current(request);
     }
@@ -206,12 +305,56 @@ struct FakeGeminiServer::Impl {
         return !changed.wait_for(lock, scripted.delay, [this] { return stopping; });
     }
 
+    // False when the server stopped before the pause was over.
+    bool pause_between_chunks(std::chrono::milliseconds pause)
+    {
+        std::unique_lock lock(mutex);
+        return !changed.wait_for(lock, pause, [this] { return stopping; });
+    }
+
+    // Each chunk in its own write; a client that went away ends the stream.
+    void stream_chunks(const ScriptedResponse& scripted, httplib::Response& response)
+    {
+        response.status = scripted.status;
+        auto chunks = std::make_shared<std::vector<std::string>>(scripted.chunks);
+        response.set_chunked_content_provider(
+            scripted.content_type, [this, chunks, pause = scripted.pause](std::size_t, httplib::DataSink& sink) {
+                for (std::size_t i = 0; i < chunks->size(); ++i) {
+                    const std::string& chunk = (*chunks)[i];
+                    if ((i > 0 && !pause_between_chunks(pause)) || !sink.write(chunk.data(), chunk.size())) {
+                        return false;
+                    }
+                }
+                sink.done();
+                return true;
+            });
+    }
+
+    ScriptedResponse information(const RecordedRequest& request)
+    {
+        Handler current;
+        {
+            std::lock_guard lock(mutex);
+            info_recorded.push_back(request);
+            current = info_handler;
+        }
+        return current(request);
+    }
+
     void handle(const httplib::Request& request, httplib::Response& response)
     {
-        const ScriptedResponse scripted = next_response(record(request));
+        ScriptedResponse scripted =
+            asks_for_information(request) ? information(record(request)) : next_response(record(request));
+        if (asks_for_stream(request) && scripted.chunks.empty() && scripted.status >= 200 && scripted.status < 300) {
+            scripted = as_one_event(std::move(scripted));
+        }
         const bool stopped = !wait_before_answering(scripted);
         if (stopped || scripted.fault == Fault::drop_connection) {
             answer_then_drop(scripted, response);
+            return;
+        }
+        if (!scripted.chunks.empty()) {
+            stream_chunks(scripted, response);
             return;
         }
         response.status = scripted.status;
@@ -283,16 +426,16 @@ void FakeGeminiServer::set_default_response(ScriptedResponse response)
     set_handler([response = std::move(response)](const RecordedRequest&) { return response; });
 }
 
-void FakeGeminiServer::set_catalogue_handler(Handler handler)
+void FakeGeminiServer::set_info_handler(Handler handler)
 {
     const std::lock_guard lock(impl_->mutex);
-    impl_->catalogue_handler = std::move(handler);
+    impl_->info_handler = std::move(handler);
 }
 
-std::vector<RecordedRequest> FakeGeminiServer::catalogue_requests() const
+std::vector<RecordedRequest> FakeGeminiServer::info_requests() const
 {
     const std::lock_guard lock(impl_->mutex);
-    return impl_->catalogue_recorded;
+    return impl_->info_recorded;
 }
 
 std::vector<RecordedRequest> FakeGeminiServer::requests() const

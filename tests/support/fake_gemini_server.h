@@ -44,7 +44,26 @@ struct ScriptedResponse {
     std::string content_type = "application/json";
     std::chrono::milliseconds delay{0};  // waited before answering; cut short when the server stops
     Fault fault = Fault::none;
+    // Sent in this order, each in its own write and `pause` after the one before, instead of `body`;
+    // the response then ends normally, whether or not the last piece finished an event.
+    std::vector<std::string> chunks;
+    std::chrono::milliseconds pause{0};
 };
+
+// A request for a streamed answer (streamGenerateContent) gets a success answer scripted with a
+// `body` as one event holding that body, the way the service streams an answer of one piece.
+
+// One data event of an event stream, its lines ended by `line_end`.
+std::string sse_event(const nlohmann::json& data, std::string_view line_end = "\n");
+// The event of one piece of a streamed answer; the last one carries the finish reason and the usage.
+nlohmann::json answer_piece(const std::string& text);
+nlohmann::json last_answer_piece(const std::string& text, long long total_tokens = 0);
+// A streamed answer of these pieces of text, one event per chunk, `pause` between two.
+ScriptedResponse streamed_answer(const std::vector<std::string>& pieces, std::chrono::milliseconds pause,
+                                 long long total_tokens = 0);
+// An event stream made of these bytes, cut into chunks of `chunk_size` bytes.
+ScriptedResponse event_stream(const std::string& stream, std::size_t chunk_size,
+                              std::chrono::milliseconds pause = std::chrono::milliseconds(0));
 
 // A 200 answer with one candidate holding one text part.
 ScriptedResponse text_answer(const std::string& text);
@@ -80,14 +99,14 @@ public:
     void set_handler(Handler handler);
     void set_default_response(ScriptedResponse response);
 
-    // Reads of the model catalogue (GET requests) generate nothing and may come in the background at any
-    // time: their own handler answers them (by default 404 NOT_FOUND) and they are recorded apart, so they
-    // never take a response queued for a generate request.
-    void set_catalogue_handler(Handler handler);
-    std::vector<RecordedRequest> catalogue_requests() const;
+    // Requests that generate nothing (countTokens, GET models and models/{model}) are kept apart: they
+    // neither take queued responses nor appear in requests(). Their own handler answers them, by default
+    // with a count of a quarter of the text's bytes, a limit of 1048576 and no list of models (404).
+    void set_info_handler(Handler handler);
+    std::vector<RecordedRequest> info_requests() const;
 
     // Requests are recorded as soon as they have arrived, before any delay.
-    std::vector<RecordedRequest> requests() const;  // all but the catalogue reads
+    std::vector<RecordedRequest> requests() const;
     std::size_t request_count() const;
     // True once at least `count` requests have arrived; false when `timeout` passes first.
     bool wait_for_requests(std::size_t count, std::chrono::milliseconds timeout) const;

@@ -19,8 +19,8 @@ TEST_F(GeminiClient, ModelNameIsSentAsOneEncodedPathSegment)
 
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].target, "/v1beta/models/..%2F..%2Fv1%2Ffiles%3Fkey%3Dx%23f:generateContent");
-    EXPECT_EQ(requests[1].target, "/v1beta/models/mod%C3%A8llo%202%3Apro:generateContent");
+    EXPECT_EQ(requests[0].target, "/v1beta/models/..%2F..%2Fv1%2Ffiles%3Fkey%3Dx%23f:streamGenerateContent?alt=sse");
+    EXPECT_EQ(requests[1].target, "/v1beta/models/mod%C3%A8llo%202%3Apro:streamGenerateContent?alt=sse");
 }
 
 TEST_F(GeminiClient, MalformedUtf8InTheCorpusIsSentAsReplacementCharacters)
@@ -42,9 +42,10 @@ TEST_F(GeminiClient, MalformedUtf8InTheCorpusIsSentAsReplacementCharacters)
 
 TEST_F(GeminiClient, AnswerUpToTheSizeLimitIsAccepted)
 {
-    const auto answer = fake_gemini::text_answer(std::string(4000, 'x'));
+    const std::string stream = fake_gemini::sse_event(fake_gemini::last_answer_piece(std::string(4000, 'x')));
+    const auto answer = fake_gemini::event_stream(stream, 1000);
     auto settings = this->settings();
-    settings.max_answer_bytes = answer.body.size();
+    settings.max_answer_bytes = stream.size();
     ai_engine::set_service_settings(settings);
     server.enqueue(answer);
 
@@ -53,9 +54,10 @@ TEST_F(GeminiClient, AnswerUpToTheSizeLimitIsAccepted)
 
 TEST_F(GeminiClient, AnswerOverTheSizeLimitIsRefused)
 {
-    const auto answer = fake_gemini::text_answer(std::string(4000, 'x'));
+    const std::string stream = fake_gemini::sse_event(fake_gemini::last_answer_piece(std::string(4000, 'x')));
+    const auto answer = fake_gemini::event_stream(stream, 1000);
     auto settings = this->settings();
-    settings.max_answer_bytes = answer.body.size() - 1;
+    settings.max_answer_bytes = stream.size() - 1;
     ai_engine::set_service_settings(settings);
     server.enqueue(answer);
 

@@ -100,7 +100,7 @@ using ServedModels = EngineTest;
 
 TEST_F(ServedModels, FollowsEveryPageWithTheKeyInItsHeader)
 {
-    server.set_catalogue_handler([](const RecordedRequest& request) {
+    server.set_info_handler([](const RecordedRequest& request) {
         if (request.target.find("pageToken=") == std::string::npos) {
             return fake_gemini::model_list_page({"gemini-2.5-flash", "gemini-2.5-pro"}, "seconda pagina/2");
         }
@@ -111,7 +111,7 @@ TEST_F(ServedModels, FollowsEveryPageWithTheKeyInItsHeader)
 
     ASSERT_TRUE(served);
     EXPECT_EQ(*served, (Names{"gemini-2.5-flash", "gemini-2.5-pro", "gemini-3-flash"}));
-    const auto requests = server.catalogue_requests();
+    const auto requests = server.info_requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].target, "/v1beta/models?pageSize=1000");
     EXPECT_EQ(requests[1].target, "/v1beta/models?pageSize=1000&pageToken=seconda%20pagina%2F2");
@@ -132,7 +132,7 @@ TEST_F(ServedModels, AnyFailureGivesNothing)
         fake_gemini::model_list_page({"gemini-3-flash"}, "sempre"),
     };
     for (const ScriptedResponse& failure : failures) {
-        server.set_catalogue_handler([failure](const RecordedRequest&) { return failure; });
+        server.set_info_handler([failure](const RecordedRequest&) { return failure; });
         EXPECT_FALSE(ai_engine::list_models("chiave")) << failure.body;
     }
     EXPECT_FALSE(ai_engine::list_models(""));
@@ -166,7 +166,7 @@ TEST_F(KeyCheck, ProbesTheUsualModelWhileItIsServedOrTheListIsUnknown)
         EXPECT_FALSE(check.served_models);
     }
     EXPECT_EQ(probed_models(server), (Names{probe_path("gemini-2.5-flash"), probe_path("gemini-2.5-flash")}));
-    EXPECT_TRUE(server.catalogue_requests().empty());
+    EXPECT_TRUE(server.info_requests().empty());
 }
 
 TEST_F(KeyCheck, ProbesTheReplacementWhenTheListLacksTheUsualModel)
@@ -183,7 +183,7 @@ TEST_F(KeyCheck, ProbesTheReplacementWhenTheListLacksTheUsualModel)
 TEST_F(KeyCheck, ARetiredProbeModelIsTriedAgainWithAServedFlashModel)
 {
     server.enqueue(retired("gemini-2.5-flash"));
-    server.set_catalogue_handler([](const RecordedRequest&) {
+    server.set_info_handler([](const RecordedRequest&) {
         return fake_gemini::model_list_page({"gemini-3-pro", "gemini-3-flash"});
     });
 
@@ -203,7 +203,7 @@ TEST_F(KeyCheck, ARetiredProbeModelWithoutAnotherFlashModelIsReported)
     for (const bool list_answers : {false, true}) {
         server.enqueue(retired("gemini-2.5-flash"));
         if (list_answers) {
-            server.set_catalogue_handler([](const RecordedRequest&) {
+            server.set_info_handler([](const RecordedRequest&) {
                 return fake_gemini::model_list_page({"gemini-2.5-flash", "gemini-3-pro"});
             });
         }
@@ -225,7 +225,7 @@ TEST_F(KeyCheck, AnInvalidKeyIsStillAnInvalidKey)
 
     EXPECT_FALSE(check.result.is_valid);
     EXPECT_EQ(check.result.message, "Chiave API non valida. Verifica la chiave inserita.");
-    EXPECT_TRUE(server.catalogue_requests().empty());
+    EXPECT_TRUE(server.info_requests().empty());
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ using nlohmann::json;
 const std::string key = "k3y-Abc_xyz";
 const std::string model = "gemini-2.5-pro";
 const std::string model_path = "/v1beta/models/gemini-2.5-pro:generateContent";
+// The text requests stream their answers; their bodies are those of the unstreamed requests.
+const std::string stream_path = "/v1beta/models/gemini-2.5-pro:streamGenerateContent?alt=sse";
 const std::string corpus = "--- INIZIO PAGINA 1 DI a.pdf ---\nTerapia con \xC3\xA8 e \"virgolette\" {corpus}";
 const std::string topic = "Linee guida \"ESC\" **2024** {topic_title}";
 const std::string question = "Qual \xC3\xA8 la dose? {corpus}";
@@ -76,31 +78,31 @@ std::vector<RequestCase> request_cases()
     return {
         {"key_probe", [] { ai_engine::validate_api_key(key); }, "/v1beta/models/gemini-2.5-flash:generateContent",
          body_with("Test", nullptr, {{"maxOutputTokens", 5}})},
-        {"trials", [] { ai_engine::generate_trials_summary(key, model, corpus, false); }, model_path,
+        {"trials", [] { ai_engine::generate_trials_summary(key, model, corpus, false); }, stream_path,
          text_request(trials_prompt, std::string(expected::analysis_instruction), 0.1)},
-        {"trials_drugs_only", [] { ai_engine::generate_trials_summary(key, model, corpus, true); }, model_path,
+        {"trials_drugs_only", [] { ai_engine::generate_trials_summary(key, model, corpus, true); }, stream_path,
          text_request(trials_prompt, join({expected::analysis_instruction, " ", expected::analysis_drugs_only}), 0.1)},
-        {"recommendations", [] { ai_engine::generate_recommendations_summary(key, model, corpus, false); }, model_path,
+        {"recommendations", [] { ai_engine::generate_recommendations_summary(key, model, corpus, false); }, stream_path,
          text_request(recommendations_prompt, std::string(expected::analysis_instruction), 0.1)},
         {"recommendations_drugs_only", [] { ai_engine::generate_recommendations_summary(key, model, corpus, true); },
-         model_path,
+         stream_path,
          text_request(recommendations_prompt,
                       join({expected::analysis_instruction, " ", expected::analysis_drugs_only}), 0.1)},
-        {"cross_document", [] { ai_engine::generate_cross_document_summary(key, model, corpus, false); }, model_path,
+        {"cross_document", [] { ai_engine::generate_cross_document_summary(key, model, corpus, false); }, stream_path,
          text_request(cross_prompt, std::string(expected::cross_document_instruction), 0.1)},
         {"cross_document_drugs_only", [] { ai_engine::generate_cross_document_summary(key, model, corpus, true); },
-         model_path,
+         stream_path,
          text_request(cross_prompt,
                       join({expected::cross_document_instruction, " ", expected::cross_document_drugs_only}), 0.1)},
         {"other_references", [] { ai_engine::generate_other_docs_references(key, model, corpus, topic, false); },
-         model_path, text_request(references_prompt, std::string(expected::other_references_instruction), 0.1)},
+         stream_path, text_request(references_prompt, std::string(expected::other_references_instruction), 0.1)},
         {"other_references_drugs_only",
-         [] { ai_engine::generate_other_docs_references(key, model, corpus, topic, true); }, model_path,
+         [] { ai_engine::generate_other_docs_references(key, model, corpus, topic, true); }, stream_path,
          text_request(references_prompt,
                       join({expected::other_references_instruction, " ", expected::other_references_drugs_only}), 0.1)},
-        {"question", [] { ai_engine::ask_custom_question(key, model, corpus, question, false); }, model_path,
+        {"question", [] { ai_engine::ask_custom_question(key, model, corpus, question, false); }, stream_path,
          text_request(question_prompt, std::string(expected::question_instruction), 0.2)},
-        {"question_drugs_only", [] { ai_engine::ask_custom_question(key, model, corpus, question, true); }, model_path,
+        {"question_drugs_only", [] { ai_engine::ask_custom_question(key, model, corpus, question, true); }, stream_path,
          text_request(question_prompt, join({expected::question_instruction, "\n", expected::question_drugs_only}),
                       0.2)},
         {"guidelines_overview", [] { ai_engine::generate_guidelines_summary_and_title(key, model, two_records); },
