@@ -78,10 +78,10 @@ struct Worker {
     // Each worker reads through its own document: the library's documents are not shared.
     const PdfReader& open(const std::string& path)
     {
-        if (pdf_path != &path) {
+        if (pdf_path != &path || !pdf) {
             pdf.reset();
-            pdf = std::make_unique<PdfReader>(path);
             pdf_path = &path;
+            pdf = std::make_unique<PdfReader>(path);
         }
         return *pdf;
     }
