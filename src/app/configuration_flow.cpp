@@ -23,6 +23,7 @@ void VeltarisApp::save_configuration()
     const std::string api_key = api_key_entry->text().trimmed().toStdString();
     const std::string model = model_menu->value().toStdString();
     const bool only_drugs = only_drugs_var;
+    const bool ocr = ocr_var;
     if (api_key.empty()) {
         desktop_.show_warning(this, text(texts::configuration_title), text(texts::empty_key_text));
         return;
@@ -33,7 +34,7 @@ void VeltarisApp::save_configuration()
 
     run_in_background(
         this, [api_key] { return ai_engine::validate_api_key(api_key); },
-        [this, api_key, model, only_drugs](const ai_engine::KeyCheckResult& check) {
+        [this, api_key, model, only_drugs, ocr](const ai_engine::KeyCheckResult& check) {
             enable_all_controls();
             if (!check.is_valid) {
                 const QString message = QString::fromStdString(check.message);
@@ -42,11 +43,12 @@ void VeltarisApp::save_configuration()
                 set_status(text(texts::status_key_refused));
                 return;
             }
-            const bool saved = config_manager::save_config(credentials_, api_key, model, only_drugs);
+            const bool saved = config_manager::save_config(credentials_, api_key, model, only_drugs, ocr);
             config = config_manager::ConfigRecord::object();
             config["api_key"] = api_key;
             config["model"] = model;
             config["only_drugs"] = only_drugs;
+            config["ocr"] = ocr;
             // The next processing asks the service for the topic and overviews again, with the new key.
             last_analyzed_lg_files.clear();
             last_analyzed_other_files.clear();

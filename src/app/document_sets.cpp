@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -26,6 +27,8 @@ struct VeltarisApp::ProcessingOutcome {
     bool other_changed = false;
     std::optional<QString> error;          // the failure's message
     bool guidelines_failed = false;
+    bool stopped = false;
+    LocalTopic before;                     // banner and overviews as they were, for a stop
     std::string corpus;
     std::vector<document_processor::DocumentStats> stats;
     std::string other_corpus;
@@ -208,6 +211,7 @@ void VeltarisApp::process_loaded_documents()
     }
     const bool lg_changed = loaded_files != last_analyzed_lg_files;
     const bool other_changed = other_files != last_analyzed_other_files;
+    LocalTopic before {topic_title_label->text(), doc_summaries_text, other_summaries_text};
     if (lg_changed) {
         topic_title_label->setText(QString::fromUtf8(texts::analysing_title));
         doc_summaries_text = QString::fromUtf8(texts::guidelines_summary_pending);
@@ -218,36 +222,55 @@ void VeltarisApp::process_loaded_documents()
     refresh_preview_with_summaries();
     set_status(QString::fromUtf8(texts::status_extracting), true);
     disable_all_controls();
+    const auto progress = std::make_shared<document_processor::ExtractionProgress>();
+    start_loading_progress(progress);
 
     run_in_background(
         this,
-        [lg_files = loaded_files, other = other_files, lg_changed, other_changed]() {
+        [lg_files = loaded_files, other = other_files, lg_changed, other_changed, progress, ocr = ocr_var]() {
             ProcessingOutcome outcome;
             outcome.lg_files = lg_files;
             outcome.other_files = other;
             outcome.lg_changed = lg_changed;
             outcome.other_changed = other_changed;
+            document_processor::ExtractionOptions options;
+            options.ocr = ocr;
+            options.progress = progress.get();
             // Any failure of an extraction, not only a document's own error, must reach the user
             // as a message instead of ending the program.
             try {
-                std::tie(outcome.corpus, outcome.stats) = document_processor::process_documents(lg_files);
+                auto sets = document_processor::process_document_sets({lg_files, other}, options);
+                std::tie(outcome.corpus, outcome.stats) = std::move(sets[0]);
+                std::tie(outcome.other_corpus, outcome.other_stats) = std::move(sets[1]);
+            } catch (const document_processor::ExtractionStopped&) {
+                outcome.stopped = true;
+            } catch (const document_processor::DocumentSetError& failure) {
+                outcome.error = QString::fromUtf8(failure.what());
+                outcome.guidelines_failed = failure.set_index == 0;
             } catch (const std::exception& failure) {
                 outcome.error = QString::fromUtf8(failure.what());
                 outcome.guidelines_failed = true;
-                return outcome;
-            }
-            try {
-                std::tie(outcome.other_corpus, outcome.other_stats) = document_processor::process_documents(other);
-            } catch (const std::exception& failure) {
-                outcome.error = QString::fromUtf8(failure.what());
             }
             return outcome;
         },
-        [this](ProcessingOutcome outcome) { on_processing_finished(std::move(outcome)); });
+        [this, before = std::move(before)](ProcessingOutcome outcome) {
+            outcome.before = before;
+            on_processing_finished(std::move(outcome));
+        });
 }
 
 void VeltarisApp::on_processing_finished(ProcessingOutcome outcome)
 {
+    end_loading_progress();
+    if (outcome.stopped) {
+        // As for a failure, without the box and with the banner it had: nothing was read.
+        loaded_files = processed_lg_files_;
+        other_files = processed_other_files_;
+        update_topic_banner(outcome.before.title, outcome.before.lg_overview, outcome.before.other_overview);
+        enable_all_controls();
+        set_status(QString::fromUtf8(texts::status_loading_stopped));
+        return;
+    }
     if (outcome.error) {
         // The sets go back to what the lists show, so an unreadable new file does not stay behind
         // invisibly and fail every later change.

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
@@ -32,10 +33,10 @@ double seconds_since_epoch()
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-bool flag_member(const config_manager::ConfigRecord& record, const char* name)
+bool flag_member(const config_manager::ConfigRecord& record, const char* name, bool fallback = false)
 {
     const auto member = record.find(name);
-    return member != record.end() && member->is_boolean() && member->get<bool>();
+    return member != record.end() && member->is_boolean() ? member->get<bool>() : fallback;
 }
 
 }  // namespace
@@ -63,6 +64,7 @@ VeltarisApp::VeltarisApp(Desktop& desktop, config_manager::CredentialStore& cred
 
     config = config_manager::load_config(credentials_);
     only_drugs_var = flag_member(config, "only_drugs");
+    ocr_var = flag_member(config, "ocr", true);
 
     create_sidebar();
     create_main_content();
@@ -159,6 +161,20 @@ void VeltarisApp::create_status_bar()
     progress_bar->setValue(0);
     theme::set_bar_color(progress_bar, theme::accent);
     layout->addWidget(progress_bar, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
+
+    stop_btn = new QPushButton(QString::fromUtf8(texts::stop_button), status_frame);
+    stop_btn->setAccessibleName(QString::fromUtf8(texts::stop_button_name));
+    stop_btn->setFixedHeight(21);
+    stop_btn->setStyleSheet(QStringLiteral("QPushButton { padding: 0px 8px; }"));
+    stop_btn->hide();
+    layout->addWidget(stop_btn, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
+    connect(stop_btn, &QPushButton::clicked, this, [this] {
+        if (stop_operation_) {
+            // One request is enough; the operation clears the button when it has stopped.
+            stop_btn->setEnabled(false);
+            stop_operation_();
+        }
+    });
 }
 
 void VeltarisApp::set_status(const QString& text, bool show_progress)

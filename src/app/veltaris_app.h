@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@
 #include "app/search_state.h"
 #include "config_manager/config_manager.h"
 #include "document_processor/document_stats.h"
+
+namespace document_processor {
+struct ExtractionProgress;
+}
 
 class Desktop;
 class OptionMenu;
@@ -44,6 +49,10 @@ public:
     void toggle_key_visibility();
     void disable_all_controls();
     void enable_all_controls();
+    // What "⏹ Interrompi" does while an operation that can be stopped runs; the button shows only
+    // then. Clearing it hides the button again.
+    void set_stoppable_operation(std::function<void()> stop);
+    void clear_stoppable_operation();
 
     // Find bars.
     QFrame* create_search_bar(QWidget* parent_frame, TextPane* textbox);
@@ -123,6 +132,7 @@ public:
     bool cooldown_active = false;
     config_manager::ConfigRecord config;
     bool only_drugs_var = false;
+    bool ocr_var = true;  // read scanned pages by OCR
 
     // Sidebar.
     QFrame* sidebar = nullptr;
@@ -130,6 +140,7 @@ public:
     QPushButton* show_key_btn = nullptr;
     OptionMenu* model_menu = nullptr;
     QCheckBox* only_drugs_checkbox = nullptr;
+    QCheckBox* ocr_checkbox = nullptr;
     QPushButton* save_btn = nullptr;
     QTabWidget* sidebar_tabview = nullptr;
     QPushButton* upload_btn = nullptr;
@@ -147,6 +158,7 @@ public:
     QFrame* status_frame = nullptr;
     QLabel* status_label = nullptr;
     QProgressBar* progress_bar = nullptr;
+    QPushButton* stop_btn = nullptr;
 
     // Documents tab.
     QLabel* doc_info_label = nullptr;
@@ -199,6 +211,10 @@ private:
     void reset_documents();
     void on_processing_finished(ProcessingOutcome outcome);
     void rebuild_document_list(DocumentSet set);
+    // The work done by a processing, shown in the status line and the bar while it runs.
+    void start_loading_progress(const std::shared_ptr<document_processor::ExtractionProgress>& progress);
+    void show_loading_progress();
+    void end_loading_progress();
     void focus_current_find_bar();
     void start_topic_detection(const std::string& api_key, const std::string& model, bool lg_changed,
                                bool other_changed, const std::vector<std::string>& lg_files,
@@ -250,5 +266,8 @@ private:
     // Counts the topic detections started; only the newest one may change the banner.
     int topic_detection_sequence_ = 0;
     QTimer* limits_timer_ = nullptr;
+    std::function<void()> stop_operation_;
+    std::shared_ptr<document_processor::ExtractionProgress> loading_progress_;
+    QTimer* loading_progress_timer_ = nullptr;
     ChatLog chat_log_;
 };
