@@ -297,11 +297,14 @@ private:
             return;
         }
         try {
-            const GreyImage image = workers_[worker].open(path).render_grey(page.index, ocr_dpi);
-            if (!workers_[worker].ocr) {
-                workers_[worker].ocr = std::make_unique<OcrEngine>();
+            Worker& self = workers_[worker];
+            if (!self.ocr) {
+                self.ocr = std::make_unique<OcrEngine>();
             }
-            page.read_text = workers_[worker].ocr->read(image, progress_.stop);
+            // Drawing the page and loading the engine cannot be cut short: a stop is looked at
+            // between the steps as well as by the recogniser itself.
+            const GreyImage image = stopped() ? GreyImage() : self.open(path).render_grey(page.index, ocr_dpi);
+            page.read_text = stopped() ? std::string() : self.ocr->read(image, progress_.stop);
         } catch (const ReadError&) {
         } catch (const std::bad_alloc&) {
         }
