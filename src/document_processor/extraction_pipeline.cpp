@@ -1,6 +1,7 @@
 #include "document_processor/extraction_pipeline.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -63,6 +64,8 @@ struct Job {
     DocumentStats stats;
     std::vector<PageRange> ranges;
     PdfInfo info;
+    // The text of all its ranges so far: the limit holds for the document, however it is split.
+    std::atomic<std::size_t> text_size {0};
 
     std::mutex failure_mutex;
     std::exception_ptr error;
@@ -252,6 +255,7 @@ private:
                 if (pointless(index)) {
                     return;
                 }
+                const std::size_t size_before = range.text.size();
                 std::string page_text = pdf.page_text(page);
                 const std::string number = std::to_string(page + 1);
                 for (const std::string_view piece : {std::string_view("\n--- INIZIO PAGINA "), std::string_view(number),
@@ -270,7 +274,8 @@ private:
                                                      std::string_view(" ---\n")}) {
                     range.text += piece;
                 }
-                check_text_size(range.text.size());
+                const std::size_t page_size = range.text.size() - size_before;
+                check_text_size(job.text_size += page_size);
                 ++progress_.pages_done;
             }
         });
