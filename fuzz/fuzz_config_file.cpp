@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto record = config_manager::read_config_file(file.path());
     if (record && record->contains("model") && (*record)["model"].is_string()) {
         const std::string model = (*record)["model"].get<std::string>();
-        const std::string text = config_manager::config_file_text(model, true);
+        const std::string text = config_manager::config_file_text(model, true, true);
         const FuzzInputFile written(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
         const auto again = config_manager::read_config_file(written.path());
         if (!again || (*again)["model"] != model) {

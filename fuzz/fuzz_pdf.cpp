@@ -1,4 +1,6 @@
-// Any bytes read as a PDF file must give a text or the document's error, nothing else.
+// Any bytes read as a PDF file must give a text or the document's error, nothing else. Scanned
+// pages are not read off their image here: the recogniser would spend seconds on every input with
+// an empty page, on code that is not ours.
 #include <cstddef>
 #include <cstdint>
 
@@ -9,7 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const FuzzInputFile file(data, size);
     try {
-        document_processor::extract_pdf_text(file.path());
+        document_processor::ExtractionOptions options;
+        options.ocr = false;
+        document_processor::extract_pdf_text(file.path(), options);
     } catch (const document_processor::ExtractionError&) {
     }
     return 0;

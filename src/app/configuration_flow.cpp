@@ -27,6 +27,7 @@ void VeltarisApp::save_configuration()
     const std::string api_key = api_key_entry->text().trimmed().toStdString();
     const std::string model = model_menu->value().toStdString();
     const bool only_drugs = only_drugs_var;
+    const bool ocr = ocr_var;
     if (api_key.empty()) {
         desktop_.show_warning(this, text(texts::configuration_title), text(texts::empty_key_text));
         return;
@@ -37,13 +38,13 @@ void VeltarisApp::save_configuration()
 
     run_in_background(
         this, [api_key, served = served_models_] { return ai_engine::check_api_key(api_key, served); },
-        [this, api_key, model, only_drugs](const ai_engine::KeyCheckOutcome& outcome) {
+        [this, api_key, model, only_drugs, ocr](const ai_engine::KeyCheckOutcome& outcome) {
             enable_all_controls();
             // A second probe, after the first one's model turned out retired, is a request of its own.
             for (int probe = 1; probe < outcome.probes_sent; ++probe) {
                 register_api_call();
             }
-            report_key_check(outcome.result, api_key, model, only_drugs);
+            report_key_check(outcome.result, api_key, model, only_drugs, ocr);
             // The models the key can use, once the outcome is told: the check may have learnt them already.
             if (outcome.served_models) {
                 apply_served_models(*outcome.served_models);
@@ -54,7 +55,7 @@ void VeltarisApp::save_configuration()
 }
 
 void VeltarisApp::report_key_check(const ai_engine::KeyCheckResult& check, const std::string& api_key,
-                                   const std::string& model, bool only_drugs)
+                                   const std::string& model, bool only_drugs, bool ocr)
 {
     if (!check.is_valid) {
         const QString message = QString::fromStdString(check.message);
@@ -63,11 +64,12 @@ void VeltarisApp::report_key_check(const ai_engine::KeyCheckResult& check, const
         set_status(text(texts::status_key_refused));
         return;
     }
-    const bool saved = config_manager::save_config(credentials_, api_key, model, only_drugs);
+    const bool saved = config_manager::save_config(credentials_, api_key, model, only_drugs, ocr);
     config = config_manager::ConfigRecord::object();
     config["api_key"] = api_key;
     config["model"] = model;
     config["only_drugs"] = only_drugs;
+    config["ocr"] = ocr;
     // The next processing asks the service for the topic and overviews again, with the new key,
     // and answers still on their way, asked with the old one, are dropped.
     documents_.configuration_saved();

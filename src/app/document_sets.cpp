@@ -1,4 +1,5 @@
 #include <exception>
+#include <memory>
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -22,6 +23,8 @@ struct VeltarisApp::ProcessingOutcome {
     DocumentState::Processing processing;  // what was extracted, and what had changed
     std::optional<QString> error;          // the failure's message
     DocumentState::Extraction extraction;
+    bool stopped = false;
+    LocalTopic before;  // banner and overviews as they were, for a stop
 };
 
 namespace {
@@ -184,6 +187,7 @@ void VeltarisApp::process_loaded_documents()
         return;
     }
     DocumentState::Processing processing = documents_.start_processing();
+    LocalTopic before{topic_title_label->text(), doc_summaries_text, other_summaries_text};
     if (processing.lg_changed) {
         topic_title_label->setText(QString::fromUtf8(texts::analysing_title));
         doc_summaries_text = QString::fromUtf8(texts::guidelines_summary_pending);
@@ -199,34 +203,50 @@ void VeltarisApp::process_loaded_documents()
     refresh_preview_with_summaries();
     set_status(QString::fromUtf8(texts::status_extracting), true);
     disable_all_controls();
+    const auto progress = std::make_shared<document_processor::ExtractionProgress>();
+    start_loading_progress(progress);
 
     run_in_background(
         this,
-        [processing = std::move(processing), read = read_document_set]() {
+        [processing = std::move(processing), read = read_document_sets, progress, ocr = ocr_var]() {
             ProcessingOutcome outcome;
             outcome.processing = processing;
             DocumentState::Extraction& extraction = outcome.extraction;
+            document_processor::ExtractionOptions options;
+            options.ocr = ocr;
+            options.progress = progress.get();
             // Any failure of an extraction, not only a document's own error, must reach the user
             // as a message instead of ending the program.
             try {
-                std::tie(extraction.corpus, extraction.stats) = read(processing.lg_files);
-            } catch (const std::exception& failure) {
-                outcome.error = QString::fromUtf8(failure.what());
-                return outcome;
-            }
-            try {
-                std::tie(extraction.other_corpus, extraction.other_stats) = read(processing.other_files);
+                auto sets = read({processing.lg_files, processing.other_files}, options);
+                std::tie(extraction.corpus, extraction.stats) = std::move(sets.at(0));
+                std::tie(extraction.other_corpus, extraction.other_stats) = std::move(sets.at(1));
+            } catch (const document_processor::ExtractionStopped&) {
+                outcome.stopped = true;
             } catch (const std::exception& failure) {
                 outcome.error = QString::fromUtf8(failure.what());
             }
             return outcome;
         },
-        [this](ProcessingOutcome outcome) { on_processing_finished(std::move(outcome)); });
+        [this, before = std::move(before)](ProcessingOutcome outcome) {
+            outcome.before = before;
+            on_processing_finished(std::move(outcome));
+        });
 }
 
 void VeltarisApp::on_processing_finished(ProcessingOutcome outcome)
 {
     const DocumentState::Processing& processing = outcome.processing;
+    end_loading_progress();
+    if (outcome.stopped) {
+        // As for a failure, without the box and with the banner it had: nothing was read.
+        if (documents_.fail_processing(processing)) {
+            update_topic_banner(outcome.before.title, outcome.before.lg_overview, outcome.before.other_overview);
+            set_status(QString::fromUtf8(texts::status_loading_stopped));
+        }
+        enable_all_controls();
+        return;
+    }
     if (outcome.error) {
         if (!documents_.fail_processing(processing)) {
             enable_all_controls();

@@ -22,7 +22,8 @@ void VeltarisApp::start_streamed_request(StreamedRequest request, std::function<
 {
     auto reply = std::make_shared<StreamedReply>();
     running_replies_.push_back(reply);
-    stop_btn->setVisible(true);
+    stop_btn->setEnabled(true);
+    update_stop_button();
 
     auto* redraw = new QTimer(this);
     redraw->setInterval(growth_interval_ms);
@@ -39,7 +40,7 @@ void VeltarisApp::start_streamed_request(StreamedRequest request, std::function<
             redraw->stop();
             redraw->deleteLater();
             std::erase(running_replies_, reply);
-            stop_btn->setVisible(!running_replies_.empty());
+            update_stop_button();
             if (outcome.total_tokens) {
                 register_token_usage(*outcome.total_tokens);
             }

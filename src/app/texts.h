@@ -19,6 +19,7 @@ inline constexpr const char* model_unavailable_title = "Modello non disponibile"
 inline constexpr const char* model_unavailable_text =
     "Il modello %1 non è più offerto dal servizio. È stato selezionato %2: salva per confermarlo.";
 inline constexpr const char* only_drugs_checkbox = "Limita ricerche/riassunti a farmaci";
+inline constexpr const char* ocr_checkbox = "Leggi le pagine scansionate (OCR)";
 inline constexpr const char* save_button = "Salva Chiave e Modello";
 inline constexpr const char* guidelines_tab = "Linee Guida";
 inline constexpr const char* other_docs_tab = "Altri Doc.";
@@ -218,6 +219,9 @@ inline constexpr const char* not_detected = "Non rilevato";
 inline constexpr const char* date_not_detected = "Non rilevata";
 inline constexpr const char* status_no_documents = "Nessun documento caricato.";
 inline constexpr const char* status_extracting = "Estrazione del testo in corso...";
+inline constexpr const char* status_extracting_pages = "Estrazione del testo in corso... (%1 di %2 pagine)";
+inline constexpr const char* status_reading_scans = "Lettura OCR in corso... (%1 di %2 pagine scansionate)";
+inline constexpr const char* status_loading_stopped = "Caricamento interrotto.";
 inline constexpr const char* status_loaded = "Caricati con successo %1 documenti.";
 inline constexpr const char* status_loading_failed = "Errore nel caricamento dei file";
 inline constexpr const char* read_error_title = "Errore Lettura File";
@@ -227,9 +231,11 @@ inline constexpr const char* open_failed_title = "Errore apertura";
 inline constexpr const char* open_failed_text =
     "Impossibile aprire il file con l'applicazione predefinita del sistema:\n%1";
 inline constexpr const char* row_info = "%1 • %2 car.\nPubbl./Agg.: %3";
-inline constexpr const char* overview_entry = "• Documento: %1\n  - Tipo: %2\n  - Dimensione: %3 caratteri\n  - Data: %4";
+// %5: the pages read by OCR, when there are any.
+inline constexpr const char* overview_entry = "• Documento: %1\n  - Tipo: %2\n  - Dimensione: %3 caratteri%5\n  - Data: %4";
 inline constexpr const char* other_overview_entry =
-    "• Documento Aggiuntivo: %1\n  - Tipo: %2\n  - Dimensione: %3 caratteri\n  - Data: %4";
+    "• Documento Aggiuntivo: %1\n  - Tipo: %2\n  - Dimensione: %3 caratteri%5\n  - Data: %4";
+inline constexpr const char* overview_ocr_pages = " (OCR: %1 pagine)";
 inline constexpr const char* overview_pane = R"(======================================================================
 SINTESI E STRUTTURA DELLE LINEE GUIDA CARICATE
 ======================================================================

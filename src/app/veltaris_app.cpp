@@ -35,10 +35,10 @@ double seconds_since_epoch()
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-bool flag_member(const config_manager::ConfigRecord& record, const char* name)
+bool flag_member(const config_manager::ConfigRecord& record, const char* name, bool fallback = false)
 {
     const auto member = record.find(name);
-    return member != record.end() && member->is_boolean() && member->get<bool>();
+    return member != record.end() && member->is_boolean() ? member->get<bool>() : fallback;
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ bool flag_member(const config_manager::ConfigRecord& record, const char* name)
 VeltarisApp::VeltarisApp(Desktop& desktop, config_manager::CredentialStore& credentials, QWidget* parent)
     : QMainWindow(parent),
       wall_clock(&seconds_since_epoch),
-      read_document_set(&document_processor::process_documents),
+      read_document_sets(&document_processor::process_document_sets),
       desktop_(desktop),
       credentials_(credentials),
       chat_log_(QString::fromUtf8(texts::chat_header)),
@@ -68,6 +68,7 @@ VeltarisApp::VeltarisApp(Desktop& desktop, config_manager::CredentialStore& cred
 
     config = config_manager::load_config(credentials_);
     only_drugs_var = flag_member(config, "only_drugs");
+    ocr_var = flag_member(config, "ocr", true);
 
     create_sidebar();
     create_main_content();
@@ -192,7 +193,20 @@ void VeltarisApp::create_status_bar()
     theme::set_button_colors(stop_btn, QStringLiteral("#D32F2F"), QStringLiteral("#B71C1C"));
     stop_btn->setVisible(false);
     layout->addWidget(stop_btn, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
-    connect(stop_btn, &QPushButton::clicked, this, &VeltarisApp::stop_running_requests);
+    // One button ends whatever can be stopped: the requests under way and the loading.
+    connect(stop_btn, &QPushButton::clicked, this, [this] {
+        // One press is enough; the button comes back with the next operation that can be stopped.
+        stop_btn->setEnabled(false);
+        stop_running_requests();
+        if (stop_operation_) {
+            stop_operation_();
+        }
+    });
+}
+
+void VeltarisApp::update_stop_button()
+{
+    stop_btn->setVisible(stop_operation_ || !running_replies_.empty());
 }
 
 void VeltarisApp::set_status(const QString& text, bool show_progress)

@@ -20,6 +20,11 @@
 #include "config_manager/config_manager.h"
 #include "document_processor/document_stats.h"
 
+namespace document_processor {
+struct ExtractionOptions;
+struct ExtractionProgress;
+}
+
 class Desktop;
 class OptionMenu;
 class PostingGate;
@@ -54,6 +59,12 @@ public:
     void disable_all_controls();
     void enable_all_controls();
     bool controls_locked() const { return lock_holders_ > 0; }
+    // What "⏹ Interrompi" does while an operation that can be stopped runs; the button shows only
+    // then. Clearing it hides the button again.
+    void set_stoppable_operation(std::function<void()> stop);
+    void clear_stoppable_operation();
+    // Shows "⏹ Interrompi" while a request or a loading can be stopped.
+    void update_stop_button();
 
     // Find bars.
     QFrame* create_search_bar(QWidget* parent_frame, TextPane* textbox);
@@ -165,6 +176,7 @@ public:
     bool cooldown_active = false;
     config_manager::ConfigRecord config;
     bool only_drugs_var = false;
+    bool ocr_var = true;  // read scanned pages by OCR
 
     // Sidebar.
     QFrame* sidebar = nullptr;
@@ -172,6 +184,7 @@ public:
     QPushButton* show_key_btn = nullptr;
     OptionMenu* model_menu = nullptr;
     QCheckBox* only_drugs_checkbox = nullptr;
+    QCheckBox* ocr_checkbox = nullptr;
     QPushButton* save_btn = nullptr;
     QTabWidget* sidebar_tabview = nullptr;
     QPushButton* upload_btn = nullptr;
@@ -233,10 +246,10 @@ public:
 
     // The wall clock in seconds; tests replace it to drive the monitor.
     std::function<double()> wall_clock;
-    // Extracts one document set on a processing's worker; tests replace it to hold a processing.
-    std::function<std::pair<std::string, std::vector<document_processor::DocumentStats>>(
-        const std::vector<std::string>&)>
-        read_document_set;
+    // Extracts the document sets on a processing's worker; tests replace it to hold a processing.
+    std::function<std::vector<std::pair<std::string, std::vector<document_processor::DocumentStats>>>(
+        const std::vector<std::vector<std::string>>&, const document_processor::ExtractionOptions&)>
+        read_document_sets;
 
 private:
     struct ProcessingOutcome;
@@ -249,6 +262,10 @@ private:
     void reset_documents();
     void on_processing_finished(ProcessingOutcome outcome);
     void rebuild_document_list(DocumentSet set);
+    // The work done by a processing, shown in the status line and the bar while it runs.
+    void start_loading_progress(const std::shared_ptr<document_processor::ExtractionProgress>& progress);
+    void show_loading_progress();
+    void end_loading_progress();
     void focus_current_find_bar();
     void start_topic_detection(const std::string& api_key, const std::string& model, bool lg_changed,
                                bool other_changed, const std::vector<std::string>& lg_files,
@@ -282,7 +299,7 @@ private:
     };
 
     void report_key_check(const ai_engine::KeyCheckResult& check, const std::string& api_key,
-                          const std::string& model, bool only_drugs);
+                          const std::string& model, bool only_drugs, bool ocr);
 
     void build_analysis_tab(const AnalysisTab& tab);
     void start_analysis(AnalysisRun run);
@@ -301,6 +318,9 @@ private:
     // How many running operations hold the control lock.
     int lock_holders_ = 0;
     QTimer* limits_timer_ = nullptr;
+    std::function<void()> stop_operation_;
+    std::shared_ptr<document_processor::ExtractionProgress> loading_progress_;
+    QTimer* loading_progress_timer_ = nullptr;
     ChatLog chat_log_;
     // The models the key can use, once the service has told; the key probe avoids a model not among them.
     std::optional<std::vector<std::string>> served_models_;

@@ -34,12 +34,12 @@ ConfigRecord load_config(CredentialStore& credentials)
 }
 
 bool save_config(CredentialStore& credentials, const std::string& api_key, const std::string& model,
-                 bool only_drugs)
+                 bool only_drugs, bool ocr)
 {
     const std::string key{utf8::trim(api_key)};
     auto failure = credentials.write_key(key);
     if (!failure) {
-        failure = write_config_file(CONFIG_FILE, config_file_text(model, only_drugs));
+        failure = write_config_file(CONFIG_FILE, config_file_text(model, only_drugs, ocr));
     }
     if (failure) {
         std::cout << "Error saving config: " << *failure << std::endl;
@@ -50,9 +50,9 @@ bool save_config(CredentialStore& credentials, const std::string& api_key, const
 
 ConfigRecord load_config() { return load_config(default_credential_store()); }
 
-bool save_config(const std::string& api_key, const std::string& model, bool only_drugs)
+bool save_config(const std::string& api_key, const std::string& model, bool only_drugs, bool ocr)
 {
-    return save_config(default_credential_store(), api_key, model, only_drugs);
+    return save_config(default_credential_store(), api_key, model, only_drugs, ocr);
 }
 
 }  // namespace config_manager

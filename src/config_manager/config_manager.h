@@ -8,7 +8,8 @@
 
 namespace config_manager {
 
-// The configuration: `api_key`, `model`, `only_drugs`, plus any other member the file held.
+// The configuration: `api_key`, `model`, `only_drugs`, plus any other member the file held (`ocr`,
+// whether scanned pages are read, among them when it was saved).
 using ConfigRecord = nlohmann::ordered_json;
 
 // Resolved against the current working directory at each call.
@@ -23,10 +24,10 @@ CredentialStore& default_credential_store();
 ConfigRecord load_config(CredentialStore& credentials);
 ConfigRecord load_config();
 
-// Stores the trimmed key in the credential store, then writes the model and the flag to the file.
+// Stores the trimmed key in the credential store, then writes the model and the flags to the file.
 // On failure prints "Error saving config: {error}" on standard output and returns false.
 bool save_config(CredentialStore& credentials, const std::string& api_key, const std::string& model,
-                 bool only_drugs);
-bool save_config(const std::string& api_key, const std::string& model, bool only_drugs);
+                 bool only_drugs, bool ocr = true);
+bool save_config(const std::string& api_key, const std::string& model, bool only_drugs, bool ocr = true);
 
 }  // namespace config_manager

@@ -1,101 +1,40 @@
-#include <algorithm>
-#include <atomic>
-#include <exception>
 #include <optional>
-#include <thread>
 
 #include "document_processor/document_processor.h"
-#include "document_processor/extractors.h"
+#include "document_processor/extraction_pipeline.h"
 #include "document_processor/file_system.h"
 
 namespace document_processor {
 
 namespace {
 
-using Extractor = DocumentStats (*)(const std::string&);
-
 // The older binary .doc and .xls go to the same readers, which reject them with their message.
-Extractor extractor_for(const std::string& path)
+std::optional<DocumentKind> kind_for(const std::string& path)
 {
     const std::string extension = lower_case_extension(path);
     if (extension == ".pdf") {
-        return read_pdf_document;
+        return DocumentKind::pdf;
     }
     if (extension == ".docx" || extension == ".doc") {
-        return read_docx_document;
+        return DocumentKind::docx;
     }
     if (extension == ".xlsx" || extension == ".xls") {
-        return read_excel_document;
+        return DocumentKind::xlsx;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-struct Job {
-    const std::string* path;
-    Extractor extractor;
-    std::optional<DocumentStats> stats;
-    std::exception_ptr error;
-};
-
-// Extracts the jobs on a few threads. A job after the first failed one is not started: only the
-// first failure in path order is reported, and nothing is returned with it.
-void run_jobs(std::vector<Job>& jobs)
+void add_jobs(std::vector<DocumentJob>& jobs, const std::vector<std::string>& file_paths, std::size_t set_index)
 {
-    std::atomic<std::size_t> next_job {0};
-    std::atomic<std::size_t> first_failure {jobs.size()};
-    const auto work = [&] {
-        for (std::size_t index = next_job++; index < jobs.size(); index = next_job++) {
-            if (index > first_failure.load()) {
-                continue;
-            }
-            Job& job = jobs[index];
-            try {
-                job.stats = job.extractor(*job.path);
-            } catch (...) {
-                // Carried to the calling thread and thrown there, whatever it is.
-                job.error = std::current_exception();
-                std::size_t failed = first_failure.load();
-                while (index < failed && !first_failure.compare_exchange_weak(failed, index)) {
-                }
-            }
-        }
-    };
-    const std::size_t thread_count =
-        std::min<std::size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::jthread> helpers;
-    for (std::size_t helper = 1; helper < thread_count; ++helper) {
-        helpers.emplace_back(work);
-    }
-    work();
-}
-
-}  // namespace
-
-std::vector<DocumentStats> read_documents(const std::vector<std::string>& file_paths)
-{
-    std::vector<Job> jobs;
     for (const auto& path : file_paths) {
-        if (const Extractor extractor = extractor_for(path)) {
-            jobs.push_back({&path, extractor, std::nullopt, nullptr});
+        if (const auto kind = kind_for(path)) {
+            jobs.push_back({&path, *kind, set_index});
         }
     }
-    run_jobs(jobs);
-    for (const auto& job : jobs) {
-        if (job.error) {
-            std::rethrow_exception(job.error);
-        }
-    }
-    std::vector<DocumentStats> records;
-    records.reserve(jobs.size());
-    for (auto& job : jobs) {
-        records.push_back(std::move(*job.stats));
-    }
-    return records;
 }
 
-std::pair<std::string, std::vector<DocumentStats>> process_documents(const std::vector<std::string>& file_paths)
+std::string join_corpus(const std::vector<DocumentStats>& records)
 {
-    std::vector<DocumentStats> records = read_documents(file_paths);
     std::size_t corpus_size = 0;
     for (const auto& record : records) {
         corpus_size += record.text.size() + corpus_separator.size();
@@ -108,7 +47,43 @@ std::pair<std::string, std::vector<DocumentStats>> process_documents(const std::
         }
         corpus += record.text;
     }
+    return corpus;
+}
+
+}  // namespace
+
+std::vector<DocumentStats> read_documents(const std::vector<std::string>& file_paths,
+                                          const ExtractionOptions& options)
+{
+    std::vector<DocumentJob> jobs;
+    add_jobs(jobs, file_paths, 0);
+    return read_jobs(jobs, options);
+}
+
+std::pair<std::string, std::vector<DocumentStats>> process_documents(const std::vector<std::string>& file_paths,
+                                                                     const ExtractionOptions& options)
+{
+    std::vector<DocumentStats> records = read_documents(file_paths, options);
+    std::string corpus = join_corpus(records);
     return {std::move(corpus), std::move(records)};
+}
+
+std::vector<std::pair<std::string, std::vector<DocumentStats>>> process_document_sets(
+    const std::vector<std::vector<std::string>>& sets, const ExtractionOptions& options)
+{
+    std::vector<DocumentJob> jobs;
+    for (std::size_t set_index = 0; set_index < sets.size(); ++set_index) {
+        add_jobs(jobs, sets[set_index], set_index);
+    }
+    std::vector<DocumentStats> records = read_jobs(jobs, options);
+    std::vector<std::pair<std::string, std::vector<DocumentStats>>> results(sets.size());
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        results[jobs[index].set_index].second.push_back(std::move(records[index]));
+    }
+    for (auto& [corpus, set_records] : results) {
+        corpus = join_corpus(set_records);
+    }
+    return results;
 }
 
 }  // namespace document_processor

@@ -14,6 +14,7 @@ struct DocumentStats {
     std::string filepath;             // the path exactly as passed in
     std::string text;                 // the delimited text
     std::string pub_date;             // display text of the publication or update date
+    std::int64_t ocr_pages = 0;       // pages whose text was read off their image
 };
 
 }  // namespace document_processor

@@ -9,7 +9,7 @@
 #include "document_processor/document_processor.h"
 #include "document_processor/docx_reader.h"
 #include "document_processor/file_system.h"
-#include "document_processor/pdf_reader.h"
+#include "document_processor/extraction_pipeline.h"
 #include "document_processor/read_error.h"
 #include "document_processor/text_limit.h"
 #include "document_processor/xlsx_reader.h"
@@ -127,25 +127,6 @@ std::pair<std::string, DocumentStats> with_text(DocumentStats stats)
 
 }  // namespace
 
-DocumentStats read_pdf_document(const std::string& filepath)
-{
-    return extract(filepath, "Errore nella lettura del PDF ", "PDF", [&filepath](DocumentStats& stats) {
-        const PdfReader pdf(filepath);
-        reserve_text(stats.text, file_size(filepath));
-        const int pages = pdf.page_count();
-        for (int index = 0; index < pages; ++index) {
-            const std::string page_text = pdf.page_text(index);
-            const std::string number = std::to_string(index + 1);
-            stats.char_count += static_cast<std::int64_t>(utf8::length(page_text));
-            append_all(stats.text, {"\n--- INIZIO PAGINA ", number, " DI ", stats.filename, " ---\n", page_text,
-                                    "\n--- FINE PAGINA ", number, " DI ", stats.filename, " ---\n"});
-        }
-        stats.pages_or_sections = pages;
-        const PdfInfo info = pdf.info();
-        stats.pub_date = extract_publication_date(filepath, stats.text, &info, nullptr);
-    });
-}
-
 DocumentStats read_docx_document(const std::string& filepath)
 {
     return extract(filepath, "Errore nella lettura del Word ", "Word (DOCX)", [&filepath](DocumentStats& stats) {
@@ -204,9 +185,10 @@ DocumentStats read_excel_document(const std::string& filepath)
     });
 }
 
-std::pair<std::string, DocumentStats> extract_pdf_text(const std::string& filepath)
+std::pair<std::string, DocumentStats> extract_pdf_text(const std::string& filepath, const ExtractionOptions& options)
 {
-    return with_text(read_pdf_document(filepath));
+    const std::vector<DocumentJob> job {{&filepath, DocumentKind::pdf, 0}};
+    return with_text(std::move(read_jobs(job, options).front()));
 }
 
 std::pair<std::string, DocumentStats> extract_docx_text(const std::string& filepath)

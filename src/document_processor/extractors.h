@@ -6,10 +6,10 @@
 
 namespace document_processor {
 
-// The extractors behind extract_*_text, giving the record alone (its `text` is the delimited
+// The DOCX and XLSX extractors behind extract_*_text (PDFs are read page range by page range, in
+// extraction_pipeline), giving the record alone (its `text` is the delimited
 // text), so that a corpus is built without a second copy of every text. Each throws
 // ExtractionError.
-DocumentStats read_pdf_document(const std::string& filepath);
 DocumentStats read_docx_document(const std::string& filepath);
 DocumentStats read_excel_document(const std::string& filepath);
 

@@ -2,9 +2,12 @@
 
 #include <poppler-document.h>
 #include <poppler-global.h>
+#include <poppler-image.h>
+#include <poppler-page-renderer.h>
 #include <poppler-page.h>
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include "document_processor/read_error.h"
@@ -19,6 +22,11 @@ namespace {
 thread_local std::string library_messages;
 
 constexpr std::size_t max_kept_messages = 4096;
+
+// An A2 page at 300 dpi; a page box claimed larger is drawn at a lower resolution instead of
+// taking gigabytes, and below a resolution that still shows letters it is not drawn at all.
+constexpr double max_render_pixels = 36e6;
+constexpr double min_render_dpi = 72;
 
 void keep_library_message(const std::string& message, void*)
 {
@@ -97,6 +105,44 @@ std::string PdfReader::page_text(int index) const
         text.pop_back();
     }
     return text;
+}
+
+GreyImage PdfReader::render_grey(int index, int dpi) const
+{
+    GreyImage grey;
+    const std::unique_ptr<poppler::page> page(document_->create_page(index));
+    if (!page) {
+        return grey;
+    }
+    const poppler::rectf box = page->page_rect(poppler::media_box);
+    const double width_in = box.width() / 72.0;
+    const double height_in = box.height() / 72.0;
+    if (!(width_in > 0 && height_in > 0 && std::isfinite(width_in * height_in))) {
+        return grey;
+    }
+    double resolution = dpi;
+    const double pixels = width_in * height_in * resolution * resolution;
+    if (pixels > max_render_pixels) {
+        resolution *= std::sqrt(max_render_pixels / pixels);
+    }
+    if (resolution < min_render_dpi) {
+        return grey;
+    }
+    poppler::page_renderer renderer;
+    renderer.set_image_format(poppler::image::format_gray8);
+    renderer.set_render_hint(poppler::page_renderer::antialiasing);
+    renderer.set_render_hint(poppler::page_renderer::text_antialiasing);
+    const poppler::image image = renderer.render_page(page.get(), resolution, resolution);
+    if (!image.is_valid() || image.format() != poppler::image::format_gray8) {
+        return grey;
+    }
+    grey.width = image.width();
+    grey.height = image.height();
+    grey.bytes_per_line = image.bytes_per_row();
+    grey.dpi = static_cast<int>(std::lround(resolution));
+    const char* data = image.const_data();
+    grey.pixels.assign(data, data + static_cast<std::size_t>(grey.bytes_per_line) * static_cast<std::size_t>(grey.height));
+    return grey;
 }
 
 PdfInfo PdfReader::info() const

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "document_processor/ocr_engine.h"
 #include "document_processor/publication_date.h"
 
 namespace poppler {
@@ -27,6 +28,11 @@ public:
     // The page's text in reading order, without the form feed that ends every page; empty when the
     // page has none. Throws ReadError when the library cannot make the page.
     std::string page_text(int index) const;
+
+    // The page drawn in grey at `dpi`, or at a lower resolution when the page is so large that the
+    // image would hold more than max_render_pixels; no pixels when even that is not possible or the
+    // library cannot draw the page.
+    GreyImage render_grey(int index, int dpi) const;
 
     // The raw "/ModDate" and "/CreationDate" entries.
     PdfInfo info() const;

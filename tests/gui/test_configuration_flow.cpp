@@ -126,6 +126,7 @@ private slots:
         window().api_key_entry->setText(QStringLiteral("  AIzaNuova  "));
         window().model_menu->setCurrentIndex(1);
         window().only_drugs_checkbox->setChecked(true);
+        window().ocr_checkbox->setChecked(false);
 
         window().save_btn->click();
         QCOMPARE(window().status_label->text(), validating);
@@ -137,6 +138,7 @@ private slots:
         window().api_key_entry->setText(QStringLiteral("AIzaAltra"));
         window().model_menu->setCurrentIndex(0);
         window().only_drugs_var = false;
+        window().ocr_var = true;
 
         QTRY_COMPARE(desktop().messages.size(), size_t(1));
         QCOMPARE(desktop().messages[0].kind, QStringLiteral("information"));
@@ -148,9 +150,10 @@ private slots:
 
         QCOMPARE(store().stored, std::optional<std::string>("AIzaNuova"));
         QCOMPARE(config_file(),
-                 std::optional<std::string>("{\n    \"model\": \"gemini-2.5-pro\",\n    \"only_drugs\": true\n}"));
+                 std::optional<std::string>(
+                     "{\n    \"model\": \"gemini-2.5-pro\",\n    \"only_drugs\": true,\n    \"ocr\": false\n}"));
         QCOMPARE(window().config.dump(),
-                 std::string(R"({"api_key":"AIzaNuova","model":"gemini-2.5-pro","only_drugs":true})"));
+                 std::string(R"({"api_key":"AIzaNuova","model":"gemini-2.5-pro","only_drugs":true,"ocr":false})"));
         QVERIFY(window().last_analyzed_lg_files.empty());
         QVERIFY(window().last_analyzed_other_files.empty());
 

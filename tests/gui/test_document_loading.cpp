@@ -289,7 +289,9 @@ private slots:
         QCOMPARE(desktop().messages.back().title, QStringLiteral("Errore Lettura File"));
         QVERIFY2(desktop().messages.back().text.startsWith(QStringLiteral("Errore nella lettura del PDF rotto.pdf: ")),
                  qPrintable(desktop().messages.back().text));
-        QCOMPARE(status_while_box_open, QStringLiteral("Estrazione del testo in corso..."));
+        // The running status, with the pages counted so far when the count had been shown.
+        QVERIFY2(status_while_box_open.startsWith(QStringLiteral("Estrazione del testo in corso...")),
+                 qPrintable(status_while_box_open));
         QCOMPARE(window().status_label->text(), QStringLiteral("Errore nel caricamento dei file"));
         QCOMPARE(window().progress_bar->maximum(), 1);
         QCOMPARE(window().topic_title_label->text(), QStringLiteral("Errore nel caricamento"));

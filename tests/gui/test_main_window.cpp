@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -10,6 +11,28 @@
 #include "app/scrollable_frame.h"
 #include "app/theme.h"
 #include "window_harness.h"
+
+namespace {
+
+// The sidebar grid row that holds the widget, or -1.
+int sidebar_row(const VeltarisApp& window, QWidget* widget)
+{
+    auto* grid = static_cast<QGridLayout*>(window.sidebar->layout());
+    for (int index = 0; index < grid->count(); ++index) {
+        QLayoutItem* item = grid->itemAt(index);
+        if (item->widget() == widget || (item->layout() && item->layout()->indexOf(widget) >= 0)) {
+            int row = 0;
+            int column = 0;
+            int row_span = 0;
+            int column_span = 0;
+            grid->getItemPosition(index, &row, &column, &row_span, &column_span);
+            return row;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
 
 class MainWindowTest final : public QObject {
     Q_OBJECT
@@ -24,19 +47,23 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("model");
         QTest::addColumn<bool>("only_drugs");
+        QTest::addColumn<bool>("ocr");
         QTest::addColumn<QString>("status");
 
         const QString needed = QStringLiteral("Configurazione richiesta: inserire Chiave API Gemini");
         const QString loaded = QStringLiteral("Pronto (Chiave API salvata caricata)");
-        QTest::newRow("no file") << "" << "" << "" << "gemini-2.5-flash" << false << needed;
-        QTest::newRow("saved key") << R"({"model": "gemini-2.5-pro", "only_drugs": true})" << "AIzaSaved"
-                                   << "AIzaSaved" << "gemini-2.5-pro" << true << loaded;
+        QTest::newRow("no file") << "" << "" << "" << "gemini-2.5-flash" << false << true << needed;
+        QTest::newRow("saved key") << R"({"model": "gemini-2.5-pro", "only_drugs": true, "ocr": false})"
+                                   << "AIzaSaved" << "AIzaSaved" << "gemini-2.5-pro" << true << false << loaded;
         QTest::newRow("legacy key in file") << R"({"api_key": "AQ.legacy"})" << "" << "AQ.legacy"
-                                            << "gemini-2.5-flash" << false << loaded;
-        QTest::newRow("unknown model") << R"({"model": "gemini-3.0-experimental"})" << "" << ""
-                                       << "gemini-3.0-experimental" << false << needed;
-        QTest::newRow("members of the wrong type") << R"({"api_key": 7, "model": null, "only_drugs": "yes"})" << ""
-                                                   << "" << "gemini-2.5-flash" << false << needed;
+                                            << "gemini-2.5-flash" << false << true << loaded;
+        QTest::newRow("unknown model") << R"({"model": "gemini-3.0-experimental", "ocr": true})" << "" << ""
+                                       << "gemini-3.0-experimental" << false << true << needed;
+        QTest::newRow("members of the wrong type")
+            << R"({"api_key": 7, "model": null, "only_drugs": "yes", "ocr": "no"})" << "" << "" << "gemini-2.5-flash"
+            << false << true << needed;
+        QTest::newRow("ocr of null") << R"({"ocr": null})" << "" << "" << "gemini-2.5-flash" << false << true
+                                     << needed;
     }
 
     void start_up()
@@ -46,6 +73,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, model);
         QFETCH(bool, only_drugs);
+        QFETCH(bool, ocr);
         QFETCH(QString, status);
 
         WindowHarness harness(config_file.isEmpty() ? std::nullopt : std::optional(config_file.toStdString()),
@@ -58,6 +86,8 @@ private slots:
         QCOMPARE(window.model_menu->value(), model);
         QCOMPARE(window.only_drugs_checkbox->isChecked(), only_drugs);
         QCOMPARE(window.only_drugs_var, only_drugs);
+        QCOMPARE(window.ocr_checkbox->isChecked(), ocr);
+        QCOMPARE(window.ocr_var, ocr);
         QCOMPARE(window.status_label->text(), status);
         QCOMPARE(window.progress_bar->maximum(), 1);
         QCOMPARE(window.progress_bar->value(), 0);
@@ -96,6 +126,14 @@ private slots:
         QCOMPARE(window.model_menu->itemText(0), QStringLiteral("gemini-2.5-flash"));
         QCOMPARE(window.model_menu->itemText(1), QStringLiteral("gemini-2.5-pro"));
         QCOMPARE(window.only_drugs_checkbox->text(), QStringLiteral("Limita ricerche/riassunti a farmaci"));
+        QCOMPARE(window.ocr_checkbox->text(), QStringLiteral("Leggi le pagine scansionate (OCR)"));
+        QCOMPARE(window.ocr_checkbox->accessibleName(), QStringLiteral("Leggi le pagine scansionate (OCR)"));
+        // The OCR box stands right under the drugs-only box, above the save button.
+        QCOMPARE(sidebar_row(window, window.ocr_checkbox), sidebar_row(window, window.only_drugs_checkbox) + 1);
+        QCOMPARE(sidebar_row(window, window.save_btn), sidebar_row(window, window.ocr_checkbox) + 1);
+        QCOMPARE(window.stop_btn->text(), QStringLiteral("⏹ Interrompi"));
+        QVERIFY(!window.stop_btn->accessibleName().isEmpty());
+        QVERIFY(window.stop_btn->isHidden());
         QCOMPARE(window.save_btn->text(), QStringLiteral("Salva Chiave e Modello"));
         QCOMPARE(window.upload_btn->text(), QStringLiteral("➕ Carica Linee Guida"));
         QCOMPARE(window.upload_other_btn->text(), QStringLiteral("➕ Carica Altri Documenti"));
@@ -122,6 +160,10 @@ private slots:
         QVERIFY(harness.window->only_drugs_var);
         harness.window->only_drugs_checkbox->click();
         QVERIFY(!harness.window->only_drugs_var);
+        harness.window->ocr_checkbox->click();
+        QVERIFY(!harness.window->ocr_var);
+        harness.window->ocr_checkbox->click();
+        QVERIFY(harness.window->ocr_var);
     }
 
     void show_key_button_masks_and_unmasks_without_touching_the_key()
@@ -152,7 +194,7 @@ private slots:
             }
         }
         std::vector<QWidget*> covered{window.api_key_entry, window.show_key_btn,    window.model_menu,
-                                      window.only_drugs_checkbox, window.save_btn,   window.upload_btn,
+                                      window.only_drugs_checkbox, window.ocr_checkbox, window.save_btn, window.upload_btn,
                                       window.upload_other_btn,    window.clear_all_btn, window.clear_other_btn};
         covered.insert(covered.end(), row_buttons.begin(), row_buttons.end());
         QCOMPARE(row_buttons.size(), size_t(10));

@@ -108,12 +108,16 @@ class OverlappingOperationsTest final : public QObject {
     // Holds every extraction of a set that holds `path` until extraction_gate opens.
     void hold_extraction_of(const QString& path)
     {
-        window().read_document_set = [path = path.toStdString(), gate = extraction_gate.get()](
-                                         const std::vector<std::string>& files) {
-            if (std::find(files.begin(), files.end(), path) != files.end()) {
-                gate->wait();
+        window().read_document_sets = [path = path.toStdString(), gate = extraction_gate.get()](
+                                          const std::vector<std::vector<std::string>>& sets,
+                                          const document_processor::ExtractionOptions& options) {
+            for (const auto& files : sets) {
+                if (std::find(files.begin(), files.end(), path) != files.end()) {
+                    gate->wait();
+                    break;
+                }
             }
-            return document_processor::process_documents(files);
+            return document_processor::process_document_sets(sets, options);
         };
     }
 

@@ -1,5 +1,6 @@
 // veltaris-corpus: prints the corpus that the program would send for the given documents, or with
-// --json their records (without the text). On an extraction error, prints its message on
+// --json their records (without the text). Scanned pages are read off their image unless
+// --no-ocr is given. On an extraction error, prints its message on
 // standard error and exits with status 1.
 
 #include <cstdio>
@@ -15,9 +16,10 @@
 namespace {
 
 constexpr std::string_view usage =
-    "Uso: veltaris-corpus [--json] [--] FILE...\n"
+    "Uso: veltaris-corpus [--json] [--no-ocr] [--] FILE...\n"
     "Stampa il corpus estratto dai documenti (PDF, DOCX, XLSX) nell'ordine dato;\n"
-    "con --json stampa invece i record dei documenti, senza il testo.\n";
+    "con --json stampa invece i record dei documenti, senza il testo.\n"
+    "Le pagine scansionate sono lette con l'OCR, tranne con --no-ocr.\n";
 
 std::string records_json(const std::vector<document_processor::DocumentStats>& records)
 {
@@ -28,7 +30,8 @@ std::string records_json(const std::vector<document_processor::DocumentStats>& r
                          {"pages_or_sections", record.pages_or_sections},
                          {"char_count", record.char_count},
                          {"filepath", record.filepath},
-                         {"pub_date", record.pub_date}});
+                         {"pub_date", record.pub_date},
+                         {"ocr_pages", record.ocr_pages}});
     }
     // File names are not always UTF-8; they are shown with U+FFFD instead of failing.
     return array.dump(4, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
@@ -58,12 +61,15 @@ bool write_corpus(const std::vector<document_processor::DocumentStats>& records)
 int main(int argc, char** argv)
 {
     bool json = false;
+    document_processor::ExtractionOptions options;
     bool options_done = false;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (!options_done && argument == "--json") {
             json = true;
+        } else if (!options_done && argument == "--no-ocr") {
+            options.ocr = false;
         } else if (!options_done && argument == "--") {
             options_done = true;
         } else if (!options_done && (argument == "--help" || argument == "-h")) {
@@ -78,7 +84,7 @@ int main(int argc, char** argv)
     }
 
     try {
-        const auto records = document_processor::read_documents(paths);
+        const auto records = document_processor::read_documents(paths, options);
         const bool written = json ? write_out(records_json(records)) : write_corpus(records);
         if (!written) {
             std::perror("veltaris-corpus");

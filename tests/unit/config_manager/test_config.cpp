@@ -98,16 +98,19 @@ TEST_F(ConfigTest, ConfigFileThatIsADirectoryGivesDefaults)
 
 TEST_F(ConfigTest, SaveWritesTheExactLayout)
 {
-    ASSERT_TRUE(config_manager::save_config(store, "KEY", "gemini-2.5-flash", false));
+    ASSERT_TRUE(config_manager::save_config(store, "KEY", "gemini-2.5-flash", false, true));
     EXPECT_EQ(read_bytes(config_manager::CONFIG_FILE),
-              "{\n    \"model\": \"gemini-2.5-flash\",\n    \"only_drugs\": false\n}");
+              "{\n    \"model\": \"gemini-2.5-flash\",\n    \"only_drugs\": false,\n    \"ocr\": true\n}");
+    ASSERT_TRUE(config_manager::save_config(store, "KEY", "gemini-2.5-flash", true, false));
+    EXPECT_EQ(read_bytes(config_manager::CONFIG_FILE),
+              "{\n    \"model\": \"gemini-2.5-flash\",\n    \"only_drugs\": true,\n    \"ocr\": false\n}");
 }
 
 TEST_F(ConfigTest, SaveEscapesEveryNonAsciiAndControlCharacter)
 {
     ASSERT_TRUE(config_manager::save_config(store, "KEY", "m\xC3\xA8\xF0\x9F\x98\x80\"\\\t\n\x01/", true));
     EXPECT_EQ(read_bytes(config_manager::CONFIG_FILE),
-              "{\n    \"model\": \"m\\u00e8\\ud83d\\ude00\\\"\\\\\\t\\n\\u0001/\",\n    \"only_drugs\": true\n}");
+              "{\n    \"model\": \"m\\u00e8\\ud83d\\ude00\\\"\\\\\\t\\n\\u0001/\",\n    \"only_drugs\": true,\n    \"ocr\": true\n}");
     EXPECT_EQ(config_manager::load_config(store)["model"], "m\xC3\xA8\xF0\x9F\x98\x80\"\\\t\n\x01/");
 }
 
@@ -119,9 +122,9 @@ TEST_F(ConfigTest, SaveStoresTheTrimmedKeyAndDropsLegacyAndUnknownMembers)
 
     EXPECT_EQ(store.stored, "NEW-KEY");
     EXPECT_EQ(read_bytes(config_manager::CONFIG_FILE),
-              "{\n    \"model\": \"gemini-2.5-pro\",\n    \"only_drugs\": true\n}");
+              "{\n    \"model\": \"gemini-2.5-pro\",\n    \"only_drugs\": true,\n    \"ocr\": true\n}");
     EXPECT_EQ(nlohmann::json(config_manager::load_config(store)),
-              nlohmann::json::parse(R"({"api_key": "NEW-KEY", "model": "gemini-2.5-pro", "only_drugs": true})"));
+              nlohmann::json::parse(R"({"api_key": "NEW-KEY", "model": "gemini-2.5-pro", "only_drugs": true, "ocr": true})"));
 }
 
 TEST_F(ConfigTest, SavingAnEmptyKeyRemovesTheEntry)

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Writes a scanned PDF: the pages of a text PDF drawn in grey at 200 dpi, as images only.
+
+    make_scanned.py TEXT_PDF OUT_PDF
+
+Needs pdftoppm (poppler-utils). The images are stored deflated, one per page.
+"""
+import glob
+import os
+import subprocess
+import sys
+import tempfile
+import zlib
+
+
+def read_pgm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    fields = []
+    position = 0
+    while len(fields) < 4:
+        while data[position:position + 1].isspace():
+            position += 1
+        if data[position:position + 1] == b"#":
+            position = data.index(b"\n", position) + 1
+            continue
+        end = position
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[position:end])
+        position = end
+    assert fields[0] == b"P5" and fields[3] == b"255", path
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[position + 1:position + 1 + width * height]
+
+
+def write_pdf(path, images):
+    objects = [None, None]
+    kids = []
+    for width, height, pixels in images:
+        packed = zlib.compress(pixels, 6)
+        objects.append(b"<< /Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace /DeviceGray "
+                       b"/BitsPerComponent 8 /Filter /FlateDecode /Length %d >>\nstream\n" % (width, height, len(packed))
+                       + packed + b"\nendstream")
+        image = len(objects)
+        content = b"q 595 0 0 842 0 0 cm /Im1 Do Q"
+        objects.append(b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream")
+        objects.append(b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /XObject << /Im1 %d 0 R >> >> "
+                       b"/Contents %d 0 R >>" % (image, image + 1))
+        kids.append(len(objects))
+    objects[0] = b"<< /Type /Catalog /Pages 2 0 R >>"
+    objects[1] = b"<< /Type /Pages /Kids [%s] /Count %d >>" % (b" ".join(b"%d 0 R" % k for k in kids), len(kids))
+    out = bytearray(b"%PDF-1.4\n%\xe2\xe3\xcf\xd3\n")
+    offsets = []
+    for number, body in enumerate(objects, start=1):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    for offset in offsets:
+        out += b"%010d 00000 n \n" % offset
+    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+    with open(path, "wb") as f:
+        f.write(out)
+
+
+def main():
+    text_pdf, out_pdf = sys.argv[1], sys.argv[2]
+    with tempfile.TemporaryDirectory() as work:
+        subprocess.run(["pdftoppm", "-r", "200", "-gray", text_pdf, os.path.join(work, "p")], check=True)
+        write_pdf(out_pdf, [read_pgm(p) for p in sorted(glob.glob(os.path.join(work, "p-*.pgm")))])
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,391 @@
+#include "document_processor/extraction_pipeline.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string_view>
+#include <thread>
+
+#include "common/utf8.h"
+#include "document_processor/extractors.h"
+#include "document_processor/file_system.h"
+#include "document_processor/ocr_engine.h"
+#include "document_processor/pdf_reader.h"
+#include "document_processor/read_error.h"
+#include "document_processor/task_pool.h"
+#include "document_processor/text_limit.h"
+
+namespace document_processor {
+
+namespace {
+
+constexpr std::string_view pdf_error_prefix = "Errore nella lettura del PDF ";
+
+// A document of this many pages or fewer is read by one worker: opening it again elsewhere would
+// cost more than its pages.
+constexpr int min_range_pages = 8;
+// Ranges per worker: enough that workers finishing early find more, few enough that each opens a
+// document only a few times.
+constexpr int ranges_per_worker = 4;
+constexpr int ocr_dpi = 300;
+
+bool has_visible_text(std::string_view text)
+{
+    std::size_t position = 0;
+    while (position < text.size()) {
+        if (!utf8::is_space(utf8::decode(text, position))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A page whose text layer shows nothing; its text goes in at `offset` of its range's text.
+struct ScannedPage {
+    int index;
+    std::size_t offset;
+    std::string layer_text;  // kept when nothing can be read off the image
+    std::string read_text;
+};
+
+struct PageRange {
+    int first = 0;
+    int end = 0;
+    std::string text;  // the page blocks, without the scanned pages' texts
+    std::int64_t char_count = 0;
+    std::vector<ScannedPage> scanned;
+};
+
+struct Job {
+    const DocumentJob* source = nullptr;
+    DocumentStats stats;
+    std::vector<PageRange> ranges;
+    PdfInfo info;
+    // The text of all its ranges so far: the limit holds for the document, however it is split.
+    std::atomic<std::size_t> text_size {0};
+
+    std::mutex failure_mutex;
+    std::exception_ptr error;
+    int error_page = 0;  // the failure at the lowest page wins, as when pages are read in order
+};
+
+// What one worker keeps between tasks.
+struct Worker {
+    const std::string* pdf_path = nullptr;
+    std::unique_ptr<PdfReader> pdf;
+    std::unique_ptr<OcrEngine> ocr;
+
+    // Each worker reads through its own document: the library's documents are not shared.
+    const PdfReader& open(const std::string& path)
+    {
+        if (pdf_path != &path || !pdf) {
+            pdf.reset();
+            pdf_path = &path;
+            pdf = std::make_unique<PdfReader>(path);
+        }
+        return *pdf;
+    }
+};
+
+class Pipeline {
+public:
+    Pipeline(const std::vector<DocumentJob>& sources, const ExtractionOptions& options)
+        : options_(options),
+          progress_(options.progress ? *options.progress : own_progress_),
+          jobs_(sources.size()),
+          first_failure_(sources.size())
+    {
+        for (std::size_t index = 0; index < sources.size(); ++index) {
+            jobs_[index].source = &sources[index];
+        }
+    }
+
+    std::vector<DocumentStats> run()
+    {
+        worker_count_ = std::max(1u, std::thread::hardware_concurrency());
+        workers_.resize(worker_count_);
+        TaskPool pool(worker_count_);
+
+        pdfs_to_count_ = static_cast<std::size_t>(std::count_if(
+            jobs_.begin(), jobs_.end(), [](const Job& job) { return job.source->kind == DocumentKind::pdf; }));
+        for (std::size_t index = 0; index < jobs_.size(); ++index) {
+            if (jobs_[index].source->kind == DocumentKind::pdf) {
+                pool.add([this, index, &pool](std::size_t worker) { open_pdf(index, worker, pool); });
+            }
+        }
+        for (std::size_t index = 0; index < jobs_.size(); ++index) {
+            if (jobs_[index].source->kind != DocumentKind::pdf) {
+                pool.add([this, index](std::size_t) { read_whole(index); });
+            }
+        }
+        pool.run();
+        throw_if_ended();
+
+        // Every page's text is taken before any image is read, so the number of scanned pages is
+        // known while they are read.
+        std::int64_t scanned = 0;
+        for (auto& job : jobs_) {
+            for (auto& range : job.ranges) {
+                for (auto& page : range.scanned) {
+                    ++scanned;
+                    pool.add([this, &page, path = job.source->path](std::size_t worker) {
+                        read_scanned_page(page, *path, worker);
+                    });
+                }
+            }
+        }
+        progress_.scanned_total = scanned;
+        pool.run();
+        if (stopped()) {
+            throw ExtractionStopped();
+        }
+
+        for (std::size_t index = 0; index < jobs_.size(); ++index) {
+            if (jobs_[index].source->kind == DocumentKind::pdf) {
+                pool.add([this, index](std::size_t) { finish_pdf(index); });
+            }
+        }
+        pool.run();
+        throw_if_ended();
+
+        std::vector<DocumentStats> records;
+        records.reserve(jobs_.size());
+        for (auto& job : jobs_) {
+            records.push_back(std::move(job.stats));
+        }
+        return records;
+    }
+
+private:
+    bool stopped() const { return progress_.stop.load(); }
+
+    // Skipped: a later job than one that failed, whose result would be dropped anyway.
+    bool pointless(std::size_t index) const { return stopped() || index > first_failure_.load(); }
+
+    void fail(std::size_t index, std::exception_ptr error, int page)
+    {
+        Job& job = jobs_[index];
+        {
+            const std::lock_guard lock(job.failure_mutex);
+            if (!job.error || page < job.error_page) {
+                job.error = std::move(error);
+                job.error_page = page;
+            }
+        }
+        std::size_t failed = first_failure_.load();
+        while (index < failed && !first_failure_.compare_exchange_weak(failed, index)) {
+        }
+    }
+
+    // Runs a part of a PDF job; a reader's failure becomes the document's one error message.
+    template <typename Work>
+    void guarded(std::size_t index, int page, Work work)
+    {
+        Job& job = jobs_[index];
+        const auto failure = [&](const std::string& reason) {
+            fail(index,
+                 std::make_exception_ptr(ExtractionError(std::string(pdf_error_prefix) + job.stats.filename + ": "
+                                                         + reason)),
+                 page);
+        };
+        try {
+            work();
+        } catch (const ReadError& error) {
+            failure(error.what());
+        } catch (const std::bad_alloc&) {
+            failure("memoria insufficiente");
+        } catch (...) {
+            // Carried to the calling thread and thrown there, whatever it is.
+            fail(index, std::current_exception(), page);
+        }
+    }
+
+    void counted(std::int64_t pages)
+    {
+        counted_pages_ += pages;
+        if (--pdfs_to_count_ == 0) {
+            progress_.pages_total = counted_pages_.load();
+        }
+    }
+
+    void open_pdf(std::size_t index, std::size_t worker, TaskPool& pool)
+    {
+        Job& job = jobs_[index];
+        const std::string& path = *job.source->path;
+        job.stats.filename = base_name(path);
+        job.stats.type = "PDF";
+        job.stats.filepath = path;
+        int pages = 0;
+        bool opened = false;
+        if (!pointless(index)) {
+            guarded(index, 0, [&] {
+                require_regular_file(path);
+                const PdfReader& pdf = workers_[worker].open(path);
+                pages = pdf.page_count();
+                job.info = pdf.info();
+                opened = true;
+            });
+        }
+        counted(pages);
+        if (!opened) {
+            return;
+        }
+        job.stats.pages_or_sections = pages;
+        const int range_pages = std::max(
+            min_range_pages, (pages + static_cast<int>(worker_count_) * ranges_per_worker - 1)
+                                 / (static_cast<int>(worker_count_) * ranges_per_worker));
+        for (int first = 0; first < pages; first += range_pages) {
+            job.ranges.push_back(PageRange {first, std::min(pages, first + range_pages), {}, 0, {}});
+        }
+        for (std::size_t range = 0; range < job.ranges.size(); ++range) {
+            pool.add([this, index, range](std::size_t worker) { read_range(index, range, worker); });
+        }
+    }
+
+    void read_range(std::size_t index, std::size_t range_index, std::size_t worker)
+    {
+        Job& job = jobs_[index];
+        PageRange& range = job.ranges[range_index];
+        guarded(index, range.first, [&] {
+            const PdfReader& pdf = workers_[worker].open(*job.source->path);
+            for (int page = range.first; page < range.end; ++page) {
+                if (pointless(index)) {
+                    return;
+                }
+                const std::size_t size_before = range.text.size();
+                std::string page_text = pdf.page_text(page);
+                const std::string number = std::to_string(page + 1);
+                for (const std::string_view piece : {std::string_view("\n--- INIZIO PAGINA "), std::string_view(number),
+                                                     std::string_view(" DI "), std::string_view(job.stats.filename),
+                                                     std::string_view(" ---\n")}) {
+                    range.text += piece;
+                }
+                if (options_.ocr && !has_visible_text(page_text)) {
+                    range.scanned.push_back(ScannedPage {page, range.text.size(), std::move(page_text), {}});
+                } else {
+                    range.char_count += static_cast<std::int64_t>(utf8::length(page_text));
+                    range.text += page_text;
+                }
+                for (const std::string_view piece : {std::string_view("\n--- FINE PAGINA "), std::string_view(number),
+                                                     std::string_view(" DI "), std::string_view(job.stats.filename),
+                                                     std::string_view(" ---\n")}) {
+                    range.text += piece;
+                }
+                const std::size_t page_size = range.text.size() - size_before;
+                check_text_size(job.text_size += page_size);
+                ++progress_.pages_done;
+            }
+        });
+    }
+
+    void read_whole(std::size_t index)
+    {
+        if (pointless(index)) {
+            return;
+        }
+        Job& job = jobs_[index];
+        try {
+            job.stats = job.source->kind == DocumentKind::docx ? read_docx_document(*job.source->path)
+                                                               : read_excel_document(*job.source->path);
+        } catch (...) {
+            fail(index, std::current_exception(), 0);
+        }
+    }
+
+    // A page that cannot be drawn or read keeps the text its layer gave.
+    void read_scanned_page(ScannedPage& page, const std::string& path, std::size_t worker)
+    {
+        if (stopped()) {
+            return;
+        }
+        try {
+            Worker& self = workers_[worker];
+            if (!self.ocr) {
+                self.ocr = std::make_unique<OcrEngine>();
+            }
+            // Drawing the page and loading the engine cannot be cut short: a stop is looked at
+            // between the steps as well as by the recogniser itself.
+            const GreyImage image = stopped() ? GreyImage() : self.open(path).render_grey(page.index, ocr_dpi);
+            page.read_text = stopped() ? std::string() : self.ocr->read(image, progress_.stop);
+        } catch (const ReadError&) {
+        } catch (const std::bad_alloc&) {
+        }
+        ++progress_.scanned_done;
+    }
+
+    void finish_pdf(std::size_t index)
+    {
+        Job& job = jobs_[index];
+        if (pointless(index)) {
+            return;
+        }
+        guarded(index, static_cast<int>(job.stats.pages_or_sections), [&] {
+            std::size_t size = 0;
+            for (const auto& range : job.ranges) {
+                size += range.text.size();
+                for (const auto& page : range.scanned) {
+                    size += page.read_text.empty() ? page.layer_text.size() : page.read_text.size();
+                }
+            }
+            check_text_size(size);
+            std::string& text = job.stats.text;
+            text.reserve(size);
+            for (auto& range : job.ranges) {
+                std::size_t copied = 0;
+                for (const auto& page : range.scanned) {
+                    text.append(range.text, copied, page.offset - copied);
+                    copied = page.offset;
+                    const std::string& page_text = page.read_text.empty() ? page.layer_text : page.read_text;
+                    text += page_text;
+                    job.stats.char_count += static_cast<std::int64_t>(utf8::length(page_text));
+                    job.stats.ocr_pages += page.read_text.empty() ? 0 : 1;
+                }
+                text.append(range.text, copied);
+                job.stats.char_count += range.char_count;
+                // Released at once, so the document's text is held about twice at most.
+                std::string().swap(range.text);
+            }
+            job.stats.pub_date = extract_publication_date(job.stats.filepath, text, &job.info, nullptr);
+        });
+    }
+
+    // The first failure in job order, or the stop.
+    void throw_if_ended()
+    {
+        if (stopped()) {
+            throw ExtractionStopped();
+        }
+        const std::size_t failed = first_failure_.load();
+        if (failed == jobs_.size()) {
+            return;
+        }
+        const Job& job = jobs_[failed];
+        try {
+            std::rethrow_exception(job.error);
+        } catch (const ExtractionError& error) {
+            throw DocumentSetError(error, job.source->set_index);
+        }
+    }
+
+    const ExtractionOptions& options_;
+    ExtractionProgress own_progress_;
+    ExtractionProgress& progress_;
+    std::vector<Job> jobs_;
+    std::atomic<std::size_t> first_failure_;
+    std::vector<Worker> workers_;
+    std::size_t worker_count_ = 1;
+    std::atomic<std::size_t> pdfs_to_count_ {0};
+    std::atomic<std::int64_t> counted_pages_ {0};
+};
+
+}  // namespace
+
+std::vector<DocumentStats> read_jobs(const std::vector<DocumentJob>& jobs, const ExtractionOptions& options)
+{
+    return Pipeline(jobs, options).run();
+}
+
+}  // namespace document_processor

@@ -1,0 +1,168 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/loading_status.h"
+#include "app/scrollable_frame.h"
+#include "app/text_pane.h"
+#include "app/theme.h"
+#include "document_files.h"
+#include "scanned_documents.h"
+#include "window_harness.h"
+
+namespace {
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+// Reading a scanned page takes seconds, more on a busy machine.
+constexpr int reading_timeout_ms = 120000;
+
+}  // namespace
+
+class LoadingProgressTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WindowHarness> harness;
+    std::string dir;
+
+    VeltarisApp& window() { return *harness->window; }
+    FakeDesktop& desktop() { return harness->desktop; }
+
+    std::string write_scan(const std::string& name, const std::string& layout)
+    {
+        const std::string path = dir + "/" + name;
+        fixtures::write_file(path, fixtures::mixed_pdf(layout));
+        return path;
+    }
+
+    void start_loading(const QStringList& paths)
+    {
+        desktop().files_to_open.push_back(paths);
+        QTest::mouseClick(window().upload_btn, Qt::LeftButton);
+    }
+
+    void wait_until_idle(int timeout_ms = 5000)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(window().upload_btn->isEnabled(), timeout_ms);
+        QCOMPARE(window().progress_bar->maximum(), 1);
+    }
+
+private slots:
+    void initTestCase() { theme::apply(*qApp); }
+
+    void init()
+    {
+        harness = std::make_unique<WindowHarness>();
+        dir = harness->directory.path().string();
+    }
+
+    void cleanup() { harness.reset(); }
+
+    void status_follows_the_counters_data()
+    {
+        QTest::addColumn<qint64>("pages_total");
+        QTest::addColumn<qint64>("pages_done");
+        QTest::addColumn<qint64>("scanned_total");
+        QTest::addColumn<qint64>("scanned_done");
+        QTest::addColumn<QString>("text");  // empty: the activity animation stays
+        QTest::addColumn<double>("fraction");
+
+        QTest::newRow("nothing counted yet") << qint64(0) << qint64(0) << qint64(0) << qint64(0) << QString() << 0.0;
+        QTest::newRow("pages") << qint64(600) << qint64(150) << qint64(0) << qint64(0)
+                               << QStringLiteral("Estrazione del testo in corso... (150 di 600 pagine)") << 0.25;
+        QTest::newRow("all pages") << qint64(3) << qint64(3) << qint64(0) << qint64(0)
+                                   << QStringLiteral("Estrazione del testo in corso... (3 di 3 pagine)") << 1.0;
+        QTest::newRow("scanned pages") << qint64(20) << qint64(20) << qint64(8) << qint64(2)
+                                       << QStringLiteral("Lettura OCR in corso... (2 di 8 pagine scansionate)")
+                                       << 0.25;
+    }
+
+    void status_follows_the_counters()
+    {
+        QFETCH(qint64, pages_total);
+        QFETCH(qint64, pages_done);
+        QFETCH(qint64, scanned_total);
+        QFETCH(qint64, scanned_done);
+        QFETCH(QString, text);
+        QFETCH(double, fraction);
+
+        const auto status = loading_status(pages_total, pages_done, scanned_total, scanned_done);
+        QCOMPARE(status.has_value(), !text.isEmpty());
+        if (status) {
+            QCOMPARE(status->text, text);
+            QCOMPARE(status->fraction, fraction);
+        }
+    }
+
+    void scanned_pages_are_read_with_their_progress_shown()
+    {
+        start_loading({q(write_scan("scansione.pdf", "TS"))});
+        QVERIFY(!window().stop_btn->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window().status_label->text() == QStringLiteral("Lettura OCR in corso... (0 di 1 pagine scansionate)"),
+            reading_timeout_ms);
+        // A measured amount now, not the activity animation.
+        QCOMPARE(window().progress_bar->maximum(), 1000);
+        wait_until_idle(reading_timeout_ms);
+
+        QVERIFY(window().stop_btn->isHidden());
+        QCOMPARE(window().status_label->text(), QStringLiteral("Caricati con successo 1 documenti."));
+        QCOMPARE(window().doc_stats.at(0).ocr_pages, 1);
+        QVERIFY(window().corpus_text.find("fibrillazione atriale") != std::string::npos);
+        const QString size_line = QStringLiteral("  - Dimensione: %1 caratteri (OCR: 1 pagine)\n")
+                                      .arg(window().doc_stats.at(0).char_count);
+        QVERIFY2(window().doc_preview_text->text().contains(size_line), qPrintable(window().doc_preview_text->text()));
+    }
+
+    void unticked_the_scanned_pages_stay_empty()
+    {
+        window().ocr_checkbox->setChecked(false);
+        start_loading({q(write_scan("scansione.pdf", "S"))});
+        wait_until_idle();
+
+        QCOMPARE(window().doc_stats.at(0).ocr_pages, 0);
+        QCOMPARE(window().doc_stats.at(0).char_count, 0);
+        QVERIFY(window().doc_preview_text->text().contains(QStringLiteral("  - Dimensione: 0 caratteri\n")));
+    }
+
+    void stopping_puts_everything_back()
+    {
+        const QString good = q(write_pdf(dir, "buono.pdf", "Testo buono"));
+        start_loading({good});
+        wait_until_idle();
+        const std::string corpus = window().corpus_text;
+        const QString title = window().topic_title_label->text();
+        const QString overview = window().doc_preview_text->text();
+
+        start_loading({q(write_scan("lunga scansione.pdf", "SSSS"))});
+        QVERIFY(!window().stop_btn->isHidden());
+        QVERIFY(window().stop_btn->isEnabled());
+        QVERIFY(!window().upload_btn->isEnabled());
+        QTest::mouseClick(window().stop_btn, Qt::LeftButton);
+        QVERIFY(!window().stop_btn->isEnabled());
+
+        QTRY_COMPARE_WITH_TIMEOUT(window().status_label->text(), QStringLiteral("Caricamento interrotto."), 30000);
+        QCOMPARE(window().progress_bar->maximum(), 1);
+        QVERIFY(window().stop_btn->isHidden());
+        QVERIFY(window().upload_btn->isEnabled());
+        QVERIFY(window().ocr_checkbox->isEnabled());
+        QCOMPARE(window().loaded_files, std::vector<std::string>{good.toStdString()});
+        QCOMPARE(window().corpus_text, corpus);
+        QCOMPARE(window().doc_stats.size(), size_t(1));
+        QCOMPARE(window().files_scroll_frame->rows().size(), size_t(1));
+        QCOMPARE(window().topic_title_label->text(), title);
+        QCOMPARE(window().doc_preview_text->text(), overview);
+        QVERIFY(desktop().messages.empty());
+
+        // The stopped processing leaves nothing behind for the next one.
+        const QString more = q(write_docx(dir, "altro.docx", "Altro"));
+        start_loading({more});
+        wait_until_idle();
+        QCOMPARE(window().status_label->text(), QStringLiteral("Caricati con successo 2 documenti."));
+    }
+};
+
+QTEST_MAIN(LoadingProgressTest)
+#include "test_loading_progress.moc"
