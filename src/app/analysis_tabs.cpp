@@ -89,7 +89,6 @@ void VeltarisApp::build_analysis_tab(const AnalysisTab& tab)
     tab.export_button->setEnabled(false);
     buttons_layout->addWidget(tab.generate_button);
     buttons_layout->addWidget(tab.export_button);
-    buttons_layout->addStretch(1);
     layout->addWidget(buttons);
 
     tab.pane = new TextPane(page);
@@ -97,11 +96,15 @@ void VeltarisApp::build_analysis_tab(const AnalysisTab& tab)
     tab.pane->set_text(text(tab.placeholder));
     layout->addWidget(create_search_bar(page, tab.pane));
     layout->addWidget(tab.pane, 1);
+    const QString tab_title = tabview->tabText(tab.index);
+    make_answer_pane(tab.pane, buttons, buttons_layout, tab_title);
+    buttons_layout->addStretch(1);
 
     TextPane* pane = tab.pane;
     const char* export_name = tab.export_name;
-    connect(tab.export_button, &QPushButton::clicked, this,
-            [this, pane, export_name] { export_results(pane->text(), text(export_name)); });
+    connect(tab.export_button, &QPushButton::clicked, this, [this, pane, export_name, tab_title] {
+        export_results(pane->text(), text(export_name), tab_title, pane->holds_answer());
+    });
 }
 
 std::optional<VeltarisApp::ApiAccess> VeltarisApp::check_api_and_corpus()
@@ -193,7 +196,7 @@ void VeltarisApp::start_analysis(AnalysisRun run)
                       [this, pane = run.pane, done_status = run.done_status](const std::string& answer) {
                           const QString result = QString::fromStdString(answer);
                           handle_api_response_check(result);
-                          update_textbox(pane, result);
+                          show_answer(pane, result);
                           enable_all_controls();
                           set_status(text(done_status));
                       });

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ai_engine/ai_engine.h"
+#include "ai_engine/failure_text.h"
 #include "app/background.h"
 #include "app/desktop.h"
 #include "app/text_pane.h"
@@ -50,6 +51,8 @@ void VeltarisApp::setup_qa_tab()
     clear_chat_btn->setFixedWidth(60);
     theme::set_button_colors(clear_chat_btn, QStringLiteral("#D32F2F"), QStringLiteral("#B71C1C"));
     input_layout->addWidget(clear_chat_btn);
+    input_layout->addSpacing(10);
+    make_answer_pane(chat_history, input, input_layout, text(texts::tab_qa));
     layout->addWidget(input);
 
     show_chat();
@@ -85,7 +88,13 @@ void VeltarisApp::send_question()
         [this, waiting_line](const std::string& answer_text) {
             const QString answer = QString::fromStdString(answer_text);
             handle_api_response_check(answer);
-            chat_log_.settle(waiting_line, text(texts::answer_block).arg(answer));
+            if (ai_engine::is_failure_text(answer_text)) {
+                chat_log_.settle(waiting_line, text(texts::answer_block).arg(answer));
+            } else {
+                const QString block = text(texts::answer_block);
+                const qsizetype at = block.indexOf(QStringLiteral("%1"));
+                chat_log_.settle_answer(waiting_line, block.left(at), answer, block.mid(at + 2));
+            }
             show_chat();
             enable_all_controls();
             set_status(text(texts::status_question_done));
@@ -104,6 +113,6 @@ void VeltarisApp::show_chat()
 {
     // Rewriting the whole pane is what keeps it equal to the log, wherever an answer landed; it
     // costs a few milliseconds even for a long conversation.
-    chat_history->set_text(chat_log_.text());
+    chat_history->set_pieces(chat_log_.pieces());
     chat_history->scroll_to_end();
 }

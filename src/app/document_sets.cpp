@@ -181,6 +181,7 @@ void VeltarisApp::reset_documents()
     other_corpus_text.clear();
     doc_stats.clear();
     other_stats.clear();
+    refresh_citation_sources();
     processed_lg_files_.clear();
     processed_other_files_.clear();
     // Otherwise loading the same files again would count as no change and leave this empty banner.
@@ -269,6 +270,7 @@ void VeltarisApp::on_processing_finished(ProcessingOutcome outcome)
     doc_stats = std::move(outcome.stats);
     other_corpus_text = std::move(outcome.other_corpus);
     other_stats = std::move(outcome.other_stats);
+    refresh_citation_sources();
     processed_lg_files_ = outcome.lg_files;
     processed_other_files_ = outcome.other_files;
     update_sidebar_file_list();
