@@ -61,6 +61,11 @@ void VeltarisApp::build_source_view()
     auto* layout = new QVBoxLayout(source_view_window);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(5);
+    // The window title may not be drawn (no window manager, full screen): the place stands above too.
+    source_view_title_lbl = new QLabel(source_view_window);
+    source_view_title_lbl->setFont(theme::font(14, true));
+    source_view_title_lbl->setAccessibleName(text(texts::source_heading_name));
+    layout->addWidget(source_view_title_lbl);
     source_view_text = new TextPane(source_view_window);
     source_view_text->setFont(theme::font(13));
     layout->addWidget(create_search_bar(source_view_window, source_view_text));
@@ -86,6 +91,7 @@ void VeltarisApp::open_citation(const citations::Citation& citation)
     const QString title = text(texts::source_title).arg(citation.filename, citation.place());
     source_view_window->setWindowTitle(title);
     source_view_window->setAccessibleName(title);
+    source_view_title_lbl->setText(title);
     source_view_window->show();
     source_view_window->raise();
     update_textbox(source_view_text,

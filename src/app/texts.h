@@ -128,6 +128,7 @@ inline constexpr const char* pane_plain_name = "Testo";
 inline constexpr const char* pane_rendered_name = "Risposta formattata";
 inline constexpr const char* citation_summary_name = "Riepilogo citazioni";
 inline constexpr const char* source_text_name = "Testo della fonte";
+inline constexpr const char* source_heading_name = "Fonte mostrata";
 inline constexpr const char* source_find_name = "Cerca nella fonte";
 inline constexpr const char* source_count_name = "Risultati della ricerca nella fonte";
 inline constexpr const char* source_previous_name = "Occorrenza precedente nella fonte";

@@ -188,6 +188,7 @@ public:
     std::map<TextPane*, QCheckBox*> raw_view_checkboxes;
     citations::Sources citation_sources;
     QWidget* source_view_window = nullptr;
+    QLabel* source_view_title_lbl = nullptr;
     TextPane* source_view_text = nullptr;
 
     // Usage monitor.

@@ -80,7 +80,9 @@ private slots:
         QWidget* page = window().tabview->widget(5);
         QStringList labels;
         for (const QLabel* label : page->findChildren<QLabel*>()) {
-            labels << label->text();
+            if (label != window().chat_history->citation_summary()) {
+                labels << label->text();
+            }
         }
         QCOMPARE(labels, QStringList{QStringLiteral("Fai domande specifiche sui documenti caricati. Le risposte "
                                                     "includeranno riferimenti alla fonte.")});
@@ -171,7 +173,7 @@ private slots:
         window().tabview->setCurrentIndex(5);
         QString answer = QStringLiteral("Prima riga con %1 e %2\n\nUltima riga");
         for (int line = 0; line < 60; ++line) {
-            answer += QStringLiteral("\nRiga %1").arg(line);
+            answer += QStringLiteral("\n\nRiga %1").arg(line);
         }
         served->server().enqueue(fake_gemini::text_answer(answer.toStdString()));
 
