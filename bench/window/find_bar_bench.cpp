@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>

@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextTable>
 
 #include "app/theme.h"
@@ -80,20 +81,90 @@ void unlink_model_links(QTextDocument* document)
     }
 }
 
+bool is_blank(QStringView line) { return line.trimmed().isEmpty(); }
+
+bool starts_bullet_item(QStringView line)
+{
+    return line.size() >= 2 && (line[0] == u'-' || line[0] == u'*' || line[0] == u'+') && line[1] == u' ';
+}
+
+bool is_fence(QStringView line)
+{
+    const QStringView trimmed = line.trimmed();
+    return trimmed.startsWith(u"```") || trimmed.startsWith(u"~~~");
+}
+
+// Qt's Markdown import slows down with the square of a list's length (a 2 MB list took 40 s), so a
+// long answer is imported in parts of a few hundred lines, cut only where Markdown starts a new
+// block anyway: a paragraph after a blank line, or the next item of a bulleted list (numbered
+// lists are never cut, as each part would count from its own first number), never inside a fenced
+// code block or a table. The parts are joined into one document.
+void insert_markdown(QTextCursor& cursor, const QString& markdown)
+{
+    constexpr int lines_per_part = 300;
+    const QStringView text(markdown);
+    bool first = true;
+    const auto insert_part = [&](QStringView part) {
+        if (part.isEmpty()) {
+            return;
+        }
+        QTextDocument document;
+        document.setMarkdown(part.toString(), QTextDocument::MarkdownDialectGitHub);
+        const QTextDocumentFragment fragment(&document);
+        if (first) {
+            cursor.insertFragment(fragment);
+            first = false;
+            return;
+        }
+        // A fragment inserted at the end of a block would continue that block's text; inserted
+        // into a new block, it leaves that block empty before it, which is then removed.
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        const int start = cursor.position();
+        cursor.insertFragment(fragment);
+        QTextCursor empty(cursor.document());
+        empty.setPosition(start);
+        if (empty.block().length() == 1) {
+            empty.setPosition(start + 1);
+            empty.deletePreviousChar();
+        }
+        cursor.movePosition(QTextCursor::End);
+    };
+
+    qsizetype part_start = 0;
+    int lines = 0;
+    bool in_fence = false;
+    QStringView previous;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = text.indexOf(u'\n', at);
+        end = end < 0 ? text.size() : end;
+        const QStringView line = text.mid(at, end - at);
+        const bool boundary = !in_fence && lines >= lines_per_part && !line.startsWith(u'|')
+                              && ((is_blank(previous) && !is_blank(line)) || starts_bullet_item(line));
+        if (boundary) {
+            insert_part(text.mid(part_start, at - part_start));
+            part_start = at;
+            lines = 0;
+        }
+        if (is_fence(line)) {
+            in_fence = !in_fence;
+        }
+        previous = line;
+        ++lines;
+        at = end + 1;
+    }
+    insert_part(text.mid(part_start));
+}
+
 }  // namespace
 
 void render_pieces(QTextDocument* document, const std::vector<TextPiece>& pieces)
 {
-    if (pieces.size() == 1 && pieces.front().answer) {
-        document->setMarkdown(pieces.front().text, QTextDocument::MarkdownDialectGitHub);
-    } else {
-        QTextCursor cursor(document);
-        for (const TextPiece& piece : pieces) {
-            if (piece.answer) {
-                cursor.insertMarkdown(piece.text, QTextDocument::MarkdownDialectGitHub);
-            } else {
-                insert_plain(cursor, piece.text);
-            }
+    QTextCursor cursor(document);
+    for (const TextPiece& piece : pieces) {
+        if (piece.answer) {
+            insert_markdown(cursor, piece.text);
+        } else {
+            insert_plain(cursor, piece.text);
         }
     }
     style_tables(document->rootFrame());
