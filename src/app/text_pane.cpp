@@ -308,12 +308,12 @@ TextPane::Tag TextPane::tag_at(int position) const
 
 void TextPane::show_position(int position)
 {
+    // A scroll refreshes the highlights on screen through the scroll bar.
     if (shows_rendered()) {
         show_in(rendered_, position);
     } else {
         show_in(plain_, position);
     }
-    refresh_visible_highlights();
 }
 
 void TextPane::scroll_to_end()
