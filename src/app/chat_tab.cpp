@@ -33,6 +33,8 @@ void VeltarisApp::setup_qa_tab()
 
     chat_history = new TextPane(page);
     chat_history->setFont(theme::font(13));
+    // The chat always scrolls to its end, which makes Qt lay out all of it at once.
+    chat_history->set_render_limit(1'000'000);
     layout->addWidget(chat_history, 1);
 
     auto* input = new QFrame(page);

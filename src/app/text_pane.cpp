@@ -189,7 +189,7 @@ bool TextPane::isReadOnly() const
 void TextPane::show_content()
 {
     clear_highlights();
-    if (holds_answer() && !raw_view_) {
+    if (holds_answer() && !raw_view_ && text_.size() <= render_limit_) {
         render_answers();
         stack_->setCurrentWidget(rendered_);
         setFocusProxy(rendered_);

@@ -46,6 +46,9 @@ public:
     // Shows the answers as sent instead of rendered; the highlights go, as the text shown changes.
     void set_raw_view(bool raw);
     bool raw_view() const { return raw_view_; }
+    // Beyond this many characters the pane shows its answers raw: Qt's layout of a rich document of
+    // several megabytes can hold the window for minutes once it must reach the end.
+    void set_render_limit(qsizetype characters) { render_limit_ = characters; }
     // Whether the pane shows rendered answers now.
     bool shows_rendered() const;
     // Whether the pane holds a model answer, shown rendered or raw.
@@ -97,6 +100,7 @@ private:
     QString text_;
     std::vector<Piece> pieces_;
     bool raw_view_ = false;
+    qsizetype render_limit_ = 2'500'000;
     const citations::Sources* sources_ = nullptr;
     std::vector<citations::Citation> linked_;
 

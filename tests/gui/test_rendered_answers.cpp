@@ -228,6 +228,21 @@ private slots:
         QVERIFY(pane->citation_summary()->isHidden());
     }
 
+    // Past its limit a pane shows the answer raw, as Qt's layout of it could hold the window; its
+    // citations are still summed up.
+    void an_answer_past_the_render_limit_is_shown_raw()
+    {
+        TextPane* pane = window().trials_textbox;
+        pane->set_render_limit(answer.size() - 1);
+        run_trials(fake_gemini::text_answer(answer.toStdString()));
+        QVERIFY(!pane->shows_rendered());
+        QCOMPARE(pane->document()->toPlainText(), answer);
+        QCOMPARE(pane->citation_summary()->text(), QStringLiteral("Citazioni: 2 verificate, 2 non trovate"));
+        pane->set_render_limit(answer.size());
+        run_trials(fake_gemini::text_answer(answer.toStdString()));
+        QVERIFY(pane->shows_rendered());
+    }
+
     void the_chat_renders_its_answers_and_sums_up_the_last()
     {
         window().tabview->setCurrentIndex(5);
