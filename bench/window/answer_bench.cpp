@@ -1,6 +1,7 @@
 // Whether the window stays responsive when a 10 MB answer arrives: the longest UI-thread gap while
 // it reaches an analysis pane, while it reaches the chat, and while a short answer follows it
-// into the chat, each against the same measure on the idle window.
+// into the chat, each against the same measure on the idle window, and rendered against the raw
+// (plain) view.
 //   answer_bench [MEGABYTES]
 #include <cstdio>
 #include <string>
@@ -9,10 +10,12 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
 
 #include "ai_engine/service_settings.h"
+#include "app/text_pane.h"
 #include "app/theme.h"
 #include "app/veltaris_app.h"
 #include "fake_credential_store.h"
@@ -49,10 +52,14 @@ Run measure(VeltarisApp& window, Start start, const char* done_status)
     return {gap, static_cast<double>(total.elapsed())};
 }
 
-void print(const char* what, const Run& run, double idle_gap)
+void print(const char* what, const Run& run, double idle_gap, const Run* plain = nullptr)
 {
-    std::printf("%-40s longest gap %8.1f ms (%6.1f x idle)   total %7.0f ms\n", what, run.gap_ms,
+    std::printf("%-50s longest gap %8.1f ms (%6.1f x idle)   total %7.0f ms", what, run.gap_ms,
                 run.gap_ms / idle_gap, run.total_ms);
+    if (plain != nullptr) {
+        std::printf("   (gap %.2f x, total %.2f x plain)", run.gap_ms / plain->gap_ms, run.total_ms / plain->total_ms);
+    }
+    std::printf("\n");
 }
 
 }  // namespace
@@ -86,17 +93,45 @@ int main(int argc, char** argv)
     const double idle_gap = longest_gap([] { return true; }, 2000);
     std::printf("%zu MB answer; longest UI-thread gap while idle %.1f ms\n", megabytes, idle_gap);
 
-    server.enqueue(fake_gemini::text_answer(answer));
+    // Each twice: in the raw view, which shows the plain text as the panes did before answers were
+    // rendered, and rendered.
+    const auto show_raw = [&](TextPane* pane, bool raw) {
+        window.update_textbox(pane, QStringLiteral("-"));
+        window.raw_view_checkboxes.at(pane)->setChecked(raw);
+    };
     const auto analyse = [&] { window.gen_trials_btn->click(); };
-    print("into an analysis pane", measure(window, analyse, "Analisi trial completata."), idle_gap);
+    show_raw(window.trials_textbox, true);
+    server.enqueue(fake_gemini::text_answer(answer));
+    const Run plain_pane = measure(window, analyse, "Analisi trial completata.");
+    print("into an analysis pane, raw view (plain)", plain_pane, idle_gap);
+    show_raw(window.trials_textbox, false);
+    server.enqueue(fake_gemini::text_answer(answer));
+    const Run rendered_pane = measure(window, analyse, "Analisi trial completata.");
+    print("into an analysis pane, rendered", rendered_pane, idle_gap, &plain_pane);
 
     const auto ask = [&] {
         window.question_entry->setText(QStringLiteral("Quale dose?"));
         QTest::keyClick(window.question_entry, Qt::Key_Return);
     };
-    server.enqueue(fake_gemini::text_answer(answer));
-    print("into the chat", measure(window, ask, "Risposta Q&A generata."), idle_gap);
-    server.enqueue(fake_gemini::text_answer("Risposta breve."));
-    print("a short answer after it in the chat", measure(window, ask, "Risposta Q&A generata."), idle_gap);
+    Run plain_long{};
+    Run plain_short{};
+    for (const bool raw : {true, false}) {
+        desktop.yes_no_answers.push_back(true);
+        window.clear_chat();
+        window.raw_view_checkboxes.at(window.chat_history)->setChecked(raw);
+        server.enqueue(fake_gemini::text_answer(answer));
+        const Run long_answer_run = measure(window, ask, "Risposta Q&A generata.");
+        server.enqueue(fake_gemini::text_answer("Risposta breve."));
+        const Run short_answer_run = measure(window, ask, "Risposta Q&A generata.");
+        if (raw) {
+            plain_long = long_answer_run;
+            plain_short = short_answer_run;
+            print("into the chat, raw view (plain)", long_answer_run, idle_gap);
+            print("a short answer after it, raw view (plain)", short_answer_run, idle_gap);
+        } else {
+            print("into the chat, rendered", long_answer_run, idle_gap, &plain_long);
+            print("a short answer after it, rendered", short_answer_run, idle_gap, &plain_short);
+        }
+    }
     return 0;
 }

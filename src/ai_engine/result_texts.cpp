@@ -1,5 +1,9 @@
 #include "ai_engine/result_texts.h"
 
+#include <cctype>
+
+#include "ai_engine/failure_text.h"
+
 #include "ai_engine/placeholders.h"
 #include "ai_engine/prompts.h"
 
@@ -79,6 +83,35 @@ std::string analysis_result_text(const GenerateResult& outcome, std::string_view
             [failure_prefix](const OtherFailure& failure) { return std::string(failure_prefix) + failure.message; },
         },
         outcome);
+}
+
+bool is_failure_text(std::string_view result)
+{
+    if (result == prompts::analysis_quota_exhausted || result == prompts::no_text) {
+        return true;
+    }
+    for (const std::string_view prefix :
+         {prompts::summary_failure_prefix, prompts::cross_document_failure_prefix,
+          prompts::other_references_failure_prefix, prompts::question_failure_prefix}) {
+        if (result.starts_with(prefix)) {
+            return true;
+        }
+    }
+    const auto before = [](std::string_view pattern) { return pattern.substr(0, pattern.find('{')); };
+    if (const std::string_view start = before(prompts::no_text_with_reason); result.starts_with(start)) {
+        return result.ends_with(").");
+    }
+    // "Errore API ({code}): {message}", the code being digits.
+    const std::string_view start = before(prompts::service_error);
+    if (!result.starts_with(start)) {
+        return false;
+    }
+    std::size_t at = start.size();
+    const std::size_t digits = at;
+    while (at < result.size() && std::isdigit(static_cast<unsigned char>(result[at])) != 0) {
+        ++at;
+    }
+    return at > digits && result.substr(at).starts_with("): ");
 }
 
 }  // namespace ai_engine

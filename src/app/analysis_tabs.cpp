@@ -92,20 +92,23 @@ void VeltarisApp::build_analysis_tab(const AnalysisTab& tab)
     tab.export_button->setEnabled(false);
     buttons_layout->addWidget(tab.generate_button);
     buttons_layout->addWidget(tab.export_button);
-    buttons_layout->addStretch(1);
     layout->addWidget(buttons);
 
     tab.pane = new TextPane(page);
     tab.pane->setFont(theme::font(13));
-    tab.pane->setAccessibleName(text(texts::result_pane_name).arg(tab_title(tab.index)));
+    const QString title = tab_title(tab.index);
+    tab.pane->set_accessible_name(text(texts::result_pane_name).arg(title));
     tab.pane->set_text(text(tab.placeholder));
     layout->addWidget(create_search_bar(page, tab.pane));
     layout->addWidget(tab.pane, 1);
+    make_answer_pane(tab.pane, buttons, buttons_layout, title);
+    buttons_layout->addStretch(1);
 
     TextPane* pane = tab.pane;
     const char* export_name = tab.export_name;
-    connect(tab.export_button, &QPushButton::clicked, this,
-            [this, pane, export_name] { export_results(pane->text(), text(export_name)); });
+    connect(tab.export_button, &QPushButton::clicked, this, [this, pane, export_name, title] {
+        export_results(pane->text(), text(export_name), title, pane->holds_answer());
+    });
 }
 
 std::optional<VeltarisApp::ApiAccess> VeltarisApp::check_api_and_corpus()
@@ -203,11 +206,12 @@ void VeltarisApp::start_analysis(AnalysisRun run)
     disable_all_controls();
     TextPane* pane = run.pane;
     start_streamed_request(
-        std::move(run.request), [this, pane](const QString& so_far) { show_text_so_far(pane, so_far); },
+        std::move(run.request),
+        [this, pane](const QString& so_far) { show_text_so_far(pane, {TextPiece{so_far, true}}); },
         [this, pane, done_status = run.done_status](const ai_engine::TextOutcome& outcome) {
             const QString result = QString::fromStdString(outcome.text);
             handle_api_response_check(result);
-            update_textbox(pane, result);
+            show_answer(pane, result);
             enable_all_controls();
             set_status(text(outcome.stopped ? texts::status_request_stopped : done_status));
         });

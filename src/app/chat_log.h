@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "app/answer_document.h"
+
 // The text of the chat, kept as the pieces it was written in. A question's waiting line is a piece
 // of its own, so that its answer takes exactly that line's place however the chat has grown
 // since, and even when other, identical waiting lines stand beside it.
@@ -22,13 +24,18 @@ public:
     void update_pending(PendingId id, const QString& text);
     // Puts `text` where the pending piece stands, or at the end when a clearing took it away.
     void settle(PendingId id, const QString& text);
+    // The same with a model answer between two texts of the program.
+    void settle_answer(PendingId id, const QString& before, const QString& answer, const QString& after);
 
     QString text() const;
+    // The text as the program's words and the model's answers, in order.
+    std::vector<TextPiece> pieces() const;
 
 private:
     struct Piece {
         QString text;
         PendingId pending = no_pending;
+        bool answer = false;
     };
     static constexpr PendingId no_pending = -1;
 

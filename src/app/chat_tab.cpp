@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ai_engine/ai_engine.h"
+#include "ai_engine/failure_text.h"
 #include "app/background.h"
 #include "app/desktop.h"
 #include "app/text_pane.h"
@@ -32,7 +33,9 @@ void VeltarisApp::setup_qa_tab()
 
     chat_history = new TextPane(page);
     chat_history->setFont(theme::font(13));
-    chat_history->setAccessibleName(text(texts::chat_pane_name));
+    chat_history->set_accessible_name(text(texts::chat_pane_name));
+    // The chat always scrolls to its end, which makes Qt lay out all of it at once.
+    chat_history->set_render_limit(1'000'000);
     layout->addWidget(chat_history, 1);
 
     auto* input = new QFrame(page);
@@ -52,6 +55,8 @@ void VeltarisApp::setup_qa_tab()
     clear_chat_btn->setFixedWidth(60);
     theme::set_button_colors(clear_chat_btn, QStringLiteral("#D32F2F"), QStringLiteral("#B71C1C"));
     input_layout->addWidget(clear_chat_btn);
+    input_layout->addSpacing(10);
+    make_answer_pane(chat_history, input, input_layout, text(texts::tab_qa));
     layout->addWidget(input);
 
     show_chat();
@@ -85,12 +90,18 @@ void VeltarisApp::send_question()
         },
         [this, waiting_line](const QString& so_far) {
             chat_log_.update_pending(waiting_line, text(texts::answer_so_far).arg(so_far));
-            show_text_so_far(chat_history, chat_log_.text());
+            show_text_so_far(chat_history, chat_log_.pieces());
         },
         [this, waiting_line](const ai_engine::TextOutcome& outcome) {
             const QString answer = QString::fromStdString(outcome.text);
             handle_api_response_check(answer);
-            chat_log_.settle(waiting_line, text(texts::answer_block).arg(answer));
+            if (ai_engine::is_failure_text(outcome.text)) {
+                chat_log_.settle(waiting_line, text(texts::answer_block).arg(answer));
+            } else {
+                const QString block = text(texts::answer_block);
+                const qsizetype at = block.indexOf(QStringLiteral("%1"));
+                chat_log_.settle_answer(waiting_line, block.left(at), answer, block.mid(at + 2));
+            }
             show_chat();
             enable_all_controls();
             set_status(text(outcome.stopped ? texts::status_request_stopped : texts::status_question_done));
@@ -109,6 +120,6 @@ void VeltarisApp::show_chat()
 {
     // Rewriting the whole pane is what keeps it equal to the log, wherever an answer landed; it
     // costs a few milliseconds even for a long conversation.
-    chat_history->set_text(chat_log_.text());
+    chat_history->set_pieces(chat_log_.pieces());
     chat_history->scroll_to_end();
 }

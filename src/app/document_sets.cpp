@@ -161,6 +161,7 @@ void VeltarisApp::reset_documents()
     documents_.reset();
     doc_summaries_text.clear();
     other_summaries_text.clear();
+    refresh_citation_sources();
     topic_title_label->setText(QString::fromUtf8(texts::no_documents_title));
     doc_info_label->setText(QString::fromUtf8(texts::doc_info_reset));
     doc_preview_text->set_text(QString::fromUtf8(texts::preview_initial));
@@ -266,6 +267,7 @@ void VeltarisApp::on_processing_finished(ProcessingOutcome outcome)
         enable_all_controls();
         return;
     }
+    refresh_citation_sources();
     update_sidebar_file_list();
     update_sidebar_other_list();
     doc_info_label->setText(QString::fromUtf8(texts::doc_info_counts)

@@ -68,7 +68,7 @@ void VeltarisApp::setup_documents_tab()
 
     doc_preview_text = new TextPane(page);
     doc_preview_text->setFont(theme::font(13));
-    doc_preview_text->setAccessibleName(QString::fromUtf8(texts::overview_pane_name));
+    doc_preview_text->set_accessible_name(QString::fromUtf8(texts::overview_pane_name));
     doc_preview_text->set_text(QString::fromUtf8(texts::preview_initial));
 
     auto* find_bar = create_search_bar(page, doc_preview_text);

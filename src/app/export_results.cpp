@@ -1,6 +1,9 @@
+#include <QDateTime>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include "app/desktop.h"
+#include "app/export_formats.h"
 #include "app/texts.h"
 #include "app/veltaris_app.h"
 
@@ -29,7 +32,8 @@ std::optional<QString> write_text_file(const QString& path, const QString& conte
 
 }  // namespace
 
-void VeltarisApp::export_results(const QString& content, const QString& default_name)
+void VeltarisApp::export_results(const QString& content, const QString& default_name, const QString& title,
+                                 bool answer)
 {
     if (content.trimmed().isEmpty()) {
         return;
@@ -37,11 +41,24 @@ void VeltarisApp::export_results(const QString& content, const QString& default_
     const std::optional<QString> path = desktop_.choose_file_to_save(
         this, QString::fromUtf8(texts::export_title), QString::fromUtf8(texts::export_suffix), default_name,
         {{QString::fromUtf8(texts::filter_markdown), QStringLiteral("*.md")},
-         {QString::fromUtf8(texts::filter_text), QStringLiteral("*.txt")}});
+         {QString::fromUtf8(texts::filter_text), QStringLiteral("*.txt")},
+         {QString::fromUtf8(texts::filter_html), QStringLiteral("*.html")},
+         {QString::fromUtf8(texts::filter_pdf_export), QStringLiteral("*.pdf")}});
     if (!path) {
         return;
     }
-    if (const auto failure = write_text_file(*path, content)) {
+    // The format follows the extension, which the dialog takes from the chosen filter when none is typed.
+    const QString suffix = QFileInfo(*path).suffix().toLower();
+    const std::vector<TextPiece> pieces{{content, answer}};
+    std::optional<QString> failure;
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) {
+        failure = write_html_file(*path, pieces, title);
+    } else if (suffix == QLatin1String("pdf")) {
+        failure = write_pdf_file(*path, pieces, title, QDateTime::currentDateTime());
+    } else {
+        failure = write_text_file(*path, content);
+    }
+    if (failure) {
         desktop_.show_error(this, QString::fromUtf8(texts::export_failed_title),
                             QString::fromUtf8(texts::export_failed_text).arg(*failure));
         return;

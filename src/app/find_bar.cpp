@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ai_engine/failure_text.h"
 #include "app/text_pane.h"
 #include "app/texts.h"
 #include "app/theme.h"
@@ -160,6 +161,21 @@ void VeltarisApp::navigate_search(SearchState& state, int direction)
 void VeltarisApp::update_textbox(TextPane* textbox, const QString& text)
 {
     textbox->set_text(text);
+    reset_search_bar(textbox);
+}
+
+void VeltarisApp::show_answer(TextPane* textbox, const QString& answer)
+{
+    if (ai_engine::is_failure_text(answer.toStdString())) {
+        textbox->set_text(answer);
+    } else {
+        textbox->set_answer(answer);
+    }
+    reset_search_bar(textbox);
+}
+
+void VeltarisApp::reset_search_bar(TextPane* textbox)
+{
     const auto found = search_states.find(textbox);
     if (found == search_states.end()) {
         return;

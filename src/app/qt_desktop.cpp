@@ -1,7 +1,9 @@
 #include "app/qt_desktop.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -58,12 +60,28 @@ std::optional<QString> QtDesktop::choose_file_to_save(QWidget* parent, const QSt
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(default_suffix);
-    dialog.setNameFilters(name_filters(filters));
+    const QStringList names = name_filters(filters);
+    dialog.setNameFilters(names);
     dialog.selectFile(proposed_name);
+    // A name typed without extension takes the chosen filter's.
+    const auto suffix_of = [&](const QString& selected) {
+        const qsizetype index = names.indexOf(selected);
+        const QString pattern = index < 0 ? QString() : filters[index].patterns.section(u' ', 0, 0);
+        return pattern.startsWith(QLatin1String("*.")) ? pattern.mid(2) : default_suffix;
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&](const QString& selected) { dialog.setDefaultSuffix(suffix_of(selected)); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().constFirst();
+    QString path = dialog.selectedFiles().constFirst();
+    // The proposed name, left as it was, follows the chosen filter too.
+    const QFileInfo chosen(path);
+    const QString suffix = suffix_of(dialog.selectedNameFilter());
+    if (chosen.fileName() == proposed_name && !suffix.isEmpty() && chosen.suffix() != suffix) {
+        path = chosen.dir().filePath(chosen.completeBaseName() + u'.' + suffix);
+    }
+    return path;
 }
 
 std::optional<QString> QtDesktop::open_file(const QString& path)

@@ -48,13 +48,13 @@ void VeltarisApp::start_streamed_request(StreamedRequest request, std::function<
         });
 }
 
-void VeltarisApp::show_text_so_far(TextPane* pane, const QString& text)
+void VeltarisApp::show_text_so_far(TextPane* pane, std::vector<TextPiece> pieces)
 {
     // The view follows the end of the answer, unless the user scrolled up to read.
     QScrollBar* bar = pane->verticalScrollBar();
     const bool following = bar->value() >= bar->maximum();
     const int position = bar->value();
-    pane->set_text(text);
+    pane->set_pieces(std::move(pieces));
     if (following) {
         pane->scroll_to_end();
     } else {

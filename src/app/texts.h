@@ -145,6 +145,25 @@ inline constexpr const char* export_done_title = "Esportazione";
 inline constexpr const char* export_done_text = "Risultati esportati con successo!";
 inline constexpr const char* export_failed_title = "Errore Esportazione";
 inline constexpr const char* export_failed_text = "Impossibile esportare il file:\n%1";
+inline constexpr const char* filter_html = "Pagina web";
+inline constexpr const char* filter_pdf_export = "Documento PDF";
+inline constexpr const char* export_date = "Esportato il %1 alle %2";
+
+// Rendered answers and their citations.
+inline constexpr const char* raw_view_checkbox = "Testo originale";
+inline constexpr const char* raw_view_name = "Testo originale: %1";
+inline constexpr const char* citation_summary = "Citazioni: %1 verificate, %2 non trovate";
+inline constexpr const char* citation_not_found = "Fonte non trovata nei documenti caricati";
+inline constexpr const char* source_title = "Fonte: %1, %2";
+inline constexpr const char* pane_plain_name = "Testo";
+inline constexpr const char* pane_rendered_name = "Risposta formattata";
+inline constexpr const char* citation_summary_name = "Riepilogo citazioni";
+inline constexpr const char* source_text_name = "Testo della fonte";
+inline constexpr const char* source_heading_name = "Fonte mostrata";
+inline constexpr const char* source_find_name = "Cerca nella fonte";
+inline constexpr const char* source_count_name = "Risultati della ricerca nella fonte";
+inline constexpr const char* source_previous_name = "Occorrenza precedente nella fonte";
+inline constexpr const char* source_next_name = "Occorrenza successiva nella fonte";
 
 // Chat.
 inline constexpr const char* chat_intro =

@@ -42,7 +42,7 @@ void apply(QApplication& application)
         "QPushButton:hover { background-color: %2; }"
         "QPushButton:disabled { color: %4; }"
         "QLineEdit { background-color: %5; border: 2px solid %6; border-radius: 6px; padding: 3px 6px; }"
-        "QPlainTextEdit { background-color: #1D1E1E; border: none; border-radius: 6px; }"
+        "QPlainTextEdit, QTextBrowser { background-color: #1D1E1E; border: none; border-radius: 6px; }"
         "QProgressBar { background-color: %7; border: none; border-radius: 4px; max-height: 8px; }"
         // Segmented tabs, the selected one in the accent colour.
         "QTabWidget::pane { border: 1px solid #3A3A3A; border-radius: 6px; top: -1px; }"

@@ -22,6 +22,9 @@ inline const QColor accent{0x1F, 0x6A, 0xA5};
 inline const QColor accent_hover{0x14, 0x48, 0x70};
 inline const QColor disabled_text{0x7A, 0x7A, 0x7A};
 inline const QColor progress_trough{0x4A, 0x4D, 0x50};
+// Citations in answers: found in the loaded documents, or not.
+inline const QColor link{0x64, 0xB5, 0xF6};
+inline const QColor warning{0xFF, 0xB7, 0x4D};
 
 // Fusion style, dark palette, default button colours.
 void apply(QApplication& application);

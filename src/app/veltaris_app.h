@@ -16,6 +16,7 @@
 #include "ai_engine/answer_stream.h"
 #include "app/chat_log.h"
 #include "app/document_state.h"
+#include "app/citations.h"
 #include "app/search_state.h"
 #include "config_manager/config_manager.h"
 #include "document_processor/document_stats.h"
@@ -28,6 +29,7 @@ struct ExtractionProgress;
 class Desktop;
 class OptionMenu;
 class PostingGate;
+class QBoxLayout;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -71,6 +73,13 @@ public:
     void perform_search(SearchState& state);
     void navigate_search(SearchState& state, int direction);
     void update_textbox(TextPane* textbox, const QString& text);
+    // The one way a model's result reaches an analysis pane: an answer is shown rendered with its
+    // citations linked, an error sentence of the engine plain; the pane's find bar is reset.
+    void show_answer(TextPane* textbox, const QString& answer);
+
+    // Citations: the loaded documents they are checked against, and the source view.
+    void refresh_citation_sources();
+    void open_citation(const citations::Citation& citation);
 
     // Document sets and their loading.
     struct LocalTopic {
@@ -103,7 +112,9 @@ public:
     void run_trials_analysis();
     void run_recs_analysis();
     void run_cross_analysis();
-    void export_results(const QString& content, const QString& default_name);
+    // Markdown or text as it is; HTML and PDF rendered, the PDF headed by `title` and the time.
+    void export_results(const QString& content, const QString& default_name, const QString& title = QString(),
+                        bool answer = false);
 
     // Streamed requests (analyses and questions).
     using StreamedRequest = std::function<ai_engine::TextOutcome(const ai_engine::AnswerStream&)>;
@@ -112,7 +123,7 @@ public:
     void start_streamed_request(StreamedRequest request, std::function<void(const QString&)> on_growth,
                                 std::function<void(const ai_engine::TextOutcome&)> done);
     // Every pane update of a growing answer goes through here.
-    void show_text_so_far(TextPane* pane, const QString& text);
+    void show_text_so_far(TextPane* pane, std::vector<TextPiece> pieces);
     void stop_running_requests();
 
     // The corpora measured against the model's input limit.
@@ -229,6 +240,14 @@ public:
     QPushButton* send_btn = nullptr;
     QPushButton* clear_chat_btn = nullptr;
 
+    // Rendered answers: each answer pane's "Testo originale" box, the documents citations are
+    // checked against, and the source view window of a cited place.
+    std::map<TextPane*, QCheckBox*> raw_view_checkboxes;
+    citations::Sources citation_sources;
+    QWidget* source_view_window = nullptr;
+    QLabel* source_view_title_lbl = nullptr;
+    TextPane* source_view_text = nullptr;
+
     // Usage monitor.
     QLabel* limit_model_lbl = nullptr;
     QLabel* limit_rpm_lbl = nullptr;
@@ -302,6 +321,10 @@ private:
                           const std::string& model, bool only_drugs, bool ocr);
 
     void build_analysis_tab(const AnalysisTab& tab);
+    // Links the pane's citations to the source view and adds its "Testo originale" box to `row`.
+    void make_answer_pane(TextPane* pane, QWidget* row_parent, QBoxLayout* row, const QString& pane_name);
+    void reset_search_bar(TextPane* textbox);
+    void build_source_view();
     void start_analysis(AnalysisRun run);
     void show_chat();
 

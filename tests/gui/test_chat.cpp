@@ -80,7 +80,9 @@ private slots:
         QWidget* page = window().tabview->widget(5);
         QStringList labels;
         for (const QLabel* label : page->findChildren<QLabel*>()) {
-            labels << label->text();
+            if (label != window().chat_history->citation_summary()) {
+                labels << label->text();
+            }
         }
         QCOMPARE(labels, QStringList{QStringLiteral("Fai domande specifiche sui documenti caricati. Le risposte "
                                                     "includeranno riferimenti alla fonte.")});
@@ -171,7 +173,7 @@ private slots:
         window().tabview->setCurrentIndex(5);
         QString answer = QStringLiteral("Prima riga con %1 e %2\n\nUltima riga");
         for (int line = 0; line < 60; ++line) {
-            answer += QStringLiteral("\nRiga %1").arg(line);
+            answer += QStringLiteral("\n\nRiga %1").arg(line);
         }
         served->server().enqueue(fake_gemini::text_answer(answer.toStdString()));
 
@@ -231,12 +233,12 @@ private slots:
         QCOMPARE(chat(), header + question_line(QStringLiteral("attesa")) + waiting
                              + question_line(QStringLiteral("subito")) + waiting);
 
-        QTRY_VERIFY(chat().contains(QStringLiteral("risposta a subito")));
+        QTRY_VERIFY(chat().contains(answer_block(QStringLiteral("risposta a subito"))));
         QCOMPARE(chat(), header + question_line(QStringLiteral("attesa")) + waiting
                              + question_line(QStringLiteral("subito")) + answer_block(QStringLiteral("risposta a subito")));
 
         gate.open();
-        QTRY_VERIFY(chat().contains(QStringLiteral("risposta a attesa")));
+        QTRY_VERIFY(chat().contains(answer_block(QStringLiteral("risposta a attesa"))));
         QCOMPARE(chat(), header + question_line(QStringLiteral("attesa")) + answer_block(QStringLiteral("risposta a attesa"))
                              + question_line(QStringLiteral("subito")) + answer_block(QStringLiteral("risposta a subito")));
         QCOMPARE(window().total_api_calls, 2);
@@ -265,8 +267,8 @@ private slots:
         QCOMPARE(window().total_api_calls, questions);
         QVERIFY(!window().send_btn->isEnabled());
 
-        QTRY_VERIFY_WITH_TIMEOUT(!chat().contains(waiting), 60'000);
-        QCOMPARE(chat(), expected);
+        // A growing answer replaces its waiting line before the answer is settled: wait for the settled chat.
+        QTRY_COMPARE_WITH_TIMEOUT(chat(), expected, 60'000);
         QCOMPARE(served->server().request_count(), size_t(questions));
         QVERIFY(window().send_btn->isEnabled());
         QCOMPARE(window().status_label->text(), QStringLiteral("Risposta Q&A generata."));
@@ -288,10 +290,10 @@ private slots:
         QCOMPARE(served->desktop().messages[0].text, QStringLiteral("Vuoi cancellare la cronologia della chat?"));
         QCOMPARE(chat(), header);
         ask(QStringLiteral("dopo"));
-        QTRY_VERIFY(chat().contains(QStringLiteral("risposta a dopo")));
+        QTRY_VERIFY(chat().contains(answer_block(QStringLiteral("risposta a dopo"))));
 
         gate.open();
-        QTRY_VERIFY(chat().contains(QStringLiteral("risposta a attesa")));
+        QTRY_VERIFY(chat().contains(answer_block(QStringLiteral("risposta a attesa"))));
         QCOMPARE(chat(), header + question_line(QStringLiteral("dopo")) + answer_block(QStringLiteral("risposta a dopo"))
                              + answer_block(QStringLiteral("risposta a attesa")));
     }

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -31,7 +32,7 @@ class ExportTest final : public QObject {
     // The pane shows a result, and its export button is usable as after a run.
     void show_result(TextPane* pane, const QString& text)
     {
-        window().update_textbox(pane, text);
+        window().show_answer(pane, text);
         window().enable_all_controls();
     }
 
@@ -95,16 +96,62 @@ private slots:
         QCOMPARE(dialog.title, QStringLiteral("Esporta Risultati"));
         QCOMPARE(dialog.default_suffix, QStringLiteral("md"));
         QCOMPARE(dialog.proposed_name, proposed);
-        QCOMPARE(dialog.filters.size(), 2);
+        QCOMPARE(dialog.filters.size(), 4);
         QCOMPARE(dialog.filters[0].name, QStringLiteral("File Markdown"));
         QCOMPARE(dialog.filters[0].patterns, QStringLiteral("*.md"));
         QCOMPARE(dialog.filters[1].name, QStringLiteral("File di Testo"));
         QCOMPARE(dialog.filters[1].patterns, QStringLiteral("*.txt"));
+        QCOMPARE(dialog.filters[2].name, QStringLiteral("Pagina web"));
+        QCOMPARE(dialog.filters[2].patterns, QStringLiteral("*.html"));
+        QCOMPARE(dialog.filters[3].name, QStringLiteral("Documento PDF"));
+        QCOMPARE(dialog.filters[3].patterns, QStringLiteral("*.pdf"));
         QCOMPARE(desktop().messages.size(), size_t(1));
         QCOMPARE(desktop().messages[0].kind, QStringLiteral("information"));
         QCOMPARE(desktop().messages[0].title, QStringLiteral("Esportazione"));
         QCOMPARE(desktop().messages[0].text, QStringLiteral("Risultati esportati con successo!"));
         QCOMPARE(pane->text(), text);
+    }
+
+    // The rendered answer: a web page holding the table, and an A4 PDF whose text holds the tab's
+    // title, the time of the export and the answer's words.
+    void rendered_exports_follow_the_extension()
+    {
+        const QString answer = QStringLiteral("## Confronti mancanti\n\n| Farmaco | Fonte |\n|---|---|\n"
+                                              "| Ramipril | Linee.pdf, Pag. 2 |\n\nNessun trial **diretto**.\n");
+        show_result(window().trials_textbox, answer);
+        const auto html = target->path() / "riassunto.HTML";
+        const auto pdf = target->path() / "riassunto.pdf";
+        const auto markdown = target->path() / "riassunto.md";
+        for (const auto& path : {html, pdf, markdown}) {
+            desktop().files_to_save.push_back(QString::fromStdString(path.string()));
+            window().export_trials_btn->click();
+        }
+
+        const QString page = QString::fromStdString(file_bytes(html));
+        QVERIFY2(page.contains(QStringLiteral("<title>Trial di Confronto</title>")), qPrintable(page));
+        QVERIFY(page.contains(QStringLiteral("<table")));
+        QVERIFY(page.contains(QStringLiteral("Ramipril")));
+        QVERIFY(!page.contains(QStringLiteral("|---|")));
+
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QString::fromStdString(pdf.string()),
+                         QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished(30000));
+        QCOMPARE(pdftotext.exitCode(), 0);
+        const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        for (const QString& words : {QStringLiteral("Trial di Confronto"), QStringLiteral("Esportato il"),
+                                     QStringLiteral("Confronti mancanti"), QStringLiteral("Ramipril"),
+                                     QStringLiteral("Nessun trial diretto.")}) {
+            QVERIFY2(printed.contains(words), qPrintable(words + QStringLiteral(" in:\n") + printed));
+        }
+        QVERIFY(!printed.contains(QStringLiteral("**")));
+
+        QCOMPARE(QString::fromStdString(file_bytes(markdown)), answer);
+        QCOMPARE(desktop().messages.size(), size_t(3));
+        for (const FakeDesktop::Message& message : desktop().messages) {
+            QCOMPARE(message.kind, QStringLiteral("information"));
+        }
     }
 
     void cancelling_the_dialog_writes_nothing()

@@ -1,11 +1,56 @@
-// Saves a PNG of every tab of the real window, so the window can be looked at without a display.
+// Saves a PNG of every tab of the real window, of a rendered answer with its citations and of the
+// source view of one, so the window can be looked at without a display.
 // The pictures go to $VELTARIS_SCREENSHOT_DIR, or to "screenshots" beside this program.
 #include <QDir>
+#include <QLabel>
 #include <QTabWidget>
 #include <QtTest>
 
+#include "app/text_pane.h"
 #include "app/theme.h"
 #include "window_harness.h"
+
+namespace {
+
+QString screenshot_directory()
+{
+    return qEnvironmentVariableIsSet("VELTARIS_SCREENSHOT_DIR")
+               ? qEnvironmentVariable("VELTARIS_SCREENSHOT_DIR")
+               : QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+}
+
+// A guideline of two pages, as the extractor writes it.
+document_processor::DocumentStats guideline()
+{
+    document_processor::DocumentStats record;
+    record.filename = "Linee guida ESC 2021.pdf";
+    record.type = "PDF";
+    record.pages_or_sections = 2;
+    record.text = "\n--- INIZIO PAGINA 1 DI Linee guida ESC 2021.pdf ---\n"
+                  "Linee guida ESC 2021 per la diagnosi e il trattamento dello scompenso cardiaco acuto e cronico.\n"
+                  "--- FINE PAGINA 1 DI Linee guida ESC 2021.pdf ---\n"
+                  "\n--- INIZIO PAGINA 2 DI Linee guida ESC 2021.pdf ---\n"
+                  "Raccomandazioni per il trattamento dei pazienti con HFrEF\n"
+                  "Un ACE-I è raccomandato nei pazienti con HFrEF per ridurre il rischio di ospedalizzazione e morte. "
+                  "Classe I, livello A.\n"
+                  "Un ARNI è raccomandato in sostituzione dell'ACE-I nei pazienti con HFrEF. Classe I, livello B.\n"
+                  "--- FINE PAGINA 2 DI Linee guida ESC 2021.pdf ---\n";
+    return record;
+}
+
+const char* const answer = R"(## Scompenso cardiaco a frazione di eiezione ridotta
+
+| Farmaco | Indicazione | Grado | Fonte |
+|---|---|---|---|
+| Ramipril (ACE-I) | HFrEF, riduzione di ospedalizzazione e morte | I A | [Linee guida ESC 2021.pdf, Pag. 2] |
+| Sacubitril/valsartan (ARNI) | HFrEF, in sostituzione dell'ACE-I | I B | [Linee guida ESC 2021.pdf, Pag. 2] |
+| Dapagliflozin (SGLT2-i) | HFrEF | I A | [Linee guida ESC 2021.pdf, Pag. 14] |
+
+- **Trial di confronto diretto:** nessuno tra ACE-I e ARNI a dosi equivalenti *(Linee guida ESC 2021.pdf, Pag. 2)*.
+- Il confronto con le linee guida AHA non è possibile: [Linee guida AHA 2022.pdf, Pag. 7].
+)";
+
+}  // namespace
 
 class ScreenshotTest final : public QObject {
     Q_OBJECT
@@ -13,11 +58,33 @@ class ScreenshotTest final : public QObject {
 private slots:
     void initTestCase() { theme::apply(*qApp); }
 
+    void a_rendered_answer_and_its_source_can_be_drawn()
+    {
+        const QString directory = screenshot_directory();
+        QVERIFY(QDir().mkpath(directory));
+        WindowHarness harness;
+        VeltarisApp& window = *harness.window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.doc_stats = {guideline()};
+        window.refresh_citation_sources();
+        window.tabview->setCurrentIndex(3);
+        window.show_answer(window.recs_textbox, QString::fromUtf8(answer));
+        window.enable_all_controls();
+        QCOMPARE(window.recs_textbox->citation_summary()->text(),
+                 QStringLiteral("Citazioni: 3 verificate, 2 non trovate"));
+        const QString rendered = directory + QStringLiteral("/answer-rendered.png");
+        QVERIFY2(window.grab().save(rendered), qPrintable(rendered));
+
+        window.open_citation(window.recs_textbox->linked_citations().at(0));
+        QVERIFY(QTest::qWaitForWindowExposed(window.source_view_window));
+        const QString source = directory + QStringLiteral("/source-view.png");
+        QVERIFY2(window.source_view_window->grab().save(source), qPrintable(source));
+    }
+
     void every_tab_can_be_drawn()
     {
-        const QString directory = qEnvironmentVariableIsSet("VELTARIS_SCREENSHOT_DIR")
-                                      ? qEnvironmentVariable("VELTARIS_SCREENSHOT_DIR")
-                                      : QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        const QString directory = screenshot_directory();
         QVERIFY(QDir().mkpath(directory));
 
         WindowHarness harness;

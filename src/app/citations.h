@@ -1,0 +1,84 @@
+#pragma once
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include <QString>
+#include <QStringView>
+
+// The places an answer cites (a file with a page, pages, a section or a sheet row) and whether each
+// exists in the extracted text of the loaded documents. Positions are QString positions, so that
+// they apply as they are to the text a view shows.
+namespace citations {
+
+// A loaded document as the model received it: its file name and its delimited text.
+struct Document {
+    QString filename;
+    QString text;
+};
+
+// Where a cited place lies in its document's text.
+struct Range {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+};
+
+struct Citation {
+    enum class Kind { pages, section, sheet };
+
+    qsizetype begin = 0;  // the citation's extent in the searched text
+    qsizetype end = 0;
+    QString filename;     // as the loaded document spells it when verified, else as written
+    Kind kind = Kind::pages;
+    std::vector<std::pair<int, int>> pages;  // first and last page of each range, as cited
+    QString section;                         // heading, or sheet name for a sheet
+    int row = 0;                             // 0 when a sheet citation names no row
+
+    bool verified = false;
+    int document = -1;  // index in the sources' documents, when verified
+    Range source;       // the cited place in that document's text, when verified
+
+    // "Pag. 12", "Pagg. 3, 5-7", "Sezione: Dosaggio", "Foglio: Studi, Riga 7".
+    QString place() const;
+};
+
+struct Counts {
+    int verified = 0;
+    int not_found = 0;
+};
+
+// The loaded documents with the places their texts hold, indexed once per change of the documents.
+class Sources {
+public:
+    Sources() = default;
+    explicit Sources(std::vector<Document> documents);
+
+    const std::vector<Document>& documents() const { return documents_; }
+
+    // Every citation in the text, in text order, each checked against the documents.
+    std::vector<Citation> find(QStringView text) const;
+
+private:
+    struct Places {
+        std::map<int, Range> pages;
+        std::vector<std::pair<QString, Range>> sections;  // folded name, in text order
+        struct Sheet {
+            QString folded_name;
+            Range range;
+            std::map<int, Range> rows;
+        };
+        std::vector<Sheet> sheets;
+    };
+
+    int document_named(const QString& folded_filename) const;
+    void check(Citation& citation) const;
+
+    std::vector<Document> documents_;
+    std::vector<QString> folded_names_;
+    std::vector<Places> places_;
+};
+
+Counts count(const std::vector<Citation>& citations);
+
+}  // namespace citations

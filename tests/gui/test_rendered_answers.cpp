@@ -1,0 +1,291 @@
+// Answers rendered from their Markdown, their citations linked to the loaded documents and
+// checked, the raw view, and the source view of a cited place.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextTable>
+#include <QtTest>
+
+#include "ai_engine/service_settings.h"
+#include "app/text_pane.h"
+#include "app/theme.h"
+#include "document_files.h"
+#include "served_window.h"
+
+namespace {
+
+const QString pdf_name = QStringLiteral("Linee guida ESC è.pdf");
+
+// A table of drugs with their sources, two citations found in the loaded documents and two not.
+const QString answer = QStringLiteral(
+    "## Farmaci con lo stesso grado\n\n"
+    "| Farmaco | Grado | Fonte |\n"
+    "|---|---|---|\n"
+    "| Ramipril | IA | [Linee guida ESC è.pdf, Pag. 2] |\n"
+    "| Enalapril | IA | [Linee guida ESC è.pdf, Pag. 9] |\n\n"
+    "Studi: **PARADIGM** [Dati.xlsx, Foglio: Foglio1, Riga 1] e [Assente.pdf, Pag. 1].\n");
+
+// The character format in the middle of a citation.
+QTextCharFormat format_of(TextPane* pane, const citations::Citation& citation)
+{
+    QTextCursor cursor(pane->document());
+    cursor.setPosition(static_cast<int>((citation.begin + citation.end) / 2));
+    return cursor.charFormat();
+}
+
+QString shown_text(TextPane* pane, const citations::Citation& citation)
+{
+    return pane->document()->toRawText().mid(citation.begin, citation.end - citation.begin);
+}
+
+void click_citation(TextPane* pane, const citations::Citation& citation)
+{
+    QTextBrowser* view = pane->rendered_view();
+    QTextCursor cursor(view->document());
+    cursor.setPosition(static_cast<int>(citation.begin) + 2);
+    view->setTextCursor(cursor);
+    view->ensureCursorVisible();
+    const QPoint point = view->cursorRect(cursor).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+}
+
+}  // namespace
+
+class RenderedAnswersTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ServedWindow> served;
+
+    VeltarisApp& window() { return served->window(); }
+    FakeDesktop& desktop() { return served->desktop(); }
+
+    // Loads a three-page PDF and a spreadsheet as guidelines, without a key, then sets the key.
+    void load_documents()
+    {
+        const std::string dir = served->harness.directory.path().string();
+        const std::string pdf = dir + "/" + pdf_name.toStdString();
+        fixtures::write_file(pdf, fixtures::pdf({"BT /F1 12 Tf 72 720 Td (Premessa) Tj ET",
+                                                 "BT /F1 12 Tf 72 720 Td (Ramipril 10 mg) Tj ET",
+                                                 "BT /F1 12 Tf 72 720 Td (Bibliografia) Tj ET"}));
+        const std::string xlsx = write_xlsx(dir, "Dati.xlsx", "PARADIGM-HF");
+        desktop().files_to_open.push_back({QString::fromStdString(pdf), QString::fromStdString(xlsx)});
+        window().upload_btn->click();
+        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Caricati con successo 2 documenti."));
+        window().api_key_entry->setText(QStringLiteral("AIzaTest"));
+    }
+
+    void run_trials(const fake_gemini::ScriptedResponse& response)
+    {
+        served->server().enqueue(response);
+        window().gen_trials_btn->click();
+        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Analisi trial completata."));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        theme::apply(*qApp);
+        ai_engine::initialize();
+    }
+
+    void init()
+    {
+        served = std::make_unique<ServedWindow>();
+        window().resize(1200, 800);
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        window().tabview->setCurrentIndex(2);
+        load_documents();
+    }
+
+    void cleanup() { served.reset(); }
+
+    void an_answer_is_rendered_with_its_citations_checked()
+    {
+        run_trials(fake_gemini::text_answer(answer.toStdString()));
+        TextPane* pane = window().trials_textbox;
+
+        QVERIFY(pane->shows_rendered());
+        QCOMPARE(pane->text(), answer);
+        QCOMPARE(pane->document()->firstBlock().text(), QStringLiteral("Farmaci con lo stesso grado"));
+        QTextTable* table = nullptr;
+        for (QTextFrame* frame : pane->document()->rootFrame()->childFrames()) {
+            table = table != nullptr ? table : qobject_cast<QTextTable*>(frame);
+        }
+        QVERIFY(table != nullptr);
+        QCOMPARE(table->rows(), 3);
+        QCOMPARE(table->columns(), 3);
+        QCOMPARE(table->format().border(), 1.0);
+        QVERIFY(table->format().cellPadding() > 0);
+        QCOMPARE(table->cellAt(1, 0).firstCursorPosition().block().text(), QStringLiteral("Ramipril"));
+        QVERIFY(!pane->document()->toRawText().contains(u'|'));
+
+        QVERIFY(pane->citation_summary()->isVisible());
+        QCOMPARE(pane->citation_summary()->text(), QStringLiteral("Citazioni: 2 verificate, 2 non trovate"));
+
+        const auto& linked = pane->linked_citations();
+        QCOMPARE(linked.size(), size_t(4));
+        const QList<std::pair<QString, bool>> expected{{pdf_name + QStringLiteral(", Pag. 2"), true},
+                                                       {pdf_name + QStringLiteral(", Pag. 9"), false},
+                                                       {QStringLiteral("Dati.xlsx, Foglio: Foglio1, Riga 1"), true},
+                                                       {QStringLiteral("Assente.pdf, Pag. 1"), false}};
+        for (std::size_t i = 0; i < linked.size(); ++i) {
+            QCOMPARE(shown_text(pane, linked[i]), expected[static_cast<qsizetype>(i)].first);
+            QCOMPARE(linked[i].verified, expected[static_cast<qsizetype>(i)].second);
+            const QTextCharFormat format = format_of(pane, linked[i]);
+            QVERIFY(format.isAnchor());
+            if (linked[i].verified) {
+                QCOMPARE(format.foreground().color(), theme::link);
+                QVERIFY(format.toolTip().isEmpty());
+            } else {
+                QCOMPARE(format.foreground().color(), theme::warning);
+                QCOMPARE(format.toolTip(), QStringLiteral("Fonte non trovata nei documenti caricati"));
+            }
+        }
+    }
+
+    void a_verified_citation_opens_its_source_and_a_missing_one_nothing()
+    {
+        run_trials(fake_gemini::text_answer(answer.toStdString()));
+        TextPane* pane = window().trials_textbox;
+        const auto linked = pane->linked_citations();
+
+        click_citation(pane, linked[1]);
+        click_citation(pane, linked[3]);
+        QVERIFY(window().source_view_window == nullptr || !window().source_view_window->isVisible());
+
+        click_citation(pane, linked[0]);
+        QTRY_VERIFY(window().source_view_window != nullptr && window().source_view_window->isVisible());
+        QCOMPARE(window().source_view_window->windowTitle(), QStringLiteral("Fonte: ") + pdf_name + ", Pag. 2");
+        QCOMPARE(window().source_view_title_lbl->text(), window().source_view_window->windowTitle());
+        const QString pdf_text = QString::fromStdString(window().doc_stats.at(0).text);
+        QCOMPARE(window().source_view_text->text(), pdf_text);
+        const auto* source = qobject_cast<QPlainTextEdit*>(window().source_view_text->view());
+        QVERIFY(source != nullptr);
+        // The page from its start line to its end line, as the model received it.
+        const QString end_line = QStringLiteral("--- FINE PAGINA 2 DI %1 ---\n").arg(pdf_name);
+        const qsizetype page_start = pdf_text.indexOf(QStringLiteral("--- INIZIO PAGINA 2 DI %1 ---\n").arg(pdf_name));
+        const QString page = pdf_text.mid(page_start, pdf_text.indexOf(end_line) + end_line.size() - page_start);
+        QVERIFY2(page.contains(QStringLiteral("\nRamipril 10 mg\n")) && !page.contains(QStringLiteral("PAGINA 1")),
+                 qPrintable(page));
+        QCOMPARE(source->textCursor().selectedText(), QString(page).replace(u'\n', QChar::ParagraphSeparator));
+        QCOMPARE(source->textCursor().position(), static_cast<int>(pdf_text.indexOf(page)));
+
+        // The source view's own find bar.
+        SearchState& bar = window().search_states.at(window().source_view_text);
+        bar.entry->setText(QStringLiteral("pagina"));
+        QTest::keyRelease(bar.entry, Qt::Key_End);
+        QCOMPARE(bar.count_lbl->text(), QStringLiteral("1 di 6"));
+
+        click_citation(pane, linked[2]);
+        QTRY_COMPARE(window().source_view_window->windowTitle(),
+                     QStringLiteral("Fonte: Dati.xlsx, Foglio: Foglio1, Riga 1"));
+        QCOMPARE(source->textCursor().selectedText(), QStringLiteral("[Riga 1]: PARADIGM-HF\u2029"));
+        QCOMPARE(bar.count_lbl->text(), QString());
+    }
+
+    void the_raw_view_shows_the_answer_as_sent_and_the_find_bar_searches_what_is_shown()
+    {
+        run_trials(fake_gemini::text_answer(answer.toStdString()));
+        TextPane* pane = window().trials_textbox;
+        QCheckBox* raw = window().raw_view_checkboxes.at(pane);
+        QCOMPARE(raw->text(), QStringLiteral("Testo originale"));
+        QVERIFY(!raw->isChecked());
+        SearchState& bar = window().search_states.at(pane);
+        bar.entry->setText(QStringLiteral("**"));
+        QTest::keyRelease(bar.entry, Qt::Key_End);
+        QCOMPARE(bar.count_lbl->text(), QStringLiteral("Nessun risultato"));
+
+        raw->click();
+        QVERIFY(!pane->shows_rendered());
+        QCOMPARE(pane->document()->toPlainText(), answer);
+        QCOMPARE(bar.count_lbl->text(), QStringLiteral("1 di 2"));
+        QCOMPARE(pane->tag_at(static_cast<int>(answer.indexOf(QStringLiteral("**")))), TextPane::Tag::active_match);
+        QCOMPARE(pane->citation_summary()->text(), QStringLiteral("Citazioni: 2 verificate, 2 non trovate"));
+
+        // The choice holds for the next answers.
+        run_trials(fake_gemini::text_answer("# Titolo"));
+        QVERIFY(!pane->shows_rendered());
+        QVERIFY(pane->citation_summary()->isHidden());
+        raw->click();
+        QVERIFY(pane->shows_rendered());
+        QCOMPARE(pane->document()->toPlainText(), QStringLiteral("Titolo"));
+    }
+
+    void the_program_s_own_texts_stay_plain()
+    {
+        TextPane* pane = window().trials_textbox;
+        QVERIFY(!pane->shows_rendered());
+        run_trials(fake_gemini::error_answer(500, "**Guasto** interno", "INTERNAL"));
+        QVERIFY(!pane->shows_rendered());
+        QCOMPARE(pane->document()->toPlainText(), QStringLiteral("Errore API (500): **Guasto** interno"));
+        QVERIFY(pane->citation_summary()->isHidden());
+    }
+
+    // Past its limit a pane shows the answer raw, as Qt's layout of it could hold the window; its
+    // citations are still summed up.
+    void an_answer_past_the_render_limit_is_shown_raw()
+    {
+        TextPane* pane = window().trials_textbox;
+        pane->set_render_limit(answer.size() - 1);
+        run_trials(fake_gemini::text_answer(answer.toStdString()));
+        QVERIFY(!pane->shows_rendered());
+        QCOMPARE(pane->document()->toPlainText(), answer);
+        QCOMPARE(pane->citation_summary()->text(), QStringLiteral("Citazioni: 2 verificate, 2 non trovate"));
+        pane->set_render_limit(answer.size());
+        run_trials(fake_gemini::text_answer(answer.toStdString()));
+        QVERIFY(pane->shows_rendered());
+    }
+
+    void the_chat_renders_its_answers_and_sums_up_the_last()
+    {
+        window().tabview->setCurrentIndex(5);
+        served->server().enqueue(fake_gemini::text_answer("Sì, **10 mg** [Linee guida ESC è.pdf, Pag. 3]."));
+        window().question_entry->setText(QStringLiteral("Dose?"));
+        QTest::keyClick(window().question_entry, Qt::Key_Return);
+        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Risposta Q&A generata."));
+
+        TextPane* chat = window().chat_history;
+        QVERIFY(chat->shows_rendered());
+        // The conversation's text is the same as before rendering.
+        QVERIFY(chat->text().endsWith(QStringLiteral("\n[Utente]: Dose?\n\n[IA]: Sì, **10 mg** [Linee guida ESC è.pdf, "
+                                                     "Pag. 3].\n")
+                                      + QString(50, u'-') + u'\n'));
+        QVERIFY(chat->document()->toPlainText().contains(QStringLiteral("[IA]: Sì, 10 mg [")));
+        QVERIFY(chat->document()->toPlainText().contains(QStringLiteral("[Utente]: Dose?")));
+        QCOMPARE(chat->citation_summary()->text(), QStringLiteral("Citazioni: 1 verificate, 0 non trovate"));
+        QCOMPARE(chat->linked_citations().size(), size_t(1));
+
+        window().raw_view_checkboxes.at(chat)->click();
+        QCOMPARE(chat->document()->toPlainText(), chat->text());
+    }
+
+    void new_widgets_have_accessible_names()
+    {
+        run_trials(fake_gemini::text_answer(answer.toStdString()));
+        click_citation(window().trials_textbox, window().trials_textbox->linked_citations()[0]);
+        QTRY_VERIFY(window().source_view_window != nullptr);
+        QList<QWidget*> widgets{window().source_view_window, window().source_view_text->view()};
+        for (const auto& [pane, raw] : window().raw_view_checkboxes) {
+            widgets << raw << pane->citation_summary() << pane->view();
+        }
+        for (QWidget* widget : window().source_view_window->findChildren<QWidget*>()) {
+            if (widget->focusPolicy() != Qt::NoFocus && widget->isVisible()) {
+                widgets << widget;
+            }
+        }
+        QCOMPARE(window().raw_view_checkboxes.size(), size_t(5));
+        for (QWidget* widget : widgets) {
+            QVERIFY2(!widget->accessibleName().isEmpty(), widget->metaObject()->className());
+        }
+    }
+};
+
+QTEST_MAIN(RenderedAnswersTest)
+#include "test_rendered_answers.moc"
