@@ -161,6 +161,20 @@ private:
     CURLcode status_ = CURLE_OK;
 };
 
+// What every exchange with the service sets the same way.
+void set_exchange_options(OptionSetter& options, char* error_text, const std::string& url, curl_slist* headers,
+                          std::chrono::milliseconds connect_timeout, std::chrono::milliseconds overall_timeout)
+{
+    options.set(CURLOPT_ERRORBUFFER, error_text)
+        .set(CURLOPT_URL, url.c_str())
+        .set(CURLOPT_PROTOCOLS_STR, "https,http")
+        .set(CURLOPT_NOPROXY, never_proxied)
+        .set(CURLOPT_NOSIGNAL, 1L)
+        .set(CURLOPT_HTTPHEADER, headers)
+        .set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect_timeout.count()))
+        .set(CURLOPT_TIMEOUT_MS, static_cast<long>(overall_timeout.count()));
+}
+
 // The common network failures get fixed texts: libcurl's own texts carry ports, byte counts and
 // milliseconds, and the key probe would read a "400" among them as a rejected key.
 std::string transfer_failure(CURLcode code, const char* error_text, const ReceivedBody& received)
@@ -216,16 +230,8 @@ std::variant<Exchange, OtherFailure> GeminiClient::exchange(const std::string& p
         char error_text[CURL_ERROR_SIZE] = "";
 
         OptionSetter options(handle.get());
-        options.set(CURLOPT_ERRORBUFFER, error_text)
-            .set(CURLOPT_URL, url.c_str())
-            .set(CURLOPT_PROTOCOLS_STR, "https,http")
-            .set(CURLOPT_NOPROXY, never_proxied)
-            .set(CURLOPT_NOSIGNAL, 1L)
-            .set(CURLOPT_HTTPHEADER, headers.get())
-            .set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connect_timeout.count()))
-            .set(CURLOPT_TIMEOUT_MS, static_cast<long>(overall_timeout.count()))
-            .set(CURLOPT_WRITEFUNCTION, &receive)
-            .set(CURLOPT_WRITEDATA, &received);
+        set_exchange_options(options, error_text, url, headers.get(), settings_.connect_timeout, overall_timeout);
+        options.set(CURLOPT_WRITEFUNCTION, &receive).set(CURLOPT_WRITEDATA, &received);
         if (body) {
             options.set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()))
                 .set(CURLOPT_POSTFIELDS, body->data());
@@ -393,16 +399,10 @@ StreamResult GeminiClient::stream_content(const std::string& model, const std::s
         char error_text[CURL_ERROR_SIZE] = "";
 
         OptionSetter options(handle.get());
-        options.set(CURLOPT_ERRORBUFFER, error_text)
-            .set(CURLOPT_URL, url.c_str())
-            .set(CURLOPT_PROTOCOLS_STR, "https,http")
-            .set(CURLOPT_NOPROXY, never_proxied)
-            .set(CURLOPT_NOSIGNAL, 1L)
-            .set(CURLOPT_HTTPHEADER, headers.get())
-            .set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()))
+        set_exchange_options(options, error_text, url, headers.get(), settings_.connect_timeout,
+                             settings_.request_timeout);
+        options.set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()))
             .set(CURLOPT_POSTFIELDS, body.data())
-            .set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connect_timeout.count()))
-            .set(CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.request_timeout.count()))
             .set(CURLOPT_WRITEFUNCTION, &receive_stream)
             .set(CURLOPT_WRITEDATA, &reception)
             .set(CURLOPT_XFERINFOFUNCTION, &check_for_stop)
