@@ -51,10 +51,13 @@ void VeltarisApp::register_token_usage(long long tokens)
 void VeltarisApp::handle_api_response_check(const QString& result)
 {
     // Only the engine's quota texts start the cooldown: a model's answer may well cite page 429.
-    const bool quota_text = result.startsWith(QLatin1String("Errore 429: "))
-                            || (result.startsWith(QLatin1String("Errore API ("))
-                                && result.contains(QLatin1String("RESOURCE_EXHAUSTED")));
-    if (quota_text) {
+    const auto is_quota_text = [](const QString& text) {
+        return text.startsWith(QLatin1String("Errore 429: "))
+               || (text.startsWith(QLatin1String("Errore API (")) && text.contains(QLatin1String("RESOURCE_EXHAUSTED")));
+    };
+    // A streamed answer cut by an exhausted quota keeps what arrived, then a blank line and the quota text.
+    const qsizetype ending = result.lastIndexOf(QLatin1String("\n\n"));
+    if (is_quota_text(result) || (ending >= 0 && is_quota_text(result.mid(ending + 2)))) {
         cooldown_active = true;
         cooldown_remaining = 60;
     }

@@ -85,6 +85,24 @@ private slots:
         QCOMPARE(window().api_token_usage.front().tokens, 4321LL);
     }
 
+    void a_quota_error_after_some_text_starts_the_cooldown()
+    {
+        server().enqueue(fake_gemini::event_stream(
+            fake_gemini::sse_event(fake_gemini::answer_piece("Pagina 429 della linea guida."))
+                + fake_gemini::sse_event({{"error", {{"code", 429}, {"message", "Quota exceeded."}}}}),
+            4096));
+
+        QTest::mouseClick(window().gen_trials_btn, Qt::LeftButton);
+        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Analisi trial completata."));
+
+        QCOMPARE(window().trials_textbox->text(),
+                 QStringLiteral("Pagina 429 della linea guida.\n\nErrore 429: Limite di quota API superato "
+                                "(RESOURCE_EXHAUSTED). Attendere il ripristino o passare a un piano con fatturazione "
+                                "abilitata."));
+        QVERIFY(window().cooldown_active);
+        QCOMPARE(window().cooldown_remaining, 60);
+    }
+
     void growing_pane_follows_the_end_unless_scrolled_up()
     {
         std::vector<std::string> pieces;
