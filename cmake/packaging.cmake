@@ -19,9 +19,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Beyond the libraries the binary links: Qt loads its platform plugins at run time, and every
-# request to the service is HTTPS with the certificate checked.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, ca-certificates")
+# Beyond the libraries the binary links: Qt loads its platform plugins at run time, the text
+# recogniser is opened when the first scanned page is read, and every request to the service is
+# HTTPS with the certificate checked.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, libtesseract${VELTARIS_TESSERACT_SOVERSION}, ca-certificates")
 # A credential store keeps the key between runs; the emoji font draws the buttons' symbols; the
 # language data serve the OCR of scanned pages. The program runs without any of them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS

@@ -16,6 +16,7 @@
 #include "document_processor/pdf_reader.h"
 #include "document_processor/read_error.h"
 #include "document_processor/task_pool.h"
+#include "document_processor/tesseract_library.h"
 #include "document_processor/text_limit.h"
 
 namespace document_processor {
@@ -304,7 +305,7 @@ private:
         try {
             Worker& self = workers_[worker];
             if (!self.ocr) {
-                self.ocr = std::make_unique<OcrEngine>();
+                self.ocr = std::make_unique<OcrEngine>(tesseract_library());
             }
             // Drawing the page and loading the engine cannot be cut short: a stop is looked at
             // between the steps as well as by the recogniser itself.

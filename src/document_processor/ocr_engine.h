@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,8 @@ class TessBaseAPI;
 }
 
 namespace document_processor {
+
+struct TesseractLibrary;
 
 // A page drawn in shades of grey, one byte a pixel.
 struct GreyImage {
@@ -25,7 +26,8 @@ struct GreyImage {
 // makes its own, once, and reuses it for every page it reads.
 class OcrEngine {
 public:
-    OcrEngine();
+    // With no library, nothing is read.
+    explicit OcrEngine(const TesseractLibrary* library);
     ~OcrEngine();
     OcrEngine(const OcrEngine&) = delete;
     OcrEngine& operator=(const OcrEngine&) = delete;
@@ -35,7 +37,8 @@ public:
     std::string read(const GreyImage& image, const std::atomic<bool>& stop);
 
 private:
-    std::unique_ptr<tesseract::TessBaseAPI> api_;
+    const TesseractLibrary* library_;
+    tesseract::TessBaseAPI* api_ = nullptr;
     bool ready_ = false;
 };
 

@@ -8,12 +8,16 @@
 
 #include "common/utf8.h"
 #include "document_processor/document_processor.h"
+#include "document_processor/ocr_engine.h"
+#include "document_processor/tesseract_library.h"
 #include "fixtures.h"
 #include "scanned_documents.h"
 
 using document_processor::ExtractionOptions;
 using document_processor::ExtractionProgress;
 using document_processor::ExtractionStopped;
+using document_processor::GreyImage;
+using document_processor::OcrEngine;
 using document_processor::process_documents;
 
 namespace {
@@ -121,6 +125,21 @@ TEST(ScannedPages, AStopDuringReadingEndsTheCall)
         progress.stop = true;
     });
     EXPECT_THROW(process_documents({dir.path("scansione.pdf")}, options), ExtractionStopped);
+}
+
+// The recogniser's library is opened by name when it is first needed; where it is missing, a
+// scanned page is read as nothing, as a page the recogniser cannot read.
+TEST(ScannedPages, WithoutTheRecogniserNothingIsRead)
+{
+    EXPECT_NE(document_processor::tesseract_library(), nullptr);
+    EXPECT_EQ(document_processor::open_tesseract_library("libtesseract-absent.so.0"), nullptr);
+
+    GreyImage image;
+    image.width = image.height = image.bytes_per_line = 64;
+    image.dpi = 300;
+    image.pixels.assign(64 * 64, 0);
+    const std::atomic<bool> stop {false};
+    EXPECT_EQ(OcrEngine(nullptr).read(image, stop), "");
 }
 
 }  // namespace
