@@ -154,4 +154,23 @@ std::string make_valid(std::string_view text)
     return out;
 }
 
+std::string from_utf16(const std::uint16_t* units, std::size_t count)
+{
+    const auto is_high = [](char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+    const auto is_low = [](char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+    std::string text;
+    text.reserve(count + count / 2);
+    for (std::size_t index = 0; index < count; ++index) {
+        char32_t unit = units[index];
+        if (is_high(unit) && index + 1 < count && is_low(units[index + 1])) {
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (units[index + 1] - 0xDC00);
+            ++index;
+        } else if (is_high(unit) || is_low(unit)) {
+            unit = replacement_character;
+        }
+        append(text, unit);
+    }
+    return text;
+}
+
 }  // namespace utf8

@@ -5,6 +5,7 @@
 // so malformed input never stops a count or a cut.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,8 @@ std::string_view trim(std::string_view text);
 
 // The text with every malformed byte replaced by U+FFFD.
 std::string make_valid(std::string_view text);
+
+// UTF-16 code units as UTF-8; a surrogate without its pair becomes U+FFFD.
+std::string from_utf16(const std::uint16_t* units, std::size_t count);
 
 }  // namespace utf8

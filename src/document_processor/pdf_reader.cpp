@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
+#include <type_traits>
 
+#include "common/utf8.h"
 #include "document_processor/read_error.h"
 
 namespace document_processor {
@@ -60,10 +63,12 @@ std::string with_reason(const std::string& message)
     return message + (reason.empty() ? std::string() : " (" + reason + ")");
 }
 
+// Converted here rather than by the library, which opens a character-set converter for every
+// call; the bytes are the same.
 std::string to_string(const poppler::ustring& text)
 {
-    const poppler::byte_array bytes = text.to_utf8();
-    return std::string(bytes.data(), bytes.size());
+    static_assert(std::is_same_v<poppler::ustring::value_type, std::uint16_t>);
+    return utf8::from_utf16(text.data(), text.size());
 }
 
 }  // namespace

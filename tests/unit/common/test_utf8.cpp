@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "common/utf8.h"
 
 namespace {
@@ -53,6 +56,25 @@ TEST(Utf8, MakeValidReplacesOnlyMalformedBytes)
     EXPECT_EQ(utf8::make_valid("ok \xC3\xA8"), "ok \xC3\xA8");
     EXPECT_EQ(utf8::make_valid("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
     EXPECT_EQ(utf8::make_valid("\xEF\xBF\xBD"), "\xEF\xBF\xBD");
+}
+
+TEST(Utf8, FromUtf16)
+{
+    const struct {
+        std::vector<std::uint16_t> units;
+        std::string text;
+    } cases[] = {
+        {{}, ""},
+        {{'o', 'k'}, "ok"},
+        {{0x00E8, 0x20AC}, "\xC3\xA8\xE2\x82\xAC"},
+        {{0xD83D, 0xDE00, 'x'}, "\xF0\x9F\x98\x80x"},    // a pair: one character beyond the BMP
+        {{'a', 0xD83D}, "a\xEF\xBF\xBD"},                 // a high surrogate at the end
+        {{0xD83D, 'b'}, "\xEF\xBF\xBD" "b"},              // a high surrogate before no low one
+        {{0xDE00, 0xD83D, 0xDE00}, "\xEF\xBF\xBD\xF0\x9F\x98\x80"},  // a low one alone, then a pair
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8::from_utf16(c.units.data(), c.units.size()), c.text) << testing::PrintToString(c.text);
+    }
 }
 
 }  // namespace
