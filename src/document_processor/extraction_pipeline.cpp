@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <ranges>
 #include <string_view>
 #include <thread>
 
@@ -28,9 +29,9 @@ constexpr std::string_view pdf_error_prefix = "Errore nella lettura del PDF ";
 // A document of this many pages or fewer is read by one worker: opening it again elsewhere would
 // cost more than its pages.
 constexpr int min_range_pages = 8;
-// Ranges per worker: enough that workers finishing early find more, few enough that each opens a
-// document only a few times.
-constexpr int ranges_per_worker = 4;
+// Ranges per worker: enough that a worker on a busier core, or one finishing early, finds more to
+// do; a worker keeps its document open from one range of it to the next.
+constexpr int ranges_per_worker = 16;
 constexpr int ocr_dpi = 300;
 
 bool has_visible_text(std::string_view text)
@@ -58,6 +59,7 @@ struct PageRange {
     std::string text;  // the page blocks, without the scanned pages' texts
     std::int64_t char_count = 0;
     std::vector<ScannedPage> scanned;
+    bool read = false;  // under the job's join_mutex
 };
 
 struct Job {
@@ -67,6 +69,10 @@ struct Job {
     PdfInfo info;
     // The text of all its ranges so far: the limit holds for the document, however it is split.
     std::atomic<std::size_t> text_size {0};
+
+    // The ranges before this one are in stats.text already, joined while later ones are read.
+    std::mutex join_mutex;
+    std::size_t joined_ranges = 0;
 
     std::mutex failure_mutex;
     std::exception_ptr error;
@@ -239,7 +245,7 @@ private:
             min_range_pages, (pages + static_cast<int>(worker_count_) * ranges_per_worker - 1)
                                  / (static_cast<int>(worker_count_) * ranges_per_worker));
         for (int first = 0; first < pages; first += range_pages) {
-            job.ranges.push_back(PageRange {first, std::min(pages, first + range_pages), {}, 0, {}});
+            job.ranges.push_back(PageRange {first, std::min(pages, first + range_pages), {}, 0, {}, false});
         }
         for (std::size_t range = 0; range < job.ranges.size(); ++range) {
             pool.add([this, index, range](std::size_t worker) { read_range(index, range, worker); });
@@ -277,9 +283,40 @@ private:
                 }
                 const std::size_t page_size = range.text.size() - size_before;
                 check_text_size(job.text_size += page_size);
+                if (page == range.first) {
+                    // Pages of one document are alike in size more often than not; a wrong guess
+                    // costs only the copies it was meant to save.
+                    range.text.reserve(page_size * static_cast<std::size_t>(range.end - range.first) * 5 / 4);
+                }
                 ++progress_.pages_done;
             }
+            join_read_ranges(job, range);
         });
+    }
+
+    // Joining the ranges already read in order while the workers read the next ones leaves
+    // little to copy once the last page is read. A range with scanned pages waits for them,
+    // and so do the ranges after it.
+    void join_read_ranges(Job& job, PageRange& read_range)
+    {
+        const std::lock_guard lock(job.join_mutex);
+        read_range.read = true;
+        std::string& text = job.stats.text;
+        for (; job.joined_ranges < job.ranges.size(); ++job.joined_ranges) {
+            PageRange& range = job.ranges[job.joined_ranges];
+            if (!range.read || !range.scanned.empty()) {
+                return;
+            }
+            if (job.joined_ranges == 0) {
+                // The whole text guessed from the first range's share of the pages.
+                const auto pages = static_cast<std::size_t>(job.stats.pages_or_sections);
+                const auto range_pages = static_cast<std::size_t>(range.end - range.first);
+                text.reserve(range.text.size() * pages / range_pages * 9 / 8);
+            }
+            text += range.text;
+            job.stats.char_count += range.char_count;
+            std::string().swap(range.text);
+        }
     }
 
     void read_whole(std::size_t index)
@@ -324,17 +361,18 @@ private:
             return;
         }
         guarded(index, static_cast<int>(job.stats.pages_or_sections), [&] {
-            std::size_t size = 0;
-            for (const auto& range : job.ranges) {
-                size += range.text.size();
-                for (const auto& page : range.scanned) {
+            std::string& text = job.stats.text;
+            const auto unjoined = job.ranges.begin() + static_cast<std::ptrdiff_t>(job.joined_ranges);
+            std::size_t size = text.size();
+            for (auto range = unjoined; range != job.ranges.end(); ++range) {
+                size += range->text.size();
+                for (const auto& page : range->scanned) {
                     size += page.read_text.empty() ? page.layer_text.size() : page.read_text.size();
                 }
             }
             check_text_size(size);
-            std::string& text = job.stats.text;
             text.reserve(size);
-            for (auto& range : job.ranges) {
+            for (auto& range : std::ranges::subrange(unjoined, job.ranges.end())) {
                 std::size_t copied = 0;
                 for (const auto& page : range.scanned) {
                     text.append(range.text, copied, page.offset - copied);

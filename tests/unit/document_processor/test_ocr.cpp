@@ -110,6 +110,35 @@ TEST(ScannedPages, AreReadBetweenTheirMarkersAndCounted)
     EXPECT_EQ(plain_records[0].char_count, static_cast<std::int64_t>(utf8::length(first)));
 }
 
+// In a document long enough to be read in page ranges, a scanned page in the middle holds back the
+// joining of its range and of those after it until it is read; every page still lands in its place.
+TEST(ScannedPages, AScannedPageInALongDocumentKeepsItsPlace)
+{
+    fixtures::TempDir dir;
+    const std::string name = "lungo.pdf";
+    const std::string path = dir.path(name);
+    std::string layout(30, 'T');
+    layout[10] = 'S';
+    fixtures::write_file(path, fixtures::mixed_pdf(layout));
+
+    const auto [corpus, records] = process_documents({path}, ExtractionOptions {});
+    ExtractionOptions text_layer_only;
+    text_layer_only.ocr = false;
+    const auto [plain_corpus, plain_records] = process_documents({path}, text_layer_only);
+
+    const std::string scanned = page_text(corpus, 11, name);
+    EXPECT_LE(character_error_rate(joined_lines(), scanned), 0.02) << scanned;
+    std::string without_scanned = corpus;
+    const std::size_t at = without_scanned.find(scanned);
+    ASSERT_NE(at, std::string::npos);
+    without_scanned.erase(at, scanned.size());
+    EXPECT_EQ(without_scanned, plain_corpus);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].ocr_pages, 1);
+    EXPECT_EQ(records[0].char_count,
+              plain_records[0].char_count + static_cast<std::int64_t>(utf8::length(scanned)));
+}
+
 // A stop while a page is being read ends the call at once, without a result.
 TEST(ScannedPages, AStopDuringReadingEndsTheCall)
 {
