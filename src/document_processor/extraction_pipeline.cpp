@@ -45,6 +45,16 @@ bool has_visible_text(std::string_view text)
     return false;
 }
 
+// Room for a text of about `guess` bytes, asked for at once to spare the copies of a growing
+// string. A guess may be far off, so it is held to the text limit and a refusal is no failure.
+void reserve_guess(std::string& text, std::size_t guess)
+{
+    try {
+        text.reserve(std::min(guess, max_text_size));
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 // A page whose text layer shows nothing; its text goes in at `offset` of its range's text.
 struct ScannedPage {
     int index;
@@ -284,9 +294,8 @@ private:
                 const std::size_t page_size = range.text.size() - size_before;
                 check_text_size(job.text_size += page_size);
                 if (page == range.first) {
-                    // Pages of one document are alike in size more often than not; a wrong guess
-                    // costs only the copies it was meant to save.
-                    range.text.reserve(page_size * static_cast<std::size_t>(range.end - range.first) * 5 / 4);
+                    // Pages of one document are alike in size more often than not.
+                    reserve_guess(range.text, page_size * static_cast<std::size_t>(range.end - range.first) * 5 / 4);
                 }
                 ++progress_.pages_done;
             }
@@ -311,7 +320,7 @@ private:
                 // The whole text guessed from the first range's share of the pages.
                 const auto pages = static_cast<std::size_t>(job.stats.pages_or_sections);
                 const auto range_pages = static_cast<std::size_t>(range.end - range.first);
-                text.reserve(range.text.size() * pages / range_pages * 9 / 8);
+                reserve_guess(text, range.text.size() * pages / range_pages * 9 / 8);
             }
             text += range.text;
             job.stats.char_count += range.char_count;
