@@ -36,15 +36,26 @@ void VeltarisApp::make_answer_pane(TextPane* pane, QWidget* row_parent, QBoxLayo
     });
 }
 
-void VeltarisApp::refresh_citation_sources()
+citations::Sources VeltarisApp::citation_sources_of(const std::vector<document_processor::DocumentStats>& guidelines,
+                                                    const std::vector<document_processor::DocumentStats>& others)
 {
     std::vector<citations::Document> documents;
-    for (const auto* records : {&doc_stats, &other_stats}) {
+    for (const auto* records : {&guidelines, &others}) {
         for (const document_processor::DocumentStats& record : *records) {
             documents.push_back({QString::fromStdString(record.filename), QString::fromStdString(record.text)});
         }
     }
-    citation_sources = citations::Sources(std::move(documents));
+    return citations::Sources(std::move(documents));
+}
+
+void VeltarisApp::refresh_citation_sources()
+{
+    use_citation_sources(citation_sources_of(doc_stats, other_stats));
+}
+
+void VeltarisApp::use_citation_sources(citations::Sources sources)
+{
+    citation_sources = std::move(sources);
     for (const auto& [pane, raw_view] : raw_view_checkboxes) {
         pane->set_sources(&citation_sources);
     }

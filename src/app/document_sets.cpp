@@ -23,6 +23,7 @@ struct VeltarisApp::ProcessingOutcome {
     DocumentState::Processing processing;  // what was extracted, and what had changed
     std::optional<QString> error;          // the failure's message
     DocumentState::Extraction extraction;
+    citations::Sources sources;  // of the extraction's documents
     bool stopped = false;
     LocalTopic before;  // banner and overviews as they were, for a stop
 };
@@ -222,6 +223,7 @@ void VeltarisApp::process_loaded_documents()
                 auto sets = read({processing.lg_files, processing.other_files}, options);
                 std::tie(extraction.corpus, extraction.stats) = std::move(sets.at(0));
                 std::tie(extraction.other_corpus, extraction.other_stats) = std::move(sets.at(1));
+                outcome.sources = citation_sources_of(extraction.stats, extraction.other_stats);
             } catch (const document_processor::ExtractionStopped&) {
                 outcome.stopped = true;
             } catch (const std::exception& failure) {
@@ -267,7 +269,7 @@ void VeltarisApp::on_processing_finished(ProcessingOutcome outcome)
         enable_all_controls();
         return;
     }
-    refresh_citation_sources();
+    use_citation_sources(std::move(outcome.sources));
     update_sidebar_file_list();
     update_sidebar_other_list();
     doc_info_label->setText(QString::fromUtf8(texts::doc_info_counts)

@@ -77,8 +77,12 @@ public:
     // citations linked, an error sentence of the engine plain; the pane's find bar is reset.
     void show_answer(TextPane* textbox, const QString& answer);
 
-    // Citations: the loaded documents they are checked against, and the source view.
+    // Citations: the loaded documents they are checked against, and the source view. The index of
+    // a large set takes long enough to build that a processing builds it off the UI thread.
+    static citations::Sources citation_sources_of(const std::vector<document_processor::DocumentStats>& guidelines,
+                                                  const std::vector<document_processor::DocumentStats>& others);
     void refresh_citation_sources();
+    void use_citation_sources(citations::Sources sources);
     void open_citation(const citations::Citation& citation);
 
     // Document sets and their loading.
