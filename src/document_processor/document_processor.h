@@ -34,7 +34,8 @@ struct ExtractionProgress {
     std::atomic<std::int64_t> pages_done {0};
     std::atomic<std::int64_t> scanned_total {0};
     std::atomic<std::int64_t> scanned_done {0};
-    // Set from any thread: the workers end at their next page and the call throws ExtractionStopped.
+    // Set from any thread: the workers end at their next page, paragraph or row and the call throws
+    // ExtractionStopped.
     std::atomic<bool> stop {false};
 };
 

@@ -335,8 +335,8 @@ private:
         }
         Job& job = jobs_[index];
         try {
-            job.stats = job.source->kind == DocumentKind::docx ? read_docx_document(*job.source->path)
-                                                               : read_excel_document(*job.source->path);
+            job.stats = job.source->kind == DocumentKind::docx ? read_docx_document(*job.source->path, &progress_.stop)
+                                                               : read_excel_document(*job.source->path, &progress_.stop);
         } catch (...) {
             fail(index, std::current_exception(), 0);
         }

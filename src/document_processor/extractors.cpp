@@ -39,6 +39,13 @@ DocumentStats extract(const std::string& filepath, std::string_view error_prefix
     return stats;
 }
 
+void end_if_stopped(const std::atomic<bool>* stop)
+{
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+        throw ExtractionStopped();
+    }
+}
+
 void append_all(std::string& out, std::initializer_list<std::string_view> pieces)
 {
     for (const auto piece : pieces) {
@@ -127,13 +134,14 @@ std::pair<std::string, DocumentStats> with_text(DocumentStats stats)
 
 }  // namespace
 
-DocumentStats read_docx_document(const std::string& filepath)
+DocumentStats read_docx_document(const std::string& filepath, const std::atomic<bool>* stop)
 {
-    return extract(filepath, "Errore nella lettura del Word ", "Word (DOCX)", [&filepath](DocumentStats& stats) {
+    return extract(filepath, "Errore nella lettura del Word ", "Word (DOCX)", [&filepath, stop](DocumentStats& stats) {
         const DocxReader docx(filepath);
         reserve_text(stats.text, docx.body_size_hint());
         std::string heading(first_section_heading);
         docx.read_paragraphs([&](std::string_view paragraph_text, std::string_view style_name) {
+            end_if_stopped(stop);
             const std::string_view text = trimmed(paragraph_text);
             if (text.empty()) {
                 return;
@@ -153,9 +161,9 @@ DocumentStats read_docx_document(const std::string& filepath)
     });
 }
 
-DocumentStats read_excel_document(const std::string& filepath)
+DocumentStats read_excel_document(const std::string& filepath, const std::atomic<bool>* stop)
 {
-    return extract(filepath, "Errore nella lettura dell'Excel ", "Excel (XLSX)", [&filepath](DocumentStats& stats) {
+    return extract(filepath, "Errore nella lettura dell'Excel ", "Excel (XLSX)", [&filepath, stop](DocumentStats& stats) {
         const XlsxReader workbook(filepath);
         reserve_text(stats.text, workbook.sheets_size_hint());
         std::vector<WrittenRow> written_rows;
@@ -165,6 +173,7 @@ DocumentStats read_excel_document(const std::string& filepath)
             std::int64_t last_column = 0;
             written_rows.clear();
             workbook.read_rows(sheet, [&](std::int64_t row, const std::vector<Cell>& cells) {
+                end_if_stopped(stop);
                 last_column = std::max(last_column, cells.back().column);
                 if (std::none_of(cells.begin(), cells.end(), [](const Cell& cell) { return counts_as_set(cell.value); })) {
                     return;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "document_processor/document_processor.h"
+#include "document_processor/extractors.h"
 #include "fixtures.h"
 
 using document_processor::DocumentStats;
@@ -139,6 +140,25 @@ TEST(ProcessDocuments, FailsWholeWithTheFirstFailingDocument)
 }
 
 // The records without the corpus are the same records, and their texts joined are the corpus.
+// A Word or Excel file is read paragraph by paragraph or row by row; a stop ends it at the next one.
+TEST(ReadDocuments, AWordOrExcelReadingEndsAtAStop)
+{
+    Documents documents;
+    const struct {
+        std::string path;
+        document_processor::DocumentStats (*read)(const std::string&, const std::atomic<bool>*);
+    } readers[] = {
+        {documents.docx("a.docx"), document_processor::read_docx_document},
+        {documents.xlsx("b.xlsx"), document_processor::read_excel_document},
+    };
+    for (const auto& reader : readers) {
+        const std::atomic<bool> stop {true};
+        EXPECT_THROW(reader.read(reader.path, &stop), document_processor::ExtractionStopped) << reader.path;
+        const std::atomic<bool> go_on {false};
+        EXPECT_FALSE(reader.read(reader.path, &go_on).text.empty()) << reader.path;
+    }
+}
+
 TEST(ReadDocuments, GivesTheRecordsWhoseTextsMakeTheCorpus)
 {
     Documents documents;
