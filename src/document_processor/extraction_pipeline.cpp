@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <ranges>
+#include <span>
 #include <string_view>
 #include <thread>
 
@@ -371,17 +371,17 @@ private:
         }
         guarded(index, static_cast<int>(job.stats.pages_or_sections), [&] {
             std::string& text = job.stats.text;
-            const auto unjoined = job.ranges.begin() + static_cast<std::ptrdiff_t>(job.joined_ranges);
+            const std::span<PageRange> unjoined = std::span(job.ranges).subspan(job.joined_ranges);
             std::size_t size = text.size();
-            for (auto range = unjoined; range != job.ranges.end(); ++range) {
-                size += range->text.size();
-                for (const auto& page : range->scanned) {
+            for (const PageRange& range : unjoined) {
+                size += range.text.size();
+                for (const auto& page : range.scanned) {
                     size += page.read_text.empty() ? page.layer_text.size() : page.read_text.size();
                 }
             }
             check_text_size(size);
             text.reserve(size);
-            for (auto& range : std::ranges::subrange(unjoined, job.ranges.end())) {
+            for (PageRange& range : unjoined) {
                 std::size_t copied = 0;
                 for (const auto& page : range.scanned) {
                     text.append(range.text, copied, page.offset - copied);
