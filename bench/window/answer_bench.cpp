@@ -14,14 +14,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ai_engine/service_settings.h"
 #include "app/text_pane.h"
 #include "app/theme.h"
 #include "app/veltaris_app.h"
-#include "fake_credential_store.h"
-#include "fake_desktop.h"
 #include "support/fake_gemini_server.h"
-#include "temporary_directory.h"
+#include "served_bench_window.h"
 #include "ui_gap.h"
 
 namespace {
@@ -75,20 +72,9 @@ int main(int argc, char** argv)
     const std::size_t megabytes = argc > 1 ? static_cast<std::size_t>(std::atoi(argv[1])) : 10;
     const std::string answer = long_answer(megabytes * 1024 * 1024);
 
-    TemporaryDirectory directory;
-    ScopedWorkingDirectory working_directory(directory.path());
-    fake_gemini::FakeGeminiServer server;
-    ai_engine::ServiceSettings settings;
-    settings.base_url = server.base_url();
-    ai_engine::set_service_settings(settings);
-    FakeCredentialStore store;
-    FakeDesktop desktop;
-    VeltarisApp window(desktop, store);
-    window.resize(1200, 800);
-    window.show();
-    QCoreApplication::processEvents();
-    window.api_key_entry->setText(QStringLiteral("AIzaBench"));
-    window.corpus_text = "--- Linee Guida ---\nTesto";
+    ServedBenchWindow served;
+    VeltarisApp& window = served.window;
+    fake_gemini::FakeGeminiServer& server = served.server;
 
     const double idle_gap = longest_gap([] { return true; }, 2000);
     std::printf("%zu MB answer; longest UI-thread gap while idle %.1f ms\n", megabytes, idle_gap);
@@ -116,7 +102,7 @@ int main(int argc, char** argv)
     Run plain_long{};
     Run plain_short{};
     for (const bool raw : {true, false}) {
-        desktop.yes_no_answers.push_back(true);
+        served.desktop.yes_no_answers.push_back(true);
         window.clear_chat();
         window.raw_view_checkboxes.at(window.chat_history)->setChecked(raw);
         server.enqueue(fake_gemini::text_answer(answer));

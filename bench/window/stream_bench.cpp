@@ -15,14 +15,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ai_engine/service_settings.h"
 #include "app/text_pane.h"
 #include "app/theme.h"
 #include "app/veltaris_app.h"
-#include "fake_credential_store.h"
-#include "fake_desktop.h"
 #include "support/fake_gemini_server.h"
-#include "temporary_directory.h"
+#include "served_bench_window.h"
 #include "ui_gap.h"
 
 namespace {
@@ -89,20 +86,9 @@ int main(int argc, char** argv)
         return response;
     };
 
-    TemporaryDirectory directory;
-    ScopedWorkingDirectory working_directory(directory.path());
-    fake_gemini::FakeGeminiServer server;
-    ai_engine::ServiceSettings settings;
-    settings.base_url = server.base_url();
-    ai_engine::set_service_settings(settings);
-    FakeCredentialStore store;
-    FakeDesktop desktop;
-    VeltarisApp window(desktop, store);
-    window.resize(1200, 800);
-    window.show();
-    QCoreApplication::processEvents();
-    window.api_key_entry->setText(QStringLiteral("AIzaBench"));
-    window.corpus_text = "--- Linee Guida ---\nTesto";
+    ServedBenchWindow served;
+    VeltarisApp& window = served.window;
+    fake_gemini::FakeGeminiServer& server = served.server;
     std::printf("%d pieces, one every %lld ms\n", pieces, static_cast<long long>(interval.count()));
 
     server.enqueue(streamed());
