@@ -349,26 +349,13 @@ private slots:
     {
         const QString a = q(write_pdf(dir, "a.pdf", "A"));
         fixtures::write_file(dir + "/b.txt", "b");
-        const auto drop = [this](ScrollableFrame* list, const QStringList& paths) {
-            QMimeData data;
-            QList<QUrl> urls;
-            for (const QString& path : paths) {
-                urls << QUrl::fromLocalFile(path);
-            }
-            data.setUrls(urls);
-            // Qt hands a drop to the widget that accepted the drag's entry.
-            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(list, &enter);
-            QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(list, &drop);
-        };
 
         window().disable_all_controls();
-        drop(window().files_scroll_frame, {a});
+        drop_files(window().files_scroll_frame, {a});
         QVERIFY(window().loaded_files.empty());
         window().enable_all_controls();
 
-        drop(window().files_scroll_frame, {a, q(dir + "/b.txt")});
+        drop_files(window().files_scroll_frame, {a, q(dir + "/b.txt")});
         wait_until_idle(0);
         QCOMPARE(window().loaded_files.size(), size_t(1));
         QCOMPARE(q(window().loaded_files[0]), a);

@@ -57,20 +57,6 @@ std::vector<QPushButton*> row_buttons(const VeltarisApp& window)
     return buttons;
 }
 
-void drop_files(ScrollableFrame* list, const QStringList& paths)
-{
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString& path : paths) {
-        urls << QUrl::fromLocalFile(path);
-    }
-    data.setUrls(urls);
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(list, &enter);
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(list, &drop);
-}
-
 }  // namespace
 
 // Two operations at once: a question beside a processing or a key check, a topic detection still
