@@ -14,9 +14,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/text_pane.h"
-#include "app/theme.h"
-#include "app/veltaris_app.h"
+#include "app/widgets/text_pane.h"
+#include "app/frame/theme.h"
+#include "app/frame/veltaris_app.h"
 #include "support/fake_gemini_server.h"
 #include "served_bench_window.h"
 #include "ui_gap.h"

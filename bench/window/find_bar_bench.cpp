@@ -15,12 +15,12 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "app/text_pane.h"
-#include "app/theme.h"
+#include "app/widgets/text_pane.h"
+#include "app/frame/theme.h"
 #include "fake_credential_store.h"
 #include "fake_desktop.h"
 #include "temporary_directory.h"
-#include "app/veltaris_app.h"
+#include "app/frame/veltaris_app.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 
-#include "app/theme.h"
-#include "app/veltaris_app.h"
+#include "app/frame/theme.h"
+#include "app/frame/veltaris_app.h"
 #include "fake_credential_store.h"
 #include "fake_desktop.h"
 #include "fixtures.h"

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 
 #include "ai_engine/service_settings.h"
-#include "app/veltaris_app.h"
+#include "app/frame/veltaris_app.h"
 #include "fake_credential_store.h"
 #include "fake_desktop.h"
 #include "support/fake_gemini_server.h"

@@ -5,10 +5,10 @@
 #include <QApplication>
 
 #include "ai_engine/service_settings.h"
-#include "app/qt_desktop.h"
-#include "app/texts.h"
-#include "app/theme.h"
-#include "app/veltaris_app.h"
+#include "app/frame/qt_desktop.h"
+#include "app/frame/texts.h"
+#include "app/frame/theme.h"
+#include "app/frame/veltaris_app.h"
 #include "config_manager/config_manager.h"
 
 int main(int argc, char** argv)

@@ -9,10 +9,10 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "app/option_menu.h"
-#include "app/scrollable_frame.h"
-#include "app/text_pane.h"
-#include "app/theme.h"
+#include "app/widgets/option_menu.h"
+#include "app/widgets/scrollable_frame.h"
+#include "app/widgets/text_pane.h"
+#include "app/frame/theme.h"
 #include "window_harness.h"
 
 namespace {

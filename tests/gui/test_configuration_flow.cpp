@@ -10,8 +10,8 @@
 #include <QtTest>
 
 #include "ai_engine/service_settings.h"
-#include "app/option_menu.h"
-#include "app/theme.h"
+#include "app/widgets/option_menu.h"
+#include "app/frame/theme.h"
 #include "served_window.h"
 
 namespace {

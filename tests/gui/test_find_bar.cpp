@@ -4,8 +4,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "app/text_pane.h"
-#include "app/theme.h"
+#include "app/widgets/text_pane.h"
+#include "app/frame/theme.h"
 #include "window_harness.h"
 
 namespace {

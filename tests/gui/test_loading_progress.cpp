@@ -4,10 +4,10 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/loading_status.h"
-#include "app/scrollable_frame.h"
-#include "app/text_pane.h"
-#include "app/theme.h"
+#include "app/documents/loading_status.h"
+#include "app/widgets/scrollable_frame.h"
+#include "app/widgets/text_pane.h"
+#include "app/frame/theme.h"
 #include "document_files.h"
 #include "scanned_documents.h"
 #include "window_harness.h"

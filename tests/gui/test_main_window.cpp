@@ -7,9 +7,9 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "app/option_menu.h"
-#include "app/scrollable_frame.h"
-#include "app/theme.h"
+#include "app/widgets/option_menu.h"
+#include "app/widgets/scrollable_frame.h"
+#include "app/frame/theme.h"
 #include "window_harness.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <QtTest>
 
 #include "ai_engine/service_settings.h"
-#include "app/option_menu.h"
-#include "app/text_pane.h"
-#include "app/theme.h"
+#include "app/widgets/option_menu.h"
+#include "app/widgets/text_pane.h"
+#include "app/frame/theme.h"
 #include "served_window.h"
 #include "support/faulty_servers.h"
 

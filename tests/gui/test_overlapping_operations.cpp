@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/scrollable_frame.h"
-#include "app/text_pane.h"
-#include "app/theme.h"
+#include "app/widgets/scrollable_frame.h"
+#include "app/widgets/text_pane.h"
+#include "app/frame/theme.h"
 #include "document_files.h"
 #include "document_processor/document_processor.h"
 #include "served_window.h"

@@ -13,8 +13,8 @@
 #include <QtTest>
 
 #include "ai_engine/service_settings.h"
-#include "app/text_pane.h"
-#include "app/theme.h"
+#include "app/widgets/text_pane.h"
+#include "app/frame/theme.h"
 #include "document_files.h"
 #include "served_window.h"
 

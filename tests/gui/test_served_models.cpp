@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/option_menu.h"
-#include "app/text_pane.h"
-#include "app/theme.h"
+#include "app/widgets/option_menu.h"
+#include "app/widgets/text_pane.h"
+#include "app/frame/theme.h"
 #include "served_window.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/option_menu.h"
-#include "app/theme.h"
+#include "app/widgets/option_menu.h"
+#include "app/frame/theme.h"
 #include "window_harness.h"
 
 class UsageMonitorTest final : public QObject {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ai_engine/service_settings.h"
-#include "app/veltaris_app.h"
+#include "app/frame/veltaris_app.h"
 #include "fake_credential_store.h"
 #include "fake_desktop.h"
 #include "temporary_directory.h"

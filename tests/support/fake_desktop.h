@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "app/desktop.h"
+#include "app/frame/desktop.h"
 
 // A desktop whose answers are queued by the test and which records everything it was asked.
 // An unexpected question (nothing queued) is answered "no" / "cancel" and recorded all the same.

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/document_state.h"
+#include "app/documents/document_state.h"
 
 namespace {
 

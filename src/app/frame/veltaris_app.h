@@ -1,0 +1,379 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include "ai_engine/ai_engine.h"
+#include "ai_engine/answer_stream.h"
+#include "app/answers/chat_log.h"
+#include "app/documents/document_state.h"
+#include "citation_check/citations.h"
+#include "app/widgets/search_state.h"
+#include "config_manager/config_manager.h"
+#include "document_processor/document_stats.h"
+
+namespace document_processor {
+struct ExtractionOptions;
+struct ExtractionProgress;
+}
+
+class Desktop;
+class OptionMenu;
+class PostingGate;
+class QBoxLayout;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class ScrollableFrame;
+class StreamedReply;
+class TextPane;
+
+// The one window of the program. It owns every widget and all application state as plain members;
+// its member functions are split across files by area (frame and lock, sidebar, tabs, flows).
+class VeltarisApp final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    VeltarisApp(Desktop& desktop, config_manager::CredentialStore& credentials, QWidget* parent = nullptr);
+    ~VeltarisApp() override;
+
+    // Frame, status line and control lock.
+    void create_sidebar();
+    void create_main_content();
+    void create_status_bar();
+    void set_status(const QString& text, bool show_progress = false);
+    void toggle_key_visibility();
+    // The lock is held by operations: the controls come back when the last holder lets go.
+    void disable_all_controls();
+    void enable_all_controls();
+    bool controls_locked() const { return lock_holders_ > 0; }
+    // What "⏹ Interrompi" does while an operation that can be stopped runs; the button shows only
+    // then. Clearing it hides the button again.
+    void set_stoppable_operation(std::function<void()> stop);
+    void clear_stoppable_operation();
+    // Shows "⏹ Interrompi" while a request or a loading can be stopped.
+    void update_stop_button();
+
+    // Find bars.
+    QFrame* create_search_bar(QWidget* parent_frame, TextPane* textbox);
+    void perform_search(SearchState& state);
+    void navigate_search(SearchState& state, int direction);
+    void update_textbox(TextPane* textbox, const QString& text);
+    // The one way a model's result reaches an analysis pane: an answer is shown rendered with its
+    // citations linked, an error sentence of the engine plain; the pane's find bar is reset.
+    void show_answer(TextPane* textbox, const QString& answer);
+
+    // Citations: the loaded documents they are checked against, and the source view. The index of
+    // a large set takes long enough to build that a processing builds it off the UI thread.
+    static citations::Sources citation_sources_of(const std::vector<document_processor::DocumentStats>& guidelines,
+                                                  const std::vector<document_processor::DocumentStats>& others);
+    void refresh_citation_sources();
+    void use_citation_sources(citations::Sources sources);
+    void open_citation(const citations::Citation& citation);
+
+    // Document sets and their loading.
+    struct LocalTopic {
+        QString title;
+        QString lg_overview;
+        QString other_overview;
+    };
+    void load_documents_dialog();
+    void load_other_documents_dialog();
+    void remove_file(const std::string& filepath);
+    void remove_other_file(const std::string& filepath);
+    void clear_all_files();
+    void clear_other_files();
+    void process_loaded_documents();
+    void update_sidebar_file_list();
+    void update_sidebar_other_list();
+    void open_original_file(const std::string& filepath);
+    LocalTopic get_local_fallback_topic() const;
+    void update_topic_banner(const std::optional<QString>& title, const std::optional<QString>& lg_details,
+                             const std::optional<QString>& other_details);
+    void refresh_preview_with_summaries();
+
+    // Analysis tabs and export.
+    struct ApiAccess {
+        QString api_key;
+        QString model;
+    };
+    std::optional<ApiAccess> check_api_and_corpus();
+    void run_references_references_command();
+    void run_trials_analysis();
+    void run_recs_analysis();
+    void run_cross_analysis();
+    // Markdown or text as it is; HTML and PDF rendered, the PDF headed by `title` and the time.
+    void export_results(const QString& content, const QString& default_name, const QString& title = QString(),
+                        bool answer = false);
+
+    // Streamed requests (analyses and questions).
+    using StreamedRequest = std::function<ai_engine::TextOutcome(const ai_engine::AnswerStream&)>;
+    // Runs `request` in the background: `on_growth` gets the answer so far at most ten times a
+    // second, `done` the outcome; the stop button ends it early.
+    void start_streamed_request(StreamedRequest request, std::function<void(const QString&)> on_growth,
+                                std::function<void(const ai_engine::TextOutcome&)> done);
+    // Every pane update of a growing answer goes through here.
+    void show_text_so_far(TextPane* pane, std::vector<TextPiece> pieces);
+    void stop_running_requests();
+
+    // The corpora measured against the model's input limit.
+    // Asks the service, in the background, for the tokens of each non-empty corpus and for the
+    // selected model's limit; until they come, and when they fail, the label shows estimates.
+    void count_corpus_tokens();
+    void show_corpus_tokens();
+    bool counting_corpus_tokens() const { return token_requests_running_ > 0; }
+
+    // Question chat.
+    void send_question();
+    void clear_chat();
+
+    // Configuration save.
+    void save_configuration();
+
+    // The models the service serves to the key.
+    void fetch_served_models(const std::string& api_key);
+    void apply_served_models(const std::vector<std::string>& served);
+
+    // Usage monitor and cooldown.
+    void register_api_call();
+    // The tokens an answer reported as used; they count in the tokens per minute for 60 seconds.
+    void register_token_usage(long long tokens);
+    void handle_api_response_check(const QString& result);
+    void update_limits_loop();
+
+    // Tab builders, run once by the constructor in display order.
+    void setup_documents_tab();
+    void setup_references_tab();
+    void setup_trials_tab();
+    void setup_recommendations_tab();
+    void setup_cross_tab();
+    void setup_qa_tab();
+    void setup_limits_tab();
+
+private:
+    DocumentState documents_;
+
+public:
+    // Application state; the document sets live in documents_ and are reached here by their names.
+    std::vector<std::string>& loaded_files = documents_.loaded_files;
+    std::string& corpus_text = documents_.corpus_text;
+    std::vector<document_processor::DocumentStats>& doc_stats = documents_.doc_stats;
+    std::map<TextPane*, SearchState> search_states;
+    QString doc_summaries_text;
+    std::vector<std::string>& other_files = documents_.other_files;
+    std::vector<document_processor::DocumentStats>& other_stats = documents_.other_stats;
+    std::string& other_corpus_text = documents_.other_corpus_text;
+    QString other_summaries_text;
+    std::vector<std::string>& last_analyzed_lg_files = documents_.last_analyzed_lg_files;
+    std::vector<std::string>& last_analyzed_other_files = documents_.last_analyzed_other_files;
+    std::vector<double> api_call_timestamps;  // wall-clock seconds
+    struct TokenUse {
+        double time;  // wall-clock seconds when the answer ended
+        long long tokens;
+    };
+    std::vector<TokenUse> api_token_usage;
+    int total_api_calls = 0;
+    int cooldown_remaining = 0;
+    bool cooldown_active = false;
+    config_manager::ConfigRecord config;
+    bool only_drugs_var = false;
+    bool ocr_var = true;  // read scanned pages by OCR
+
+    // Sidebar.
+    QFrame* sidebar = nullptr;
+    QLineEdit* api_key_entry = nullptr;
+    QPushButton* show_key_btn = nullptr;
+    OptionMenu* model_menu = nullptr;
+    QCheckBox* only_drugs_checkbox = nullptr;
+    QCheckBox* ocr_checkbox = nullptr;
+    QPushButton* save_btn = nullptr;
+    QTabWidget* sidebar_tabview = nullptr;
+    QPushButton* upload_btn = nullptr;
+    QPushButton* upload_other_btn = nullptr;
+    ScrollableFrame* files_scroll_frame = nullptr;
+    ScrollableFrame* other_scroll_frame = nullptr;
+    QPushButton* clear_all_btn = nullptr;
+    QPushButton* clear_other_btn = nullptr;
+
+    // Main area and status bar.
+    QFrame* main_frame = nullptr;
+    QFrame* banner_frame = nullptr;
+    QLabel* topic_title_label = nullptr;
+    QLabel* corpus_tokens_lbl = nullptr;
+    QTabWidget* tabview = nullptr;
+    QFrame* status_frame = nullptr;
+    QLabel* status_label = nullptr;
+    QProgressBar* progress_bar = nullptr;
+    QPushButton* stop_btn = nullptr;  // shown while something can be stopped
+
+    // Documents tab.
+    QLabel* doc_info_label = nullptr;
+    TextPane* doc_preview_text = nullptr;
+
+    // Analysis tabs.
+    QPushButton* gen_references_btn = nullptr;
+    QPushButton* gen_trials_btn = nullptr;
+    QPushButton* gen_recs_btn = nullptr;
+    QPushButton* gen_cross_btn = nullptr;
+    QPushButton* export_references_btn = nullptr;
+    QPushButton* export_trials_btn = nullptr;
+    QPushButton* export_recs_btn = nullptr;
+    QPushButton* export_cross_btn = nullptr;
+    TextPane* references_textbox = nullptr;
+    TextPane* trials_textbox = nullptr;
+    TextPane* recs_textbox = nullptr;
+    TextPane* cross_textbox = nullptr;
+
+    // Chat.
+    TextPane* chat_history = nullptr;
+    QLineEdit* question_entry = nullptr;
+    QPushButton* send_btn = nullptr;
+    QPushButton* clear_chat_btn = nullptr;
+
+    // Rendered answers: each answer pane's "Testo originale" box, the documents citations are
+    // checked against, and the source view window of a cited place.
+    std::map<TextPane*, QCheckBox*> raw_view_checkboxes;
+    citations::Sources citation_sources;
+    QWidget* source_view_window = nullptr;
+    QLabel* source_view_title_lbl = nullptr;
+    TextPane* source_view_text = nullptr;
+
+    // Usage monitor.
+    QLabel* limit_model_lbl = nullptr;
+    QLabel* limit_rpm_lbl = nullptr;
+    QLabel* limit_tpm_lbl = nullptr;
+    QLabel* limit_rpd_lbl = nullptr;
+    QLabel* total_calls_val_lbl = nullptr;
+    QLabel* rpm_val_lbl = nullptr;
+    QProgressBar* rpm_progress = nullptr;  // 0 to rpm_progress_scale
+    QLabel* tpm_val_lbl = nullptr;
+    QProgressBar* tpm_progress = nullptr;  // 0 to rpm_progress_scale
+    QLabel* status_limit_val = nullptr;
+    QPushButton* ai_studio_btn = nullptr;
+    QPushButton* quotas_btn = nullptr;
+    static constexpr int rpm_progress_scale = 1000;
+
+    // The wall clock in seconds; tests replace it to drive the monitor.
+    std::function<double()> wall_clock;
+    // Extracts the document sets on a processing's worker; tests replace it to hold a processing.
+    std::function<std::vector<std::pair<std::string, std::vector<document_processor::DocumentStats>>>(
+        const std::vector<std::vector<std::string>>&, const document_processor::ExtractionOptions&)>
+        read_document_sets;
+
+private:
+    struct ProcessingOutcome;
+    using DocumentSet = DocumentState::Set;
+
+    void add_documents(DocumentSet set, const QStringList& paths);
+    void accept_dropped_documents(DocumentSet set, const QStringList& paths);
+    void remove_document(DocumentSet set, const std::string& filepath);
+    void clear_documents(DocumentSet set);
+    void reset_documents();
+    void on_processing_finished(ProcessingOutcome outcome);
+    void rebuild_document_list(DocumentSet set);
+    // The work done by a processing, shown in the status line and the bar while it runs.
+    void start_loading_progress(const std::shared_ptr<document_processor::ExtractionProgress>& progress);
+    void show_loading_progress();
+    void end_loading_progress();
+    void focus_current_find_bar();
+    void start_topic_detection(const std::string& api_key, const std::string& model, bool lg_changed,
+                               bool other_changed, const std::vector<std::string>& lg_files,
+                               const std::vector<std::string>& other_files_analysed);
+    // "Nessun documento caricato", "Analisi in corso...", "Documenti Linee Guida": no topic known yet.
+    static bool is_placeholder_title(const QString& title);
+
+    struct AnalysisPane {
+        TextPane* pane;
+        QPushButton* export_button;
+        const char* placeholder;
+    };
+    // What tells the four analysis tabs apart.
+    struct AnalysisTab {
+        int index;  // in tabview
+        const char* introduction;
+        const char* generate_text;
+        const char* placeholder;
+        const char* export_name;
+        QPushButton*& generate_button;
+        QPushButton*& export_button;
+        TextPane*& pane;
+    };
+    // The texts of one run, and its request with every input already captured.
+    struct AnalysisRun {
+        TextPane* pane;
+        QString waiting_text;
+        const char* running_status;
+        const char* done_status;
+        StreamedRequest request;
+    };
+
+    void report_key_check(const ai_engine::KeyCheckResult& check, const std::string& api_key,
+                          const std::string& model, bool only_drugs, bool ocr);
+
+    void build_analysis_tab(const AnalysisTab& tab);
+    // Links the pane's citations to the source view and adds its "Testo originale" box to `row`.
+    void make_answer_pane(TextPane* pane, QWidget* row_parent, QBoxLayout* row, const QString& pane_name);
+    void reset_search_bar(TextPane* textbox);
+    void build_source_view();
+    void start_analysis(AnalysisRun run);
+    void show_chat();
+
+    void set_controls_enabled(bool enabled);
+    QWidget* tab_page(int index) const;
+    // The title of a tab of tabview as it reads on screen.
+    QString tab_title(int index) const;
+    // The four analysis panes in the order trials, recommendations, cross comparison, references.
+    std::vector<AnalysisPane> analysis_panes() const;
+
+    Desktop& desktop_;
+    config_manager::CredentialStore& credentials_;
+
+    // How many running operations hold the control lock.
+    int lock_holders_ = 0;
+    QTimer* limits_timer_ = nullptr;
+    std::function<void()> stop_operation_;
+    std::shared_ptr<document_processor::ExtractionProgress> loading_progress_;
+    QTimer* loading_progress_timer_ = nullptr;
+    ChatLog chat_log_;
+    // The models the key can use, once the service has told; the key probe avoids a model not among them.
+    std::optional<std::vector<std::string>> served_models_;
+    // Only the newest list asked for may change the menu.
+    int model_list_sequence_ = 0;
+    // The box about a model no longer served is shown once per run.
+    bool model_notice_shown_ = false;
+    // The tokens of a corpus, counted by the service or estimated, and the corpus they belong to.
+    struct CorpusTokens {
+        std::size_t corpus_bytes = 0;
+        long long count = 0;
+        bool estimated = false;
+    };
+    static CorpusTokens tokens_of(const std::string& corpus, const CorpusTokens& known);
+    long long model_token_limit(const QString& model) const;
+    // False, after a warning, when the corpus is over the model's input limit.
+    bool corpus_fits_model(const std::string& corpus, const CorpusTokens& known, const QString& model);
+    CorpusTokens lg_tokens_;
+    CorpusTokens other_tokens_;
+    std::map<std::string, long long> model_token_limits_;
+    // Counts the token counts started; only the newest one may write its results.
+    int token_count_sequence_ = 0;
+    int token_requests_running_ = 0;
+    // Background reads (token counts, the served models) answer through it, so that they never reach
+    // a closed window.
+    std::shared_ptr<PostingGate> background_posts_;
+    // The streamed requests under way, which the stop button ends.
+    std::vector<std::shared_ptr<StreamedReply>> running_replies_;
+};

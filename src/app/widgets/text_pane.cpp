@@ -1,0 +1,370 @@
+#include "app/widgets/text_pane.h"
+
+#include <algorithm>
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/frame/texts.h"
+#include "app/frame/theme.h"
+
+namespace {
+
+const QColor search_match_background(0xFF, 0xD5, 0x4F);
+const QColor search_match_foreground(Qt::black);
+const QColor active_match_background(0xFF, 0x8F, 0x00);
+const QColor active_match_foreground(Qt::white);
+
+const QString citation_scheme = QStringLiteral("veltaris-cite");
+
+// The selections of the highlights between two document positions.
+QList<QTextEdit::ExtraSelection> selections_between(QTextDocument* document, const std::vector<int>& starts,
+                                                    int length, int active, int first_visible, int last_visible)
+{
+    QList<QTextEdit::ExtraSelection> selections;
+    const int last_position = document->characterCount() - 1;
+    auto begin = std::lower_bound(starts.begin(), starts.end(), first_visible - length + 1);
+    const auto end = std::upper_bound(begin, starts.end(), last_visible);
+    for (auto it = begin; it != end; ++it) {
+        const bool is_active = std::distance(starts.begin(), it) == active;
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(document);
+        selection.cursor.setPosition(std::min(*it, last_position));
+        selection.cursor.setPosition(std::min(*it + length, last_position), QTextCursor::KeepAnchor);
+        selection.format.setBackground(is_active ? active_match_background : search_match_background);
+        selection.format.setForeground(is_active ? active_match_foreground : search_match_foreground);
+        selections.append(selection);
+    }
+    return selections;
+}
+
+template <typename View>
+void show_in(View* view, int position)
+{
+    QTextCursor cursor(view->document());
+    cursor.setPosition(std::clamp(position, 0, view->document()->characterCount() - 1));
+    view->setTextCursor(cursor);
+    view->ensureCursorVisible();
+}
+
+template <typename View>
+void select_in(View* view, int begin, int end)
+{
+    const int last = view->document()->characterCount() - 1;
+    // From the end, making the start visible brings it to the top.
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    QTextCursor cursor(view->document());
+    cursor.setPosition(std::clamp(end, 0, last));
+    cursor.setPosition(std::clamp(begin, 0, last), QTextCursor::KeepAnchor);
+    view->setTextCursor(cursor);
+    view->ensureCursorVisible();
+}
+
+template <typename View>
+void scroll_to_end_of(View* view)
+{
+    view->moveCursor(QTextCursor::End);
+    // Making the cursor visible can stop a line short of the end when the text ends with a line break.
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+}
+
+}  // namespace
+
+TextPane::TextPane(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+
+    stack_ = new QStackedWidget(this);
+    plain_ = new QPlainTextEdit(stack_);
+    plain_->setReadOnly(true);
+    plain_->setUndoRedoEnabled(false);
+    plain_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    plain_->setAccessibleName(QString::fromUtf8(texts::pane_plain_name));
+    rendered_ = new QTextBrowser(stack_);
+    rendered_->setOpenLinks(false);
+    rendered_->setOpenExternalLinks(false);
+    rendered_->setUndoRedoEnabled(false);
+    rendered_->setAccessibleName(QString::fromUtf8(texts::pane_rendered_name));
+    stack_->addWidget(plain_);
+    stack_->addWidget(rendered_);
+    layout->addWidget(stack_, 1);
+    setFocusProxy(plain_);
+
+    summary_ = new QLabel(this);
+    summary_->setFont(theme::font(12));
+    summary_->setAccessibleName(QString::fromUtf8(texts::citation_summary_name));
+    summary_->hide();
+    layout->addWidget(summary_);
+
+    for (QAbstractScrollArea* view : {static_cast<QAbstractScrollArea*>(plain_),
+                                      static_cast<QAbstractScrollArea*>(rendered_)}) {
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { refresh_visible_highlights(); });
+    }
+    connect(rendered_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        bool ok = false;
+        const auto index = static_cast<std::size_t>(url.path().toInt(&ok));
+        if (url.scheme() == citation_scheme && ok && index < linked_.size() && linked_[index].verified && on_citation) {
+            on_citation(linked_[index]);
+        }
+    });
+}
+
+void TextPane::set_text(const QString& text)
+{
+    set_pieces({{text, false}});
+}
+
+void TextPane::set_answer(const QString& answer)
+{
+    set_pieces({{answer, true}});
+}
+
+void TextPane::set_pieces(std::vector<Piece> pieces)
+{
+    pieces_ = std::move(pieces);
+    text_.clear();
+    for (const Piece& piece : pieces_) {
+        text_ += piece.text;
+    }
+    show_content();
+}
+
+void TextPane::set_raw_view(bool raw)
+{
+    if (raw == raw_view_) {
+        return;
+    }
+    raw_view_ = raw;
+    show_content();
+}
+
+bool TextPane::shows_rendered() const
+{
+    return stack_->currentWidget() == rendered_;
+}
+
+void TextPane::set_sources(const citations::Sources* sources)
+{
+    sources_ = sources;
+    if (shows_rendered()) {
+        mark_citations();
+    }
+    update_summary();
+}
+
+bool TextPane::holds_answer() const
+{
+    return std::any_of(pieces_.begin(), pieces_.end(), [](const Piece& piece) { return piece.answer; });
+}
+
+QTextDocument* TextPane::document() const
+{
+    return shows_rendered() ? rendered_->document() : plain_->document();
+}
+
+QAbstractScrollArea* TextPane::view() const
+{
+    return shows_rendered() ? static_cast<QAbstractScrollArea*>(rendered_) : static_cast<QAbstractScrollArea*>(plain_);
+}
+
+QScrollBar* TextPane::verticalScrollBar() const
+{
+    return view()->verticalScrollBar();
+}
+
+bool TextPane::isReadOnly() const
+{
+    return plain_->isReadOnly() && rendered_->isReadOnly();
+}
+
+void TextPane::show_content()
+{
+    clear_highlights();
+    if (holds_answer() && !raw_view_ && text_.size() <= render_limit_) {
+        render_answers();
+        stack_->setCurrentWidget(rendered_);
+        setFocusProxy(rendered_);
+        plain_->clear();
+    } else {
+        linked_.clear();
+        plain_->setPlainText(text_);
+        stack_->setCurrentWidget(plain_);
+        setFocusProxy(plain_);
+        rendered_->clear();
+    }
+    update_summary();
+}
+
+void TextPane::render_answers()
+{
+    auto* document = new QTextDocument(rendered_);
+    document->setUndoRedoEnabled(false);
+    document->setDefaultFont(rendered_->font());
+    render_pieces(document, pieces_);
+    // The view deletes the document it showed before, which it owns.
+    rendered_->setDocument(document);
+    mark_citations();
+}
+
+void TextPane::mark_citations()
+{
+    static const citations::Sources no_documents;
+    QTextDocument* document = rendered_->document();
+    if (!linked_.empty()) {
+        // Back to plain text first, so that a citation no longer found loses its link.
+        QTextCharFormat plain;
+        plain.setAnchor(false);
+        plain.setAnchorHref(QString());
+        plain.setFontUnderline(false);
+        plain.setForeground(theme::text);
+        plain.setToolTip(QString());
+        QTextCursor cursor(document);
+        for (const citations::Citation& citation : linked_) {
+            cursor.setPosition(static_cast<int>(citation.begin));
+            cursor.setPosition(static_cast<int>(citation.end), QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(plain);
+        }
+    }
+    linked_ = (sources_ != nullptr ? *sources_ : no_documents).find(document->toRawText());
+    QTextCursor cursor(document);
+    for (std::size_t index = 0; index < linked_.size(); ++index) {
+        const citations::Citation& citation = linked_[index];
+        QTextCharFormat link;
+        link.setAnchor(true);
+        link.setAnchorHref(citation_scheme + u':' + QString::number(index));
+        link.setFontUnderline(true);
+        if (citation.verified) {
+            link.setForeground(theme::link);
+            link.setToolTip(QString());
+        } else {
+            link.setForeground(theme::warning);
+            link.setUnderlineStyle(QTextCharFormat::DotLine);
+            link.setToolTip(QString::fromUtf8(texts::citation_not_found));
+        }
+        cursor.setPosition(static_cast<int>(citation.begin));
+        cursor.setPosition(static_cast<int>(citation.end), QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(link);
+    }
+}
+
+void TextPane::update_summary()
+{
+    static const citations::Sources no_documents;
+    const auto last_answer =
+        std::find_if(pieces_.rbegin(), pieces_.rend(), [](const Piece& piece) { return piece.answer; });
+    const citations::Counts counts =
+        last_answer == pieces_.rend()
+            ? citations::Counts{}
+            : citations::count((sources_ != nullptr ? *sources_ : no_documents).find(last_answer->text));
+    if (counts.verified + counts.not_found == 0) {
+        summary_->hide();
+        summary_->clear();
+        return;
+    }
+    summary_->setText(QString::fromUtf8(texts::citation_summary).arg(counts.verified).arg(counts.not_found));
+    summary_->show();
+}
+
+void TextPane::set_highlights(std::vector<int> starts, int length, int active)
+{
+    highlight_starts_ = std::move(starts);
+    highlight_length_ = length;
+    active_highlight_ = active;
+    refresh_visible_highlights();
+}
+
+void TextPane::clear_highlights()
+{
+    set_highlights({}, 0, -1);
+}
+
+TextPane::Tag TextPane::tag_at(int position) const
+{
+    const auto in_range = [this, position](int index) {
+        const int start = highlight_starts_[static_cast<size_t>(index)];
+        return position >= start && position < start + highlight_length_;
+    };
+    if (active_highlight_ >= 0 && active_highlight_ < static_cast<int>(highlight_starts_.size())
+        && in_range(active_highlight_)) {
+        return Tag::active_match;
+    }
+    // Occurrences never overlap: the last one starting at or before the position is the only candidate.
+    const auto after = std::upper_bound(highlight_starts_.begin(), highlight_starts_.end(), position);
+    if (after == highlight_starts_.begin()) {
+        return Tag::none;
+    }
+    const int index = static_cast<int>(std::distance(highlight_starts_.begin(), after)) - 1;
+    return in_range(index) ? Tag::search_match : Tag::none;
+}
+
+void TextPane::show_position(int position)
+{
+    // A scroll refreshes the highlights on screen through the scroll bar.
+    if (shows_rendered()) {
+        show_in(rendered_, position);
+    } else {
+        show_in(plain_, position);
+    }
+}
+
+void TextPane::scroll_to_end()
+{
+    if (shows_rendered()) {
+        scroll_to_end_of(rendered_);
+    } else {
+        scroll_to_end_of(plain_);
+    }
+}
+
+void TextPane::show_range(int begin, int end)
+{
+    if (shows_rendered()) {
+        select_in(rendered_, begin, end);
+    } else {
+        select_in(plain_, begin, end);
+    }
+    refresh_visible_highlights();
+}
+
+void TextPane::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    refresh_visible_highlights();
+}
+
+void TextPane::refresh_visible_highlights()
+{
+    const auto refresh = [this](auto* view, auto* other) {
+        other->setExtraSelections({});
+        if (highlight_starts_.empty()) {
+            view->setExtraSelections({});
+            return;
+        }
+        const int first_visible = view->cursorForPosition(QPoint(0, 0)).position();
+        const int last_visible =
+            view->cursorForPosition(QPoint(view->viewport()->width() - 1, view->viewport()->height() - 1)).position();
+        view->setExtraSelections(selections_between(view->document(), highlight_starts_, highlight_length_,
+                                                    active_highlight_, first_visible, last_visible));
+    };
+    if (shows_rendered()) {
+        refresh(rendered_, plain_);
+    } else {
+        refresh(plain_, rendered_);
+    }
+}
+
+void TextPane::set_accessible_name(const QString& name)
+{
+    setAccessibleName(name);
+    plain_->setAccessibleName(name);
+    rendered_->setAccessibleName(name);
+}

@@ -1,0 +1,166 @@
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "citation_check/citations.h"
+
+namespace {
+
+using citations::Citation;
+using citations::Sources;
+
+const QString pdf_name = QStringLiteral("Linee Guida ESC 2023.pdf");
+const QString docx_name = QStringLiteral("Raccomandazioni è più.docx");
+const QString xlsx_name = QStringLiteral("Dati.xlsx");
+
+QString pdf_page(int n, const QString& text)
+{
+    return QStringLiteral("\n--- INIZIO PAGINA %1 DI %2 ---\n%3\n--- FINE PAGINA %1 DI %2 ---\n").arg(n).arg(pdf_name, text);
+}
+
+// The three kinds of delimited text, as the extractors write them.
+Sources sources()
+{
+    const QString pdf = pdf_page(1, QStringLiteral("Introduzione")) + pdf_page(2, QStringLiteral("Dosi"))
+                        + pdf_page(3, QStringLiteral("Pag. 12 di un altro documento"));
+    const QString docx =
+        QStringLiteral("[%1 - Sezione: 'Introduzione/Inizio Documento', Paragrafo 1]: Premessa\n"
+                       "\n--- SEZIONE: 'Terapia farmacologica' IN %1 ---\n"
+                       "[%1 - Sezione: 'Terapia farmacologica', Paragrafo 3]: Testo\n"
+                       "\n--- SEZIONE: 'Dosi, durata e monitoraggio' IN %1 ---\n"
+                       "[%1 - Sezione: 'Dosi, durata e monitoraggio', Paragrafo 5]: Altro\n")
+            .arg(docx_name);
+    const QString xlsx = QStringLiteral("\n--- INIZIO FOGLIO EXCEL: 'Studi' IN %1 ---\n"
+                                        "[Riga 1]: Studio | Anno\n"
+                                        "[Riga 7]: PARADIGM | 2014\n"
+                                        "--- FINE FOGLIO EXCEL: 'Studi' IN %1 ---\n"
+                                        "\n--- INIZIO FOGLIO EXCEL: 'Vuoto' IN %1 ---\n"
+                                        "--- FINE FOGLIO EXCEL: 'Vuoto' IN %1 ---\n")
+                             .arg(xlsx_name);
+    return Sources({{pdf_name, pdf}, {docx_name, docx}, {xlsx_name, xlsx}});
+}
+
+struct Expected {
+    std::string text;  // the citation's extent in the answer
+    std::string filename;
+    std::string place;
+    bool verified;
+};
+
+struct Case {
+    std::string name;
+    std::string answer;
+    std::vector<Expected> citations;
+};
+
+std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
+
+class Recognition : public testing::TestWithParam<Case> {};
+
+TEST_P(Recognition, FindsAndChecksEveryCitation)
+{
+    const QString answer = QString::fromStdString(GetParam().answer);
+    const std::vector<Citation> found = sources().find(answer);
+    ASSERT_EQ(found.size(), GetParam().citations.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const Expected& expected = GetParam().citations[i];
+        SCOPED_TRACE(expected.text);
+        EXPECT_EQ(answer.mid(found[i].begin, found[i].end - found[i].begin).toStdString(), expected.text);
+        EXPECT_EQ(found[i].filename.toStdString(), expected.filename);
+        EXPECT_EQ(found[i].place().toStdString(), expected.place);
+        EXPECT_EQ(found[i].verified, expected.verified);
+    }
+}
+
+const std::string pdf = "Linee Guida ESC 2023.pdf";
+const std::string docx = "Raccomandazioni è più.docx";
+
+INSTANTIATE_TEST_SUITE_P(
+    Citations, Recognition,
+    testing::Values(
+        Case{"page_in_brackets", "Dose ridotta [Linee Guida ESC 2023.pdf, Pag. 2].",
+             {{pdf + ", Pag. 2", pdf, "Pag. 2", true}}},
+        Case{"pagina_any_case_in_parentheses", "(linee guida esc 2023.PDF, PAGINA 3)",
+             {{"linee guida esc 2023.PDF, PAGINA 3", pdf, "Pag. 3", true}}},
+        Case{"range", "Vedi Linee Guida ESC 2023.pdf, pag. 1-3 e oltre", {{pdf + ", pag. 1-3", pdf, "Pagg. 1-3", true}}},
+        Case{"list", "Linee Guida ESC 2023.pdf, Pagg. 1, 3", {{pdf + ", Pagg. 1, 3", pdf, "Pagg. 1, 3", true}}},
+        Case{"list_with_e", "Linee Guida ESC 2023.pdf, pagine 1 e 2", {{pdf + ", pagine 1 e 2", pdf, "Pagg. 1, 2", true}}},
+        Case{"page_past_the_end", "[Linee Guida ESC 2023.pdf, Pag. 4]", {{pdf + ", Pag. 4", pdf, "Pag. 4", false}}},
+        Case{"range_past_the_end", "[Linee Guida ESC 2023.pdf, Pagg. 2-5]",
+             {{pdf + ", Pagg. 2-5", pdf, "Pagg. 2-5", false}}},
+        Case{"page_zero", "[Linee Guida ESC 2023.pdf, Pag. 0]", {{pdf + ", Pag. 0", pdf, "Pag. 0", false}}},
+        Case{"emphasis_of_the_raw_answer", "- **Linee Guida ESC 2023.pdf**, Pag. 1",
+             {{pdf + "**, Pag. 1", pdf, "Pag. 1", true}}},
+        Case{"section_with_colon", "[Raccomandazioni è più.docx, Sezione: Terapia farmacologica]",
+             {{docx + ", Sezione: Terapia farmacologica", docx, "Sezione: Terapia farmacologica", true}}},
+        Case{"section_without_colon_holding_a_comma",
+             "Come da Raccomandazioni è più.docx, Sezione Dosi, durata e monitoraggio. Inoltre...",
+             {{docx + ", Sezione Dosi, durata e monitoraggio", docx, "Sezione: Dosi, durata e monitoraggio", true}}},
+        Case{"section_quoted_other_case", "[Raccomandazioni è più.docx, Sezione: 'terapia FARMACOLOGICA', Paragrafo 3]",
+             {{docx + ", Sezione: 'terapia FARMACOLOGICA'", docx, "Sezione: terapia FARMACOLOGICA", true}}},
+        Case{"section_before_any_heading", "[Raccomandazioni è più.docx, Sezione: Introduzione/Inizio Documento]",
+             {{docx + ", Sezione: Introduzione/Inizio Documento", docx, "Sezione: Introduzione/Inizio Documento",
+               true}}},
+        Case{"section_not_a_heading", "[Raccomandazioni è più.docx, Sezione: Effetti avversi]",
+             {{docx + ", Sezione: Effetti avversi", docx, "Sezione: Effetti avversi", false}}},
+        Case{"section_of_a_pdf", "[Linee Guida ESC 2023.pdf, Sezione: Dosi]",
+             {{pdf + ", Sezione: Dosi", pdf, "Sezione: Dosi", false}}},
+        Case{"sheet_and_row", "[Dati.xlsx, Foglio: Studi, Riga 7]",
+             {{"Dati.xlsx, Foglio: Studi, Riga 7", "Dati.xlsx", "Foglio: Studi, Riga 7", true}}},
+        Case{"row_not_written", "[Dati.xlsx, Foglio: studi, Riga 3]",
+             {{"Dati.xlsx, Foglio: studi, Riga 3", "Dati.xlsx", "Foglio: studi, Riga 3", false}}},
+        Case{"sheet_that_does_not_exist", "[Dati.xlsx, Foglio: Esiti, Riga 1]",
+             {{"Dati.xlsx, Foglio: Esiti, Riga 1", "Dati.xlsx", "Foglio: Esiti, Riga 1", false}}},
+        Case{"unknown_file_with_blanks", "[Studio Nuovo è.pdf, Pag. 1]",
+             {{"Studio Nuovo è.pdf, Pag. 1", "Studio Nuovo è.pdf", "Pag. 1", false}}},
+        Case{"unknown_file_in_a_sentence", "Lo dice Assente.pdf, Pag. 1",
+             {{"Assente.pdf, Pag. 1", "Assente.pdf", "Pag. 1", false}}},
+        Case{"two_in_one_bracket", "[Dati.xlsx, Foglio: Studi, Riga 1; Linee Guida ESC 2023.pdf, Pag. 1]",
+             {{"Dati.xlsx, Foglio: Studi, Riga 1", "Dati.xlsx", "Foglio: Studi, Riga 1", true},
+              {pdf + ", Pag. 1", pdf, "Pag. 1", true}}},
+        Case{"in_a_table_cell", "| Ramipril | [Linee Guida ESC 2023.pdf, Pag. 3] |",
+             {{pdf + ", Pag. 3", pdf, "Pag. 3", true}}},
+        Case{"pag_in_a_sentence", "Come riportato a Pag. 12 delle linee guida, la dose è ridotta.", {}},
+        Case{"a_file_without_a_place", "Il documento Linee Guida ESC 2023.pdf, pagato dalla regione, dice...", {}},
+        Case{"a_longer_name_ending_in_a_loaded_one", "[Nuove Linee Guida ESC 2023.pdf, Pag. 1]",
+             {{"Nuove Linee Guida ESC 2023.pdf, Pag. 1", "Nuove Linee Guida ESC 2023.pdf", "Pag. 1", false}}}),
+    [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+TEST(CitationSource, IsTheCitedPlaceInTheDocumentText)
+{
+    const Sources loaded = sources();
+    const auto source_of = [&](const char* answer) {
+        const std::vector<Citation> found = loaded.find(QString::fromUtf8(answer));
+        EXPECT_EQ(found.size(), 1u);
+        EXPECT_TRUE(found.at(0).verified);
+        const QString& text = loaded.documents().at(static_cast<std::size_t>(found.at(0).document)).text;
+        return text.mid(found.at(0).source.begin, found.at(0).source.end - found.at(0).source.begin).toStdString();
+    };
+    // A page runs from its start line to its end line.
+    EXPECT_EQ(source_of("Linee Guida ESC 2023.pdf, Pag. 2"), pdf_page(2, QStringLiteral("Dosi")).mid(1).toStdString());
+    EXPECT_EQ(source_of("Linee Guida ESC 2023.pdf, Pagg. 2-3"),
+              (pdf_page(2, QStringLiteral("Dosi")) + pdf_page(3, QStringLiteral("Pag. 12 di un altro documento")))
+                  .mid(1)
+                  .toStdString());
+    EXPECT_EQ(source_of("Raccomandazioni è più.docx, Sezione: Terapia farmacologica"),
+              QStringLiteral("--- SEZIONE: 'Terapia farmacologica' IN %1 ---\n"
+                             "[%1 - Sezione: 'Terapia farmacologica', Paragrafo 3]: Testo\n\n")
+                  .arg(docx_name)
+                  .toStdString());
+    EXPECT_EQ(source_of("Dati.xlsx, Foglio: Studi, Riga 7"), "[Riga 7]: PARADIGM | 2014\n");
+}
+
+TEST(CitationCount, SumsVerifiedAndNotFound)
+{
+    const auto counts =
+        citations::count(sources().find(u"[Dati.xlsx, Foglio: Studi, Riga 7] [Dati.xlsx, Foglio: Studi, Riga 2] "
+                                        u"[Linee Guida ESC 2023.pdf, Pag. 1]"));
+    EXPECT_EQ(counts.verified, 2);
+    EXPECT_EQ(counts.not_found, 1);
+    const auto none = citations::count(Sources().find(u"Nessuna fonte."));
+    EXPECT_EQ(none.verified + none.not_found, 0);
+}
+
+}  // namespace
