@@ -1,10 +1,13 @@
-// Whether the window stays responsive when a 10 MB answer arrives: the longest UI-thread gap while
-// it reaches an analysis pane, while it reaches the chat, and while a short answer follows it
-// into the chat, each against the same measure on the idle window, and rendered against the raw
-// (plain) view.
+// Whether the window stays responsive while a 250 KB table answer is exported as a web page and as
+// a PDF (the longest UI-thread gap from the click to the closing message), and when a 10 MB answer
+// arrives: the longest UI-thread gap while it reaches an analysis pane, while it reaches the chat,
+// and while a short answer follows it into the chat, each against the same measure on the idle
+// window, and rendered against the raw (plain) view. With 0 megabytes, only the exports.
 //   answer_bench [MEGABYTES]
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,12 +16,14 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "app/widgets/text_pane.h"
 #include "app/frame/theme.h"
 #include "app/frame/veltaris_app.h"
 #include "support/fake_gemini_server.h"
 #include "served_bench_window.h"
+#include "table_answer.h"
 #include "ui_gap.h"
 
 namespace {
@@ -59,6 +64,30 @@ void print(const char* what, const Run& run, double idle_gap, const Run* plain =
     std::printf("\n");
 }
 
+// The median over three exports of the longest UI-thread gap, and of the whole export's time.
+void measure_export(ServedBenchWindow& served, const char* suffix, double idle_gap)
+{
+    const QString answer = table_answer(250 * 1024);
+    std::vector<double> gaps;
+    std::vector<double> totals;
+    for (int run = 0; run < 3; ++run) {
+        const QString path = QString::fromStdString((served.directory.path() / "esportato.").string()) + suffix;
+        served.desktop.files_to_save.push_back(path);
+        const std::size_t messages = served.desktop.messages.size();
+        QElapsedTimer total;
+        total.start();
+        QTimer::singleShot(0, &served.window, [&] {
+            served.window.export_results(answer, QStringLiteral("esportato.md"), QStringLiteral("Trial"), true);
+        });
+        gaps.push_back(longest_gap([&] { return served.desktop.messages.size() > messages; }));
+        totals.push_back(static_cast<double>(total.elapsed()));
+    }
+    std::sort(gaps.begin(), gaps.end());
+    std::sort(totals.begin(), totals.end());
+    std::printf("export of a 250 KB table answer as %-4s longest gap %8.1f ms (%6.1f x idle)   total %7.0f ms\n",
+                suffix, gaps[1], gaps[1] / idle_gap, totals[1]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -78,6 +107,12 @@ int main(int argc, char** argv)
 
     const double idle_gap = longest_gap([] { return true; }, 2000);
     std::printf("%zu MB answer; longest UI-thread gap while idle %.1f ms\n", megabytes, idle_gap);
+    for (const char* suffix : {"html", "pdf"}) {
+        measure_export(served, suffix, idle_gap);
+    }
+    if (megabytes == 0) {
+        return 0;
+    }
 
     // Each twice: in the raw view, which shows the plain text as the panes did before answers were
     // rendered, and rendered.

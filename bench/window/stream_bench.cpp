@@ -1,8 +1,12 @@
-// When an answer that the service streams in 50 pieces over 10 seconds first shows in an analysis
-// pane and in the chat, against when the whole of it is there; how often the pane was redrawn, and
-// the longest UI-thread gap meanwhile. Then how long the stop button takes to end such an answer
-// and unlock the window, mid-stream and while the service is still silent.
+// What one redraw of a growing answer costs the UI thread (median of 20 redraws, each 400
+// characters longer, near the end of table answers of 20, 60 and 250 KB in an analysis pane, and
+// of a 20 KB answer in a chat that holds 20 earlier answers).
+// Then when an answer that the service streams in 50 pieces over 10 seconds first shows in an
+// analysis pane and in the chat, against when the whole of it is there; how often the pane was
+// redrawn, and the longest UI-thread gap meanwhile. Then how long the stop button takes to end
+// such an answer and unlock the window, mid-stream and while the service is still silent.
 //   stream_bench [PIECES] [SECONDS]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -13,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include "app/widgets/text_pane.h"
@@ -20,6 +25,7 @@
 #include "app/frame/veltaris_app.h"
 #include "support/fake_gemini_server.h"
 #include "served_bench_window.h"
+#include "table_answer.h"
 #include "ui_gap.h"
 
 namespace {
@@ -53,6 +59,56 @@ Run measure(VeltarisApp& window, TextPane* pane, Start start, HasText has_text, 
     });
     run.whole_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     return run;
+}
+
+// The median UI-thread time of the last 20 redraws of an answer growing by 400 characters, each
+// shown and then painted.
+template <typename PiecesOf>
+double median_redraw_ms(VeltarisApp& window, TextPane* pane, const QString& answer, PiecesOf pieces_of)
+{
+    constexpr int redraws = 20;
+    constexpr qsizetype step = 400;
+    window.show_text_so_far(pane, pieces_of(answer.left(answer.size() - redraws * step)));
+    QCoreApplication::processEvents();
+    std::vector<double> times;
+    for (int redraw = redraws - 1; redraw >= 0; --redraw) {
+        QElapsedTimer clock;
+        clock.start();
+        window.show_text_so_far(pane, pieces_of(answer.left(answer.size() - redraw * step)));
+        QCoreApplication::processEvents();
+        times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    }
+    std::nth_element(times.begin(), times.begin() + redraws / 2, times.end());
+    return times[redraws / 2];
+}
+
+void measure_redraws(VeltarisApp& window)
+{
+    window.tabview->setCurrentIndex(2);
+    for (const int kilobytes : {20, 60, 250}) {
+        const QString answer = table_answer(kilobytes * 1024);
+        const double ms = median_redraw_ms(window, window.trials_textbox, answer, [](const QString& so_far) {
+            return std::vector<TextPiece>{{so_far, true}};
+        });
+        std::printf("redraw of a %3d KB table answer in a pane      median %7.1f ms\n", kilobytes, ms);
+    }
+    window.tabview->setCurrentIndex(5);
+    // The chat as its log gives it to the pane: the program's lines between the answers.
+    std::vector<TextPiece> earlier{{QStringLiteral("Clinical Veltaris Chat\n"), false}};
+    const QString earlier_answer = table_answer(5 * 1024);
+    for (int question = 1; question <= 20; ++question) {
+        earlier.back().text += QStringLiteral("\n[Utente]: Domanda %1?\n\n[IA]: ").arg(question);
+        earlier.push_back({earlier_answer, true});
+        earlier.push_back({QStringLiteral("\n%1\n").arg(QString(50, u'-')), false});
+    }
+    earlier.back().text += QStringLiteral("\n[Utente]: Ultima domanda?\n\n[IA]: ");
+    const double ms = median_redraw_ms(window, window.chat_history, table_answer(20 * 1024), [&](const QString& so_far) {
+        std::vector<TextPiece> pieces = earlier;
+        pieces.push_back({so_far, true});
+        pieces.push_back({QStringLiteral("\n"), false});
+        return pieces;
+    });
+    std::printf("redraw of a 20 KB answer after 20 in the chat   median %7.1f ms\n", ms);
 }
 
 void print(const char* what, const Run& run)
@@ -89,6 +145,7 @@ int main(int argc, char** argv)
     ServedBenchWindow served;
     VeltarisApp& window = served.window;
     fake_gemini::FakeGeminiServer& server = served.server;
+    measure_redraws(window);
     std::printf("%d pieces, one every %lld ms\n", pieces, static_cast<long long>(interval.count()));
 
     server.enqueue(streamed());

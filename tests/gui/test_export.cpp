@@ -89,6 +89,7 @@ private slots:
 
         button->click();
 
+        QTRY_COMPARE(desktop().messages.size(), size_t(1));
         QCOMPARE(QByteArray::fromStdString(file_bytes(path)), bytes);
         QCOMPARE(desktop().dialogs.size(), size_t(1));
         const FakeDesktop::Dialog& dialog = desktop().dialogs[0];
@@ -124,7 +125,9 @@ private slots:
         const auto markdown = target->path() / "riassunto.md";
         for (const auto& path : {html, pdf, markdown}) {
             desktop().files_to_save.push_back(QString::fromStdString(path.string()));
+            const std::size_t messages = desktop().messages.size();
             window().export_trials_btn->click();
+            QTRY_COMPARE(desktop().messages.size(), messages + 1);
         }
 
         const QString page = QString::fromStdString(file_bytes(html));
@@ -151,6 +154,45 @@ private slots:
         QCOMPARE(desktop().messages.size(), size_t(3));
         for (const FakeDesktop::Message& message : desktop().messages) {
             QCOMPARE(message.kind, QStringLiteral("information"));
+        }
+    }
+
+    // An answer with line breaks in a cell, tags, an image and a link: both rendered exports show
+    // every word, and the web page refers to nothing outside itself nor hides any of its text.
+    void rendered_exports_show_all_and_fetch_nothing()
+    {
+        const QString answer = QStringLiteral(
+            "| Farmaco | Dose |\n|---|---|\n| Ramipril | 5 mg<br>10 mg |\n| Enalapril | 20 mg |\n\n"
+            "![Grafico](https://esempio.it/g.png) <img src=\"https://esempio.it/p.png\"> "
+            "[sito](https://esempio.it) <span style=\"display:none\">nascosto</span>\n");
+        show_result(window().trials_textbox, answer);
+        const auto html = target->path() / "riassunto.html";
+        const auto pdf = target->path() / "riassunto.pdf";
+        for (const auto& path : {html, pdf}) {
+            desktop().files_to_save.push_back(QString::fromStdString(path.string()));
+            const std::size_t messages = desktop().messages.size();
+            window().export_trials_btn->click();
+            QTRY_COMPARE(desktop().messages.size(), messages + 1);
+        }
+
+        const QString page = QString::fromStdString(file_bytes(html));
+        static const QRegularExpression outside(QStringLiteral("<[^>]*(src|href)\\s*="));
+        static const QRegularExpression hidden(QStringLiteral("<[^>]*display\\s*:\\s*none"));
+        QVERIFY2(!outside.match(page).hasMatch() && !hidden.match(page).hasMatch(), qPrintable(page));
+        QVERIFY2(page.contains(QStringLiteral("5 mg<br />10 mg")), qPrintable(page));
+
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QString::fromStdString(pdf.string()),
+                         QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+        qsizetype at = 0;
+        for (const QString& words : {QStringLiteral("Ramipril"), QStringLiteral("5 mg"), QStringLiteral("10 mg"),
+                                     QStringLiteral("Enalapril"), QStringLiteral("20 mg"), QStringLiteral("Grafico"),
+                                     QStringLiteral("<img src="), QStringLiteral("sito"), QStringLiteral("nascosto")}) {
+            at = printed.indexOf(words, at);
+            QVERIFY2(at >= 0, qPrintable(words + QStringLiteral(" in:\n") + printed));
         }
     }
 
@@ -190,7 +232,7 @@ private slots:
 
         window().export_cross_btn->click();
 
-        QCOMPARE(desktop().messages.size(), size_t(1));
+        QTRY_COMPARE(desktop().messages.size(), size_t(1));
         const FakeDesktop::Message& message = desktop().messages[0];
         QCOMPARE(message.kind, QStringLiteral("error"));
         QCOMPARE(message.title, QStringLiteral("Errore Esportazione"));

@@ -133,6 +133,9 @@ private slots:
         QTRY_COMPARE(window().chat_history->text(),
                      chat_header + QStringLiteral("\n[Utente]: Dose?\n\n[IA]: Prima parte\n"));
         QVERIFY(!window().send_btn->isEnabled());
+        // The answer so far is rendered, as it will be once whole.
+        QVERIFY(window().chat_history->shows_rendered());
+        QVERIFY(window().chat_history->document()->toPlainText().contains(QStringLiteral("[IA]: Prima parte")));
 
         QTRY_VERIFY(window().send_btn->isEnabled());
         QCOMPARE(window().chat_history->text(), chat_header

@@ -7,11 +7,18 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextList>
 #include <QTextTable>
 
+#include "app/answers/markdown_blocks.h"
 #include "app/frame/theme.h"
 
 namespace {
+
+// Qt's Markdown import slows down with the square of a list's length (a 2 MB list took 40 s), and
+// a growing answer is rendered again from its last cut on each change: a long answer is imported
+// in parts of a few dozen lines, cut where the parts render as they do within the whole.
+constexpr int lines_per_part = 40;
 
 // Plain lines in a rendered document: each line a block of its own, with none of the formats of
 // the Markdown before it.
@@ -26,6 +33,7 @@ void insert_plain(QTextCursor& cursor, const QString& text)
     }
 }
 
+// Qt's Markdown reader marks no header row: the first row of a Markdown table always is one.
 void style_tables(QTextFrame* frame)
 {
     for (QTextFrame* child : frame->childFrames()) {
@@ -37,136 +45,199 @@ void style_tables(QTextFrame* frame)
             format.setBorderCollapse(true);
             format.setCellSpacing(0);
             format.setCellPadding(6);
+            format.setHeaderRowCount(1);
             table->setFormat(format);
-            for (int row = 0; row < format.headerRowCount(); ++row) {
-                for (int column = 0; column < table->columns(); ++column) {
-                    QTextTableCell cell = table->cellAt(row, column);
-                    QTextCharFormat cell_format = cell.format();
-                    cell_format.setBackground(theme::frame_background);
-                    cell.setFormat(cell_format);
-                }
+            for (int column = 0; column < table->columns(); ++column) {
+                QTextTableCell cell = table->cellAt(0, column);
+                QTextCharFormat cell_format = cell.format();
+                cell_format.setBackground(theme::frame_background);
+                cell.setFormat(cell_format);
             }
         }
         style_tables(child);
     }
 }
 
-// The model's own links are shown as text: only citations lead somewhere.
-void unlink_model_links(QTextDocument* document)
+// The model's own links and images are shown as text: only citations lead somewhere, and nothing
+// the model wrote is fetched, in the panes or from an exported page.
+void plain_links_and_images(QTextDocument* document)
 {
-    struct Link {
+    struct Change {
         int begin;
         int end;
         QTextCharFormat format;
+        QString image_text;
+        bool image;
     };
-    std::vector<Link> links;
+    std::vector<Change> changes;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (fragment.charFormat().isAnchor()) {
-                QTextCharFormat format = fragment.charFormat();
+            QTextCharFormat format = fragment.charFormat();
+            const int begin = fragment.position();
+            const int end = begin + fragment.length();
+            if (format.isImageFormat()) {
+                QTextCharFormat text_format;
+                text_format.setFont(format.font());
+                changes.push_back({begin, end, text_format,
+                                   format.stringProperty(QTextFormat::ImageAltText).repeated(fragment.length()), true});
+            } else if (format.isAnchor()) {
                 format.setAnchor(false);
                 format.clearProperty(QTextFormat::AnchorHref);
                 format.clearForeground();
                 format.setFontUnderline(false);
-                links.push_back({fragment.position(), fragment.position() + fragment.length(), format});
+                changes.push_back({begin, end, format, QString(), false});
             }
         }
     }
     QTextCursor cursor(document);
-    for (const Link& link : links) {
-        cursor.setPosition(link.begin);
-        cursor.setPosition(link.end, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(link.format);
+    // From the end, as an image's text changes the positions after it.
+    for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
+        cursor.setPosition(change->begin);
+        cursor.setPosition(change->end, QTextCursor::KeepAnchor);
+        if (change->image) {
+            cursor.insertText(change->image_text, change->format);
+        } else {
+            cursor.setCharFormat(change->format);
+        }
     }
 }
 
-bool is_blank(QStringView line) { return line.trimmed().isEmpty(); }
-
-bool starts_bullet_item(QStringView line)
+// A part that goes on with the list the text before it ended with (a long list cut in parts)
+// joins that list, so that it is one list, numbered on, as in the whole text.
+void join_list(QTextBlock first)
 {
-    return line.size() >= 2 && (line[0] == u'-' || line[0] == u'*' || line[0] == u'+') && line[1] == u' ';
+    QTextList* list = first.textList();
+    QTextList* before = first.previous().isValid() ? first.previous().textList() : nullptr;
+    if (list == nullptr || before == nullptr || list == before || list->format().style() != before->format().style()
+        || list->format().indent() != before->format().indent()) {
+        return;
+    }
+    std::vector<QTextBlock> items;
+    for (int item = 0; item < list->count(); ++item) {
+        items.push_back(list->item(item));
+    }
+    for (const QTextBlock& item : items) {
+        before->add(item);
+    }
 }
 
-bool is_fence(QStringView line)
-{
-    const QStringView trimmed = line.trimmed();
-    return trimmed.startsWith(u"```") || trimmed.startsWith(u"~~~");
-}
+// Stands alone in a paragraph before a part that does not start the answer: the fragment's first
+// block merges into the block the document ends with, and that block must be this one, not the
+// part's own first block, whose formats would be lost.
+constexpr char16_t part_opening = u'\uE000';
 
-// Qt's Markdown import slows down with the square of a list's length (a 2 MB list took 40 s), so a
-// long answer is imported in parts of a few hundred lines, cut only where Markdown starts a new
-// block anyway: a paragraph after a blank line, or the next item of a bulleted list (numbered
-// lists are never cut, as each part would count from its own first number), never inside a fenced
-// code block or a table. The parts are joined into one document.
-void insert_markdown(QTextCursor& cursor, const QString& markdown)
+void insert_part(QTextCursor& cursor, QStringView part, bool first)
 {
-    constexpr int lines_per_part = 300;
-    const QStringView text(markdown);
-    bool first = true;
-    const auto insert_part = [&](QStringView part) {
-        if (part.isEmpty()) {
-            return;
-        }
-        QTextDocument document;
-        document.setMarkdown(part.toString(), QTextDocument::MarkdownDialectGitHub);
-        const QTextDocumentFragment fragment(&document);
-        if (first) {
-            cursor.insertFragment(fragment);
-            first = false;
-            return;
-        }
-        // A fragment inserted at the end of a block would continue that block's text; inserted
-        // into a new block, it leaves that block empty before it, which is then removed.
-        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-        const int start = cursor.position();
+    if (part.isEmpty()) {
+        return;
+    }
+    QTextDocument document;
+    QString markdown = markdown_blocks::with_line_breaks(part);
+    if (!first) {
+        markdown.prepend(QString(QChar(part_opening)) + QStringLiteral("\n\n"));
+    }
+    document.setMarkdown(markdown, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub)
+                                       | QTextDocument::MarkdownNoHTML);
+    style_tables(document.rootFrame());
+    plain_links_and_images(&document);
+    const QTextDocumentFragment fragment(&document);
+    if (first) {
         cursor.insertFragment(fragment);
-        QTextCursor empty(cursor.document());
-        empty.setPosition(start);
-        if (empty.block().length() == 1) {
-            empty.setPosition(start + 1);
-            empty.deletePreviousChar();
-        }
-        cursor.movePosition(QTextCursor::End);
-    };
-
-    qsizetype part_start = 0;
-    int lines = 0;
-    bool in_fence = false;
-    QStringView previous;
-    for (qsizetype at = 0; at < text.size();) {
-        qsizetype end = text.indexOf(u'\n', at);
-        end = end < 0 ? text.size() : end;
-        const QStringView line = text.mid(at, end - at);
-        const bool boundary = !in_fence && lines >= lines_per_part && !line.startsWith(u'|')
-                              && ((is_blank(previous) && !is_blank(line)) || starts_bullet_item(line));
-        if (boundary) {
-            insert_part(text.mid(part_start, at - part_start));
-            part_start = at;
-            lines = 0;
-        }
-        if (is_fence(line)) {
-            in_fence = !in_fence;
-        }
-        previous = line;
-        ++lines;
-        at = end + 1;
+        return;
     }
-    insert_part(text.mid(part_start));
+    const int opening = cursor.position();
+    const QTextBlockFormat last_block = cursor.blockFormat();
+    const QTextCharFormat last_block_chars = cursor.blockCharFormat();
+    cursor.insertFragment(fragment);
+    QTextCursor last(cursor.document());
+    last.setPosition(opening);
+    last.deleteChar();
+    if (last.blockFormat() != last_block) {
+        last.setBlockFormat(last_block);
+    }
+    if (last.blockCharFormat() != last_block_chars) {
+        last.setBlockCharFormat(last_block_chars);
+    }
+    join_list(last.block().next());
+    cursor.movePosition(QTextCursor::End);
 }
 
 }  // namespace
 
 void render_pieces(QTextDocument* document, const std::vector<TextPiece>& pieces)
 {
-    QTextCursor cursor(document);
-    for (const TextPiece& piece : pieces) {
-        if (piece.answer) {
-            insert_markdown(cursor, piece.text);
-        } else {
-            insert_plain(cursor, piece.text);
-        }
+    PieceRendering(document).show(pieces);
+}
+
+int PieceRendering::show(const std::vector<TextPiece>& pieces)
+{
+    std::size_t first = 0;
+    while (first < pieces_.size() && first < pieces.size() && pieces_[first] == pieces[first]) {
+        ++first;
     }
-    style_tables(document->rootFrame());
-    unlink_model_links(document);
+    QTextCursor cursor(document_);
+    cursor.movePosition(QTextCursor::End);
+    if (first == pieces_.size() && first == pieces.size()) {
+        return cursor.position();
+    }
+    qsizetype settled_chars = 0;
+    if (first < pieces_.size()) {
+        const Placed& placed = placed_[first];
+        const TextPiece& shown = pieces_[first];
+        const bool grew = first < pieces.size() && shown.answer && pieces[first].answer && placed.settled_chars > 0
+                          && QStringView(pieces[first].text).startsWith(QStringView(shown.text).left(placed.settled_chars));
+        const int from = grew ? placed.settled_position : placed.start;
+        settled_chars = grew ? placed.settled_chars : 0;
+        cursor.beginEditBlock();
+        cursor.setPosition(from, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        // The block the removed text began in may have taken formats from it.
+        const QTextBlockFormat& block_format = grew ? placed.settled_block : placed.start_block;
+        const QTextCharFormat& block_chars = grew ? placed.settled_block_chars : placed.start_block_chars;
+        if (cursor.blockFormat() != block_format) {
+            cursor.setBlockFormat(block_format);
+        }
+        if (cursor.blockCharFormat() != block_chars) {
+            cursor.setBlockCharFormat(block_chars);
+        }
+    } else {
+        cursor.beginEditBlock();
+    }
+    const int changed_from = cursor.position();
+    // One change for the views, which lay out the new end once.
+    render_from(cursor, first, settled_chars, pieces);
+    cursor.endEditBlock();
+    pieces_ = pieces;
+    return changed_from;
+}
+
+void PieceRendering::render_from(QTextCursor& cursor, std::size_t first, qsizetype settled_chars,
+                                 const std::vector<TextPiece>& pieces)
+{
+    placed_.resize(settled_chars > 0 ? first + 1 : first);
+    for (std::size_t index = first; index < pieces.size(); ++index) {
+        const TextPiece& piece = pieces[index];
+        if (index == placed_.size()) {
+            const int start = cursor.position();
+            placed_.push_back({start, cursor.blockFormat(), cursor.blockCharFormat(), 0, start, cursor.blockFormat(),
+                               cursor.blockCharFormat()});
+        }
+        if (!piece.answer) {
+            insert_plain(cursor, piece.text);
+            continue;
+        }
+        Placed& placed = placed_[index];
+        markdown_blocks::PartCuts cuts(piece.text, placed.settled_chars, lines_per_part);
+        qsizetype part_start = placed.settled_chars;
+        for (qsizetype cut = cuts.next(); cut >= 0; cut = cuts.next()) {
+            insert_part(cursor, QStringView(piece.text).mid(part_start, cut - part_start), part_start == 0);
+            part_start = cut;
+            placed.settled_chars = cut;
+            placed.settled_position = cursor.position();
+            placed.settled_block = cursor.blockFormat();
+            placed.settled_block_chars = cursor.blockCharFormat();
+        }
+        insert_part(cursor, QStringView(piece.text).mid(part_start), part_start == 0);
+    }
 }

@@ -25,33 +25,37 @@ ChatLog::PendingId ChatLog::append_pending(const QString& text)
     return id;
 }
 
-void ChatLog::update_pending(PendingId id, const QString& text)
+void ChatLog::update_pending_answer(PendingId id, const QString& before, const QString& answer,
+                                    const QString& after)
 {
     const auto waiting = std::find_if(pieces_.begin(), pieces_.end(), [id](const Piece& piece) {
         return piece.pending == id;
     });
     if (waiting != pieces_.end()) {
-        waiting->text = text;
+        replace_pending(id, {Piece{before, id}, Piece{answer, id, true}, Piece{after, id}});
     }
 }
 
 void ChatLog::settle(PendingId id, const QString& text)
 {
-    settle_answer(id, text, QString(), QString());
+    replace_pending(id, {Piece{text}});
 }
 
 void ChatLog::settle_answer(PendingId id, const QString& before, const QString& answer, const QString& after)
 {
-    const std::vector<Piece> settled{Piece{before}, Piece{answer, no_pending, true}, Piece{after}};
-    auto waiting = std::find_if(pieces_.begin(), pieces_.end(), [id](const Piece& piece) {
-        return piece.pending == id;
-    });
-    if (waiting != pieces_.end()) {
-        waiting = pieces_.erase(waiting);
+    replace_pending(id, {Piece{before}, Piece{answer, no_pending, true}, Piece{after}});
+}
+
+void ChatLog::replace_pending(PendingId id, const std::vector<Piece>& replacement)
+{
+    const auto is_pending = [id](const Piece& piece) { return piece.pending == id; };
+    auto at = std::find_if(pieces_.begin(), pieces_.end(), is_pending);
+    if (at != pieces_.end()) {
+        at = pieces_.erase(at, std::find_if_not(at, pieces_.end(), is_pending));
     }
-    for (const Piece& piece : settled) {
+    for (const Piece& piece : replacement) {
         if (!piece.text.isEmpty()) {
-            waiting = std::next(pieces_.insert(waiting, piece));
+            at = std::next(pieces_.insert(at, piece));
         }
     }
 }

@@ -6,9 +6,9 @@
 
 #include "app/answers/answer_document.h"
 
-// The text of the chat, kept as the pieces it was written in. A question's waiting line is a piece
-// of its own, so that its answer takes exactly that line's place however the chat has grown
-// since, and even when other, identical waiting lines stand beside it.
+// The text of the chat, kept as the pieces it was written in. A question's waiting line, then its
+// answer so far, are pieces of their own, so that the answer takes exactly their place however the
+// chat has grown since, and even when other, identical waiting lines stand beside them.
 class ChatLog final {
 public:
     using PendingId = int;
@@ -20,8 +20,9 @@ public:
     void append(const QString& text);
     // Appends a piece that `settle` will replace.
     PendingId append_pending(const QString& text);
-    // Changes the text of a pending piece, which stays pending; nothing when a clearing took it away.
-    void update_pending(PendingId id, const QString& text);
+    // Shows a model answer so far, between two texts of the program, where the pending piece stands;
+    // it stays pending. Nothing when a clearing took the piece away.
+    void update_pending_answer(PendingId id, const QString& before, const QString& answer, const QString& after);
     // Puts `text` where the pending piece stands, or at the end when a clearing took it away.
     void settle(PendingId id, const QString& text);
     // The same with a model answer between two texts of the program.
@@ -38,6 +39,9 @@ private:
         bool answer = false;
     };
     static constexpr PendingId no_pending = -1;
+
+    // Puts the pieces with their text where the pieces of `id` stand, or at the end when there are none.
+    void replace_pending(PendingId id, const std::vector<Piece>& replacement);
 
     QString header_;
     std::vector<Piece> pieces_;

@@ -89,7 +89,9 @@ void VeltarisApp::send_question()
             return ai_engine::ask_custom_question(api_key, model, corpus, question, only_drugs, stream);
         },
         [this, waiting_line](const QString& so_far) {
-            chat_log_.update_pending(waiting_line, text(texts::answer_so_far).arg(so_far));
+            const QString line = text(texts::answer_so_far);
+            const qsizetype at = line.indexOf(QStringLiteral("%1"));
+            chat_log_.update_pending_answer(waiting_line, line.left(at), so_far, line.mid(at + 2));
             show_text_so_far(chat_history, chat_log_.pieces());
         },
         [this, waiting_line](const ai_engine::TextOutcome& outcome) {
@@ -118,8 +120,8 @@ void VeltarisApp::clear_chat()
 
 void VeltarisApp::show_chat()
 {
-    // Rewriting the whole pane is what keeps it equal to the log, wherever an answer landed; it
-    // costs a few milliseconds even for a long conversation.
+    // Giving the pane the whole log is what keeps it equal to the log, wherever an answer landed;
+    // the pane renders again only from where the log changed.
     chat_history->set_pieces(chat_log_.pieces());
     chat_history->scroll_to_end();
 }

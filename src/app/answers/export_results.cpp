@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "app/frame/background.h"
 #include "app/frame/desktop.h"
 #include "app/answers/export_formats.h"
 #include "app/frame/texts.h"
@@ -49,20 +50,27 @@ void VeltarisApp::export_results(const QString& content, const QString& default_
     }
     // The format follows the extension, which the dialog takes from the chosen filter when none is typed.
     const QString suffix = QFileInfo(*path).suffix().toLower();
-    const std::vector<TextPiece> pieces{{content, answer}};
-    std::optional<QString> failure;
-    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) {
-        failure = write_html_file(*path, pieces, title);
-    } else if (suffix == QLatin1String("pdf")) {
-        failure = write_pdf_file(*path, pieces, title, QDateTime::currentDateTime());
-    } else {
-        failure = write_text_file(*path, content);
-    }
-    if (failure) {
-        desktop_.show_error(this, QString::fromUtf8(texts::export_failed_title),
-                            QString::fromUtf8(texts::export_failed_text).arg(*failure));
-        return;
-    }
-    desktop_.show_information(this, QString::fromUtf8(texts::export_done_title),
-                              QString::fromUtf8(texts::export_done_text));
+    // Rendering and printing a long answer take seconds: they run on a worker, in a document of its
+    // own, while the window stays free.
+    run_in_background(
+        this, background_posts_,
+        [path = *path, suffix, content, title, answer, exported_at = QDateTime::currentDateTime()] {
+            const std::vector<TextPiece> pieces{{content, answer}};
+            if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) {
+                return write_html_file(path, pieces, title);
+            }
+            if (suffix == QLatin1String("pdf")) {
+                return write_pdf_file(path, pieces, title, exported_at);
+            }
+            return write_text_file(path, content);
+        },
+        [this](const std::optional<QString>& failure) {
+            if (failure) {
+                desktop_.show_error(this, QString::fromUtf8(texts::export_failed_title),
+                                    QString::fromUtf8(texts::export_failed_text).arg(*failure));
+                return;
+            }
+            desktop_.show_information(this, QString::fromUtf8(texts::export_done_title),
+                                      QString::fromUtf8(texts::export_done_text));
+        });
 }

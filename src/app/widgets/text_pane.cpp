@@ -1,6 +1,7 @@
 #include "app/widgets/text_pane.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -152,6 +153,11 @@ bool TextPane::shows_rendered() const
     return stack_->currentWidget() == rendered_;
 }
 
+bool TextPane::shows_plain() const
+{
+    return stack_->currentWidget() == plain_;
+}
+
 void TextPane::set_sources(const citations::Sources* sources)
 {
     sources_ = sources;
@@ -194,9 +200,11 @@ void TextPane::show_content()
         stack_->setCurrentWidget(rendered_);
         setFocusProxy(rendered_);
         plain_->clear();
+        plain_shown_.clear();
     } else {
+        rendering_.reset();
         linked_.clear();
-        plain_->setPlainText(text_);
+        show_plain();
         stack_->setCurrentWidget(plain_);
         setFocusProxy(plain_);
         rendered_->clear();
@@ -204,22 +212,45 @@ void TextPane::show_content()
     update_summary();
 }
 
+void TextPane::show_plain()
+{
+    // A text that grew only gets its new end, so that what is laid out stays so.
+    if (shows_plain() && text_.startsWith(plain_shown_) && !plain_shown_.isEmpty()) {
+        QTextCursor cursor(plain_->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringView(text_).mid(plain_shown_.size()).toString());
+    } else {
+        plain_->setPlainText(text_);
+    }
+    plain_shown_ = text_;
+}
+
 void TextPane::render_answers()
 {
+    if (rendering_ != nullptr && shows_rendered()) {
+        mark_citations(rendering_->show(pieces_));
+        return;
+    }
     auto* document = new QTextDocument(rendered_);
     document->setUndoRedoEnabled(false);
     document->setDefaultFont(rendered_->font());
-    render_pieces(document, pieces_);
-    // The view deletes the document it showed before, which it owns.
+    rendering_ = std::make_unique<PieceRendering>(document);
+    rendering_->show(pieces_);
+    // The view deletes the document it showed before, which it owns, and with it its links.
     rendered_->setDocument(document);
+    linked_.clear();
     mark_citations();
 }
 
-void TextPane::mark_citations()
+void TextPane::mark_citations(int from)
 {
     static const citations::Sources no_documents;
     QTextDocument* document = rendered_->document();
-    if (!linked_.empty()) {
+    // The citations before `from` keep their links; the text from there on is new.
+    const auto first_changed = std::find_if(linked_.begin(), linked_.end(), [from](const citations::Citation& citation) {
+        return citation.end > from;
+    });
+    if (from == 0) {
         // Back to plain text first, so that a citation no longer found loses its link.
         QTextCharFormat plain;
         plain.setAnchor(false);
@@ -234,9 +265,17 @@ void TextPane::mark_citations()
             cursor.mergeCharFormat(plain);
         }
     }
-    linked_ = (sources_ != nullptr ? *sources_ : no_documents).find(document->toRawText());
+    linked_.erase(first_changed, linked_.end());
+    const std::size_t first_new = linked_.size();
+    const QString shown = document->toRawText();
+    for (citations::Citation citation :
+         (sources_ != nullptr ? *sources_ : no_documents).find(QStringView(shown).mid(from))) {
+        citation.begin += from;
+        citation.end += from;
+        linked_.push_back(std::move(citation));
+    }
     QTextCursor cursor(document);
-    for (std::size_t index = 0; index < linked_.size(); ++index) {
+    for (std::size_t index = first_new; index < linked_.size(); ++index) {
         const citations::Citation& citation = linked_[index];
         QTextCharFormat link;
         link.setAnchor(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QColor>
@@ -94,7 +95,10 @@ protected:
 private:
     void show_content();
     void render_answers();
-    void mark_citations();
+    void show_plain();
+    bool shows_plain() const;
+    // Links the citations found from a document position on.
+    void mark_citations(int from = 0);
     void update_summary();
     // Only the highlights on screen become selections of the view, so thousands of matches cost
     // nothing until they are scrolled to.
@@ -102,6 +106,9 @@ private:
 
     QString text_;
     std::vector<Piece> pieces_;
+    // How the rendered view shows the pieces, while it does; the text the plain view shows.
+    std::unique_ptr<PieceRendering> rendering_;
+    QString plain_shown_;
     bool raw_view_ = false;
     qsizetype render_limit_ = 2'500'000;
     const citations::Sources* sources_ = nullptr;
