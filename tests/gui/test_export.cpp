@@ -186,13 +186,14 @@ private slots:
                         {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QString::fromStdString(pdf.string()),
                          QStringLiteral("-")});
         QVERIFY(pdftotext.waitForFinished(30000));
-        const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
-        qsizetype at = 0;
-        for (const QString& words : {QStringLiteral("Ramipril"), QStringLiteral("5 mg"), QStringLiteral("10 mg"),
-                                     QStringLiteral("Enalapril"), QStringLiteral("20 mg"), QStringLiteral("Grafico"),
-                                     QStringLiteral("<img src="), QStringLiteral("sito"), QStringLiteral("nascosto")}) {
-            at = printed.indexOf(words, at);
-            QVERIFY2(at >= 0, qPrintable(words + QStringLiteral(" in:\n") + printed));
+        // Ligatures as letters.
+        const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput())
+                                    .normalized(QString::NormalizationForm_KC)
+                                    .simplified();
+        QVERIFY2(printed.contains(QStringLiteral("Ramipril 5 mg 10 mg Enalapril 20 mg")), qPrintable(printed));
+        for (const QString& words : {QStringLiteral("Grafico"), QStringLiteral("<img src="), QStringLiteral("sito"),
+                                     QStringLiteral("nascosto")}) {
+            QVERIFY2(printed.contains(words), qPrintable(words + QStringLiteral(" in:\n") + printed));
         }
     }
 

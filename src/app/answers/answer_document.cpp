@@ -77,9 +77,7 @@ void plain_links_and_images(QTextDocument* document)
             const int begin = fragment.position();
             const int end = begin + fragment.length();
             if (format.isImageFormat()) {
-                QTextCharFormat text_format;
-                text_format.setFont(format.font());
-                changes.push_back({begin, end, text_format,
+                changes.push_back({begin, end, QTextCharFormat(),
                                    format.stringProperty(QTextFormat::ImageAltText).repeated(fragment.length()), true});
             } else if (format.isAnchor()) {
                 format.setAnchor(false);
