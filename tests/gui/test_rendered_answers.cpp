@@ -218,6 +218,21 @@ private slots:
         QCOMPARE(pane->document()->toPlainText(), QStringLiteral("Titolo"));
     }
 
+    // What follows a line break in a cell is shown, found by the find bar and its citations summed up.
+    void text_after_a_line_break_is_shown_and_found()
+    {
+        run_trials(fake_gemini::text_answer("| Farmaco | Dose |\n|---|---|\n| Ramipril | 5 mg<br>10 mg |\n"
+                                            "| Enalapril | 20 mg [Linee guida ESC è.pdf, Pag. 2] |\n"));
+        TextPane* pane = window().trials_textbox;
+        QVERIFY(pane->shows_rendered());
+        SearchState& bar = window().search_states.at(pane);
+        bar.entry->setText(QStringLiteral("Enalapril"));
+        QTest::keyRelease(bar.entry, Qt::Key_End);
+        QCOMPARE(bar.count_lbl->text(), QStringLiteral("1 di 1"));
+        QCOMPARE(pane->linked_citations().size(), size_t(1));
+        QCOMPARE(pane->citation_summary()->text(), QStringLiteral("Citazioni: 1 verificate, 0 non trovate"));
+    }
+
     void the_program_s_own_texts_stay_plain()
     {
         TextPane* pane = window().trials_textbox;
