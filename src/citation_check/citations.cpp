@@ -216,6 +216,20 @@ Sources::Sources(std::vector<Document> documents) : documents_(std::move(documen
             const QString name = QStringLiteral("Introduzione/Inizio Documento");
             places.sections.insert(places.sections.begin(), {folded(name), name, Range{0, end}});
         }
+        std::vector<Range> ranges;
+        for (const auto& [page, range] : places.pages) {
+            ranges.push_back(range);
+        }
+        for (const Places::Sheet& sheet : places.sheets) {
+            for (const auto& [row, range] : sheet.rows) {
+                ranges.push_back(range);
+            }
+        }
+        for (const Section& section : places.sections) {
+            ranges.push_back(section.range);
+        }
+        std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) { return a.begin < b.begin; });
+        place_ranges_.push_back(std::move(ranges));
         places_.push_back(std::move(places));
     }
     index_ = std::make_shared<const TextIndex>(texts);
@@ -510,6 +524,17 @@ QString Sources::place_at(int document, qsizetype position) const
         }
     }
     return {};
+}
+
+Range Sources::place_range(int document, qsizetype position) const
+{
+    const std::vector<Range>& ranges = place_ranges_.at(static_cast<std::size_t>(document));
+    auto after = std::upper_bound(ranges.begin(), ranges.end(), position,
+                                  [](qsizetype at, const Range& range) { return at < range.begin; });
+    if (after != ranges.begin() && position < std::prev(after)->end) {
+        return *std::prev(after);
+    }
+    return Range{0, documents_.at(static_cast<std::size_t>(document)).text.size()};
 }
 
 Counts count(const std::vector<Citation>& citations)

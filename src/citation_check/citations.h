@@ -69,6 +69,8 @@ public:
     std::vector<Range> neighbours(const Citation& citation) const;
     // The place of a document that holds a position, as a citation names it: "Pag. 15".
     QString place_at(int document, qsizetype position) const;
+    // The page, row or section of a document that holds a position; the whole text when none does.
+    Range place_range(int document, qsizetype position) const;
 
 private:
     struct Section {
@@ -95,6 +97,7 @@ private:
     std::vector<Document> documents_;
     std::vector<QString> folded_names_;
     std::vector<Places> places_;
+    std::vector<std::vector<Range>> place_ranges_;  // of each document, in text order
     std::shared_ptr<const TextIndex> index_ = std::make_shared<const TextIndex>();
 };
 

@@ -221,8 +221,11 @@ private:
         const bool is_class = item.kind != Item::Kind::quantity && item.kind != Item::Kind::drug;
         const std::size_t before = is_class ? 25 : 8;
         const std::size_t after = is_class ? 80 : 12;
-        const std::size_t first = std::max(from, at >= before ? at - before : 0);
-        const std::size_t last = std::min(to, at + after);
+        // What stands beside the occurrence on its own page, row or section.
+        const Range place = sources_.place_range(document, index_.position(document, at));
+        const auto [place_from, place_to] = index_.span(document, place.begin, place.end);
+        const std::size_t first = std::max({from, place_from, at >= before ? at - before : 0});
+        const std::size_t last = std::min({to, place_to, at + after});
         const Tokens window = index_.tokens(document, first, last);
         const std::size_t local = at - first;
         if (!agrees(window, local)) {
@@ -357,7 +360,9 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
                 items = read_items(blanked, tokens, 0, tokens.size());
             }
         }
-        claim.text = blanked.mid(claim.begin).simplified();
+        // Without the brackets that held the citations.
+        static const QRegularExpression empty_brackets(QStringLiteral(R"(\s*[\[(]\s*[\])]|^[\])\s]+|[\[(\s]+$)"));
+        claim.text = blanked.mid(claim.begin).simplified().remove(empty_brackets);
         Context context;
         context.negated = negates(tokens, 0, tokens.size());
         context.trend = trend(tokens, 0, tokens.size());

@@ -1,5 +1,6 @@
 #include "citation_check/tokens.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace citations {
@@ -120,7 +121,14 @@ QString spelling_key(const QString& word)
     if (collapsed.size() > 4 && QStringView(u"aeio").contains(collapsed.back())) {
         collapsed.chop(1);
     }
-    return collapsed;
+    // International names that languages replace by another name, not by another spelling.
+    static const QHash<QString, QString> same_medicine{
+        {QStringLiteral("acetilsalicilic"), QStringLiteral("aspirin")},
+        {QStringLiteral("acetaminofen"), QStringLiteral("paracetamol")},
+        {QStringLiteral("epinefrin"), QStringLiteral("adrenalin")},
+        {QStringLiteral("norepinefrin"), QStringLiteral("noradrenalin")},
+    };
+    return same_medicine.value(collapsed, collapsed);
 }
 
 namespace detail {
