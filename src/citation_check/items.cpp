@@ -135,11 +135,13 @@ std::pair<int, std::size_t> comparison_before(const Tokens& tokens, std::size_t 
     if (one == nullptr) {
         return {0, first};
     }
-    if (one_of(*one, {u"<", u"≤", u"⩽"}) || (is(*one, u"=") && two != nullptr && is(*two, u"<"))) {
-        return {-1, is(*one, u"=") ? first - 2 : first - 1};
+    // "<=", and "<_" as some PDFs give "≤".
+    const bool or_equal = one_of(*one, {u"=", u"_"}) && two != nullptr;
+    if (one_of(*one, {u"<", u"≤", u"⩽"}) || (or_equal && is(*two, u"<"))) {
+        return {-1, or_equal ? first - 2 : first - 1};
     }
-    if (one_of(*one, {u">", u"≥", u"⩾"}) || (is(*one, u"=") && two != nullptr && is(*two, u">"))) {
-        return {1, is(*one, u"=") ? first - 2 : first - 1};
+    if (one_of(*one, {u">", u"≥", u"⩾"}) || (or_equal && is(*two, u">"))) {
+        return {1, or_equal ? first - 2 : first - 1};
     }
     if (one_of(*one, {u"almeno", u"oltre", u"above", u"over", u"exceeding"})
         || (two != nullptr && is(*one, u"least") && is(*two, u"at"))) {
@@ -304,12 +306,14 @@ std::vector<Item> read_items(QStringView text, const Tokens& tokens, std::size_t
                 }
             }
         } else if (token.upper && (klass = roman_class(token))) {
-            // A bare numeral is a class only with its level beside it: "I A", "IIa (B)".
+            // A bare "I" is a class only with its level beside it ("I A", "I (B)"); "IIa", "IIb"
+            // and "III" in capitals are classes anyway, as tables without levels write them.
             std::size_t j = i + 1;
             while (j < to && j < i + 3 && one_of(tokens[j], {u",", u"/", u"-", u"("})) {
                 ++j;
             }
-            if (!level_at(tokens, j, to, true)) {
+            const bool distinct = *klass != u"i" && text.mid(token.begin, 2) == u"II";
+            if (!distinct && !level_at(tokens, j, to, true)) {
                 klass.reset();
             } else {
                 after = i + 1;

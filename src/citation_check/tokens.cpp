@@ -24,6 +24,27 @@ int digit_of(QChar c)
 
 bool is_word_char(QChar c) { return c.isLetter() || c.isMark(); }
 
+// Whether a blank at `position` separates thousands: after one to three digits (or a previous
+// group of three) and before exactly three digits.
+bool is_thousands_blank(QStringView text, qsizetype position, const QStringList& groups)
+{
+    const QChar c = text[position];
+    if (groups.size() != 1 || groups.front().isEmpty() || groups.front().size() > 3 || groups.front() == u"0"
+        || !(c == u' ' || c == QChar(0x00A0) || c == QChar(0x2009) || c == QChar(0x202F))) {
+        return false;
+    }
+    if (position + 3 >= text.size()) {
+        return false;
+    }
+    for (qsizetype i = 1; i <= 3; ++i) {
+        if (digit_of(text[position + i]) < 0) {
+            return false;
+        }
+    }
+    return position + 4 >= text.size() || (digit_of(text[position + 4]) < 0 && text[position + 4] != u'.'
+                                           && text[position + 4] != u',');
+}
+
 // Where a word broken by a hyphen at the end of a line goes on: the position of the first letter
 // of the next line when that letter is lower case, else -1.
 qsizetype continuation(QStringView text, qsizetype hyphen)
@@ -176,6 +197,10 @@ bool next_token(QStringView text, qsizetype& position, Token& token)
             } else if ((c == u'.' || c == u',') && position + 1 < text.size() && digit_of(text[position + 1]) >= 0) {
                 groups.append(QString());
                 ++position;
+            } else if (is_thousands_blank(text, position, groups)) {
+                // "250 000": a blank between groups of three digits.
+                groups.back() += text.mid(position + 1, 3).toString();
+                position += 4;
             } else {
                 break;
             }

@@ -41,7 +41,9 @@ const Sources& sources()
                                                     "to 10 mg daily. IIa B\nIn older patients, vitamin D 1,000 IU "
                                                     "daily may be considered."),
                                      QStringLiteral("Aliskiren is not recommended in combination with an ACE-I. III C\n"
-                                                    "The office blood pressure target is < 140/90 mmHg in all patients."),
+                                                    "The office blood pressure target is < 140/90 mmHg in all patients.\n"
+                                                    "Heparin should overlap for >_5 days.\nEdoxaban should be "
+                                                    "considered in cancer. IIa"),
                                      QStringLiteral("In gout, colchicine 0.5 mg is suggested (conditional "
                                                     "recommendation, moderate certainty evidence).\nCOR 1, LOE B-R: "
                                                     "in chronic HFrEF, sacubitril/valsartan is recommended instead of "
@@ -154,6 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
              {{"< 140/90 mmHg", "quantity", "confirmed", p3}}},
         Case{"comparison_flipped", "L'obiettivo pressorio è > 140/90 mmHg [ESC HF.pdf, Pag. 3].", "to_check",
              {{"> 140/90 mmHg", "quantity", "not_found", ""}}},
+        Case{"at_least_as_the_pdf_gives_it", "L'eparina va sovrapposta per almeno 5 giorni [ESC HF.pdf, Pag. 3].",
+             "confirmed",
+             {{"eparina", "drug", "confirmed", p3}, {"almeno 5 giorni", "quantity", "confirmed", p3}}},
+        Case{"at_most_against_at_least", "L'eparina va sovrapposta al massimo 5 giorni [ESC HF.pdf, Pag. 3].",
+             "to_check",
+             {{"eparina", "drug", "confirmed", p3}, {"massimo 5 giorni", "quantity", "not_found", ""}}},
+        Case{"class_of_a_table_without_levels", "L'edoxaban va considerato nel cancro (classe IIa) [ESC HF.pdf, Pag. 3].",
+             "confirmed", {{"edoxaban", "drug", "confirmed", p3}, {"classe IIa", "class", "confirmed", p3}}},
         Case{"no_item", "Le linee guida trattano lo scompenso cardiaco [ESC HF.pdf, Pag. 1].", "unchecked", {}},
         Case{"stray_class_letters", "Il rivaroxaban è in classe I, livello A [ESC HF.pdf, Pag. 5].", "to_check",
              {{"rivaroxaban", "drug", "confirmed", "ESC HF.pdf, Pag. 5"},

@@ -22,10 +22,18 @@ TEST(Tokens, NumbersReadInEitherConvention)
     const std::vector<std::pair<const char*, const char*>> cases{
         {"1,5", "1.5"},   {"1.5", "1.5"},   {"1.000", "1000"}, {"1,000", "1000"}, {"10.000.000", "10000000"},
         {"0,125", "0.125"}, {"2.50", "2.5"}, {"010", "10"},     {"2,0", "2"},      {"²", "2"},
+        {"250 000", "250000"}, {"250\u202F000", "250000"},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(norms(text), std::vector<std::string>{expected}) << text;
     }
+}
+
+TEST(Tokens, BlankSeparatesThousandsOnlyBetweenGroupsOfThree)
+{
+    EXPECT_EQ(norms("10 1000"), (std::vector<std::string>{"10", "1000"}));
+    EXPECT_EQ(norms("0 100"), (std::vector<std::string>{"0", "100"}));
+    EXPECT_EQ(norms("1000 100"), (std::vector<std::string>{"1000", "100"}));
 }
 
 TEST(Tokens, WordsFoldedAndJoined)
