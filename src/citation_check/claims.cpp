@@ -124,6 +124,36 @@ struct Context {
     std::vector<QString> anchor_words;  // for classes when the claim names no drug
 };
 
+// The words that must stand near a class, level or grade for it to be there.
+std::vector<QString> value_spellings(const Item& item)
+{
+    if (item.kind == Item::Kind::grade) {
+        if (item.value == u"strong") {
+            return {QStringLiteral("strong"), QStringLiteral("forte")};
+        }
+        if (item.value == u"weak") {
+            return {QStringLiteral("weak"), QStringLiteral("debole"), QStringLiteral("conditional"),
+                    QStringLiteral("condizionata"), QStringLiteral("condizionale")};
+        }
+        if (item.value.endsWith(u"high")) {
+            return {QStringLiteral("high"), QStringLiteral("alta"), QStringLiteral("elevata")};
+        }
+        if (item.value.endsWith(u"moderate")) {
+            return {QStringLiteral("moderate"), QStringLiteral("moderata")};
+        }
+        return {QStringLiteral("low"), QStringLiteral("bassa")};
+    }
+    // "iia", "b" of "b-nr", "2" of "2a" or "3nb".
+    qsizetype length = 1;
+    while (length < item.value.size() && item.value[length].isLetter() == item.value[0].isLetter()
+           && item.value[length] != u'-') {
+        ++length;
+    }
+    return {item.value.left(item.value[0].isLetter() ? item.value.indexOf(u'-') < 0 ? item.value.size()
+                                                                                   : item.value.indexOf(u'-')
+                                                     : length)};
+}
+
 class Checker {
 public:
     Checker(const Sources& sources, const Citation& citation, const Context& context)
@@ -133,6 +163,9 @@ public:
 
     ItemCheck check(const Item& item, const std::vector<Item>& claim_items) const
     {
+        // Past this much looking, a spelling so common that it is everywhere says nothing more:
+        // the item stays unconfirmed.
+        budget_ = 40'000;
         ItemCheck result;
         result.item = item;
         const std::vector<QString> keys = search_keys(item, claim_items);
@@ -207,7 +240,40 @@ private:
                                    [](const TextIndex::Occurrence& o, std::pair<int, std::size_t> at) {
                                        return o.document < at.first || (o.document == at.first && o.token < at.second);
                                    });
-        for (; it != occurrences.end() && it->document == document && it->token < to; ++it) {
+        std::vector<std::int32_t> unit_words;
+        if (item.kind == Item::Kind::quantity) {
+            for (const QString& word : unit_first_words(item.value)) {
+                if (const std::int32_t id = index_.id(word); id >= 0) {
+                    unit_words.push_back(id);
+                }
+            }
+            if (unit_words.empty()) {
+                return std::nullopt;
+            }
+        }
+        // A class, level or grade is looked for only where its own word stands near.
+        std::vector<std::int32_t> value_words;
+        if (item.kind != Item::Kind::quantity && item.kind != Item::Kind::drug) {
+            for (const QString& word : value_spellings(item)) {
+                if (const std::int32_t id = index_.id(word); id >= 0) {
+                    value_words.push_back(id);
+                }
+            }
+            if (value_words.empty()) {
+                return std::nullopt;
+            }
+        }
+        for (; it != occurrences.end() && it->document == document && it->token < to && budget_ > 0; ++it) {
+            --budget_;
+            // A number is read as a quantity only where its unit follows.
+            if (!unit_words.empty() && !index_.holds(document, it->token + 1, it->token + 10, unit_words)) {
+                continue;
+            }
+            if (!value_words.empty()
+                && !index_.holds(document, it->token >= 25 ? it->token - 25 : 0, it->token + 80, value_words)) {
+                continue;
+            }
+            budget_ -= 50;  // a place read costs about as much as fifty places skipped
             if (const auto found = test(item, keys, document, it->token, from, to)) {
                 return found;
             }
@@ -221,16 +287,20 @@ private:
         const bool is_class = item.kind != Item::Kind::quantity && item.kind != Item::Kind::drug;
         const std::size_t before = is_class ? 25 : 8;
         const std::size_t after = is_class ? 80 : 12;
-        // What stands beside the occurrence on its own page, row or section.
+        // The sentence around the occurrence is read for its negation and trend, on its own page,
+        // row or section.
+        constexpr std::size_t sentence_reach = 30;
         const Range place = sources_.place_range(document, index_.position(document, at));
         const auto [place_from, place_to] = index_.span(document, place.begin, place.end);
-        const std::size_t first = std::max({from, place_from, at >= before ? at - before : 0});
-        const std::size_t last = std::min({to, place_to, at + after});
-        const Tokens window = index_.tokens(document, first, last);
-        const std::size_t local = at - first;
+        const std::size_t low = std::max(place_from, at >= sentence_reach ? at - sentence_reach : 0);
+        const std::size_t high = std::min(place_to, at + std::max(after, sentence_reach));
+        const Tokens window = index_.tokens(document, low, high);
+        const std::size_t local = at - low;
         if (!agrees(window, local)) {
             return std::nullopt;
         }
+        const std::size_t first = std::max({from, low, at >= before ? at - before : 0}) - low;
+        const std::size_t last = std::min({to, high, at + after}) - low;
         if (item.kind == Item::Kind::drug) {
             // Every part of a combination, close together.
             for (std::size_t part = 1; part < item.numbers.size(); ++part) {
@@ -242,17 +312,19 @@ private:
             }
             return Range{window[local].begin, window[local].end};
         }
-        if (is_class && item.kind != Item::Kind::quantity && keys.size() > 1) {
+        if (is_class && keys.size() > 1) {
             // Words of the claim stand for what the class is attached to: most must be near.
             const auto present = std::count_if(keys.begin(), keys.end(), [&](const QString& key) {
-                return std::any_of(window.begin(), window.end(), [&](const Token& token) { return token.key == key; });
+                return std::any_of(window.begin() + static_cast<std::ptrdiff_t>(first),
+                                   window.begin() + static_cast<std::ptrdiff_t>(last),
+                                   [&](const Token& token) { return token.key == key; });
             });
             if (present < 2) {
                 return std::nullopt;
             }
         }
         const QString& text = sources_.documents()[static_cast<std::size_t>(document)].text;
-        for (const Item& found : read_items(text, window, 0, window.size())) {
+        for (const Item& found : read_items(text, window, first, last, false)) {
             if (confirms(found, item)) {
                 return Range{found.begin, found.end};
             }
@@ -283,6 +355,7 @@ private:
     const TextIndex& index_;
     const Citation& citation_;
     const Context& context_;
+    mutable int budget_ = 0;
 };
 
 // Words of at least six letters that the documents hold: what a class may be attached to when the

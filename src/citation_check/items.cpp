@@ -228,6 +228,18 @@ bool near(const Tokens& tokens, std::size_t at, std::size_t from, std::size_t to
 
 }  // namespace
 
+std::vector<QString> unit_first_words(const QString& unit)
+{
+    const QStringView base = QStringView(unit).left(unit.indexOf(u'/') < 0 ? unit.size() : unit.indexOf(u'/'));
+    std::vector<QString> words;
+    for (const Unit& spelling : units) {
+        if (base == spelling.unit || (unit == u"times/day" && spelling.unit == u"times/day")) {
+            words.push_back(QString::fromUtf16(spelling.words[0].data(), static_cast<qsizetype>(spelling.words[0].size())));
+        }
+    }
+    return words;
+}
+
 const char* kind_name(Item::Kind kind)
 {
     switch (kind) {
@@ -252,7 +264,7 @@ bool names_a_drug(const QString& key)
            });
 }
 
-std::vector<Item> read_items(QStringView text, const Tokens& tokens, std::size_t from, std::size_t to)
+std::vector<Item> read_items(QStringView text, const Tokens& tokens, std::size_t from, std::size_t to, bool with_drugs)
 {
     to = std::min(to, tokens.size());
     std::vector<Item> items;
@@ -377,7 +389,7 @@ std::vector<Item> read_items(QStringView text, const Tokens& tokens, std::size_t
         if (token.type != Token::Type::word) {
             continue;
         }
-        if (names_a_drug(token.key)) {
+        if (with_drugs && names_a_drug(token.key)) {
             std::size_t after = i + 1;
             std::vector<QString> parts{token.key};
             // "sacubitril/valsartan" is one medicine.

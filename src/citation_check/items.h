@@ -32,8 +32,9 @@ struct Item {
 // "quantity", "drug", "class", "level", "grade".
 const char* kind_name(Item::Kind kind);
 
-// The items of tokens[from, to) of `text`.
-std::vector<Item> read_items(QStringView text, const std::vector<Token>& tokens, std::size_t from, std::size_t to);
+// The items of tokens[from, to) of `text`; drug names only `with_drugs`.
+std::vector<Item> read_items(QStringView text, const std::vector<Token>& tokens, std::size_t from, std::size_t to,
+                             bool with_drugs = true);
 
 // Whether the tokens say that something is not to be done ("non è raccomandato", "should not",
 // "controindicato").
@@ -44,6 +45,9 @@ int trend(const std::vector<Token>& tokens, std::size_t from, std::size_t to);
 
 // Whether a folded word's spelling key names a medicine by the endings of international names.
 bool names_a_drug(const QString& key);
+
+// The first words of the spellings of a quantity's unit ("mg/kg" -> "mg"; "ug" -> "μg", "mcg", ...).
+std::vector<QString> unit_first_words(const QString& unit);
 
 // Whether a page's quantity confirms a claim's: the same unit, every number of the claim among
 // the page's and no comparison pointing the other way.

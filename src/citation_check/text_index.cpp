@@ -12,7 +12,15 @@ TextIndex::TextIndex(const std::vector<QStringView>& texts)
         for_each_token(texts[document], [&](const Token& token) {
             Entry entry;
             entry.norm = intern(token.norm);
-            entry.key = token.key == token.norm ? entry.norm : intern(token.key);
+            // A spelling's key is derived once, the first time it is met.
+            if (keys_.size() <= static_cast<std::size_t>(entry.norm)) {
+                keys_.resize(static_cast<std::size_t>(entry.norm) + 1, -1);
+            }
+            if (keys_[static_cast<std::size_t>(entry.norm)] < 0) {
+                const QString key = key_of(token.norm, token.type);
+                keys_[static_cast<std::size_t>(entry.norm)] = key == token.norm ? entry.norm : intern(key);
+            }
+            entry.key = keys_[static_cast<std::size_t>(entry.norm)];
             entry.begin = static_cast<std::int32_t>(token.begin);
             entry.end = static_cast<std::int32_t>(token.end);
             entry.type = token.type;
@@ -22,7 +30,7 @@ TextIndex::TextIndex(const std::vector<QStringView>& texts)
                     {static_cast<int>(document), entries.size()});
             }
             entries.push_back(entry);
-        });
+        }, false);
         entries.shrink_to_fit();
         documents_.push_back(std::move(entries));
     }
@@ -79,6 +87,22 @@ std::pair<std::size_t, std::size_t> TextIndex::span(int document, qsizetype begi
 qsizetype TextIndex::position(int document, std::size_t token) const
 {
     return documents_.at(static_cast<std::size_t>(document)).at(token).begin;
+}
+
+std::int32_t TextIndex::id(const QString& text) const
+{
+    return ids_.value(text, -1);
+}
+
+bool TextIndex::holds(int document, std::size_t from, std::size_t to, const std::vector<std::int32_t>& norms) const
+{
+    const std::vector<Entry>& entries = documents_.at(static_cast<std::size_t>(document));
+    for (std::size_t i = from; i < std::min(to, entries.size()); ++i) {
+        if (std::find(norms.begin(), norms.end(), entries[i].norm) != norms.end()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 const std::vector<TextIndex::Occurrence>& TextIndex::occurrences(const QString& key) const

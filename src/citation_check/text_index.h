@@ -33,6 +33,10 @@ public:
     qsizetype position(int document, std::size_t token) const;
     // Where a key (see Token::key) occurs, in document and text order.
     const std::vector<Occurrence>& occurrences(const QString& key) const;
+    // The number of a spelling in the index, -1 when no document holds it.
+    std::int32_t id(const QString& text) const;
+    // Whether a norm of `norms` is among the tokens [from, to) of a document.
+    bool holds(int document, std::size_t from, std::size_t to, const std::vector<std::int32_t>& norms) const;
 
 private:
     struct Entry {
@@ -47,6 +51,7 @@ private:
     std::int32_t intern(const QString& text);
 
     std::vector<QString> strings_;
+    std::vector<std::int32_t> keys_;  // the key of each norm, once derived
     QHash<QString, std::int32_t> ids_;
     std::vector<std::vector<Entry>> documents_;
     std::vector<std::vector<Occurrence>> occurrences_;  // by key id

@@ -66,7 +66,7 @@ qsizetype continuation(QStringView text, qsizetype hyphen)
     return position < text.size() && text[position].isLower() ? position : -1;
 }
 
-QString folded(const QString& raw)
+QString folded(QString raw)
 {
     bool ascii = true;
     for (const QChar c : raw) {
@@ -76,7 +76,7 @@ QString folded(const QString& raw)
         }
     }
     if (ascii) {
-        return raw.toLower();
+        return std::move(raw).toLower();
     }
     const QString decomposed = raw.normalized(QString::NormalizationForm_KD);
     QString kept;
@@ -152,9 +152,14 @@ QString spelling_key(const QString& word)
     return same_medicine.value(collapsed, collapsed);
 }
 
+QString key_of(const QString& norm, Token::Type type)
+{
+    return type == Token::Type::word && norm.size() > 4 ? spelling_key(norm) : norm;
+}
+
 namespace detail {
 
-bool next_token(QStringView text, qsizetype& position, Token& token)
+bool next_token(QStringView text, qsizetype& position, Token& token, bool with_key)
 {
     while (position < text.size() && (text[position].isSpace() || is_ignorable(text[position]))) {
         ++position;
@@ -165,7 +170,13 @@ bool next_token(QStringView text, qsizetype& position, Token& token)
     token.begin = position;
     const QChar first = text[position];
     if (is_word_char(first)) {
-        QString raw;
+        // Most words are one run of letters: taken whole, without copying letter by letter.
+        qsizetype end = position;
+        while (end < text.size() && is_word_char(text[end])) {
+            ++end;
+        }
+        QString raw = text.mid(position, end - position).toString();
+        position = end;
         while (position < text.size()) {
             const QChar c = text[position];
             if (is_word_char(c)) {
@@ -185,8 +196,8 @@ bool next_token(QStringView text, qsizetype& position, Token& token)
         }
         token.type = Token::Type::word;
         token.upper = first.isUpper();
-        token.norm = folded(raw);
-        token.key = token.norm.size() > 4 ? spelling_key(token.norm) : token.norm;
+        token.norm = folded(std::move(raw));
+        token.key = with_key ? key_of(token.norm, token.type) : QString();
     } else if (digit_of(first) >= 0) {
         QStringList groups{QString()};
         while (position < text.size()) {
@@ -208,13 +219,16 @@ bool next_token(QStringView text, qsizetype& position, Token& token)
         token.type = Token::Type::number;
         token.upper = false;
         token.norm = plain_number(groups);
-        token.key = token.norm;
+        token.key = with_key ? token.norm : QString();
     } else {
         ++position;
         if (first.isHighSurrogate() && position < text.size() && text[position].isLowSurrogate()) {
             ++position;
         }
-        QString sign = text.mid(token.begin, position - token.begin).toString().normalized(QString::NormalizationForm_KD);
+        QString sign = text.mid(token.begin, position - token.begin).toString();
+        if (first.unicode() >= 0x80) {
+            sign = sign.normalized(QString::NormalizationForm_KD);
+        }
         if (sign.size() == 1 && (is_hyphen(sign[0]) || sign[0] == QChar(0x2012) || sign[0] == QChar(0x2013)
                                  || sign[0] == QChar(0x2014) || sign[0] == QChar(0x2212))) {
             sign = QStringLiteral("-");
@@ -222,7 +236,7 @@ bool next_token(QStringView text, qsizetype& position, Token& token)
         token.type = Token::Type::sign;
         token.upper = false;
         token.norm = sign;
-        token.key = sign;
+        token.key = with_key ? sign : QString();
     }
     token.end = position;
     return true;

@@ -25,23 +25,27 @@ std::vector<Token> tokenize(QStringView text);
 
 // Calls visit(token) for each token, without keeping them.
 template <typename Visit>
-void for_each_token(QStringView text, Visit visit);
+void for_each_token(QStringView text, Visit visit, bool with_key = true);
+
+// The key of a token's norm (see Token::key).
+QString key_of(const QString& norm, Token::Type type);
 
 // A folded word spelled so that the Italian and English forms of an international drug name meet:
 // "metformina" and "metformin", "eparina" and "heparin", "alteplasi" and "alteplase".
 QString spelling_key(const QString& folded_word);
 
 namespace detail {
-// Reads the token that starts at or after `position`; false at the end of the text.
-bool next_token(QStringView text, qsizetype& position, Token& token);
+// Reads the token that starts at or after `position`; false at the end of the text. Without
+// `with_key`, the key is left empty for the caller to derive from the norm.
+bool next_token(QStringView text, qsizetype& position, Token& token, bool with_key = true);
 }  // namespace detail
 
 template <typename Visit>
-void for_each_token(QStringView text, Visit visit)
+void for_each_token(QStringView text, Visit visit, bool with_key)
 {
     qsizetype position = 0;
     Token token;
-    while (detail::next_token(text, position, token)) {
+    while (detail::next_token(text, position, token, with_key)) {
         visit(token);
     }
 }
