@@ -15,10 +15,10 @@ namespace {
 const QRegularExpression& place_pattern()
 {
     static const QRegularExpression pattern(
-        QStringLiteral(R"(\.(?<ext>pdf|docx?|xlsx?)[*_`'"’»]*\h*,\h*(?:)"
+        QStringLiteral(R"(\.(?<ext>pdf|docx?|xlsx?)[*_`'"’»]*\h*,\h*[*_`]*\h*(?:)"
                        R"((?:pag(?:ina|ine|g)?\.?)\h*(?<pages>\d{1,6}(?:\h*[-–]\h*\d{1,6})?)"
                        R"((?:(?:\h*,\h*|\h+e\h+)\d{1,6}(?:\h*[-–]\h*\d{1,6})?)*)(?!\d)|)"
-                       R"(sezione\b\h*:?\h*(?<section>'[^'\n]+'|"[^"\n]+"|[^\n\]\)|;]+)|)"
+                       R"(sezione\b\h*:?\h*(?<section>[^\n\]|;]+)|)"
                        R"(foglio\b\h*:?\h*(?<sheet>'[^'\n]+'|"[^"\n]+"|[^\n\]\)|;,]+))"
                        R"((?:\h*,\h*riga\h*(?<row>\d{1,7}))?))"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
@@ -31,7 +31,51 @@ const QRegularExpression& page_range_pattern()
     return pattern;
 }
 
-QString folded(QStringView text) { return text.trimmed().toString().toCaseFolded(); }
+// Names compare without case and in composed form: names from some file systems and archives
+// come decomposed.
+QString folded(QStringView text)
+{
+    return text.trimmed().toString().normalized(QString::NormalizationForm_C).toCaseFolded();
+}
+
+bool is_quote(QChar c)
+{
+    return c == u'\'' || c == u'"' || c == u'\u2018' || c == u'\u2019' || c == u'\u201C' || c == u'\u201D'
+           || c == u'\u00AB' || c == u'\u00BB';
+}
+
+// The length of the start of `text` that reads as `name` (folded) and ends a word, or -1. The
+// text may spell the name in another Unicode form, and so in more or fewer characters.
+qsizetype prefix_reading(QStringView text, const QString& name)
+{
+    const qsizetype longest = std::min(text.size(), 2 * name.size() + 2);
+    for (qsizetype length = std::max<qsizetype>(1, name.size() / 2); length <= longest; ++length) {
+        if (length < text.size() && (text[length].isLetterOrNumber() || text[length].isMark())) {
+            continue;
+        }
+        if (folded(text.left(length)) == name) {
+            return length;
+        }
+    }
+    return -1;
+}
+
+// Likewise for the end of `text`, which must start a word.
+qsizetype suffix_reading(QStringView text, const QString& name)
+{
+    const qsizetype longest = std::min(text.size(), 2 * name.size() + 2);
+    for (qsizetype length = std::max<qsizetype>(1, name.size() / 2); length <= longest; ++length) {
+        const qsizetype start = text.size() - length;
+        if (start > 0 && (text[start - 1].isLetterOrNumber() || text[start - 1] == u'-' || text[start - 1] == u'_'
+                          || text[start - 1] == u'.' || text[start].isMark() || text[start].isSpace())) {
+            continue;
+        }
+        if (folded(text.mid(start)) == name) {
+            return length;
+        }
+    }
+    return -1;
+}
 
 bool is_line_break(QChar c)
 {
@@ -44,12 +88,6 @@ bool is_wrapping(QChar c)
 {
     return c == u'*' || c == u'_' || c == u'`' || c == u'\'' || c == u'"' || c == u'\u2019' || c == u'\u201C'
            || c == u'\u201D' || c == u'\u00AB' || c == u'\u00BB';
-}
-
-// Whether a name may start right after this character (and not inside a longer name).
-bool starts_a_name_after(QChar c)
-{
-    return !c.isLetterOrNumber() && c != u'-' && c != u'_' && c != u'.';
 }
 
 QStringView unwrapped(QStringView text)
@@ -132,7 +170,9 @@ QString Citation::place() const
 
 Sources::Sources(std::vector<Document> documents) : documents_(std::move(documents))
 {
+    std::vector<QStringView> texts;
     for (const Document& document : documents_) {
+        texts.emplace_back(document.text);
         folded_names_.push_back(folded(document.filename));
         Places places;
         const QString of = QStringLiteral(" DI ") + document.filename + QStringLiteral(" ---");
@@ -152,13 +192,13 @@ Sources::Sources(std::vector<Document> documents) : documents_(std::move(documen
                 }
             } else if (const auto heading = between(line, u"--- SEZIONE: '", in)) {
                 if (!places.sections.empty()) {
-                    places.sections.back().second.end = start;
+                    places.sections.back().range.end = start;
                 }
-                places.sections.emplace_back(folded(*heading), Range{start, document.text.size()});
+                places.sections.push_back({folded(*heading), heading->toString(), Range{start, document.text.size()}});
             } else if (!intro && places.sections.empty() && line.startsWith(intro_prefix)) {
                 intro = true;
             } else if (const auto name = between(line, u"--- INIZIO FOGLIO EXCEL: '", in)) {
-                places.sheets.push_back({folded(*name), Range{start, document.text.size()}, {}});
+                places.sheets.push_back({folded(*name), name->toString(), Range{start, document.text.size()}, {}});
                 sheet = &places.sheets.back();
             } else if (between(line, u"--- FINE FOGLIO EXCEL: '", in) && sheet != nullptr) {
                 sheet->range.end = next;
@@ -172,12 +212,27 @@ Sources::Sources(std::vector<Document> documents) : documents_(std::move(documen
         });
         // Paragraphs before the first heading carry this section name in their prefixes.
         if (intro) {
-            const qsizetype end = places.sections.empty() ? document.text.size() : places.sections.front().second.begin;
-            places.sections.emplace(places.sections.begin(),
-                                    folded(u"Introduzione/Inizio Documento"), Range{0, end});
+            const qsizetype end = places.sections.empty() ? document.text.size() : places.sections.front().range.begin;
+            const QString name = QStringLiteral("Introduzione/Inizio Documento");
+            places.sections.insert(places.sections.begin(), {folded(name), name, Range{0, end}});
         }
+        std::vector<Range> ranges;
+        for (const auto& [page, range] : places.pages) {
+            ranges.push_back(range);
+        }
+        for (const Places::Sheet& sheet : places.sheets) {
+            for (const auto& [row, range] : sheet.rows) {
+                ranges.push_back(range);
+            }
+        }
+        for (const Section& section : places.sections) {
+            ranges.push_back(section.range);
+        }
+        std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) { return a.begin < b.begin; });
+        place_ranges_.push_back(std::move(ranges));
         places_.push_back(std::move(places));
     }
+    index_ = std::make_shared<const TextIndex>(texts);
 }
 
 int Sources::document_named(const QString& folded_filename) const
@@ -185,6 +240,34 @@ int Sources::document_named(const QString& folded_filename) const
     const auto found = std::find(folded_names_.begin(), folded_names_.end(), folded_filename);
     return found == folded_names_.end() ? -1 : static_cast<int>(std::distance(folded_names_.begin(), found));
 }
+
+namespace {
+
+// Where a file name that ends at `name_end` starts, looking back no further than `floor`: to a
+// bracket or punctuation mark that no bracket of the name itself closes, else to the line's start.
+qsizetype unknown_name_start(QStringView text, qsizetype floor, qsizetype name_end, bool& bracketed)
+{
+    qsizetype stop = name_end;
+    int depth = 0;
+    while (stop > floor) {
+        const QChar c = text[stop - 1];
+        if (c == u')' || c == u']') {
+            ++depth;
+        } else if ((c == u'(' || c == u'[') && depth > 0) {
+            --depth;
+        } else if (QStringView(u"[(|;:,").contains(c)) {
+            break;
+        }
+        --stop;
+    }
+    bracketed = stop > floor && QStringView(u"[(|").contains(text[stop - 1]);
+    while (stop < name_end && (text[stop].isSpace() || is_wrapping(text[stop]))) {
+        ++stop;
+    }
+    return stop;
+}
+
+}  // namespace
 
 std::vector<Citation> Sources::find(QStringView shown) const
 {
@@ -198,39 +281,31 @@ std::vector<Citation> Sources::find(QStringView shown) const
     const QStringView text(normalised);
     std::vector<Citation> found;
     qsizetype previous_end = 0;
-    auto matches = place_pattern().globalMatch(text);
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
+    // A section's name may run to the end of its line: the search goes on where the citation ends.
+    for (QRegularExpressionMatch match = place_pattern().match(text); match.hasMatch();
+         match = place_pattern().match(text, previous_end)) {
         const qsizetype name_end = match.capturedEnd(u"ext");
         const qsizetype floor = std::max(previous_end, line_start(text, match.capturedStart()));
 
         Citation citation;
-        // The name runs back to a bracket or a punctuation mark, or else to the start of the line.
-        qsizetype stop = name_end;
-        while (stop > floor && !QStringView(u"[(|;:,").contains(text[stop - 1])) {
-            --stop;
-        }
-        const bool bracketed = stop > floor && QStringView(u"[(|").contains(text[stop - 1]);
-        while (stop < name_end && (text[stop].isSpace() || is_wrapping(text[stop]))) {
-            ++stop;
-        }
+        bool bracketed = false;
+        const qsizetype stop = unknown_name_start(text, floor, name_end, bracketed);
+        // A loaded document's name ending here, the longest, is the name: it may hold brackets,
+        // and outside brackets words of the sentence may come before it.
         qsizetype name_start = -1;
-        const QString candidate = text.mid(stop, name_end - stop).toString().toCaseFolded();
+        const QStringView before = text.mid(floor, name_end - floor);
         for (std::size_t index = 0; index < documents_.size(); ++index) {
-            const qsizetype length = documents_[index].filename.size();
+            const qsizetype length = suffix_reading(before, folded_names_[index]);
+            if (length < 0) {
+                continue;
+            }
             const qsizetype start = name_end - length;
-            // Outside brackets the name may be preceded by words of the sentence: a loaded
-            // document's name ending here, the longest, is taken.
-            const bool exact = candidate == folded_names_[index];
-            const bool suffix = !bracketed && start >= stop && (name_start < 0 || start < name_start)
-                                && (start == 0 || starts_a_name_after(text[start - 1]))
-                                && text.mid(start, length).toString().toCaseFolded() == folded_names_[index];
-            if (exact || suffix) {
-                name_start = exact ? stop : start;
+            // Inside a bracket the name is the bracket's whole text, not a loaded name it ends with.
+            const bool whole = start <= stop;
+            const bool inside = start > stop && !bracketed;
+            if ((whole || inside) && (name_start < 0 || start < name_start)) {
+                name_start = start;
                 citation.filename = documents_[index].filename;
-                if (exact) {
-                    break;
-                }
             }
         }
         if (name_start < 0) {
@@ -256,46 +331,17 @@ std::vector<Citation> Sources::find(QStringView shown) const
                 const int last = range.hasCaptured(2) ? range.capturedView(2).toInt() : first;
                 citation.pages.emplace_back(first, last);
             }
+        } else if (match.hasCaptured(u"section")) {
+            citation.kind = Citation::Kind::section;
+            read_section(citation, text, match.capturedStart(u"section"), match.capturedEnd(u"section"));
         } else {
-            const bool is_section = match.hasCaptured(u"section");
-            citation.kind = is_section ? Citation::Kind::section : Citation::Kind::sheet;
-            const QStringView captured = match.capturedView(is_section ? u"section" : u"sheet");
-            const qsizetype captured_start = match.capturedStart(is_section ? u"section" : u"sheet");
-            const bool quoted = captured.startsWith(u'\'') || captured.startsWith(u'"');
-            if (quoted || !is_section) {
-                citation.section = unwrapped(captured).toString();
-            } else {
-                citation.section = unwrapped(captured).toString();
-                citation.end = captured_start + captured.size();
-                // Unquoted, a section name runs to the end of the bracket or line: the longest heading
-                // of the cited document that starts it is the name; else the name ends at a comma or
-                // full stop.
-                const int document = document_named(folded(citation.filename));
-                const QString candidate = citation.section.toCaseFolded();
-                qsizetype best = -1;
-                if (document >= 0) {
-                    for (const auto& [name, range] : places_[static_cast<std::size_t>(document)].sections) {
-                        if (name.size() > best && candidate.startsWith(name)
-                            && (candidate.size() == name.size() || !candidate[name.size()].isLetterOrNumber())) {
-                            best = name.size();
-                        }
-                    }
-                }
-                if (best < 0) {
-                    static const QRegularExpression name_end_pattern(QStringLiteral(R"(,|\.(?:\s|$)|\h-\h)"));
-                    const qsizetype cut = citation.section.indexOf(name_end_pattern);
-                    best = cut < 0 ? citation.section.size() : cut;
-                }
-                const QStringView kept = unwrapped(QStringView(citation.section).left(best));
-                const qsizetype offset = captured.indexOf(kept);
-                if (offset >= 0) {
-                    citation.end = captured_start + offset + kept.size();
-                }
-                citation.section = kept.toString();
-            }
-            if (!is_section && match.hasCaptured(u"row")) {
+            citation.kind = Citation::Kind::sheet;
+            const QStringView captured = match.capturedView(u"sheet");
+            const qsizetype captured_start = match.capturedStart(u"sheet");
+            citation.section = unwrapped(captured).toString();
+            if (match.hasCaptured(u"row")) {
                 citation.row = match.capturedView(u"row").toInt();
-            } else if (!is_section) {
+            } else {
                 citation.end = captured_start + captured.size();
                 while (citation.end > captured_start && text[citation.end - 1].isSpace()) {
                     --citation.end;
@@ -303,10 +349,62 @@ std::vector<Citation> Sources::find(QStringView shown) const
             }
         }
         check(citation);
-        previous_end = citation.end;
+        previous_end = std::max(citation.end, name_end);
         found.push_back(std::move(citation));
     }
     return found;
+}
+
+void Sources::read_section(Citation& citation, QStringView text, qsizetype start, qsizetype end) const
+{
+    // The text after "Sezione" runs to the end of the bracket or line. Its start, past a quote,
+    // is read as the longest heading of the cited document it begins with (headings may hold
+    // apostrophes, commas and brackets); failing that, a quoted name runs to its last closing
+    // quote, an unquoted one to a comma, a full stop or a dash.
+    qsizetype body = start;
+    QChar quote;
+    while (body < end && (text[body].isSpace() || is_wrapping(text[body]))) {
+        if (is_quote(text[body])) {
+            quote = text[body];
+        }
+        ++body;
+    }
+    const QStringView rest = text.mid(body, end - body);
+    qsizetype length = -1;
+    if (const int document = document_named(folded(citation.filename)); document >= 0) {
+        for (const Section& section : places_[static_cast<std::size_t>(document)].sections) {
+            length = std::max(length, prefix_reading(rest, section.folded_name));
+        }
+    }
+    if (length < 0 && !quote.isNull()) {
+        qsizetype close = rest.size();
+        while (close > 0 && !(is_quote(rest[close - 1]) && (rest[close - 1] == quote || quote != u'\''))) {
+            --close;
+        }
+        length = close > 1 ? close - 1 : -1;
+    }
+    if (length < 0) {
+        static const QRegularExpression name_end_pattern(QStringLiteral(R"(,|\.(?:\s|$)|\h-\h)"));
+        const qsizetype cut = rest.toString().indexOf(name_end_pattern);
+        length = cut < 0 ? rest.size() : cut;
+        // A bracket that the name does not open closes the citation around it.
+        int depth = 0;
+        for (qsizetype i = 0; i < length; ++i) {
+            if (rest[i] == u'(') {
+                ++depth;
+            } else if (rest[i] == u')' && --depth < 0) {
+                length = i;
+                break;
+            }
+        }
+    }
+    const QStringView name = unwrapped(rest.left(length));
+    citation.section = name.toString();
+    qsizetype after = body + (name.isEmpty() ? 0 : rest.indexOf(name) + name.size());
+    while (after < end && is_wrapping(text[after]) && after < body + length + 2) {
+        ++after;
+    }
+    citation.end = after;
 }
 
 void Sources::check(Citation& citation) const
@@ -331,9 +429,9 @@ void Sources::check(Citation& citation) const
         break;
     case Citation::Kind::section: {
         const QString name = folded(citation.section);
-        for (const auto& [heading, range] : places.sections) {
-            if (heading == name) {
-                source = range;
+        for (const Section& section : places.sections) {
+            if (section.folded_name == name) {
+                source = section.range;
                 break;
             }
         }
@@ -361,6 +459,82 @@ void Sources::check(Citation& citation) const
         citation.source = *source;
         citation.filename = documents_[static_cast<std::size_t>(document)].filename;
     }
+}
+
+std::vector<Range> Sources::neighbours(const Citation& citation) const
+{
+    std::vector<Range> found;
+    if (!citation.verified) {
+        return found;
+    }
+    const Places& places = places_[static_cast<std::size_t>(citation.document)];
+    const auto around = [&](const auto& ordered, auto range_of) {
+        for (auto it = ordered.begin(); it != ordered.end(); ++it) {
+            const Range range = range_of(*it);
+            if (range.begin == citation.source.begin) {
+                if (it != ordered.begin()) {
+                    found.push_back(range_of(*std::prev(it)));
+                }
+            }
+            if (range.end == citation.source.end && std::next(it) != ordered.end()) {
+                found.push_back(range_of(*std::next(it)));
+            }
+        }
+    };
+    switch (citation.kind) {
+    case Citation::Kind::pages:
+        around(places.pages, [](const auto& page) { return page.second; });
+        break;
+    case Citation::Kind::section:
+        around(places.sections, [](const Section& section) { return section.range; });
+        break;
+    case Citation::Kind::sheet:
+        for (const Places::Sheet& sheet : places.sheets) {
+            if (citation.row > 0 && sheet.rows.contains(citation.row)) {
+                around(sheet.rows, [](const auto& row) { return row.second; });
+            }
+        }
+        break;
+    }
+    return found;
+}
+
+QString Sources::place_at(int document, qsizetype position) const
+{
+    const Places& places = places_.at(static_cast<std::size_t>(document));
+    for (const auto& [page, range] : places.pages) {
+        if (position >= range.begin && position < range.end) {
+            return QStringLiteral("Pag. %1").arg(page);
+        }
+    }
+    for (const Places::Sheet& sheet : places.sheets) {
+        if (position < sheet.range.begin || position >= sheet.range.end) {
+            continue;
+        }
+        for (const auto& [row, range] : sheet.rows) {
+            if (position >= range.begin && position < range.end) {
+                return QStringLiteral("Foglio: %1, Riga %2").arg(sheet.name).arg(row);
+            }
+        }
+        return QStringLiteral("Foglio: ") + sheet.name;
+    }
+    for (const Section& section : places.sections) {
+        if (position >= section.range.begin && position < section.range.end) {
+            return QStringLiteral("Sezione: ") + section.name;
+        }
+    }
+    return {};
+}
+
+Range Sources::place_range(int document, qsizetype position) const
+{
+    const std::vector<Range>& ranges = place_ranges_.at(static_cast<std::size_t>(document));
+    auto after = std::upper_bound(ranges.begin(), ranges.end(), position,
+                                  [](qsizetype at, const Range& range) { return at < range.begin; });
+    if (after != ranges.begin() && position < std::prev(after)->end) {
+        return *std::prev(after);
+    }
+    return Range{0, documents_.at(static_cast<std::size_t>(document)).text.size()};
 }
 
 Counts count(const std::vector<Citation>& citations)

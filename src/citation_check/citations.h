@@ -1,11 +1,14 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include <QString>
 #include <QStringView>
+
+#include "citation_check/text_index.h"
 
 // The places an answer cites (a file with a page, pages, a section or a sheet row) and whether each
 // exists in the extracted text of the loaded documents. Positions are QString positions, so that
@@ -59,12 +62,28 @@ public:
     // Every citation in the text, in text order, each checked against the documents.
     std::vector<Citation> find(QStringView text) const;
 
+    // The documents' words, read when the sources were made.
+    const TextIndex& index() const { return *index_; }
+    // The places beside a verified citation's: the pages just before and after it, the sections
+    // or rows before and after.
+    std::vector<Range> neighbours(const Citation& citation) const;
+    // The place of a document that holds a position, as a citation names it: "Pag. 15".
+    QString place_at(int document, qsizetype position) const;
+    // The page, row or section of a document that holds a position; the whole text when none does.
+    Range place_range(int document, qsizetype position) const;
+
 private:
+    struct Section {
+        QString folded_name;
+        QString name;
+        Range range;
+    };
     struct Places {
         std::map<int, Range> pages;
-        std::vector<std::pair<QString, Range>> sections;  // folded name, in text order
+        std::vector<Section> sections;  // in text order
         struct Sheet {
             QString folded_name;
+            QString name;
             Range range;
             std::map<int, Range> rows;
         };
@@ -73,10 +92,13 @@ private:
 
     int document_named(const QString& folded_filename) const;
     void check(Citation& citation) const;
+    void read_section(Citation& citation, QStringView text, qsizetype start, qsizetype end) const;
 
     std::vector<Document> documents_;
     std::vector<QString> folded_names_;
     std::vector<Places> places_;
+    std::vector<std::vector<Range>> place_ranges_;  // of each document, in text order
+    std::shared_ptr<const TextIndex> index_ = std::make_shared<const TextIndex>();
 };
 
 Counts count(const std::vector<Citation>& citations);

@@ -127,7 +127,9 @@ private slots:
         QVERIFY(!pane->document()->toRawText().contains(u'|'));
 
         QVERIFY(pane->citation_summary()->isVisible());
-        QCOMPARE(pane->citation_summary()->text(), QStringLiteral("Citazioni: 2 verificate, 2 non trovate"));
+        // The claims follow the answer: only the ramipril row holds an item, which its page confirms.
+        QTRY_COMPARE(pane->citation_summary()->text(),
+                     QStringLiteral("Citazioni: 2 verificate, 2 non trovate · Affermazioni: 1 confermate, 0 da controllare"));
 
         const auto& linked = pane->linked_citations();
         QCOMPARE(linked.size(), size_t(4));
@@ -188,6 +190,76 @@ private slots:
                      QStringLiteral("Fonte: Dati.xlsx, Foglio: Foglio1, Riga 1"));
         QCOMPARE(source->textCursor().selectedText(), QStringLiteral("[Riga 1]: PARADIGM-HF\u2029"));
         QCOMPARE(bar.count_lbl->text(), QString());
+    }
+
+    void a_claim_to_check_is_marked_and_its_items_lead_to_their_places()
+    {
+        run_trials(fake_gemini::text_answer("Il ramipril 20 mg è indicato [Linee guida ESC è.pdf, Pag. 2].\n\n"
+                                            "Il ramipril 10 mg si usa [Linee guida ESC è.pdf, Pag. 3].\n"));
+        TextPane* pane = window().trials_textbox;
+        QTRY_COMPARE(pane->citation_summary()->text(),
+                     QStringLiteral("Citazioni: 2 verificate, 0 non trovate · Affermazioni: 0 confermate, 2 da controllare"));
+        const auto linked = pane->linked_citations();
+        const QString at_page_2 = QStringLiteral(": non nella pagina citata; trovato in ") + pdf_name + ", Pag. 2";
+        const QStringList tooltips{
+            QStringLiteral("Affermazione da controllare:\n20 mg: non trovato nei documenti caricati"),
+            QStringLiteral("Affermazione da controllare:\nramipril") + at_page_2 + "\n10 mg" + at_page_2};
+        for (std::size_t i = 0; i < linked.size(); ++i) {
+            const QTextCharFormat format = format_of(pane, linked[i]);
+            QVERIFY(format.isAnchor());
+            QCOMPARE(format.foreground().color(), theme::warning);
+            QCOMPARE(format.underlineStyle(), QTextCharFormat::DotLine);
+            QCOMPARE(format.toolTip(), tooltips[static_cast<qsizetype>(i)]);
+        }
+
+        // The cited page with what it confirms marked, and what it lacks listed.
+        click_citation(pane, linked[0]);
+        QTRY_VERIFY(window().source_view_window != nullptr && window().source_view_window->isVisible());
+        const auto* source = qobject_cast<QPlainTextEdit*>(window().source_view_text->view());
+        QVERIFY(source != nullptr);
+        const auto marked = [&] {
+            QStringList texts;
+            for (const QTextEdit::ExtraSelection& selection : source->extraSelections()) {
+                if (selection.format.background().color() == theme::confirmed_item_background) {
+                    texts << selection.cursor.selectedText();
+                }
+            }
+            return texts;
+        };
+        QCOMPARE(marked(), QStringList{QStringLiteral("Ramipril")});
+        QVERIFY(window().source_view_items_lbl->isVisible());
+        QVERIFY(window().source_view_items_lbl->text().contains(QStringLiteral("20 mg: non trovato nei documenti caricati")));
+
+        // An item found elsewhere is a link to its place.
+        click_citation(pane, linked[1]);
+        QTRY_COMPARE(window().source_view_window->windowTitle(), QStringLiteral("Fonte: ") + pdf_name + ", Pag. 3");
+        QVERIFY(marked().isEmpty());
+        const QRegularExpressionMatch link =
+            QRegularExpression(QStringLiteral("href=\"([^\"]+)\"")).match(window().source_view_items_lbl->text());
+        QVERIFY(link.hasMatch());
+        emit window().source_view_items_lbl->linkActivated(link.captured(1));
+        QCOMPARE(window().source_view_window->windowTitle(), QStringLiteral("Fonte: ") + pdf_name + ", Pag. 2");
+        QCOMPARE(source->textCursor().selectedText(), QStringLiteral("Ramipril"));
+        QCOMPARE(marked(), QStringList{QStringLiteral("Ramipril")});
+    }
+
+    // The marks of an answer belong to its document: a shorter answer after it gets none of them.
+    void a_new_answer_starts_with_no_marks()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QTextCursor::setPosition")));
+        run_trials(fake_gemini::text_answer((QString(400, u'x') + u' ' + answer).toStdString()));
+        TextPane* pane = window().trials_textbox;
+        QCOMPARE(pane->linked_citations().size(), size_t(4));
+        run_trials(fake_gemini::text_answer("Breve risposta senza fonti."));
+        QVERIFY(pane->linked_citations().empty());
+        QTextCursor cursor(pane->document());
+        for (int position = 1; position < pane->document()->characterCount(); ++position) {
+            cursor.setPosition(position);
+            QVERIFY(!cursor.charFormat().isAnchor());
+        }
+        QVERIFY(pane->citation_summary()->isHidden());
+        QTest::qWait(400);
+        QVERIFY(pane->checked_claims().empty());
     }
 
     void the_raw_view_shows_the_answer_as_sent_and_the_find_bar_searches_what_is_shown()
@@ -274,7 +346,9 @@ private slots:
                                       + QString(50, u'-') + u'\n'));
         QVERIFY(chat->document()->toPlainText().contains(QStringLiteral("[IA]: Sì, 10 mg [")));
         QVERIFY(chat->document()->toPlainText().contains(QStringLiteral("[Utente]: Dose?")));
-        QCOMPARE(chat->citation_summary()->text(), QStringLiteral("Citazioni: 1 verificate, 0 non trovate"));
+        // The dose is on the page before the one cited.
+        QTRY_COMPARE(chat->citation_summary()->text(),
+                     QStringLiteral("Citazioni: 1 verificate, 0 non trovate · Affermazioni: 0 confermate, 1 da controllare"));
         QCOMPARE(chat->linked_citations().size(), size_t(1));
 
         window().raw_view_checkboxes.at(chat)->click();

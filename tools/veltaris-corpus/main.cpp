@@ -1,24 +1,29 @@
 // veltaris-corpus: prints the corpus that the program would send for the given documents, or with
-// --json their records (without the text). Scanned pages are read off their image unless
-// --no-ocr is given. On an extraction error, prints its message on
-// standard error and exits with status 1.
+// --json their records (without the text), or with --check-answer the check of an answer's
+// citations and claims against them. Scanned pages are read off their image unless --no-ocr is
+// given. On an extraction error, prints its message on standard error and exits with status 1.
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "check_answer.h"
 #include "document_processor/document_processor.h"
 
 namespace {
 
 constexpr std::string_view usage =
     "Uso: veltaris-corpus [--json] [--no-ocr] [--] FILE...\n"
+    "     veltaris-corpus --check-answer RISPOSTA.md [--no-ocr] [--] FILE...\n"
     "Stampa il corpus estratto dai documenti (PDF, DOCX, XLSX) nell'ordine dato;\n"
-    "con --json stampa invece i record dei documenti, senza il testo.\n"
+    "con --json stampa invece i record dei documenti, senza il testo;\n"
+    "con --check-answer stampa in JSON la verifica delle citazioni e delle affermazioni\n"
+    "della risposta (Markdown UTF-8) sui documenti.\n"
     "Le pagine scansionate sono lette con l'OCR, tranne con --no-ocr.\n";
 
 std::string records_json(const std::vector<document_processor::DocumentStats>& records)
@@ -61,6 +66,7 @@ bool write_corpus(const std::vector<document_processor::DocumentStats>& records)
 int main(int argc, char** argv)
 {
     bool json = false;
+    std::optional<std::string> answer;
     document_processor::ExtractionOptions options;
     bool options_done = false;
     std::vector<std::string> paths;
@@ -68,6 +74,12 @@ int main(int argc, char** argv)
         const std::string_view argument = argv[i];
         if (!options_done && argument == "--json") {
             json = true;
+        } else if (!options_done && argument == "--check-answer") {
+            if (i + 1 >= argc) {
+                std::cerr << "veltaris-corpus: --check-answer vuole il file della risposta\n" << usage;
+                return 2;
+            }
+            answer = argv[++i];
         } else if (!options_done && argument == "--no-ocr") {
             options.ocr = false;
         } else if (!options_done && argument == "--") {
@@ -83,6 +95,9 @@ int main(int argc, char** argv)
         }
     }
 
+    if (answer) {
+        return check_answer(*answer, paths, options);
+    }
     try {
         const auto records = document_processor::read_documents(paths, options);
         const bool written = json ? write_out(records_json(records)) : write_corpus(records);

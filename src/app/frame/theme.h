@@ -25,6 +25,8 @@ inline const QColor progress_trough{0x4A, 0x4D, 0x50};
 // Citations in answers: found in the loaded documents, or not.
 inline const QColor link{0x64, 0xB5, 0xF6};
 inline const QColor warning{0xFF, 0xB7, 0x4D};
+// In the source view, the items of a claim that its cited place confirms.
+inline const QColor confirmed_item_background{0x2E, 0x7D, 0x32};
 
 // Fusion style, dark palette, default button colours.
 void apply(QApplication& application);

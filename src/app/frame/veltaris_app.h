@@ -17,6 +17,7 @@
 #include "app/answers/chat_log.h"
 #include "app/documents/document_state.h"
 #include "citation_check/citations.h"
+#include "citation_check/claims.h"
 #include "app/widgets/search_state.h"
 #include "config_manager/config_manager.h"
 #include "document_processor/document_stats.h"
@@ -83,7 +84,10 @@ public:
                                                   const std::vector<document_processor::DocumentStats>& others);
     void refresh_citation_sources();
     void use_citation_sources(citations::Sources sources);
-    void open_citation(const citations::Citation& citation);
+    // Shows the cited place in the source view, with the items its claim has there marked.
+    void open_citation(const citations::Citation& citation, const citations::Claim* claim = nullptr);
+    // Shows where an item of a claim was found instead.
+    void open_found_item(int document, citations::Range found, const QString& place);
 
     // Document sets and their loading.
     struct LocalTopic {
@@ -247,9 +251,12 @@ public:
     // Rendered answers: each answer pane's "Testo originale" box, the documents citations are
     // checked against, and the source view window of a cited place.
     std::map<TextPane*, QCheckBox*> raw_view_checkboxes;
-    citations::Sources citation_sources;
+    // Shared with the claim checks running in the background.
+    std::shared_ptr<const citations::Sources> citation_sources = std::make_shared<const citations::Sources>();
     QWidget* source_view_window = nullptr;
     QLabel* source_view_title_lbl = nullptr;
+    // The items of the shown claim that its place does not confirm, each linked to where it is.
+    QLabel* source_view_items_lbl = nullptr;
     TextPane* source_view_text = nullptr;
 
     // Usage monitor.

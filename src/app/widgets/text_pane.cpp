@@ -10,9 +10,11 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/frame/background.h"
 #include "app/frame/texts.h"
 #include "app/frame/theme.h"
 
@@ -24,6 +26,41 @@ const QColor active_match_background(0xFF, 0x8F, 0x00);
 const QColor active_match_foreground(Qt::white);
 
 const QString citation_scheme = QStringLiteral("veltaris-cite");
+
+// How long an answer must stay unchanged before its claims are checked: a streamed answer
+// changes many times a second.
+constexpr int claim_check_delay_ms = 250;
+
+QString place_named(const citations::Sources& sources, const citations::ItemCheck& item)
+{
+    return sources.documents()[static_cast<std::size_t>(item.document)].filename + QStringLiteral(", ") + item.place;
+}
+
+// The items of a claim that its cited place does not confirm, and where each was found.
+QString claim_tooltip(const citations::Sources& sources, const citations::Claim& claim)
+{
+    QStringList lines{QString::fromUtf8(texts::claim_to_check)};
+    const bool pages = claim.citation.kind == citations::Citation::Kind::pages;
+    for (const citations::ItemCheck& item : claim.items) {
+        if (item.verdict == citations::ItemCheck::Verdict::confirmed) {
+            continue;
+        }
+        if (item.document < 0 || static_cast<std::size_t>(item.document) >= sources.documents().size()) {
+            lines << QString::fromUtf8(texts::item_not_found).arg(item.item.text);
+        } else {
+            lines << QString::fromUtf8(pages ? texts::item_not_on_cited_page : texts::item_not_at_cited_place)
+                         .arg(item.item.text, place_named(sources, item));
+        }
+    }
+    return lines.join(u'\n');
+}
+
+// Whether two readings of one answer found the same citation: the raw Markdown and the view.
+bool same_citation(const citations::Citation& a, const citations::Citation& b)
+{
+    return a.verified == b.verified && a.place() == b.place()
+           && a.filename.trimmed().toCaseFolded() == b.filename.trimmed().toCaseFolded();
+}
 
 // The selections of the highlights between two document positions.
 QList<QTextEdit::ExtraSelection> selections_between(QTextDocument* document, const std::vector<int>& starts,
@@ -106,6 +143,12 @@ TextPane::TextPane(QWidget* parent) : QWidget(parent)
     summary_->hide();
     layout->addWidget(summary_);
 
+    posts_ = std::make_shared<PostingGate>();
+    claim_timer_ = new QTimer(this);
+    claim_timer_->setSingleShot(true);
+    claim_timer_->setInterval(claim_check_delay_ms);
+    connect(claim_timer_, &QTimer::timeout, this, [this] { check_claims(); });
+
     for (QAbstractScrollArea* view : {static_cast<QAbstractScrollArea*>(plain_),
                                       static_cast<QAbstractScrollArea*>(rendered_)}) {
         connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { refresh_visible_highlights(); });
@@ -114,9 +157,14 @@ TextPane::TextPane(QWidget* parent) : QWidget(parent)
         bool ok = false;
         const auto index = static_cast<std::size_t>(url.path().toInt(&ok));
         if (url.scheme() == citation_scheme && ok && index < linked_.size() && linked_[index].verified && on_citation) {
-            on_citation(linked_[index]);
+            on_citation(linked_[index], index < claims_.size() ? &claims_[index] : nullptr);
         }
     });
+}
+
+TextPane::~TextPane()
+{
+    posts_->close();
 }
 
 void TextPane::set_text(const QString& text)
@@ -158,9 +206,9 @@ bool TextPane::shows_plain() const
     return stack_->currentWidget() == plain_;
 }
 
-void TextPane::set_sources(const citations::Sources* sources)
+void TextPane::set_sources(std::shared_ptr<const citations::Sources> sources)
 {
-    sources_ = sources;
+    sources_ = std::move(sources);
     if (shows_rendered()) {
         mark_citations();
     }
@@ -194,6 +242,7 @@ bool TextPane::isReadOnly() const
 
 void TextPane::show_content()
 {
+    marks_.clear();
     clear_highlights();
     if (holds_answer() && !raw_view_ && text_.size() <= render_limit_) {
         render_answers();
@@ -204,6 +253,7 @@ void TextPane::show_content()
     } else {
         rendering_.reset();
         linked_.clear();
+        forget_claims();
         show_plain();
         stack_->setCurrentWidget(plain_);
         setFocusProxy(plain_);
@@ -236,15 +286,18 @@ void TextPane::render_answers()
     document->setDefaultFont(rendered_->font());
     rendering_ = std::make_unique<PieceRendering>(document);
     rendering_->show(pieces_);
-    // The view deletes the document it showed before, which it owns, and with it its links.
+    // The view deletes the document it showed before, which it owns, and with it its links. The new
+    // one has no marks: the positions of the old one's must not be applied to it.
     rendered_->setDocument(document);
     linked_.clear();
+    forget_claims();
     mark_citations();
 }
 
 void TextPane::mark_citations(int from)
 {
     static const citations::Sources no_documents;
+    forget_claims();
     QTextDocument* document = rendered_->document();
     // The citations before `from` keep their links; the text from there on is new.
     const auto first_changed = std::find_if(linked_.begin(), linked_.end(), [from](const citations::Citation& citation) {
@@ -293,6 +346,82 @@ void TextPane::mark_citations(int from)
         cursor.setPosition(static_cast<int>(citation.end), QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(link);
     }
+    if (sources_ != nullptr && !linked_.empty()) {
+        claim_timer_->start();
+    }
+}
+
+void TextPane::forget_claims()
+{
+    claims_.clear();
+    ++claims_generation_;
+    claim_timer_->stop();
+}
+
+void TextPane::check_claims()
+{
+    if (!shows_rendered() || linked_.empty() || sources_ == nullptr) {
+        return;
+    }
+    std::vector<QString> answers;
+    for (const Piece& piece : pieces_) {
+        if (piece.answer) {
+            answers.push_back(piece.text);
+        }
+    }
+    // Read on the answers as sent: a table row is one line there, and one claim.
+    run_in_background(
+        this, posts_,
+        [sources = sources_, answers = std::move(answers)] {
+            std::vector<citations::Claim> claims;
+            for (const QString& answer : answers) {
+                std::vector<citations::Claim> of_answer = citations::check_claims(*sources, answer);
+                std::move(of_answer.begin(), of_answer.end(), std::back_inserter(claims));
+            }
+            return claims;
+        },
+        [this, generation = claims_generation_](std::vector<citations::Claim> claims) {
+            if (generation == claims_generation_) {
+                show_claims(std::move(claims));
+            }
+        });
+}
+
+void TextPane::show_claims(std::vector<citations::Claim> checked)
+{
+    // The view and the Markdown find the same citations in the same order, except where the
+    // rendering joins or drops some: each linked citation takes the next checked one that matches.
+    std::vector<citations::Claim> claims;
+    std::size_t next = 0;
+    for (const citations::Citation& citation : linked_) {
+        citations::Claim claim;
+        claim.citation = citation;
+        for (std::size_t k = next; k < checked.size() && k < next + 4; ++k) {
+            if (same_citation(checked[k].citation, citation)) {
+                claim = std::move(checked[k]);
+                claim.citation = citation;
+                next = k + 1;
+                break;
+            }
+        }
+        claims.push_back(std::move(claim));
+    }
+    claims_ = std::move(claims);
+    QTextCursor cursor(rendered_->document());
+    for (const citations::Claim& claim : claims_) {
+        if (claim.verdict != citations::Claim::Verdict::to_check) {
+            continue;
+        }
+        QTextCharFormat to_check;
+        to_check.setForeground(theme::warning);
+        to_check.setFontUnderline(true);
+        to_check.setUnderlineStyle(QTextCharFormat::DotLine);
+        to_check.setToolTip(claim_tooltip(*sources_, claim));
+        cursor.setPosition(static_cast<int>(claim.citation.begin));
+        cursor.setPosition(static_cast<int>(claim.citation.end), QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(to_check);
+    }
+    update_summary();
 }
 
 void TextPane::update_summary()
@@ -300,8 +429,10 @@ void TextPane::update_summary()
     static const citations::Sources no_documents;
     const auto last_answer =
         std::find_if(pieces_.rbegin(), pieces_.rend(), [](const Piece& piece) { return piece.answer; });
+    // Rendered, what is marked is counted; raw, what the last answer holds.
     const citations::Counts counts =
-        last_answer == pieces_.rend()
+        shows_rendered() ? citations::count(linked_)
+        : last_answer == pieces_.rend()
             ? citations::Counts{}
             : citations::count((sources_ != nullptr ? *sources_ : no_documents).find(last_answer->text));
     if (counts.verified + counts.not_found == 0) {
@@ -309,8 +440,18 @@ void TextPane::update_summary()
         summary_->clear();
         return;
     }
-    summary_->setText(QString::fromUtf8(texts::citation_summary).arg(counts.verified).arg(counts.not_found));
+    QString summary = QString::fromUtf8(texts::citation_summary).arg(counts.verified).arg(counts.not_found);
+    if (const citations::ClaimCounts claims = citations::count(claims_); claims.confirmed + claims.to_check > 0) {
+        summary += QString::fromUtf8(texts::claim_summary).arg(claims.confirmed).arg(claims.to_check);
+    }
+    summary_->setText(summary);
     summary_->show();
+}
+
+void TextPane::set_marks(std::vector<std::pair<int, int>> ranges)
+{
+    marks_ = std::move(ranges);
+    refresh_visible_highlights();
 }
 
 void TextPane::set_highlights(std::vector<int> starts, int length, int active)
@@ -384,15 +525,27 @@ void TextPane::refresh_visible_highlights()
 {
     const auto refresh = [this](auto* view, auto* other) {
         other->setExtraSelections({});
-        if (highlight_starts_.empty()) {
-            view->setExtraSelections({});
-            return;
+        QList<QTextEdit::ExtraSelection> selections;
+        const int last_position = view->document()->characterCount() - 1;
+        for (const auto& [begin, end] : marks_) {
+            QTextEdit::ExtraSelection mark;
+            mark.cursor = QTextCursor(view->document());
+            mark.cursor.setPosition(std::clamp(begin, 0, last_position));
+            mark.cursor.setPosition(std::clamp(end, 0, last_position), QTextCursor::KeepAnchor);
+            mark.format.setBackground(theme::confirmed_item_background);
+            mark.format.setForeground(Qt::white);
+            selections.append(mark);
         }
-        const int first_visible = view->cursorForPosition(QPoint(0, 0)).position();
-        const int last_visible =
-            view->cursorForPosition(QPoint(view->viewport()->width() - 1, view->viewport()->height() - 1)).position();
-        view->setExtraSelections(selections_between(view->document(), highlight_starts_, highlight_length_,
-                                                    active_highlight_, first_visible, last_visible));
+        if (!highlight_starts_.empty()) {
+            const int first_visible = view->cursorForPosition(QPoint(0, 0)).position();
+            const int last_visible = view->cursorForPosition(
+                                             QPoint(view->viewport()->width() - 1, view->viewport()->height() - 1))
+                                         .position();
+            // Later selections win: the search over the marks.
+            selections += selections_between(view->document(), highlight_starts_, highlight_length_,
+                                             active_highlight_, first_visible, last_visible);
+        }
+        view->setExtraSelections(selections);
     };
     if (shows_rendered()) {
         refresh(rendered_, plain_);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QColor>
@@ -10,7 +11,9 @@
 
 #include "app/answers/answer_document.h"
 #include "citation_check/citations.h"
+#include "citation_check/claims.h"
 
+class PostingGate;
 class QAbstractScrollArea;
 class QLabel;
 class QPlainTextEdit;
@@ -18,6 +21,7 @@ class QScrollBar;
 class QStackedWidget;
 class QTextBrowser;
 class QTextDocument;
+class QTimer;
 
 // A read-only text view that remembers the exact text the program last gave it (the views
 // normalise some characters, such as line separators and no-break spaces, and exports must not),
@@ -26,7 +30,9 @@ class QTextDocument;
 //
 // The program's own texts are shown plain. Model answers are shown rendered from their Markdown,
 // with each citation of a loaded document's page, section or row as a link, unless the raw view
-// is chosen; a line under the view then sums up the citations of the last answer.
+// is chosen; a line under the view then sums up the citations marked. Once the text has settled,
+// the claim beside each citation is checked in the background against the cited place, and the
+// citation of a claim to check is marked as such.
 class TextPane final : public QWidget {
 public:
     enum class Tag { none, search_match, active_match };
@@ -34,6 +40,9 @@ public:
     using Piece = TextPiece;
 
     explicit TextPane(QWidget* parent = nullptr);
+    ~TextPane() override;
+    TextPane(const TextPane&) = delete;
+    TextPane& operator=(const TextPane&) = delete;
 
     // The name a screen reader gives the pane, and both of its views.
     void set_accessible_name(const QString& name);
@@ -59,14 +68,19 @@ public:
     bool holds_answer() const;
     const std::vector<Piece>& pieces() const { return pieces_; }
 
-    // The loaded documents the citations are checked against; the pane keeps the pointer, and
-    // is told again whenever they change. Null when there are none.
-    void set_sources(const citations::Sources* sources);
+    // The loaded documents the citations are checked against; the pane is told again whenever
+    // they change. Null when there are none.
+    void set_sources(std::shared_ptr<const citations::Sources> sources);
     // The citations linked in the rendered view, in text order; positions are document positions.
     const std::vector<citations::Citation>& linked_citations() const { return linked_; }
-    // Called with a verified citation whose link was clicked.
-    std::function<void(const citations::Citation&)> on_citation;
+    // The claim of each linked citation, once checked; empty until then.
+    const std::vector<citations::Claim>& checked_claims() const { return claims_; }
+    // Called with a verified citation whose link was clicked, and its claim when checked.
+    std::function<void(const citations::Citation&, const citations::Claim*)> on_citation;
     QLabel* citation_summary() const { return summary_; }
+
+    // Ranges (document positions) shown as confirmed items, under the search highlights.
+    void set_marks(std::vector<std::pair<int, int>> ranges);
 
     // The document and the scroll area shown now (the plain or the rendered view).
     QTextDocument* document() const;
@@ -99,6 +113,9 @@ private:
     bool shows_plain() const;
     // Links the citations found from a document position on.
     void mark_citations(int from = 0);
+    void forget_claims();
+    void check_claims();
+    void show_claims(std::vector<citations::Claim> claims);
     void update_summary();
     // Only the highlights on screen become selections of the view, so thousands of matches cost
     // nothing until they are scrolled to.
@@ -111,14 +128,19 @@ private:
     QString plain_shown_;
     bool raw_view_ = false;
     qsizetype render_limit_ = 2'500'000;
-    const citations::Sources* sources_ = nullptr;
+    std::shared_ptr<const citations::Sources> sources_;
     std::vector<citations::Citation> linked_;
+    std::vector<citations::Claim> claims_;  // one per linked citation, once checked
+    int claims_generation_ = 0;             // which marking a background check belongs to
+    QTimer* claim_timer_ = nullptr;
+    std::shared_ptr<PostingGate> posts_;
 
     QStackedWidget* stack_ = nullptr;
     QPlainTextEdit* plain_ = nullptr;
     QTextBrowser* rendered_ = nullptr;
     QLabel* summary_ = nullptr;
 
+    std::vector<std::pair<int, int>> marks_;
     std::vector<int> highlight_starts_;
     int highlight_length_ = 0;
     int active_highlight_ = -1;

@@ -14,6 +14,7 @@ using citations::Sources;
 const QString pdf_name = QStringLiteral("Linee Guida ESC 2023.pdf");
 const QString docx_name = QStringLiteral("Raccomandazioni è più.docx");
 const QString xlsx_name = QStringLiteral("Dati.xlsx");
+const QString bracketed_name = QStringLiteral("ESC Guidelines (2023) [v2].pdf");
 
 QString pdf_page(int n, const QString& text)
 {
@@ -30,7 +31,11 @@ Sources sources()
                        "\n--- SEZIONE: 'Terapia farmacologica' IN %1 ---\n"
                        "[%1 - Sezione: 'Terapia farmacologica', Paragrafo 3]: Testo\n"
                        "\n--- SEZIONE: 'Dosi, durata e monitoraggio' IN %1 ---\n"
-                       "[%1 - Sezione: 'Dosi, durata e monitoraggio', Paragrafo 5]: Altro\n")
+                       "[%1 - Sezione: 'Dosi, durata e monitoraggio', Paragrafo 5]: Altro\n"
+                       "\n--- SEZIONE: 'Gestione dell'ipertensione' IN %1 ---\n"
+                       "[%1 - Sezione: 'Gestione dell'ipertensione', Paragrafo 7]: Altro\n"
+                       "\n--- SEZIONE: 'Terapia (adulti)' IN %1 ---\n"
+                       "[%1 - Sezione: 'Terapia (adulti)', Paragrafo 9]: Altro\n")
             .arg(docx_name);
     const QString xlsx = QStringLiteral("\n--- INIZIO FOGLIO EXCEL: 'Studi' IN %1 ---\n"
                                         "[Riga 1]: Studio | Anno\n"
@@ -39,7 +44,9 @@ Sources sources()
                                         "\n--- INIZIO FOGLIO EXCEL: 'Vuoto' IN %1 ---\n"
                                         "--- FINE FOGLIO EXCEL: 'Vuoto' IN %1 ---\n")
                              .arg(xlsx_name);
-    return Sources({{pdf_name, pdf}, {docx_name, docx}, {xlsx_name, xlsx}});
+    const QString bracketed = QStringLiteral("\n--- INIZIO PAGINA 1 DI %1 ---\nUno\n--- FINE PAGINA 1 DI %1 ---\n")
+                                  .arg(bracketed_name);
+    return Sources({{pdf_name, pdf}, {docx_name, docx}, {xlsx_name, xlsx}, {bracketed_name, bracketed}});
 }
 
 struct Expected {
@@ -125,7 +132,27 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"pag_in_a_sentence", "Come riportato a Pag. 12 delle linee guida, la dose è ridotta.", {}},
         Case{"a_file_without_a_place", "Il documento Linee Guida ESC 2023.pdf, pagato dalla regione, dice...", {}},
         Case{"a_longer_name_ending_in_a_loaded_one", "[Nuove Linee Guida ESC 2023.pdf, Pag. 1]",
-             {{"Nuove Linee Guida ESC 2023.pdf, Pag. 1", "Nuove Linee Guida ESC 2023.pdf", "Pag. 1", false}}}),
+             {{"Nuove Linee Guida ESC 2023.pdf, Pag. 1", "Nuove Linee Guida ESC 2023.pdf", "Pag. 1", false}}},
+        Case{"loaded_name_with_brackets", "Vedi [ESC Guidelines (2023) [v2].pdf, Pag. 1].",
+             {{"ESC Guidelines (2023) [v2].pdf, Pag. 1", "ESC Guidelines (2023) [v2].pdf", "Pag. 1", true}}},
+        Case{"unknown_name_with_parentheses", "[file (1).pdf, Pag. 3]",
+             {{"file (1).pdf, Pag. 3", "file (1).pdf", "Pag. 3", false}}},
+        Case{"decomposed_name", "[Raccomandazioni e\u0300 piu\u0300.docx, Sezione: Terapia farmacologica]",
+             {{"Raccomandazioni e\u0300 piu\u0300.docx, Sezione: Terapia farmacologica", docx,
+               "Sezione: Terapia farmacologica", true}}},
+        Case{"quoted_section_with_an_apostrophe",
+             "[Raccomandazioni è più.docx, Sezione: 'Gestione dell'ipertensione', Paragrafo 7]",
+             {{docx + ", Sezione: 'Gestione dell'ipertensione'", docx, "Sezione: Gestione dell'ipertensione", true}}},
+        Case{"unknown_document_quoted_section_with_an_apostrophe", "[Altro.docx, Sezione: 'Gestione dell'asma']",
+             {{"Altro.docx, Sezione: 'Gestione dell'asma'", "Altro.docx", "Sezione: Gestione dell'asma", false}}},
+        Case{"unquoted_section_with_parentheses", "(Raccomandazioni è più.docx, Sezione: Terapia (adulti)).",
+             {{docx + ", Sezione: Terapia (adulti)", docx, "Sezione: Terapia (adulti)", true}}},
+        Case{"section_then_page_on_one_line",
+             "(Raccomandazioni è più.docx, Sezione: Terapia farmacologica) e (Linee Guida ESC 2023.pdf, Pag. 2)",
+             {{docx + ", Sezione: Terapia farmacologica", docx, "Sezione: Terapia farmacologica", true},
+              {pdf + ", Pag. 2", pdf, "Pag. 2", true}}},
+        Case{"emphasised_place_of_the_raw_answer", "**Linee Guida ESC 2023.pdf**, **Pag. 1**",
+             {{pdf + "**, **Pag. 1", pdf, "Pag. 1", true}}}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 TEST(CitationSource, IsTheCitedPlaceInTheDocumentText)

@@ -1,0 +1,507 @@
+#include "citation_check/claims.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <QRegularExpression>
+
+namespace citations {
+
+namespace {
+
+using Tokens = std::vector<Token>;
+
+bool ends_a_line(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator
+           || c == QChar(0xFDD0) || c == QChar(0xFDD1) || c == QChar::ObjectReplacementCharacter;
+}
+
+qsizetype line_begin(QStringView text, qsizetype at)
+{
+    while (at > 0 && !ends_a_line(text[at - 1])) {
+        --at;
+    }
+    return at;
+}
+
+qsizetype line_end(QStringView text, qsizetype at)
+{
+    while (at < text.size() && !ends_a_line(text[at])) {
+        ++at;
+    }
+    return at;
+}
+
+bool starts_an_item(QStringView line)
+{
+    static const QRegularExpression item(QStringLiteral(R"(^\s*(?:[-*+•]|\d{1,3}[.)]|#{1,6})\s)"));
+    return item.match(line).hasMatch();
+}
+
+// The paragraph or list item that holds a position: lines up to a blank line or a new item.
+std::pair<qsizetype, qsizetype> block_around(QStringView text, qsizetype at)
+{
+    qsizetype begin = line_begin(text, at);
+    while (begin > 0 && !starts_an_item(text.mid(begin, line_end(text, begin) - begin))) {
+        const qsizetype previous = line_begin(text, begin - 1);
+        const QStringView line = text.mid(previous, begin - 1 - previous);
+        if (line.trimmed().isEmpty() || line.trimmed().startsWith(u'|')) {
+            break;
+        }
+        begin = previous;
+    }
+    qsizetype end = line_end(text, at);
+    while (end < text.size()) {
+        const qsizetype next = end + 1;
+        const QStringView line = text.mid(next, line_end(text, next) - next);
+        if (line.trimmed().isEmpty() || starts_an_item(line) || line.trimmed().startsWith(u'|')) {
+            break;
+        }
+        end = line_end(text, next);
+    }
+    return {begin, end};
+}
+
+bool inside(const std::vector<Citation>& citations, qsizetype at)
+{
+    return std::any_of(citations.begin(), citations.end(),
+                       [at](const Citation& citation) { return at >= citation.begin && at < citation.end; });
+}
+
+// The sentence of a block that holds a position: a full stop, question or exclamation mark
+// followed by a blank ends one, except inside a citation ("Pag. 3").
+std::pair<qsizetype, qsizetype> sentence_around(QStringView text, std::pair<qsizetype, qsizetype> block, qsizetype at,
+                                                const std::vector<Citation>& citations)
+{
+    std::vector<qsizetype> ends;
+    for (qsizetype i = block.first; i + 1 < block.second; ++i) {
+        if ((text[i] == u'.' || text[i] == u'?' || text[i] == u'!') && text[i + 1].isSpace() && !inside(citations, i)) {
+            ends.push_back(i + 1);
+        }
+    }
+    qsizetype begin = block.first;
+    qsizetype end = block.second;
+    for (const qsizetype stop : ends) {
+        if (stop <= at) {
+            begin = stop;
+        } else {
+            end = stop;
+            break;
+        }
+    }
+    return {begin, end};
+}
+
+bool has_words(QStringView text, qsizetype begin, qsizetype end, const std::vector<Citation>& citations)
+{
+    for (qsizetype i = begin; i < end; ++i) {
+        if (text[i].isLetterOrNumber() && !inside(citations, i)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A claim's text with its citations blanked, so that positions stay those of the answer.
+QString without_citations(QStringView text, qsizetype begin, qsizetype end, const std::vector<Citation>& citations)
+{
+    QString kept = text.left(end).toString();
+    for (const Citation& citation : citations) {
+        for (qsizetype i = std::max(begin, citation.begin); i < std::min(end, citation.end); ++i) {
+            kept[i] = u' ';
+        }
+    }
+    for (qsizetype i = 0; i < begin; ++i) {
+        kept[i] = u' ';
+    }
+    return kept;
+}
+
+struct Context {
+    bool negated = false;
+    int trend = 0;
+    std::vector<QString> anchor_words;  // for classes when the claim names no drug
+};
+
+// The words that must stand near a class, level or grade for it to be there.
+std::vector<QString> value_spellings(const Item& item)
+{
+    if (item.kind == Item::Kind::grade) {
+        if (item.value == u"strong") {
+            return {QStringLiteral("strong"), QStringLiteral("forte")};
+        }
+        if (item.value == u"weak") {
+            return {QStringLiteral("weak"), QStringLiteral("debole"), QStringLiteral("conditional"),
+                    QStringLiteral("condizionata"), QStringLiteral("condizionale")};
+        }
+        if (item.value.endsWith(u"high")) {
+            return {QStringLiteral("high"), QStringLiteral("alta"), QStringLiteral("elevata")};
+        }
+        if (item.value.endsWith(u"moderate")) {
+            return {QStringLiteral("moderate"), QStringLiteral("moderata")};
+        }
+        return {QStringLiteral("low"), QStringLiteral("bassa")};
+    }
+    // "iia", "b" of "b-nr", "2" of "2a" or "3nb".
+    qsizetype length = 1;
+    while (length < item.value.size() && item.value[length].isLetter() == item.value[0].isLetter()
+           && item.value[length] != u'-') {
+        ++length;
+    }
+    return {item.value.left(item.value[0].isLetter() ? item.value.indexOf(u'-') < 0 ? item.value.size()
+                                                                                   : item.value.indexOf(u'-')
+                                                     : length)};
+}
+
+class Checker {
+public:
+    Checker(const Sources& sources, const Citation& citation, const Context& context)
+        : sources_(sources), index_(sources.index()), citation_(citation), context_(context)
+    {
+    }
+
+    ItemCheck check(const Item& item, const std::vector<Item>& claim_items) const
+    {
+        // Past this much looking, a spelling so common that it is everywhere says nothing more:
+        // the item stays unconfirmed.
+        budget_ = 40'000;
+        ItemCheck result;
+        result.item = item;
+        const std::vector<QString> keys = search_keys(item, claim_items);
+        if (keys.empty()) {
+            return result;
+        }
+        const auto try_range = [&](int document, Range range, ItemCheck::Verdict verdict) {
+            if (const auto found = look(item, keys, document, range)) {
+                result.verdict = verdict;
+                result.document = document;
+                result.found = *found;
+                return true;
+            }
+            return false;
+        };
+        if (citation_.verified) {
+            if (try_range(citation_.document, citation_.source, ItemCheck::Verdict::confirmed)) {
+                result.place = citation_.place();
+                return result;
+            }
+            for (const Range& neighbour : sources_.neighbours(citation_)) {
+                if (try_range(citation_.document, neighbour, ItemCheck::Verdict::nearby)) {
+                    result.place = sources_.place_at(result.document, result.found.begin);
+                    return result;
+                }
+            }
+        }
+        for (int document = 0; document < static_cast<int>(sources_.documents().size()); ++document) {
+            const qsizetype size = sources_.documents()[static_cast<std::size_t>(document)].text.size();
+            if (try_range(document, Range{0, size}, ItemCheck::Verdict::elsewhere)) {
+                result.place = sources_.place_at(result.document, result.found.begin);
+                return result;
+            }
+        }
+        return result;
+    }
+
+private:
+    // The spellings whose occurrences may hold the item: its own, or for a class what it is
+    // attached to in the claim.
+    std::vector<QString> search_keys(const Item& item, const std::vector<Item>& claim_items) const
+    {
+        switch (item.kind) {
+        case Item::Kind::quantity:
+            return {item.numbers.front()};
+        case Item::Kind::drug:
+            return {item.value};
+        default:
+            break;
+        }
+        // The drug nearest to the class in the claim, else its nearest quantity.
+        for (const Item::Kind kind : {Item::Kind::drug, Item::Kind::quantity}) {
+            const Item* nearest = nullptr;
+            for (const Item& other : claim_items) {
+                if (other.kind == kind
+                    && (nearest == nullptr || std::abs(other.begin - item.begin) < std::abs(nearest->begin - item.begin))) {
+                    nearest = &other;
+                }
+            }
+            if (nearest != nullptr) {
+                return {kind == Item::Kind::drug ? nearest->value : nearest->numbers.front()};
+            }
+        }
+        return context_.anchor_words;
+    }
+
+    std::optional<Range> look(const Item& item, const std::vector<QString>& keys, int document, Range range) const
+    {
+        const auto [from, to] = index_.span(document, range.begin, range.end);
+        const std::vector<TextIndex::Occurrence>& occurrences = index_.occurrences(keys.front());
+        auto it = std::lower_bound(occurrences.begin(), occurrences.end(), std::pair(document, from),
+                                   [](const TextIndex::Occurrence& o, std::pair<int, std::size_t> at) {
+                                       return o.document < at.first || (o.document == at.first && o.token < at.second);
+                                   });
+        std::vector<std::int32_t> unit_words;
+        if (item.kind == Item::Kind::quantity) {
+            for (const QString& word : unit_first_words(item.value)) {
+                if (const std::int32_t id = index_.id(word); id >= 0) {
+                    unit_words.push_back(id);
+                }
+            }
+            if (unit_words.empty()) {
+                return std::nullopt;
+            }
+        }
+        // A class, level or grade is looked for only where its own word stands near.
+        std::vector<std::int32_t> value_words;
+        if (item.kind != Item::Kind::quantity && item.kind != Item::Kind::drug) {
+            for (const QString& word : value_spellings(item)) {
+                if (const std::int32_t id = index_.id(word); id >= 0) {
+                    value_words.push_back(id);
+                }
+            }
+            if (value_words.empty()) {
+                return std::nullopt;
+            }
+        }
+        for (; it != occurrences.end() && it->document == document && it->token < to && budget_ > 0; ++it) {
+            --budget_;
+            // A number is read as a quantity only where its unit follows.
+            if (!unit_words.empty() && !index_.holds(document, it->token + 1, it->token + 10, unit_words)) {
+                continue;
+            }
+            if (!value_words.empty()
+                && !index_.holds(document, it->token >= 25 ? it->token - 25 : 0, it->token + 80, value_words)) {
+                continue;
+            }
+            budget_ -= 50;  // a place read costs about as much as fifty places skipped
+            if (const auto found = test(item, keys, document, it->token, from, to)) {
+                return found;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Range> test(const Item& item, const std::vector<QString>& keys, int document, std::size_t at,
+                              std::size_t from, std::size_t to) const
+    {
+        const bool is_class = item.kind != Item::Kind::quantity && item.kind != Item::Kind::drug;
+        const std::size_t before = is_class ? 25 : 8;
+        const std::size_t after = is_class ? 80 : 12;
+        // The sentence around the occurrence is read for its negation and trend, on its own page,
+        // row or section.
+        constexpr std::size_t sentence_reach = 30;
+        const Range place = sources_.place_range(document, index_.position(document, at));
+        const auto [place_from, place_to] = index_.span(document, place.begin, place.end);
+        const std::size_t low = std::max(place_from, at >= sentence_reach ? at - sentence_reach : 0);
+        const std::size_t high = std::min(place_to, at + std::max(after, sentence_reach));
+        const Tokens window = index_.tokens(document, low, high);
+        const std::size_t local = at - low;
+        if (!agrees(window, local)) {
+            return std::nullopt;
+        }
+        const std::size_t first = std::max({from, low, at >= before ? at - before : 0}) - low;
+        const std::size_t last = std::min({to, high, at + after}) - low;
+        if (item.kind == Item::Kind::drug) {
+            // Every part of a combination, close together.
+            for (std::size_t part = 1; part < item.numbers.size(); ++part) {
+                const auto end = window.begin() + static_cast<std::ptrdiff_t>(std::min(window.size(), local + 6));
+                if (std::none_of(window.begin() + static_cast<std::ptrdiff_t>(local), end,
+                                 [&](const Token& token) { return token.key == item.numbers[part]; })) {
+                    return std::nullopt;
+                }
+            }
+            return Range{window[local].begin, window[local].end};
+        }
+        if (is_class && keys.size() > 1) {
+            // Words of the claim stand for what the class is attached to: most must be near.
+            const auto present = std::count_if(keys.begin(), keys.end(), [&](const QString& key) {
+                return std::any_of(window.begin() + static_cast<std::ptrdiff_t>(first),
+                                   window.begin() + static_cast<std::ptrdiff_t>(last),
+                                   [&](const Token& token) { return token.key == key; });
+            });
+            if (present < 2) {
+                return std::nullopt;
+            }
+        }
+        const QString& text = sources_.documents()[static_cast<std::size_t>(document)].text;
+        for (const Item& found : read_items(text, window, first, last, false)) {
+            if (confirms(found, item)) {
+                return Range{found.begin, found.end};
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Whether the sentence of the page around a token says the same as the claim: both deny, or
+    // neither does, and no change goes the other way.
+    bool agrees(const Tokens& window, std::size_t at) const
+    {
+        std::size_t begin = at;
+        while (begin > 0 && at - begin < 30 && window[begin - 1].norm != u"." && window[begin - 1].norm != u";") {
+            --begin;
+        }
+        std::size_t end = at;
+        while (end < window.size() && end - at < 30 && window[end].norm != u"." && window[end].norm != u";") {
+            ++end;
+        }
+        if (negates(window, begin, end) != context_.negated) {
+            return false;
+        }
+        const int page_trend = trend(window, begin, end);
+        return !((context_.trend == 1 && page_trend == -1) || (context_.trend == -1 && page_trend == 1));
+    }
+
+    const Sources& sources_;
+    const TextIndex& index_;
+    const Citation& citation_;
+    const Context& context_;
+    mutable int budget_ = 0;
+};
+
+// Words of at least six letters that the documents hold: what a class may be attached to when the
+// claim names no drug.
+std::vector<QString> anchor_words(const Tokens& tokens, const TextIndex& index)
+{
+    std::vector<QString> words;
+    for (const Token& token : tokens) {
+        if (token.type == Token::Type::word && token.norm.size() >= 6 && !index.occurrences(token.key).empty()
+            && std::find(words.begin(), words.end(), token.key) == words.end()) {
+            words.push_back(token.key);
+        }
+    }
+    // The rarest first: its occurrences are the ones looked at.
+    std::sort(words.begin(), words.end(), [&](const QString& a, const QString& b) {
+        return index.occurrences(a).size() < index.occurrences(b).size();
+    });
+    if (words.size() > 4) {
+        words.resize(4);
+    }
+    return words;
+}
+
+}  // namespace
+
+std::vector<Claim> check_claims(const Sources& sources, QStringView answer)
+{
+    return check_claims(sources, answer, sources.find(answer));
+}
+
+std::vector<Claim> check_claims(const Sources& sources, QStringView answer, const std::vector<Citation>& citations)
+{
+    std::vector<Claim> claims;
+    for (std::size_t index = 0; index < citations.size(); ++index) {
+        const Citation& citation = citations[index];
+        Claim claim;
+        claim.citation = citation;
+        const qsizetype line = line_begin(answer, citation.begin);
+        const QStringView line_text = answer.mid(line, line_end(answer, citation.begin) - line);
+        if (line_text.trimmed().startsWith(u'|')) {
+            // A table row's cells are one claim.
+            claim.begin = line;
+            claim.end = line + line_text.size();
+        } else {
+            const auto block = block_around(answer, citation.begin);
+            auto sentence = sentence_around(answer, block, citation.begin, citations);
+            // A citation after the full stop belongs to the sentence before it.
+            if (!has_words(answer, sentence.first, citation.begin, citations) && sentence.first > block.first) {
+                sentence.first = sentence_around(answer, block, sentence.first - 1, citations).first;
+            }
+            claim.begin = sentence.first;
+            claim.end = std::max(sentence.second, citation.end);
+            // With two citations in one sentence, each has the clause before it.
+            if (index > 0 && citations[index - 1].end > claim.begin && citations[index - 1].end <= citation.begin
+                && has_words(answer, citations[index - 1].end, citation.begin, citations)) {
+                claim.begin = citations[index - 1].end;
+                claim.end = citation.begin;
+            } else if (index + 1 < citations.size() && citations[index + 1].begin < claim.end
+                       && has_words(answer, claim.begin, citation.begin, citations)) {
+                claim.end = citation.begin;
+            }
+        }
+        QString blanked = without_citations(answer, claim.begin, claim.end, citations);
+        Tokens tokens = tokenize(blanked);
+        std::vector<Item> items = read_items(blanked, tokens, 0, tokens.size());
+        if (items.empty() && !line_text.trimmed().startsWith(u'|')) {
+            // The clause holds nothing to check: the whole sentence is the claim.
+            const auto block = block_around(answer, citation.begin);
+            const auto sentence = sentence_around(answer, block, citation.begin, citations);
+            if (sentence.first < claim.begin || sentence.second > claim.end) {
+                claim.begin = std::min(claim.begin, sentence.first);
+                claim.end = std::max(claim.end, sentence.second);
+                blanked = without_citations(answer, claim.begin, claim.end, citations);
+                tokens = tokenize(blanked);
+                items = read_items(blanked, tokens, 0, tokens.size());
+            }
+        }
+        // Without the brackets that held the citations.
+        static const QRegularExpression empty_brackets(QStringLiteral(R"(\s*[\[(]\s*[\])]|^[\])\s]+|[\[(\s]+$)"));
+        claim.text = blanked.mid(claim.begin).simplified().remove(empty_brackets);
+        Context context;
+        context.negated = negates(tokens, 0, tokens.size());
+        context.trend = trend(tokens, 0, tokens.size());
+        context.anchor_words = anchor_words(tokens, sources.index());
+        const Checker checker(sources, citation, context);
+        for (const Item& item : items) {
+            const bool is_class = item.kind != Item::Kind::quantity && item.kind != Item::Kind::drug;
+            const bool anchored = std::any_of(items.begin(), items.end(), [](const Item& other) {
+                return other.kind == Item::Kind::quantity || other.kind == Item::Kind::drug;
+            });
+            // A class attached to nothing the documents know cannot be looked for.
+            if (is_class && !anchored && context.anchor_words.size() < 2) {
+                continue;
+            }
+            claim.items.push_back(checker.check(item, items));
+        }
+        if (citation.verified && !claim.items.empty()) {
+            const bool all = std::all_of(claim.items.begin(), claim.items.end(), [](const ItemCheck& item) {
+                return item.verdict == ItemCheck::Verdict::confirmed;
+            });
+            claim.verdict = all ? Claim::Verdict::confirmed : Claim::Verdict::to_check;
+        }
+        claims.push_back(std::move(claim));
+    }
+    return claims;
+}
+
+ClaimCounts count(const std::vector<Claim>& claims)
+{
+    ClaimCounts counts;
+    for (const Claim& claim : claims) {
+        if (claim.verdict == Claim::Verdict::confirmed) {
+            ++counts.confirmed;
+        } else if (claim.verdict == Claim::Verdict::to_check) {
+            ++counts.to_check;
+        }
+    }
+    return counts;
+}
+
+const char* verdict_name(ItemCheck::Verdict verdict)
+{
+    switch (verdict) {
+    case ItemCheck::Verdict::confirmed:
+        return "confirmed";
+    case ItemCheck::Verdict::nearby:
+        return "nearby";
+    case ItemCheck::Verdict::elsewhere:
+        return "elsewhere";
+    case ItemCheck::Verdict::not_found:
+        return "not_found";
+    }
+    return "";
+}
+
+const char* verdict_name(Claim::Verdict verdict)
+{
+    switch (verdict) {
+    case Claim::Verdict::confirmed:
+        return "confirmed";
+    case Claim::Verdict::to_check:
+        return "to_check";
+    case Claim::Verdict::unchecked:
+        return "unchecked";
+    }
+    return "";
+}
+
+}  // namespace citations

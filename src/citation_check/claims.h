@@ -1,0 +1,53 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+#include <QStringView>
+
+#include "citation_check/citations.h"
+#include "citation_check/items.h"
+
+// What an answer states beside each citation, checked against the place it cites: each number
+// with its unit, each drug and each recommendation class is looked for on that place, then
+// beside it, then in the other loaded documents.
+namespace citations {
+
+struct ItemCheck {
+    enum class Verdict { confirmed, nearby, elsewhere, not_found };
+
+    Item item;  // positions are the answer's
+    Verdict verdict = Verdict::not_found;
+    int document = -1;  // where it was found, unless not_found
+    Range found;        // its extent in that document's text
+    QString place;      // "Pag. 15", "Sezione: Dosi"
+};
+
+struct Claim {
+    enum class Verdict { confirmed, to_check, unchecked };
+
+    Citation citation;
+    qsizetype begin = 0;  // the claim's extent in the answer: the sentence, clause, item or row
+    qsizetype end = 0;
+    QString text;  // the claim without its citations
+    std::vector<ItemCheck> items;
+    Verdict verdict = Verdict::unchecked;
+};
+
+struct ClaimCounts {
+    int confirmed = 0;
+    int to_check = 0;
+};
+
+// The claim of each citation of the answer, in text order, with its items checked.
+std::vector<Claim> check_claims(const Sources& sources, QStringView answer);
+// The same for citations already found in that answer.
+std::vector<Claim> check_claims(const Sources& sources, QStringView answer, const std::vector<Citation>& citations);
+
+ClaimCounts count(const std::vector<Claim>& claims);
+
+// "confirmed", "nearby", "elsewhere", "not_found"; "confirmed", "to_check", "unchecked".
+const char* verdict_name(ItemCheck::Verdict verdict);
+const char* verdict_name(Claim::Verdict verdict);
+
+}  // namespace citations

@@ -1,0 +1,481 @@
+#include "citation_check/items.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+namespace citations {
+
+namespace {
+
+using Tokens = std::vector<Token>;
+
+bool is(const Token& token, std::u16string_view word) { return QStringView(token.norm) == word; }
+
+bool starts(const Token& token, std::initializer_list<std::u16string_view> prefixes)
+{
+    return token.type == Token::Type::word
+           && std::any_of(prefixes.begin(), prefixes.end(),
+                          [&](std::u16string_view prefix) { return QStringView(token.norm).startsWith(prefix); });
+}
+
+bool one_of(const Token& token, std::initializer_list<std::u16string_view> words)
+{
+    return std::any_of(words.begin(), words.end(), [&](std::u16string_view word) { return is(token, word); });
+}
+
+// Spellings of the units, as token sequences, and the unit they mean.
+struct Unit {
+    std::array<std::u16string_view, 3> words;
+    std::u16string_view unit;
+};
+
+constexpr std::array units{
+    Unit{{u"volte", u"al", u"giorno"}, u"times/day"}, Unit{{u"volte", u"/", u"die"}, u"times/day"},
+    Unit{{u"volte", u"die"}, u"times/day"},           Unit{{u"times", u"daily"}, u"times/day"},
+    Unit{{u"times", u"a", u"day"}, u"times/day"},     Unit{{u"times", u"per", u"day"}, u"times/day"},
+    Unit{{u"mm", u"hg"}, u"mmhg"},                    Unit{{u"mmhg"}, u"mmhg"},
+    Unit{{u"mg"}, u"mg"},                             Unit{{u"g"}, u"g"},
+    Unit{{u"gr"}, u"g"},                              Unit{{u"μg"}, u"ug"},
+    Unit{{u"mcg"}, u"ug"},                            Unit{{u"ug"}, u"ug"},
+    Unit{{u"microgrammi"}, u"ug"},                    Unit{{u"microgrammo"}, u"ug"},
+    Unit{{u"microgram"}, u"ug"},                      Unit{{u"micrograms"}, u"ug"},
+    Unit{{u"ng"}, u"ng"},                             Unit{{u"kg"}, u"kg"},
+    Unit{{u"ml"}, u"ml"},                             Unit{{u"mmol"}, u"mmol"},
+    Unit{{u"meq"}, u"meq"},                           Unit{{u"ui"}, u"iu"},
+    Unit{{u"iu"}, u"iu"},                             Unit{{u"u"}, u"iu"},
+    Unit{{u"unita"}, u"iu"},                          Unit{{u"units"}, u"iu"},
+    Unit{{u"%"}, u"%"},                               Unit{{u"h"}, u"h"},
+    Unit{{u"ore"}, u"h"},                             Unit{{u"ora"}, u"h"},
+    Unit{{u"hours"}, u"h"},                           Unit{{u"hour"}, u"h"},
+    Unit{{u"min"}, u"min"},                           Unit{{u"minuti"}, u"min"},
+    Unit{{u"minutes"}, u"min"},                       Unit{{u"giorni"}, u"day"},
+    Unit{{u"giorno"}, u"day"},                        Unit{{u"days"}, u"day"},
+    Unit{{u"day"}, u"day"},                           Unit{{u"gg"}, u"day"},
+    Unit{{u"settimane"}, u"week"},                    Unit{{u"settimana"}, u"week"},
+    Unit{{u"weeks"}, u"week"},                        Unit{{u"week"}, u"week"},
+    Unit{{u"mesi"}, u"month"},                        Unit{{u"mese"}, u"month"},
+    Unit{{u"months"}, u"month"},                      Unit{{u"month"}, u"month"},
+    Unit{{u"anni"}, u"year"},                         Unit{{u"anno"}, u"year"},
+    Unit{{u"years"}, u"year"},                        Unit{{u"year"}, u"year"},
+    Unit{{u"cm"}, u"cm"},                             Unit{{u"mm"}, u"mm"},
+    Unit{{u"bpm"}, u"bpm"},
+};
+
+// What a unit may be given per: "mg/kg", "mmol/l", "kg/m²". Per day is how doses are given anyway.
+struct Per {
+    std::u16string_view word;
+    std::u16string_view unit;
+};
+
+constexpr std::array pers{
+    Per{u"kg", u"kg"},   Per{u"h", u"h"},    Per{u"ora", u"h"},   Per{u"min", u"min"}, Per{u"dl", u"dl"},
+    Per{u"l", u"l"},     Per{u"mol", u"mol"}, Per{u"ml", u"ml"},  Per{u"die", u""},    Per{u"day", u""},
+    Per{u"giorno", u""}, Per{u"d", u""},
+};
+
+// The unit at tokens[at]: its canonical name and the index after it.
+std::optional<std::pair<QString, std::size_t>> unit_at(const Tokens& tokens, std::size_t at, std::size_t to)
+{
+    std::optional<std::pair<QString, std::size_t>> found;
+    for (const Unit& unit : units) {
+        std::size_t index = at;
+        bool matches = true;
+        for (const std::u16string_view word : unit.words) {
+            if (word.empty()) {
+                break;
+            }
+            if (index >= to || !is(tokens[index], word)) {
+                matches = false;
+                break;
+            }
+            ++index;
+        }
+        if (matches) {
+            found = std::pair(QString::fromUtf16(unit.unit.data(), static_cast<qsizetype>(unit.unit.size())), index);
+            break;
+        }
+    }
+    if (!found) {
+        return found;
+    }
+    auto& [name, next] = *found;
+    for (int pers_read = 0; pers_read < 2 && next + 1 < to && is(tokens[next], u"/"); ++pers_read) {
+        const Token& per = tokens[next + 1];
+        // "m²" reads as "m" and "2".
+        if (is(per, u"m") && next + 2 < to && is(tokens[next + 2], u"2") && tokens[next + 2].begin == per.end) {
+            name += QStringLiteral("/m2");
+            next += 3;
+            continue;
+        }
+        const auto match = std::find_if(pers.begin(), pers.end(), [&](const Per& p) { return is(per, p.word); });
+        if (match == pers.end()) {
+            break;
+        }
+        if (!match->unit.empty()) {
+            name += u'/' + QString::fromUtf16(match->unit.data(), static_cast<qsizetype>(match->unit.size()));
+        }
+        next += 2;
+    }
+    return found;
+}
+
+bool joins_numbers(const Token& token) { return one_of(token, {u"-", u"/", u"to", u"a", u"or", u"o", u"and", u"e"}); }
+
+// The comparison that the words before a quantity make of it, with where they start.
+std::pair<int, std::size_t> comparison_before(const Tokens& tokens, std::size_t first, std::size_t from)
+{
+    const auto at = [&](std::size_t back) -> const Token* {
+        return first >= from + back ? &tokens[first - back] : nullptr;
+    };
+    const Token* one = at(1);
+    const Token* two = at(2);
+    if (one == nullptr) {
+        return {0, first};
+    }
+    // "<=", and "<_" as some PDFs give "≤".
+    const bool or_equal = one_of(*one, {u"=", u"_"}) && two != nullptr;
+    if (one_of(*one, {u"<", u"≤", u"⩽"}) || (or_equal && is(*two, u"<"))) {
+        return {-1, or_equal ? first - 2 : first - 1};
+    }
+    if (one_of(*one, {u">", u"≥", u"⩾"}) || (or_equal && is(*two, u">"))) {
+        return {1, or_equal ? first - 2 : first - 1};
+    }
+    if (one_of(*one, {u"almeno", u"oltre", u"above", u"over", u"exceeding"})
+        || (two != nullptr && is(*one, u"least") && is(*two, u"at"))) {
+        return {1, is(*one, u"least") ? first - 2 : first - 1};
+    }
+    if (two != nullptr && (is(*one, u"than") || is(*one, u"di") || is(*one, u"a"))
+        && one_of(*two, {u"more", u"greater", u"higher", u"piu", u"superiore", u"maggiore"})) {
+        return {1, first - 2};
+    }
+    if (two != nullptr && (is(*one, u"than") || is(*one, u"di") || is(*one, u"a"))
+        && one_of(*two, {u"less", u"lower", u"meno", u"inferiore", u"minore"})) {
+        return {-1, first - 2};
+    }
+    if (one_of(*one, {u"sotto", u"below", u"under", u"massimo", u"max", u"maximum", u"entro"})) {
+        return {-1, first - 1};
+    }
+    if (two != nullptr && ((is(*one, u"a") && is(*two, u"fino")) || (is(*one, u"to") && is(*two, u"up")))) {
+        return {-1, first - 2};
+    }
+    return {0, first};
+}
+
+std::optional<QString> roman_class(const Token& token)
+{
+    if (token.type == Token::Type::word && one_of(token, {u"i", u"iia", u"iib", u"iii"})) {
+        return token.norm;
+    }
+    return std::nullopt;
+}
+
+// A level of evidence at tokens[at]: "A", "B-R", "C-LD", with the index after it.
+std::optional<std::pair<QString, std::size_t>> level_at(const Tokens& tokens, std::size_t at, std::size_t to,
+                                                        bool capitals_only)
+{
+    if (at >= to || tokens[at].type != Token::Type::word || !one_of(tokens[at], {u"a", u"b", u"c"})
+        || (capitals_only && !tokens[at].upper)) {
+        return std::nullopt;
+    }
+    QString level = tokens[at].norm;
+    std::size_t next = at + 1;
+    if (next + 1 < to && is(tokens[next], u"-") && tokens[next].begin == tokens[at].end
+        && one_of(tokens[next + 1], {u"r", u"nr", u"ld", u"eo"})) {
+        level += u'-' + tokens[next + 1].norm;
+        next += 2;
+    }
+    return std::pair(level, next);
+}
+
+// Separators that may stand between a class and its level.
+bool between_class_and_level(const Token& token)
+{
+    return one_of(token, {u",", u"/", u"-", u"(", u")", u";", u":", u"e", u"and", u"con", u"with", u"di", u"of",
+                          u"livello", u"level", u"evidenza", u"evidence", u"loe", u"prove"});
+}
+
+constexpr std::array drug_endings{
+    u"pril",      u"sartan",   u"olol",      u"alol",     u"dilol",     u"dipin",     u"statin",   u"gliflozin",
+    u"gliptin",   u"glutid",   u"patid",     u"formin",   u"parin",     u"parinu",    u"saban",    u"gatran",
+    u"grel",      u"grelor",   u"teplas",    u"cinas",    u"mab",       u"tinib",     u"cilin",    u"micin",
+    u"flosacin",  u"prazol",   u"semid",     u"tiazid",   u"platin",    u"farin",     u"daron",    u"digosin",
+    u"insulin",   u"sacubitril", u"ezetimib", u"ivabradin", u"spironolaton", u"renon", u"aspirin", u"paracetamol",
+    u"fibrat",    u"dronat",   u"cosib",     u"profen",   u"prosen",    u"lucast",    u"triptan",  u"setron",
+    u"tidin",     u"zepam",    u"zolam",     u"osetin",   u"pramin",    u"ciclin",    u"metason",  u"nisolon",
+    u"cortison",  u"nison",    u"pamil",     u"tiazem",   u"pamid",     u"talidon",   u"adrenalin", u"butamin",
+    u"dopamin",   u"simendan", u"glinid",    u"colcicin", u"cainid",    u"fenon",     u"tilid",    u"talol",
+    u"lazin",     u"zidin",    u"glicerin",  u"ciguat",   u"siran",     u"pedoic",    u"fibatid",  u"fiban",
+    u"rudin",     u"troban",   u"denafil",   u"dalafil",  u"sentan",    u"tentan",    u"sipag",    u"prost",
+    u"prostinil", u"prostenol", u"sosin",    u"nidin",    u"alazin",    u"sidil",     u"ciren",    u"glitazon",
+    u"clazid",    u"morfin",   u"tanil",     u"warfarin", u"vir",
+};
+
+bool near(const Tokens& tokens, std::size_t at, std::size_t from, std::size_t to, std::size_t reach,
+          std::initializer_list<std::u16string_view> prefixes)
+{
+    const std::size_t first = at >= from + reach ? at - reach : from;
+    const std::size_t last = std::min(to, at + reach + 1);
+    for (std::size_t i = first; i < last; ++i) {
+        if (i != at && starts(tokens[i], prefixes)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<QString> unit_first_words(const QString& unit)
+{
+    const QStringView base = QStringView(unit).left(unit.indexOf(u'/') < 0 ? unit.size() : unit.indexOf(u'/'));
+    std::vector<QString> words;
+    for (const Unit& spelling : units) {
+        if (base == spelling.unit || (unit == u"times/day" && spelling.unit == u"times/day")) {
+            words.push_back(QString::fromUtf16(spelling.words[0].data(), static_cast<qsizetype>(spelling.words[0].size())));
+        }
+    }
+    return words;
+}
+
+const char* kind_name(Item::Kind kind)
+{
+    switch (kind) {
+    case Item::Kind::quantity:
+        return "quantity";
+    case Item::Kind::drug:
+        return "drug";
+    case Item::Kind::recommendation_class:
+        return "class";
+    case Item::Kind::level:
+        return "level";
+    case Item::Kind::grade:
+        return "grade";
+    }
+    return "";
+}
+
+bool names_a_drug(const QString& key)
+{
+    return key.size() >= 5 && std::any_of(drug_endings.begin(), drug_endings.end(), [&](std::u16string_view ending) {
+               return QStringView(key).endsWith(ending);
+           });
+}
+
+std::vector<Item> read_items(QStringView text, const Tokens& tokens, std::size_t from, std::size_t to, bool with_drugs)
+{
+    to = std::min(to, tokens.size());
+    std::vector<Item> items;
+    std::vector<bool> used(to > from ? to - from : 0, false);
+    const auto add = [&](Item::Kind kind, std::size_t first, std::size_t after, QString value) -> Item& {
+        Item item;
+        item.kind = kind;
+        item.first_token = first;
+        item.last_token = after - 1;
+        item.begin = tokens[first].begin;
+        item.end = tokens[after - 1].end;
+        item.text = text.mid(item.begin, item.end - item.begin).toString();
+        item.value = std::move(value);
+        for (std::size_t i = first; i < after; ++i) {
+            used[i - from] = true;
+        }
+        items.push_back(std::move(item));
+        return items.back();
+    };
+    const auto free = [&](std::size_t i) { return i < to && !used[i - from]; };
+
+    // Classes and levels first, so that "classe 2a" is not read as a quantity.
+    for (std::size_t i = from; i < to; ++i) {
+        if (!free(i)) {
+            continue;
+        }
+        const Token& token = tokens[i];
+        std::optional<QString> klass;
+        std::size_t after = i;
+        if (one_of(token, {u"classe", u"class", u"cor", u"classi"})) {
+            std::size_t j = i + 1;
+            if (j < to && is(tokens[j], u":")) {
+                ++j;
+            }
+            if (j < to && (klass = roman_class(tokens[j]))) {
+                after = j + 1;
+            } else if (j < to && tokens[j].type == Token::Type::number && one_of(tokens[j], {u"1", u"2", u"3"})) {
+                klass = tokens[j].norm;
+                after = j + 1;
+                if (after < to && tokens[after].begin == tokens[j].end && one_of(tokens[after], {u"a", u"b"})) {
+                    *klass += tokens[after].norm;
+                    ++after;
+                } else if (*klass == u"3" && after + 1 < to && is(tokens[after], u":")) {
+                    if (is(tokens[after + 1], u"harm")) {
+                        *klass += u'h';
+                        after += 2;
+                    } else if (after + 2 < to && is(tokens[after + 1], u"no") && is(tokens[after + 2], u"benefit")) {
+                        *klass += QStringLiteral("nb");
+                        after += 3;
+                    }
+                }
+            }
+        } else if (token.upper && (klass = roman_class(token))) {
+            // A bare "I" is a class only with its level beside it ("I A", "I (B)"); "IIa", "IIb"
+            // and "III" in capitals are classes anyway, as tables without levels write them.
+            std::size_t j = i + 1;
+            while (j < to && j < i + 3 && one_of(tokens[j], {u",", u"/", u"-", u"("})) {
+                ++j;
+            }
+            const bool distinct = *klass != u"i" && text.mid(token.begin, 2) == u"II";
+            if (!distinct && !level_at(tokens, j, to, true)) {
+                klass.reset();
+            } else {
+                after = i + 1;
+            }
+        }
+        if (klass) {
+            add(Item::Kind::recommendation_class, i, after, *klass);
+            std::size_t j = after;
+            while (j < to && j < after + 6 && between_class_and_level(tokens[j])) {
+                ++j;
+            }
+            if (const auto level = free(j) ? level_at(tokens, j, to, false) : std::nullopt;
+                level && (j > after || tokens[j].upper)) {
+                add(Item::Kind::level, j, level->second, level->first);
+                i = level->second - 1;
+            } else {
+                i = after - 1;
+            }
+            continue;
+        }
+        if (one_of(token, {u"livello", u"level", u"loe", u"lev"})) {
+            std::size_t j = i + 1;
+            while (j < to && j < i + 5 && one_of(tokens[j], {u"di", u"of", u"evidenza", u"evidence", u":", u"delle",
+                                                              u"prove", u"."})) {
+                ++j;
+            }
+            if (const auto level = free(j) ? level_at(tokens, j, to, false) : std::nullopt) {
+                add(Item::Kind::level, j, level->second, level->first);
+                i = level->second - 1;
+            }
+        }
+    }
+
+    for (std::size_t i = from; i < to; ++i) {
+        if (!free(i)) {
+            continue;
+        }
+        const Token& token = tokens[i];
+        if (token.type == Token::Type::number) {
+            std::vector<std::size_t> numbers{i};
+            std::size_t j = i + 1;
+            while (numbers.size() < 4 && j + 1 < to && free(j) && joins_numbers(tokens[j])
+                   && tokens[j + 1].type == Token::Type::number) {
+                numbers.push_back(j + 1);
+                j += 2;
+            }
+            const auto unit = unit_at(tokens, j, to);
+            if (!unit) {
+                continue;
+            }
+            const auto [direction, start] = comparison_before(tokens, i, from);
+            const std::size_t first = free(start) ? start : i;
+            Item& item = add(Item::Kind::quantity, first, unit->second, unit->first);
+            item.direction = first == start ? direction : 0;
+            for (const std::size_t number : numbers) {
+                item.numbers.push_back(tokens[number].norm);
+            }
+            i = unit->second - 1;
+            continue;
+        }
+        if (token.type != Token::Type::word) {
+            continue;
+        }
+        if (with_drugs && names_a_drug(token.key)) {
+            std::size_t after = i + 1;
+            std::vector<QString> parts{token.key};
+            // "sacubitril/valsartan" is one medicine.
+            while (after + 1 < to && one_of(tokens[after], {u"/", u"+", u"-"}) && names_a_drug(tokens[after + 1].key)) {
+                parts.push_back(tokens[after + 1].key);
+                after += 2;
+            }
+            Item& item = add(Item::Kind::drug, i, after, token.key);
+            item.numbers = std::move(parts);
+            i = after - 1;
+            continue;
+        }
+        static constexpr std::initializer_list<std::u16string_view> recommendation{
+            u"raccomandazion", u"recommendation", u"grade"};
+        static constexpr std::initializer_list<std::u16string_view> certainty{u"qualita", u"quality", u"certezza",
+                                                                               u"certainty"};
+        if (one_of(token, {u"forte", u"strong", u"debole", u"weak", u"condizionata", u"condizionale",
+                           u"conditional"})
+            && near(tokens, i, from, to, 3, recommendation)) {
+            add(Item::Kind::grade, i, i + 1,
+                one_of(token, {u"forte", u"strong"}) ? QStringLiteral("strong") : QStringLiteral("weak"));
+            continue;
+        }
+        if (one_of(token, {u"alta", u"high", u"moderata", u"moderate", u"bassa", u"low", u"elevata"})
+            && near(tokens, i, from, to, 3, certainty)) {
+            QString rating = one_of(token, {u"alta", u"high", u"elevata"}) ? QStringLiteral("high")
+                             : one_of(token, {u"moderata", u"moderate"}) ? QStringLiteral("moderate")
+                                                                        : QStringLiteral("low");
+            std::size_t first = i;
+            if (rating == u"low" && i > from && one_of(tokens[i - 1], {u"molto", u"very"}) && free(i - 1)) {
+                rating = QStringLiteral("very low");
+                first = i - 1;
+            }
+            add(Item::Kind::grade, first, i + 1, QStringLiteral("certainty ") + rating);
+        }
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.begin < b.begin; });
+    return items;
+}
+
+bool negates(const Tokens& tokens, std::size_t from, std::size_t to)
+{
+    to = std::min(to, tokens.size());
+    for (std::size_t i = from; i < to; ++i) {
+        const Token& token = tokens[i];
+        if (starts(token, {u"controindicat", u"contraindicat", u"sconsigliat", u"evitar", u"avoid"})) {
+            return true;
+        }
+        if (one_of(token, {u"non", u"not", u"never", u"mai", u"no"})) {
+            for (std::size_t j = i + 1; j < std::min(to, i + 5); ++j) {
+                if (starts(tokens[j], {u"raccomand", u"recommend", u"indicat", u"consigli", u"suggest", u"advis",
+                                       u"used", u"use", u"usat", u"utilizz", u"deve", u"dovrebb", u"benefic"})) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+int trend(const Tokens& tokens, std::size_t from, std::size_t to)
+{
+    to = std::min(to, tokens.size());
+    bool up = false;
+    bool down = false;
+    for (std::size_t i = from; i < to; ++i) {
+        up = up || starts(tokens[i], {u"aument", u"increas", u"incremen"});
+        down = down || starts(tokens[i], {u"riduc", u"riduz", u"ridott", u"reduc", u"decreas", u"diminu"});
+    }
+    return up && down ? 2 : up ? 1 : down ? -1 : 0;
+}
+
+bool confirms(const Item& page, const Item& claim)
+{
+    if (page.kind != claim.kind || page.value != claim.value) {
+        return false;
+    }
+    if (claim.kind != Item::Kind::quantity) {
+        return true;
+    }
+    if (claim.direction != 0 && page.direction != 0 && claim.direction != page.direction) {
+        return false;
+    }
+    return std::all_of(claim.numbers.begin(), claim.numbers.end(), [&](const QString& number) {
+        return std::find(page.numbers.begin(), page.numbers.end(), number) != page.numbers.end();
+    });
+}
+
+}  // namespace citations

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include <QString>
+#include <QStringView>
+
+#include "citation_check/tokens.h"
+
+// The checkable items of a claim: quantities with their unit, drug names, recommendation classes,
+// levels of evidence and GRADE ratings. The same reading serves the claim and the cited text, so
+// that both sides agree on spelling, separators and units.
+namespace citations {
+
+struct Item {
+    enum class Kind { quantity, drug, recommendation_class, level, grade };
+
+    Kind kind = Kind::quantity;
+    QString text;  // as written
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    std::size_t first_token = 0;  // in the token list read
+    std::size_t last_token = 0;
+    // The unit of a quantity ("mg", "ug/kg", "mmhg"), the key of a drug, or the class, level or
+    // grade as one spelling ("iia", "b-nr", "strong", "certainty high").
+    QString value;
+    std::vector<QString> numbers;  // of a quantity, as plain decimals; for a drug, the keys of a combination
+    int direction = 0;             // of a quantity: -1 an upper bound (<, fino a), 1 a lower bound (>=, almeno)
+};
+
+// "quantity", "drug", "class", "level", "grade".
+const char* kind_name(Item::Kind kind);
+
+// The items of tokens[from, to) of `text`; drug names only `with_drugs`.
+std::vector<Item> read_items(QStringView text, const std::vector<Token>& tokens, std::size_t from, std::size_t to,
+                             bool with_drugs = true);
+
+// Whether the tokens say that something is not to be done ("non è raccomandato", "should not",
+// "controindicato").
+bool negates(const std::vector<Token>& tokens, std::size_t from, std::size_t to);
+
+// 1 when the tokens speak of an increase, -1 of a reduction, 2 of both, 0 of neither.
+int trend(const std::vector<Token>& tokens, std::size_t from, std::size_t to);
+
+// Whether a folded word's spelling key names a medicine by the endings of international names.
+bool names_a_drug(const QString& key);
+
+// The first words of the spellings of a quantity's unit ("mg/kg" -> "mg"; "ug" -> "μg", "mcg", ...).
+std::vector<QString> unit_first_words(const QString& unit);
+
+// Whether a page's quantity confirms a claim's: the same unit, every number of the claim among
+// the page's and no comparison pointing the other way.
+bool confirms(const Item& page, const Item& claim);
+
+}  // namespace citations

@@ -1,0 +1,238 @@
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "citation_check/claims.h"
+
+namespace {
+
+using citations::Claim;
+using citations::ItemCheck;
+using citations::Sources;
+
+QString pdf_pages(const QString& filename, const std::vector<QString>& pages)
+{
+    QString text;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        text += QStringLiteral("\n--- INIZIO PAGINA %1 DI %2 ---\n%3\n--- FINE PAGINA %1 DI %2 ---\n")
+                    .arg(i + 1)
+                    .arg(filename, pages[i]);
+    }
+    return text;
+}
+
+// English guideline pages, as answers in Italian and English cite them.
+const Sources& sources()
+{
+    static const Sources loaded = [] {
+        const QString esc = QStringLiteral("ESC HF.pdf");
+        const QString ada = QStringLiteral("ADA 2024.pdf");
+        QString filler;
+        for (int i = 0; i < 40; ++i) {
+            filler += QStringLiteral("data were collected across centres and reviewed by the committee ");
+        }
+        return Sources({
+            {esc, pdf_pages(esc, {
+                                     QStringLiteral("Dapagliflozin 10 mg once daily is recommended for patients with "
+                                                    "HFrEF to reduce the risk of HF hospitalization and death. I A"),
+                                     QStringLiteral("Ramipril should be started at 2.5 mg twice daily and titrated up "
+                                                    "to 10 mg daily. IIa B\nIn older patients, vitamin D 1,000 IU "
+                                                    "daily may be considered."),
+                                     QStringLiteral("Aliskiren is not recommended in combination with an ACE-I. III C\n"
+                                                    "The office blood pressure target is < 140/90 mmHg in all patients.\n"
+                                                    "Heparin should overlap for >_5 days.\nEdoxaban should be "
+                                                    "considered in cancer. IIa"),
+                                     QStringLiteral("In gout, colchicine 0.5 mg is suggested (conditional "
+                                                    "recommendation, moderate certainty evidence).\nCOR 1, LOE B-R: "
+                                                    "in chronic HFrEF, sacubitril/valsartan is recommended instead of "
+                                                    "an ACE inhibitor.\nMet-\nformin 500 mg is the ﬁrst step."),
+                                     QStringLiteral("Rivaroxaban data are shown in Table A, panel B, and in Appendix "
+                                                    "C. ")
+                                         + filler + QStringLiteral(" I A IIa B I C"),
+                                 })},
+            {ada, pdf_pages(ada, {QStringLiteral("Empagliflozin 25 mg daily lowers glucose.")})},
+        });
+    }();
+    return loaded;
+}
+
+struct ExpectedItem {
+    std::string text;
+    std::string kind;
+    std::string verdict;
+    std::string place;  // where found, empty when not found
+};
+
+struct Case {
+    std::string name;
+    std::string answer;
+    std::string verdict;
+    std::vector<ExpectedItem> items;
+    std::string claim = {};  // checked when given
+};
+
+std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
+
+class ClaimCheck : public testing::TestWithParam<Case> {};
+
+TEST_P(ClaimCheck, ConfirmsWhatTheCitedPageSays)
+{
+    const Case& expected = GetParam();
+    const std::vector<Claim> claims = citations::check_claims(sources(), QString::fromStdString(expected.answer));
+    ASSERT_EQ(claims.size(), 1u);
+    const Claim& claim = claims.front();
+    EXPECT_EQ(citations::verdict_name(claim.verdict), expected.verdict);
+    if (!expected.claim.empty()) {
+        EXPECT_EQ(claim.text.toStdString(), expected.claim);
+    }
+    ASSERT_EQ(claim.items.size(), expected.items.size()) << claim.text.toStdString();
+    for (std::size_t i = 0; i < claim.items.size(); ++i) {
+        const ItemCheck& item = claim.items[i];
+        SCOPED_TRACE(expected.items[i].text);
+        EXPECT_EQ(item.item.text.toStdString(), expected.items[i].text);
+        EXPECT_EQ(citations::kind_name(item.item.kind), expected.items[i].kind);
+        EXPECT_EQ(citations::verdict_name(item.verdict), expected.items[i].verdict);
+        const std::string place =
+            item.document < 0 ? std::string()
+                              : (sources().documents()[static_cast<std::size_t>(item.document)].filename + QStringLiteral(", ")
+                                 + item.place)
+                                    .toStdString();
+        EXPECT_EQ(place, expected.items[i].place);
+    }
+}
+
+const std::string p1 = "ESC HF.pdf, Pag. 1";
+const std::string p2 = "ESC HF.pdf, Pag. 2";
+const std::string p3 = "ESC HF.pdf, Pag. 3";
+const std::string p4 = "ESC HF.pdf, Pag. 4";
+
+INSTANTIATE_TEST_SUITE_P(
+    Claims, ClaimCheck,
+    testing::Values(
+        Case{"italian_against_english",
+             "Il dapagliflozin 10 mg una volta al giorno è raccomandato (classe I, livello A) [ESC HF.pdf, Pag. 1].",
+             "confirmed",
+             {{"dapagliflozin", "drug", "confirmed", p1},
+              {"10 mg", "quantity", "confirmed", p1},
+              {"classe I", "class", "confirmed", p1},
+              {"A", "level", "confirmed", p1}},
+             "Il dapagliflozin 10 mg una volta al giorno è raccomandato (classe I, livello A)."},
+        Case{"italian_spelling_of_the_drug", "- La dapagliflozina 10 mg riduce i ricoveri [ESC HF.pdf, Pag. 1]",
+             "confirmed",
+             {{"dapagliflozina", "drug", "confirmed", p1}, {"10 mg", "quantity", "confirmed", p1}}},
+        Case{"decimal_comma", "Il ramipril si inizia a 2,5 mg due volte al giorno [ESC HF.pdf, Pag. 2].", "confirmed",
+             {{"ramipril", "drug", "confirmed", p2}, {"2,5 mg", "quantity", "confirmed", p2}}},
+        Case{"upper_bound_agrees", "Il ramipril va titolato fino a 10 mg [ESC HF.pdf, Pag. 2].", "confirmed",
+             {{"ramipril", "drug", "confirmed", p2}, {"fino a 10 mg", "quantity", "confirmed", p2}}},
+        Case{"thousands_and_unit_spelled_otherwise", "Vitamina D 1.000 UI al giorno [ESC HF.pdf, Pag. 2].",
+             "confirmed", {{"1.000 UI", "quantity", "confirmed", p2}}},
+        Case{"dose_changed", "La dapagliflozina 20 mg è raccomandata [ESC HF.pdf, Pag. 1].", "to_check",
+             {{"dapagliflozina", "drug", "confirmed", p1}, {"20 mg", "quantity", "not_found", ""}}},
+        Case{"unit_changed", "La dapagliflozina 10 µg è raccomandata [ESC HF.pdf, Pag. 1].", "to_check",
+             {{"dapagliflozina", "drug", "confirmed", p1}, {"10 µg", "quantity", "not_found", ""}}},
+        Case{"class_changed", "La dapagliflozina è raccomandata in classe IIa, livello A [ESC HF.pdf, Pag. 1].",
+             "to_check",
+             {{"dapagliflozina", "drug", "confirmed", p1},
+              {"classe IIa", "class", "not_found", ""},
+              {"A", "level", "confirmed", p1}}},
+        Case{"drug_swapped", "Il perindopril si inizia a 2,5 mg [ESC HF.pdf, Pag. 2].", "to_check",
+             {{"perindopril", "drug", "not_found", ""}, {"2,5 mg", "quantity", "confirmed", p2}}},
+        Case{"page_off_by_one", "La dapagliflozina 10 mg è raccomandata [ESC HF.pdf, Pag. 2].", "to_check",
+             {{"dapagliflozina", "drug", "nearby", p1}, {"10 mg", "quantity", "confirmed", p2}}},
+        Case{"in_another_document", "L'empagliflozin 25 mg riduce la glicemia [ESC HF.pdf, Pag. 1].", "to_check",
+             {{"empagliflozin", "drug", "elsewhere", "ADA 2024.pdf, Pag. 1"},
+              {"25 mg", "quantity", "elsewhere", "ADA 2024.pdf, Pag. 1"}}},
+        Case{"negation_kept", "L'aliskiren non è raccomandato con un ACE-inibitore (classe III, livello C) "
+                              "[ESC HF.pdf, Pag. 3].",
+             "confirmed",
+             {{"aliskiren", "drug", "confirmed", p3},
+              {"classe III", "class", "confirmed", p3},
+              {"C", "level", "confirmed", p3}}},
+        Case{"negation_flipped", "L'aliskiren è raccomandato con un ACE-inibitore [ESC HF.pdf, Pag. 3].", "to_check",
+             {{"aliskiren", "drug", "not_found", ""}}},
+        Case{"comparison_kept", "L'obiettivo pressorio è < 140/90 mmHg [ESC HF.pdf, Pag. 3].", "confirmed",
+             {{"< 140/90 mmHg", "quantity", "confirmed", p3}}},
+        Case{"comparison_flipped", "L'obiettivo pressorio è > 140/90 mmHg [ESC HF.pdf, Pag. 3].", "to_check",
+             {{"> 140/90 mmHg", "quantity", "not_found", ""}}},
+        Case{"at_least_as_the_pdf_gives_it", "L'eparina va sovrapposta per almeno 5 giorni [ESC HF.pdf, Pag. 3].",
+             "confirmed",
+             {{"eparina", "drug", "confirmed", p3}, {"almeno 5 giorni", "quantity", "confirmed", p3}}},
+        Case{"at_most_against_at_least", "L'eparina va sovrapposta al massimo 5 giorni [ESC HF.pdf, Pag. 3].",
+             "to_check",
+             {{"eparina", "drug", "confirmed", p3}, {"massimo 5 giorni", "quantity", "not_found", ""}}},
+        Case{"class_of_a_table_without_levels", "L'edoxaban va considerato nel cancro (classe IIa) [ESC HF.pdf, Pag. 3].",
+             "confirmed", {{"edoxaban", "drug", "confirmed", p3}, {"classe IIa", "class", "confirmed", p3}}},
+        Case{"no_item", "Le linee guida trattano lo scompenso cardiaco [ESC HF.pdf, Pag. 1].", "unchecked", {}},
+        Case{"stray_class_letters", "Il rivaroxaban è in classe I, livello A [ESC HF.pdf, Pag. 5].", "to_check",
+             {{"rivaroxaban", "drug", "confirmed", "ESC HF.pdf, Pag. 5"},
+              {"classe I", "class", "not_found", ""},
+              {"A", "level", "not_found", ""}}},
+        Case{"table_row_is_one_claim", "| Dapagliflozina | 10 mg | I A | [ESC HF.pdf, Pag. 1] |", "confirmed",
+             {{"Dapagliflozina", "drug", "confirmed", p1},
+              {"10 mg", "quantity", "confirmed", p1},
+              {"I", "class", "confirmed", p1},
+              {"A", "level", "confirmed", p1}}},
+        Case{"citation_after_the_full_stop", "Si usa la dapagliflozina 10 mg. [ESC HF.pdf, Pag. 1]", "confirmed",
+             {{"dapagliflozina", "drug", "confirmed", p1}, {"10 mg", "quantity", "confirmed", p1}}},
+        Case{"hyphenated_word_of_the_page", "La metformina 500 mg è il primo passo [ESC HF.pdf, Pag. 4].",
+             "confirmed", {{"metformina", "drug", "confirmed", p4}, {"500 mg", "quantity", "confirmed", p4}}},
+        Case{"grade_in_italian", "La colchicina 0,5 mg è suggerita (raccomandazione condizionata, certezza "
+                                 "moderata) [ESC HF.pdf, Pag. 4].",
+             "confirmed",
+             {{"colchicina", "drug", "confirmed", p4},
+              {"0,5 mg", "quantity", "confirmed", p4},
+              {"condizionata", "grade", "confirmed", p4},
+              {"moderata", "grade", "confirmed", p4}}},
+        Case{"grade_changed", "La colchicina è suggerita (raccomandazione forte) [ESC HF.pdf, Pag. 4].", "to_check",
+             {{"colchicina", "drug", "confirmed", p4}, {"forte", "grade", "not_found", ""}}},
+        Case{"american_class_and_level",
+             "Il sacubitril/valsartan è raccomandato al posto dell'ACE-inibitore (classe 1, livello B-R) "
+             "[ESC HF.pdf, Pag. 4].",
+             "confirmed",
+             {{"sacubitril/valsartan", "drug", "confirmed", p4},
+              {"classe 1", "class", "confirmed", p4},
+              {"B-R", "level", "confirmed", p4}}},
+        Case{"citation_not_found", "La dapagliflozina 10 mg è raccomandata [ESC HF.pdf, Pag. 9].", "unchecked",
+             {{"dapagliflozina", "drug", "elsewhere", p1}, {"10 mg", "quantity", "elsewhere", p1}}},
+        Case{"english_answer", "Dapagliflozin 10 mg once daily is recommended (Class I, Level A) [ESC HF.pdf, Pag. 1]",
+             "confirmed",
+             {{"Dapagliflozin", "drug", "confirmed", p1},
+              {"10 mg", "quantity", "confirmed", p1},
+              {"Class I", "class", "confirmed", p1},
+              {"A", "level", "confirmed", p1}}}),
+    [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+TEST(ClaimBinding, TwoCitationsInOneSentenceEachHaveTheirClause)
+{
+    const std::vector<Claim> claims = citations::check_claims(
+        sources(), u"La dapagliflozina 10 mg è raccomandata [ESC HF.pdf, Pag. 1] e il ramipril va titolato fino a "
+                   u"10 mg [ESC HF.pdf, Pag. 2].");
+    ASSERT_EQ(claims.size(), 2u);
+    EXPECT_EQ(claims[0].text.toStdString(), "La dapagliflozina 10 mg è raccomandata");
+    EXPECT_EQ(claims[1].text.toStdString(), "e il ramipril va titolato fino a 10 mg");
+    EXPECT_EQ(claims[0].verdict, Claim::Verdict::confirmed);
+    EXPECT_EQ(claims[1].verdict, Claim::Verdict::confirmed);
+}
+
+TEST(ClaimBinding, ItemsOfOtherSentencesAreNotTheClaims)
+{
+    const std::vector<Claim> claims = citations::check_claims(
+        sources(), u"Il perindopril 8 mg è un'altra scelta.\n\nLa dapagliflozina 10 mg è raccomandata "
+                   u"[ESC HF.pdf, Pag. 1]. Il ramipril 5 mg no.");
+    ASSERT_EQ(claims.size(), 1u);
+    EXPECT_EQ(claims[0].verdict, Claim::Verdict::confirmed);
+    EXPECT_EQ(claims[0].items.size(), 2u);
+}
+
+TEST(ClaimCount, SumsConfirmedAndToCheck)
+{
+    const auto counts = citations::count(citations::check_claims(
+        sources(), u"- Dapagliflozina 10 mg [ESC HF.pdf, Pag. 1]\n- Dapagliflozina 20 mg [ESC HF.pdf, Pag. 1]\n"
+                   u"- Nulla da verificare [ESC HF.pdf, Pag. 1]\n- Dapagliflozina 10 mg [ESC HF.pdf, Pag. 8]"));
+    EXPECT_EQ(counts.confirmed, 1);
+    EXPECT_EQ(counts.to_check, 1);
+}
+
+}  // namespace
