@@ -367,6 +367,9 @@ private:
     // One recogniser reading the scanned pages still to be read, in order, with the others.
     void read_scans(std::size_t lane, std::size_t worker)
     {
+        if (stopped()) {
+            return;
+        }
         std::unique_ptr<OcrEngine>& engine = engines_[lane];
         try {
             engine = std::make_unique<OcrEngine>(tesseract_library());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -43,10 +44,8 @@ std::optional<std::uint64_t> parse_available_memory(std::string_view meminfo)
     rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
     std::uint64_t kib = 0;
     const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), kib);
-    if (error != std::errc() || !std::string_view(end, static_cast<std::size_t>(rest.data() + rest.size() - end)).starts_with(" kB")) {
-        return std::nullopt;
-    }
-    if (kib > UINT64_MAX / 1024) {
+    rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+    if (error != std::errc() || !rest.starts_with(" kB") || kib > UINT64_MAX / 1024) {
         return std::nullopt;
     }
     return kib * 1024;
