@@ -175,8 +175,10 @@ double PdfReader::ink_outside_words(int index) const
     const double scale = image.dpi / 72.0;
     for (const poppler::text_box& word : page->text_list()) {
         const poppler::rectf box = word.bbox();
+        // A box the file claims far off the page, or not a number at all, is held to the page.
         const auto pixel = [&](double points, int limit) {
-            return std::clamp(static_cast<int>(std::floor(points * scale)), 0, limit);
+            const double at = std::floor(points * scale);
+            return at >= 0 ? static_cast<int>(std::min(at, static_cast<double>(limit))) : 0;
         };
         const int left = pixel(box.left() - word_margin, image.width);
         const int right = pixel(box.right() + word_margin + 1, image.width);
