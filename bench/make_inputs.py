@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the large inputs of the benchmark: a PDF, a DOCX and a workbook.
 
-    make_inputs.py DIR [--pages N] [--paragraphs N] [--rows N] [--columns N]
+    make_inputs.py DIR [--pages N] [--paragraphs N] [--rows N] [--columns N] [--blank-page N]
+
+--blank-page N leaves page N of the PDF (from 1) without any content.
 
 The files are written directly as PDF syntax and as zip packages of XML, so that no
 reader under test is also the writer.
@@ -24,7 +26,7 @@ def pdf_escape(text):
     return text.replace("\\", "\\\\").replace("(", "\\(").replace(")", "\\)")
 
 
-def write_pdf(path, pages, rng):
+def write_pdf(path, pages, rng, blank_page=0):
     objects = []  # bodies of objects 1..n
 
     def add(body):
@@ -41,7 +43,7 @@ def write_pdf(path, pages, rng):
         for _ in range(60):
             lines.append(("(%s) Tj T*" % pdf_escape(sentence(rng, 14))).encode("latin-1"))
         lines.append(b"ET")
-        stream = b"\n".join(lines)
+        stream = b"" if number + 1 == blank_page else b"\n".join(lines)
         content = add(b"<< /Length %d >>\nstream\n" % len(stream) + stream + b"\nendstream")
         page_ids.append(add(("<< /Type /Page /Parent %d 0 R /MediaBox [0 0 595 842] "
                              "/Resources << /Font << /F1 %d 0 R >> >> /Contents %d 0 R >>"
@@ -195,10 +197,11 @@ def main():
     parser.add_argument("--paragraphs", type=int, default=20000)
     parser.add_argument("--rows", type=int, default=200000)
     parser.add_argument("--columns", type=int, default=10)
+    parser.add_argument("--blank-page", type=int, default=0)
     args = parser.parse_args()
     os.makedirs(args.directory, exist_ok=True)
     rng = random.Random(2024)
-    write_pdf(os.path.join(args.directory, "linee_guida.pdf"), args.pages, rng)
+    write_pdf(os.path.join(args.directory, "linee_guida.pdf"), args.pages, rng, args.blank_page)
     write_docx(os.path.join(args.directory, "linee_guida.docx"), args.paragraphs, rng)
     write_xlsx(os.path.join(args.directory, "dati.xlsx"), args.rows, args.columns, rng)
 

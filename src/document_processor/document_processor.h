@@ -27,8 +27,8 @@ public:
 
 // What a running extraction has done, for another thread to show, and the way to stop it. The
 // page counts cover every PDF of the call; pages_total is 0 until all of them are counted.
-// Scanned pages are those whose text layer holds nothing but blanks; they are read once every
-// page's text is taken, and scanned_total is known from then on.
+// Scanned pages are those whose text layer holds next to nothing and that show something drawn;
+// they are read once every page's text is taken, and scanned_total is known from then on.
 struct ExtractionProgress {
     std::atomic<std::int64_t> pages_total {0};
     std::atomic<std::int64_t> pages_done {0};
@@ -54,12 +54,18 @@ public:
     std::size_t set_index;
 };
 
+// What to tell the user when scanned pages stay without text because the recogniser cannot run:
+// "OCR non disponibile: {reason}. Le pagine scansionate restano senza testo.", with a record's
+// ocr_unread_reason.
+std::string ocr_unavailable_message(std::string_view reason);
+
 // Stands between two documents' texts in a corpus.
 inline constexpr std::string_view corpus_separator = "\n\n=========================================\n\n";
 
 // Extracts every supported document of the list, in order, and joins their texts into a corpus.
 // Throws the first document's ExtractionError; nothing is returned then.
-// All documents and all pages share one set of workers, one for each core: a long PDF is read in
+// All documents and all pages share one set of workers, one for each core the process may use
+// (fewer read scanned pages when the memory is short): a long PDF is read in
 // page ranges on several of them, and the texts are joined in page order. Throws
 // ExtractionStopped when options.progress->stop is set meanwhile.
 std::pair<std::string, std::vector<DocumentStats>> process_documents(const std::vector<std::string>& file_paths,

@@ -8,11 +8,11 @@
 #include <new>
 #include <span>
 #include <string_view>
-#include <thread>
 
 #include "common/utf8.h"
 #include "document_processor/extractors.h"
 #include "document_processor/file_system.h"
+#include "document_processor/machine_limits.h"
 #include "document_processor/ocr_engine.h"
 #include "document_processor/pdf_reader.h"
 #include "document_processor/read_error.h"
@@ -33,16 +33,30 @@ constexpr int min_range_pages = 8;
 // do; a worker keeps its document open from one range of it to the next.
 constexpr int ranges_per_worker = 16;
 constexpr int ocr_dpi = 300;
+// A scan may carry a small text layer of its own: a stamp, a page number, a "scanned by" line.
+constexpr std::size_t max_scan_layer_chars = 40;
+// A few words' worth of ink outside the text layer: less is a speck, a rule or a blank page.
+constexpr double min_scan_ink = 0.001;
 
-bool has_visible_text(std::string_view text)
+std::size_t visible_chars(std::string_view text, std::size_t enough)
 {
+    std::size_t count = 0;
     std::size_t position = 0;
-    while (position < text.size()) {
+    while (position < text.size() && count < enough) {
         if (!utf8::is_space(utf8::decode(text, position))) {
-            return true;
+            ++count;
         }
     }
-    return false;
+    return count;
+}
+
+// A page is read off its image when its text layer holds next to nothing and something else is
+// drawn on it. The drawing is only looked at for such pages, and cheaply, so that a blank page of
+// an ordinary text PDF never starts the recogniser.
+bool looks_scanned(const PdfReader& pdf, int page, std::string_view layer_text)
+{
+    return visible_chars(layer_text, max_scan_layer_chars) < max_scan_layer_chars
+           && pdf.ink_outside_words(page) >= min_scan_ink;
 }
 
 // Room for a text of about `guess` bytes, asked for at once to spare the copies of a growing
@@ -55,12 +69,18 @@ void reserve_guess(std::string& text, std::size_t guess)
     }
 }
 
-// A page whose text layer shows nothing; its text goes in at `offset` of its range's text.
+// A page read off its image; its text goes in at `offset` of its range's text.
 struct ScannedPage {
     int index;
     std::size_t offset;
     std::string layer_text;  // kept when nothing can be read off the image
     std::string read_text;
+    bool unread = false;  // the recogniser could not run
+};
+
+struct ScanToRead {
+    ScannedPage* page;
+    const std::string* path;
 };
 
 struct PageRange {
@@ -93,7 +113,6 @@ struct Job {
 struct Worker {
     const std::string* pdf_path = nullptr;
     std::unique_ptr<PdfReader> pdf;
-    std::unique_ptr<OcrEngine> ocr;
 
     // Each worker reads through its own document: the library's documents are not shared.
     const PdfReader& open(const std::string& path)
@@ -122,7 +141,7 @@ public:
 
     std::vector<DocumentStats> run()
     {
-        worker_count_ = std::max(1u, std::thread::hardware_concurrency());
+        worker_count_ = usable_cpu_count();
         workers_.resize(worker_count_);
         TaskPool pool(worker_count_);
 
@@ -143,18 +162,21 @@ public:
 
         // Every page's text is taken before any image is read, so the number of scanned pages is
         // known while they are read.
-        std::int64_t scanned = 0;
         for (auto& job : jobs_) {
             for (auto& range : job.ranges) {
                 for (auto& page : range.scanned) {
-                    ++scanned;
-                    pool.add([this, &page, path = job.source->path](std::size_t worker) {
-                        read_scanned_page(page, *path, worker);
-                    });
+                    scans_.push_back(ScanToRead {&page, job.source->path});
                 }
             }
         }
-        progress_.scanned_total = scanned;
+        progress_.scanned_total = static_cast<std::int64_t>(scans_.size());
+        if (!scans_.empty()) {
+            // Each recogniser holds tens of megabytes: as many read at once as the memory allows.
+            engines_.resize(ocr_worker_count(worker_count_, scans_.size(), available_memory_bytes()));
+            for (std::size_t lane = 0; lane < engines_.size(); ++lane) {
+                pool.add([this, lane](std::size_t worker) { read_scans(lane, worker); });
+            }
+        }
         pool.run();
         if (stopped()) {
             throw ExtractionStopped();
@@ -280,7 +302,7 @@ private:
                                                      std::string_view(" ---\n")}) {
                     range.text += piece;
                 }
-                if (options_.ocr && !has_visible_text(page_text)) {
+                if (options_.ocr && looks_scanned(pdf, page, page_text)) {
                     range.scanned.push_back(ScannedPage {page, range.text.size(), std::move(page_text), {}});
                 } else {
                     range.char_count += static_cast<std::int64_t>(utf8::length(page_text));
@@ -342,23 +364,40 @@ private:
         }
     }
 
-    // A page that cannot be drawn or read keeps the text its layer gave.
-    void read_scanned_page(ScannedPage& page, const std::string& path, std::size_t worker)
+    // One recogniser reading the scanned pages still to be read, in order, with the others.
+    void read_scans(std::size_t lane, std::size_t worker)
     {
         if (stopped()) {
             return;
         }
+        std::unique_ptr<OcrEngine>& engine = engines_[lane];
         try {
-            Worker& self = workers_[worker];
-            if (!self.ocr) {
-                self.ocr = std::make_unique<OcrEngine>(tesseract_library());
-            }
-            // Drawing the page and loading the engine cannot be cut short: a stop is looked at
-            // between the steps as well as by the recogniser itself.
-            const GreyImage image = stopped() ? GreyImage() : self.open(path).render_grey(page.index, ocr_dpi);
-            page.read_text = stopped() ? std::string() : self.ocr->read(image, progress_.stop);
-        } catch (const ReadError&) {
+            engine = std::make_unique<OcrEngine>(tesseract_library());
         } catch (const std::bad_alloc&) {
+        }
+        if (engine && engine->problem() != OcrProblem::none) {
+            OcrProblem none = OcrProblem::none;
+            ocr_problem_.compare_exchange_strong(none, engine->problem());
+        }
+        for (std::size_t next = next_scan_++; next < scans_.size() && !stopped(); next = next_scan_++) {
+            read_scanned_page(*scans_[next].page, *scans_[next].path, worker, engine.get());
+        }
+    }
+
+    // A page that cannot be drawn or read keeps the text its layer gave.
+    void read_scanned_page(ScannedPage& page, const std::string& path, std::size_t worker, OcrEngine* engine)
+    {
+        if (engine && engine->problem() != OcrProblem::none) {
+            page.unread = true;
+        } else if (engine) {
+            try {
+                // Drawing the page cannot be cut short: a stop is looked at before and after as
+                // well as by the recogniser itself.
+                const GreyImage image = stopped() ? GreyImage() : workers_[worker].open(path).render_grey(page.index, ocr_dpi);
+                page.read_text = stopped() ? std::string() : engine->read(image, progress_.stop);
+            } catch (const ReadError&) {
+            } catch (const std::bad_alloc&) {
+            }
         }
         ++progress_.scanned_done;
     }
@@ -390,6 +429,10 @@ private:
                     text += page_text;
                     job.stats.char_count += static_cast<std::int64_t>(utf8::length(page_text));
                     job.stats.ocr_pages += page.read_text.empty() ? 0 : 1;
+                    if (page.unread) {
+                        ++job.stats.ocr_unread_pages;
+                        job.stats.ocr_unread_reason = ocr_problem_reason(ocr_problem_.load());
+                    }
                 }
                 text.append(range.text, copied);
                 job.stats.char_count += range.char_count;
@@ -424,6 +467,10 @@ private:
     std::vector<Job> jobs_;
     std::atomic<std::size_t> first_failure_;
     std::vector<Worker> workers_;
+    std::vector<ScanToRead> scans_;
+    std::atomic<std::size_t> next_scan_ {0};
+    std::vector<std::unique_ptr<OcrEngine>> engines_;  // one a lane, made by the lane's worker
+    std::atomic<OcrProblem> ocr_problem_ {OcrProblem::none};
     std::size_t worker_count_ = 1;
     std::atomic<std::size_t> pdfs_to_count_ {0};
     std::atomic<std::int64_t> counted_pages_ {0};

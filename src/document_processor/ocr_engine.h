@@ -1,9 +1,10 @@
 #pragma once
 
 #include <atomic>
-#include <cstdint>
 #include <string>
-#include <vector>
+#include <string_view>
+
+#include "document_processor/grey_image.h"
 
 namespace tesseract {
 class TessBaseAPI;
@@ -13,33 +14,39 @@ namespace document_processor {
 
 struct TesseractLibrary;
 
-// A page drawn in shades of grey, one byte a pixel.
-struct GreyImage {
-    int width = 0;
-    int height = 0;
-    int bytes_per_line = 0;
-    int dpi = 0;
-    std::vector<std::uint8_t> pixels;
-};
+// Why scanned pages cannot be read.
+enum class OcrProblem { none, no_library, no_italian, no_english, no_orientation };
 
-// One text recogniser for Italian and English. Not to be shared between threads: each worker
-// makes its own, once, and reuses it for every page it reads.
+// The reason in Italian, for the message below; empty for OcrProblem::none.
+std::string_view ocr_problem_reason(OcrProblem problem);
+
+// One text recogniser for Italian and English, with the orientation finder that turns a page the
+// right way up before it is read. Not to be shared between threads: each worker makes its own,
+// once, and reuses it for every page it reads.
 class OcrEngine {
 public:
-    // With no library, nothing is read.
+    // With no library, or without the data of a language or of the orientations, nothing is read
+    // and problem() says why.
     explicit OcrEngine(const TesseractLibrary* library);
     ~OcrEngine();
     OcrEngine(const OcrEngine&) = delete;
     OcrEngine& operator=(const OcrEngine&) = delete;
 
-    // The text read on the image, each line trimmed, empty lines left out; empty when nothing
-    // could be read, when the language data is missing, or when `stop` is set meanwhile.
+    OcrProblem problem() const { return problem_; }
+
+    // The text read on the image, column by column and block by block, each line trimmed, empty
+    // lines left out; empty when nothing could be read, when problem() is set, or when `stop` is
+    // set meanwhile.
     std::string read(const GreyImage& image, const std::atomic<bool>& stop);
 
 private:
+    // The clockwise turn, in degrees, that sets the page upright; 0 when the finder is unsure.
+    int upright_turn(const GreyImage& image);
+
     const TesseractLibrary* library_;
     tesseract::TessBaseAPI* api_ = nullptr;
-    bool ready_ = false;
+    tesseract::TessBaseAPI* orientation_api_ = nullptr;
+    OcrProblem problem_ = OcrProblem::none;
 };
 
 }  // namespace document_processor

@@ -31,6 +31,13 @@ constexpr std::size_t max_kept_messages = 4096;
 constexpr double max_render_pixels = 36e6;
 constexpr double min_render_dpi = 72;
 
+// Enough to tell a page with ink from a blank one at a small cost; the scale of a thumbnail.
+constexpr int ink_check_dpi = 50;
+constexpr double min_ink_check_dpi = 5;
+// Darker than the paper of a scan and than the faintest antialiased edge of a thin line.
+constexpr std::uint8_t ink_level = 192;
+constexpr double word_margin = 2;
+
 void keep_library_message(const std::string& message, void*)
 {
     if (library_messages.size() < max_kept_messages) {
@@ -69,6 +76,41 @@ std::string to_string(const poppler::ustring& text)
 {
     static_assert(std::is_same_v<poppler::ustring::value_type, std::uint16_t>);
     return utf8::from_utf16(text.data(), text.size());
+}
+
+// The page in grey at `dpi`, or lower down to `min_dpi` when the image would be too large.
+GreyImage render_page_grey(const poppler::page& page, int dpi, double min_dpi)
+{
+    GreyImage grey;
+    const poppler::rectf box = page.page_rect(poppler::media_box);
+    const double width_in = box.width() / 72.0;
+    const double height_in = box.height() / 72.0;
+    if (!(width_in > 0 && height_in > 0 && std::isfinite(width_in * height_in))) {
+        return grey;
+    }
+    double resolution = dpi;
+    const double pixels = width_in * height_in * resolution * resolution;
+    if (pixels > max_render_pixels) {
+        resolution *= std::sqrt(max_render_pixels / pixels);
+    }
+    if (resolution < min_dpi) {
+        return grey;
+    }
+    poppler::page_renderer renderer;
+    renderer.set_image_format(poppler::image::format_gray8);
+    renderer.set_render_hint(poppler::page_renderer::antialiasing);
+    renderer.set_render_hint(poppler::page_renderer::text_antialiasing);
+    const poppler::image image = renderer.render_page(&page, resolution, resolution);
+    if (!image.is_valid() || image.format() != poppler::image::format_gray8) {
+        return grey;
+    }
+    grey.width = image.width();
+    grey.height = image.height();
+    grey.bytes_per_line = image.bytes_per_row();
+    grey.dpi = static_cast<int>(std::lround(resolution));
+    const char* data = image.const_data();
+    grey.pixels.assign(data, data + static_cast<std::size_t>(grey.bytes_per_line) * static_cast<std::size_t>(grey.height));
+    return grey;
 }
 
 }  // namespace
@@ -114,40 +156,46 @@ std::string PdfReader::page_text(int index) const
 
 GreyImage PdfReader::render_grey(int index, int dpi) const
 {
-    GreyImage grey;
+    const std::unique_ptr<poppler::page> page(document_->create_page(index));
+    return page ? render_page_grey(*page, dpi, min_render_dpi) : GreyImage();
+}
+
+double PdfReader::ink_outside_words(int index) const
+{
     const std::unique_ptr<poppler::page> page(document_->create_page(index));
     if (!page) {
-        return grey;
+        return 0;
     }
-    const poppler::rectf box = page->page_rect(poppler::media_box);
-    const double width_in = box.width() / 72.0;
-    const double height_in = box.height() / 72.0;
-    if (!(width_in > 0 && height_in > 0 && std::isfinite(width_in * height_in))) {
-        return grey;
+    GreyImage image = render_page_grey(*page, ink_check_dpi, min_ink_check_dpi);
+    if (image.pixels.empty()) {
+        return 0;
     }
-    double resolution = dpi;
-    const double pixels = width_in * height_in * resolution * resolution;
-    if (pixels > max_render_pixels) {
-        resolution *= std::sqrt(max_render_pixels / pixels);
+    // Word boxes are in points from the top left corner of the page as drawn; a margin covers the
+    // parts of letters that reach past them.
+    const double scale = image.dpi / 72.0;
+    for (const poppler::text_box& word : page->text_list()) {
+        const poppler::rectf box = word.bbox();
+        // A box the file claims far off the page, or not a number at all, is held to the page.
+        const auto pixel = [&](double points, int limit) {
+            const double at = std::floor(points * scale);
+            return at >= 0 ? static_cast<int>(std::min(at, static_cast<double>(limit))) : 0;
+        };
+        const int left = pixel(box.left() - word_margin, image.width);
+        const int right = pixel(box.right() + word_margin + 1, image.width);
+        const int top = pixel(box.top() - word_margin, image.height);
+        const int bottom = pixel(box.bottom() + word_margin + 1, image.height);
+        for (int y = top; y < bottom; ++y) {
+            std::fill_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.bytes_per_line + left,
+                        std::max(0, right - left), std::uint8_t {255});
+        }
     }
-    if (resolution < min_render_dpi) {
-        return grey;
+    std::size_t inked = 0;
+    for (int y = 0; y < image.height; ++y) {
+        const auto row = image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.bytes_per_line;
+        inked += static_cast<std::size_t>(
+            std::count_if(row, row + image.width, [](std::uint8_t value) { return value < ink_level; }));
     }
-    poppler::page_renderer renderer;
-    renderer.set_image_format(poppler::image::format_gray8);
-    renderer.set_render_hint(poppler::page_renderer::antialiasing);
-    renderer.set_render_hint(poppler::page_renderer::text_antialiasing);
-    const poppler::image image = renderer.render_page(page.get(), resolution, resolution);
-    if (!image.is_valid() || image.format() != poppler::image::format_gray8) {
-        return grey;
-    }
-    grey.width = image.width();
-    grey.height = image.height();
-    grey.bytes_per_line = image.bytes_per_row();
-    grey.dpi = static_cast<int>(std::lround(resolution));
-    const char* data = image.const_data();
-    grey.pixels.assign(data, data + static_cast<std::size_t>(grey.bytes_per_line) * static_cast<std::size_t>(grey.height));
-    return grey;
+    return static_cast<double>(inked) / (static_cast<double>(image.width) * static_cast<double>(image.height));
 }
 
 PdfInfo PdfReader::info() const

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "document_processor/ocr_engine.h"
+#include "document_processor/grey_image.h"
 #include "document_processor/publication_date.h"
 
 namespace poppler {
@@ -33,6 +33,11 @@ public:
     // image would hold more than max_render_pixels; no pixels when even that is not possible or the
     // library cannot draw the page.
     GreyImage render_grey(int index, int dpi) const;
+
+    // The share of the page, drawn at a low resolution, that is inked outside the words of its
+    // text layer: 0 for a blank page and for one that holds only text, more when an image or a
+    // drawing shows. The same bounds as render_grey; 0 when the page cannot be drawn.
+    double ink_outside_words(int index) const;
 
     // The raw "/ModDate" and "/CreationDate" entries.
     PdfInfo info() const;

@@ -28,11 +28,15 @@ std::unique_ptr<const TesseractLibrary> open_tesseract_library(const char* file)
                           && resolve(handle, "TessBaseAPIDelete", library->destroy)
                           && resolve(handle, "TessBaseAPIInit3", library->init)
                           && resolve(handle, "TessBaseAPISetVariable", library->set_variable)
+                          && resolve(handle, "TessBaseAPISetPageSegMode", library->set_page_seg_mode)
+                          && resolve(handle, "TessBaseAPIDetectOrientationScript", library->detect_orientation)
                           && resolve(handle, "TessBaseAPISetImage", library->set_image)
                           && resolve(handle, "TessBaseAPISetSourceResolution", library->set_source_resolution)
                           && resolve(handle, "TessBaseAPIRecognize", library->recognize)
                           && resolve(handle, "TessBaseAPIGetUTF8Text", library->utf8_text)
                           && resolve(handle, "TessDeleteText", library->delete_text)
+                          && resolve(handle, "TessBaseAPIGetLoadedLanguagesAsVector", library->loaded_languages)
+                          && resolve(handle, "TessDeleteTextArray", library->delete_text_array)
                           && resolve(handle, "TessBaseAPIClear", library->clear)
                           && resolve(handle, "TessBaseAPIEnd", library->end)
                           && resolve(handle, "TessMonitorCreate", library->monitor_create)
@@ -48,9 +52,27 @@ std::unique_ptr<const TesseractLibrary> open_tesseract_library(const char* file)
     return library;
 }
 
+namespace {
+
+std::unique_ptr<const TesseractLibrary> open_quiet_library()
+{
+    auto library = open_tesseract_library(VELTARIS_TESSERACT_LIBRARY);
+    if (library) {
+        // The setting is shared by every recogniser of the process, but only reached through one.
+        TessBaseAPI* api = library->create();
+        if (api) {
+            library->set_variable(api, "debug_file", "/dev/null");
+            library->destroy(api);
+        }
+    }
+    return library;
+}
+
+}  // namespace
+
 const TesseractLibrary* tesseract_library()
 {
-    static const std::unique_ptr<const TesseractLibrary> library = open_tesseract_library(VELTARIS_TESSERACT_LIBRARY);
+    static const std::unique_ptr<const TesseractLibrary> library = open_quiet_library();
     return library.get();
 }
 

@@ -14,11 +14,15 @@ struct TesseractLibrary {
     decltype(&TessBaseAPIDelete) destroy = nullptr;
     decltype(&TessBaseAPIInit3) init = nullptr;
     decltype(&TessBaseAPISetVariable) set_variable = nullptr;
+    decltype(&TessBaseAPISetPageSegMode) set_page_seg_mode = nullptr;
+    decltype(&TessBaseAPIDetectOrientationScript) detect_orientation = nullptr;
     decltype(&TessBaseAPISetImage) set_image = nullptr;
     decltype(&TessBaseAPISetSourceResolution) set_source_resolution = nullptr;
     decltype(&TessBaseAPIRecognize) recognize = nullptr;
     decltype(&TessBaseAPIGetUTF8Text) utf8_text = nullptr;
     decltype(&TessDeleteText) delete_text = nullptr;
+    decltype(&TessBaseAPIGetLoadedLanguagesAsVector) loaded_languages = nullptr;
+    decltype(&TessDeleteTextArray) delete_text_array = nullptr;
     decltype(&TessBaseAPIClear) clear = nullptr;
     decltype(&TessBaseAPIEnd) end = nullptr;
     decltype(&TessMonitorCreate) monitor_create = nullptr;
@@ -33,7 +37,8 @@ struct TesseractLibrary {
 std::unique_ptr<const TesseractLibrary> open_tesseract_library(const char* file);
 
 // The process's recogniser library, opened on the first call (from any thread); nullptr when it
-// is not installed.
+// is not installed. Its notes go nowhere: the file they are written to is one setting of the whole
+// library, made here once, before any recogniser reads a page.
 const TesseractLibrary* tesseract_library();
 
 }  // namespace document_processor

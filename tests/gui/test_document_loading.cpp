@@ -11,6 +11,7 @@
 #include "app/widgets/text_pane.h"
 #include "app/frame/theme.h"
 #include "document_files.h"
+#include "document_processor/document_processor.h"
 #include "window_harness.h"
 
 namespace {
@@ -307,6 +308,41 @@ private slots:
         desktop().on_message = nullptr;
         load(window().upload_btn, {other});
         QCOMPARE(window().status_label->text(), QStringLiteral("Caricati con successo 2 documenti."));
+    }
+
+    // The first loading that leaves scanned pages unread says why in the status line and in one box;
+    // the overview counts them each time, the box is not shown again.
+    void scans_left_unread_are_told_once_and_counted()
+    {
+        window().read_document_sets = [](const std::vector<std::vector<std::string>>& sets,
+                                         const document_processor::ExtractionOptions& options) {
+            auto result = document_processor::process_document_sets(sets, options);
+            for (auto& [corpus, records] : result) {
+                for (auto& record : records) {
+                    record.ocr_unread_pages = 2;
+                    record.ocr_unread_reason = "dati della lingua italiana non installati";
+                }
+            }
+            return result;
+        };
+        const QString message = QStringLiteral(
+            "OCR non disponibile: dati della lingua italiana non installati. Le pagine scansionate restano senza testo.");
+
+        load(window().upload_btn, {q(write_pdf(dir, "scansione.pdf", "Testo"))});
+        QCOMPARE(desktop().messages.size(), size_t(1));
+        QCOMPARE(desktop().messages.back().kind, QStringLiteral("warning"));
+        QCOMPARE(desktop().messages.back().title, QStringLiteral("OCR non disponibile"));
+        QCOMPARE(desktop().messages.back().text, message);
+        QCOMPARE(window().status_label->text(), message);
+        const QString unread_size = QStringLiteral("  - Dimensione: 7 caratteri (pagine scansionate non lette: 2)\n");
+        QVERIFY2(window().doc_preview_text->text().count(unread_size) == 1,
+                 qPrintable(window().doc_preview_text->text()));
+
+        load(window().upload_other_btn, {q(write_pdf(dir, "altra.pdf", "Altro"))});
+        QCOMPARE(desktop().messages.size(), size_t(1));
+        QCOMPARE(window().status_label->text(), QStringLiteral("Caricati con successo 2 documenti."));
+        QVERIFY2(window().doc_preview_text->text().count(unread_size) == 2,
+                 qPrintable(window().doc_preview_text->text()));
     }
 
     void a_failure_in_the_other_set_shows_both_failure_texts()

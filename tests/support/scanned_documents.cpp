@@ -5,7 +5,10 @@
 #include <poppler-page-renderer.h>
 #include <poppler-page.h>
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <numbers>
 #include <stdexcept>
 
 #include "fixtures.h"
@@ -15,6 +18,7 @@ namespace fixtures {
 namespace {
 
 constexpr int scan_dpi = 200;
+constexpr const char* scan_stamp = "Copia scansionata il 12/03/2024";
 
 // UTF-8 to the single bytes of the PDF's WinAnsi encoding, which holds every letter used here.
 std::string win_ansi(const std::string& text)
@@ -80,7 +84,95 @@ std::string stream(const std::string& dictionary, const std::string& data)
     return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
 }
 
+std::string image_object(const Scan& scan)
+{
+    return stream("/Type /XObject /Subtype /Image /Width " + std::to_string(scan.width) + " /Height "
+                      + std::to_string(scan.height) + " /ColorSpace /DeviceGray /BitsPerComponent 8",
+                  scan.pixels);
+}
+
+std::string two_column_content()
+{
+    std::string content = "BT /F1 10 Tf 13 TL 50 780 Td";
+    for (const auto& line : left_column_lines()) {
+        content += " (" + win_ansi(line) + ") Tj T*";
+    }
+    content += " ET BT /F1 10 Tf 13 TL 310 780 Td";
+    for (const auto& line : right_column_lines()) {
+        content += " (" + win_ansi(line) + ") Tj T*";
+    }
+    return content + " ET";
+}
+
+std::string number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    return text;
+}
+
+constexpr double a4_width = 595;
+constexpr double a4_height = 842;
+
 }  // namespace
+
+const std::vector<std::string>& left_column_lines()
+{
+    static const std::vector<std::string> lines {
+        "La terapia anticoagulante orale è indicata",
+        "nei pazienti con fibrillazione atriale e un",
+        "rischio tromboembolico elevato, valutato con",
+        "il punteggio clinico prima della dimissione.",
+        "Gli anticoagulanti diretti sono preferiti",
+        "al warfarin, tranne che nei portatori di",
+        "protesi valvolari meccaniche o di stenosi",
+        "mitralica moderata o grave (classe I).",
+    };
+    return lines;
+}
+
+const std::vector<std::string>& right_column_lines()
+{
+    static const std::vector<std::string> lines {
+        "La funzione renale va controllata almeno",
+        "una volta all'anno, e più spesso nei pazienti",
+        "anziani o fragili; la dose va adattata alla",
+        "clearance della creatinina calcolata.",
+        "Non è raccomandata l'aspirina da sola per",
+        "la prevenzione dell'ictus, né l'associazione",
+        "con un anticoagulante senza una precisa",
+        "indicazione coronarica (classe III).",
+    };
+    return lines;
+}
+
+std::string turned_two_column_pdf(const std::vector<double>& angles)
+{
+    static const Scan scan = scan_of(pdf({two_column_content()}));
+    std::vector<std::string> objects {"<< /Type /Catalog /Pages 2 0 R >>", "", image_object(scan)};
+    std::string kids;
+    for (const double angle : angles) {
+        const bool landscape = std::abs(std::remainder(angle, 180)) > 45;
+        const double width = landscape ? a4_height : a4_width;
+        const double height = landscape ? a4_width : a4_height;
+        // The image's unit square scaled to the A4 sheet, turned clockwise about its centre and
+        // centred on the page.
+        const double turn = -angle * std::numbers::pi / 180;
+        const double cos = std::cos(turn);
+        const double sin = std::sin(turn);
+        const std::string matrix = number(cos * a4_width) + " " + number(sin * a4_width) + " "
+                                   + number(-sin * a4_height) + " " + number(cos * a4_height) + " "
+                                   + number(width / 2 - cos * a4_width / 2 + sin * a4_height / 2) + " "
+                                   + number(height / 2 - sin * a4_width / 2 - cos * a4_height / 2);
+        objects.push_back(stream("", "q " + matrix + " cm /Im1 Do Q"));
+        const std::string content_id = std::to_string(objects.size());
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + number(width) + " " + number(height)
+                          + "] /Resources << /XObject << /Im1 3 0 R >> >> /Contents " + content_id + " 0 R >>");
+        kids += std::to_string(objects.size()) + " 0 R ";
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(angles.size()) + " >>";
+    return pdf_file(objects);
+}
 
 const std::vector<std::string>& guideline_lines()
 {
@@ -108,17 +200,18 @@ std::string mixed_pdf(const std::string& layout)
         "<< /Type /Catalog /Pages 2 0 R >>",
         "",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
-        stream("/Type /XObject /Subtype /Image /Width " + std::to_string(scan.width) + " /Height "
-                   + std::to_string(scan.height) + " /ColorSpace /DeviceGray /BitsPerComponent 8",
-               scan.pixels),
+        image_object(scan),
     };
     std::string kids;
     for (std::size_t index = 0; index < layout.size(); ++index) {
         std::string content;
         if (layout[index] == 'T') {
             content = "BT /F1 12 Tf 72 720 Td (Pagina " + std::to_string(index + 1) + " con testo) Tj ET";
-        } else if (layout[index] == 'S') {
+        } else if (layout[index] == 'S' || layout[index] == 'M') {
             content = "q 595 0 0 842 0 0 cm /Im1 Do Q";
+        }
+        if (layout[index] == 'M') {
+            content += " BT /F1 8 Tf 40 24 Td (" + std::string(scan_stamp) + ") Tj ET";
         }
         objects.push_back(stream("", content));
         const std::string content_id = std::to_string(objects.size());

@@ -1,8 +1,10 @@
 // veltaris-corpus: prints the corpus that the program would send for the given documents, or with
 // --json their records (without the text), or with --check-answer the check of an answer's
 // citations and claims against them. Scanned pages are read off their image unless --no-ocr is
-// given. On an extraction error, prints its message on standard error and exits with status 1.
+// given; when the recogniser cannot run, says so once on standard error and goes on without their
+// text. On an extraction error, prints its message on standard error and exits with status 1.
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -36,10 +38,20 @@ std::string records_json(const std::vector<document_processor::DocumentStats>& r
                          {"char_count", record.char_count},
                          {"filepath", record.filepath},
                          {"pub_date", record.pub_date},
-                         {"ocr_pages", record.ocr_pages}});
+                         {"ocr_pages", record.ocr_pages},
+                         {"ocr_unread_pages", record.ocr_unread_pages}});
     }
     // File names are not always UTF-8; they are shown with U+FFFD instead of failing.
     return array.dump(4, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+void warn_of_unread_scans(const std::vector<document_processor::DocumentStats>& records)
+{
+    const auto unread = std::find_if(records.begin(), records.end(),
+                                     [](const auto& record) { return record.ocr_unread_pages > 0; });
+    if (unread != records.end()) {
+        std::cerr << document_processor::ocr_unavailable_message(unread->ocr_unread_reason) << "\n";
+    }
 }
 
 bool write_out(std::string_view output)
@@ -100,6 +112,7 @@ int main(int argc, char** argv)
     }
     try {
         const auto records = document_processor::read_documents(paths, options);
+        warn_of_unread_scans(records);
         const bool written = json ? write_out(records_json(records)) : write_corpus(records);
         if (!written) {
             std::perror("veltaris-corpus");

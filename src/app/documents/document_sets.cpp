@@ -1,5 +1,7 @@
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -67,6 +69,19 @@ QString short_name(const std::string& filename)
         return qstring(filename);
     }
     return qstring(std::string(utf8::prefix(filename, 19))) + QStringLiteral("...");
+}
+
+// Why the recogniser could not read scanned pages of the extraction, when it left any unread.
+std::optional<std::string> unread_scans_reason(const DocumentState::Extraction& extraction)
+{
+    for (const auto* records : {&extraction.stats, &extraction.other_stats}) {
+        for (const auto& record : *records) {
+            if (record.ocr_unread_pages > 0) {
+                return record.ocr_unread_reason;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -237,6 +252,17 @@ void VeltarisApp::process_loaded_documents()
         });
 }
 
+void VeltarisApp::tell_of_unread_scans(const std::string& reason)
+{
+    if (ocr_notice_shown_) {
+        return;
+    }
+    ocr_notice_shown_ = true;
+    const QString message = qstring(document_processor::ocr_unavailable_message(reason));
+    set_status(message);
+    desktop_.show_warning(this, QString::fromUtf8(texts::ocr_unavailable_title), message);
+}
+
 void VeltarisApp::on_processing_finished(ProcessingOutcome outcome)
 {
     const DocumentState::Processing& processing = outcome.processing;
@@ -265,6 +291,7 @@ void VeltarisApp::on_processing_finished(ProcessingOutcome outcome)
         return;
     }
 
+    const std::optional<std::string> unread_reason = unread_scans_reason(outcome.extraction);
     if (!documents_.finish_processing(processing, std::move(outcome.extraction))) {
         enable_all_controls();
         return;
@@ -292,6 +319,9 @@ void VeltarisApp::on_processing_finished(ProcessingOutcome outcome)
     update_topic_banner(title, lg_overview, other_overview);
     enable_all_controls();
     set_status(QString::fromUtf8(texts::status_loaded).arg(loaded_files.size() + other_files.size()));
+    if (unread_reason) {
+        tell_of_unread_scans(*unread_reason);
+    }
     count_corpus_tokens();
 
     const QString api_key = api_key_entry->text().trimmed();

@@ -39,8 +39,11 @@ QString overview(const std::vector<document_processor::DocumentStats>& records, 
     for (const auto& record : records) {
         const QString date =
             record.pub_date.empty() ? QString::fromUtf8(texts::date_not_detected) : qstring(record.pub_date);
-        const QString ocr_pages =
+        QString ocr_pages =
             record.ocr_pages > 0 ? QString::fromUtf8(texts::overview_ocr_pages).arg(record.ocr_pages) : QString();
+        if (record.ocr_unread_pages > 0) {
+            ocr_pages += QString::fromUtf8(texts::overview_unread_pages).arg(record.ocr_unread_pages);
+        }
         entries << QString::fromUtf8(entry_format)
                        .arg(qstring(record.filename), qstring(record.type), QString::number(record.char_count), date,
                             ocr_pages);

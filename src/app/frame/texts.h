@@ -261,6 +261,8 @@ inline constexpr const char* overview_entry = "• Documento: %1\n  - Tipo: %2\n
 inline constexpr const char* other_overview_entry =
     "• Documento Aggiuntivo: %1\n  - Tipo: %2\n  - Dimensione: %3 caratteri%5\n  - Data: %4";
 inline constexpr const char* overview_ocr_pages = " (OCR: %1 pagine)";
+inline constexpr const char* overview_unread_pages = " (pagine scansionate non lette: %1)";
+inline constexpr const char* ocr_unavailable_title = "OCR non disponibile";
 inline constexpr const char* overview_pane = R"(======================================================================
 SINTESI E STRUTTURA DELLE LINEE GUIDA CARICATE
 ======================================================================

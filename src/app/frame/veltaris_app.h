@@ -291,6 +291,8 @@ private:
     void clear_documents(DocumentSet set);
     void reset_documents();
     void on_processing_finished(ProcessingOutcome outcome);
+    // Once per run: the status line and a box say why scanned pages stay without text.
+    void tell_of_unread_scans(const std::string& reason);
     void rebuild_document_list(DocumentSet set);
     // The work done by a processing, shown in the status line and the bar while it runs.
     void start_loading_progress(const std::shared_ptr<document_processor::ExtractionProgress>& progress);
@@ -362,6 +364,8 @@ private:
     int model_list_sequence_ = 0;
     // The box about a model no longer served is shown once per run.
     bool model_notice_shown_ = false;
+    // So is the box that says scanned pages stay without text because the recogniser cannot run.
+    bool ocr_notice_shown_ = false;
     // The tokens of a corpus, counted by the service or estimated, and the corpus they belong to.
     struct CorpusTokens {
         std::size_t corpus_bytes = 0;

@@ -214,7 +214,8 @@ TEST(CorpusTool, PrintsTheCorpusTheRecordsOrTheError)
     for (const auto& [key, value] : records[0].items()) {
         keys.push_back(key);
     }
-    EXPECT_EQ(keys, (std::vector<std::string> {"filename", "type", "pages_or_sections", "char_count", "filepath", "pub_date", "ocr_pages"}));
+    EXPECT_EQ(keys, (std::vector<std::string> {"filename", "type", "pages_or_sections", "char_count", "filepath", "pub_date", "ocr_pages",
+                                               "ocr_unread_pages"}));
     EXPECT_EQ(records[0]["char_count"], 9);
 
     EXPECT_EQ(run("'" + docx + "' '" + documents.other("rotto.pdf", "no") + "'"), 1);
