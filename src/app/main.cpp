@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "ai_engine/service_settings.h"
+#include "app/frame/program_identity.h"
 #include "app/frame/qt_desktop.h"
 #include "app/frame/texts.h"
 #include "app/frame/theme.h"
@@ -23,9 +24,8 @@ int main(int argc, char** argv)
 
     ai_engine::initialize();
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Clinical Veltaris"));
+    identify_program();
     QApplication::setApplicationVersion(QStringLiteral(VELTARIS_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("clinical-veltaris"));
     theme::apply(application);
 
     QtDesktop desktop;

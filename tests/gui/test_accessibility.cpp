@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -129,8 +130,6 @@ private slots:
                                    << "Chiave API Gemini";
         QTest::newRow("show-key button") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.show_key_btn; })
                                          << "Mostra o nascondi la chiave";
-        QTest::newRow("model menu") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.model_menu; })
-                                    << "Modello IA";
         QTest::newRow("guideline list")
             << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.files_scroll_frame->findChild<QScrollArea*>(); })
             << "Linee Guida Caricate";
@@ -184,13 +183,63 @@ private slots:
                                              << "gemini-3.0-experimental";
     }
 
+    // Read as its text, and as its value, under the label that names it.
     void model_menu_reads_the_value_shown()
     {
         QFETCH(QString, config_file);
         QFETCH(QString, value);
 
         WindowHarness harness(config_file.toStdString());
-        QCOMPARE(accessible(harness.window->model_menu)->text(QAccessible::Value), value);
+        QAccessibleInterface* menu = accessible(harness.window->model_menu);
+        QCOMPARE(menu->text(QAccessible::Name), value);
+        QCOMPARE(menu->text(QAccessible::Value), value);
+        const auto labels = menu->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.front().first->text(QAccessible::Name), QStringLiteral("Modello IA:"));
+    }
+
+    // A label is read by what it shows; a name of its own would hide that. What the label is for
+    // goes into its description.
+    void every_label_reads_what_it_shows()
+    {
+        WindowHarness harness;
+        VeltarisApp& window = *harness.window;
+        add_one_document_to_each_list(window);
+        window.loaded_files = {"/documenti/linee_guida_esc.pdf"};
+        window.count_corpus_tokens();
+        window.use_citation_sources(citations::Sources({{QStringLiteral("linee_guida_esc.pdf"), QStringLiteral("Testo")}}));
+        window.trials_textbox->set_answer(QStringLiteral("Vedi [linee_guida_esc.pdf, Pag. 1] e [Assente.pdf, Pag. 2]."));
+        citations::Citation shown;
+        shown.filename = QStringLiteral("linee_guida_esc.pdf");
+        shown.pages = {{1, 1}};
+        shown.verified = true;
+        shown.document = 0;
+        shown.source = {0, 5};
+        window.open_citation(shown);
+
+        int hidden = 0;
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            const QString shown_text = QString(label->text()).remove(u'&');
+            if (spoken_name(label) != shown_text) {
+                qWarning().noquote() << place_of(label) << "shows" << shown_text << "but reads" << spoken_name(label);
+                ++hidden;
+            }
+        }
+        QVERIFY2(hidden == 0, qPrintable(QStringLiteral("%1 labels read something else than they show").arg(hidden)));
+
+        const QList<std::pair<QLabel*, QString>> described{
+            {window.corpus_tokens_lbl, QStringLiteral("Dimensione del corpus in token")},
+            {window.trials_textbox->citation_summary(), QStringLiteral("Riepilogo citazioni: Trial di Confronto")},
+            {window.source_view_title_lbl, QStringLiteral("Fonte mostrata")},
+            {window.search_states.at(window.source_view_text).count_lbl,
+             QStringLiteral("Risultati della ricerca nella fonte")},
+            {window.search_states.at(window.cross_textbox).count_lbl,
+             QStringLiteral("Risultati della ricerca in Confronto Documenti")},
+            {window.tpm_val_lbl, QStringLiteral("Token al minuto (TPM attuale):")},
+        };
+        for (const auto& [label, description] : described) {
+            QCOMPARE(accessible(label)->text(QAccessible::Description), description);
+        }
     }
 
     // A screen reader opens the list with the menu's default action, and closes it the same way.

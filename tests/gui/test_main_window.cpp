@@ -9,6 +9,7 @@
 
 #include "app/widgets/option_menu.h"
 #include "app/widgets/scrollable_frame.h"
+#include "app/frame/program_identity.h"
 #include "app/frame/theme.h"
 #include "window_harness.h"
 
@@ -233,6 +234,21 @@ private slots:
         QCOMPARE(window.status_label->text(), QStringLiteral("Fatto"));
         QCOMPARE(window.progress_bar->maximum(), 1);
         QCOMPARE(window.progress_bar->value(), 0);
+    }
+
+    // Run from the build tree, where no icon theme has the program's icon, the window still shows it.
+    void window_icon_without_an_icon_theme()
+    {
+        const QStringList theme_paths = QIcon::themeSearchPaths();
+        QIcon::setThemeSearchPaths({});
+        identify_program();
+        WindowHarness harness;
+        const QIcon icon = harness.window->windowIcon();
+        QIcon::setThemeSearchPaths(theme_paths);
+
+        for (const int size : {48, 128, 256}) {
+            QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
+        }
     }
 };
 

@@ -371,7 +371,12 @@ private slots:
         }
         QCOMPARE(window().raw_view_checkboxes.size(), size_t(5));
         for (QWidget* widget : widgets) {
-            QVERIFY2(!widget->accessibleName().isEmpty(), widget->metaObject()->className());
+            // A label is read by the text it shows, which its name must not hide: its description
+            // says what it is for.
+            const bool label = qobject_cast<QLabel*>(widget) != nullptr;
+            QVERIFY2(!(label ? widget->accessibleDescription() : widget->accessibleName()).isEmpty(),
+                     widget->metaObject()->className());
+            QVERIFY2(!label || widget->accessibleName().isEmpty(), widget->metaObject()->className());
         }
     }
 };

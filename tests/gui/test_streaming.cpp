@@ -197,7 +197,9 @@ private slots:
         QCOMPARE(window().stop_btn->text(), QStringLiteral("⏹ Interrompi"));
         QVERIFY(!window().stop_btn->accessibleName().isEmpty());
         QVERIFY(!window().stop_btn->isVisibleTo(&window()));
-        QVERIFY(!window().corpus_tokens_lbl->accessibleName().isEmpty());
+        // The token line is read by the counts it shows, with what they are as its description.
+        QVERIFY(window().corpus_tokens_lbl->accessibleName().isEmpty());
+        QVERIFY(!window().corpus_tokens_lbl->accessibleDescription().isEmpty());
     }
 
     void token_label_shows_counts_or_estimates_data()

@@ -11,7 +11,9 @@ set(share ${PREFIX}/share)
 set(desktop_entry ${share}/applications/clinical-veltaris.desktop)
 file(GLOB metainfo ${share}/metainfo/*.metainfo.xml)
 foreach(file IN ITEMS ${PREFIX}/bin/veltaris ${desktop_entry}
-                      ${share}/icons/hicolor/scalable/apps/clinical-veltaris.svg)
+                      ${share}/icons/hicolor/scalable/apps/clinical-veltaris.svg
+                      ${share}/doc/clinical-veltaris/copyright ${share}/doc/clinical-veltaris/changelog.gz
+                      ${share}/man/man1/veltaris.1.gz)
   if(NOT EXISTS ${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
@@ -51,5 +53,11 @@ foreach(validation IN ITEMS "${DESKTOP_FILE_VALIDATE};${desktop_entry}"
     message(FATAL_ERROR "${validation} failed (${status}):\n${report}")
   endif()
 endforeach()
+# The desktop-entry validator succeeds also when it has hints (a second main category, say): it must
+# have nothing to say.
+execute_process(COMMAND ${DESKTOP_FILE_VALIDATE} ${desktop_entry} OUTPUT_VARIABLE report ERROR_VARIABLE report)
+if(NOT report STREQUAL "")
+  message(FATAL_ERROR "${DESKTOP_FILE_VALIDATE} ${desktop_entry}:\n${report}")
+endif()
 
 file(REMOVE_RECURSE ${PREFIX})

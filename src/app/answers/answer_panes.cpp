@@ -24,7 +24,8 @@ void VeltarisApp::make_answer_pane(TextPane* pane, QWidget* row_parent, QBoxLayo
     pane->on_citation = [this](const citations::Citation& citation, const citations::Claim* claim) {
         open_citation(citation, claim);
     };
-    pane->citation_summary()->setAccessibleName(text(texts::citation_summary_name) + QStringLiteral(": ") + pane_name);
+    pane->citation_summary()->setAccessibleDescription(text(texts::citation_summary_name) + QStringLiteral(": ")
+                                                       + pane_name);
 
     auto* raw_view = new QCheckBox(text(texts::raw_view_checkbox), row_parent);
     raw_view->setAccessibleName(text(texts::raw_view_name).arg(pane_name));
@@ -78,14 +79,14 @@ void VeltarisApp::build_source_view()
     // The window title may not be drawn (no window manager, full screen): the place stands above too.
     source_view_title_lbl = new QLabel(source_view_window);
     source_view_title_lbl->setFont(theme::font(14, true));
-    source_view_title_lbl->setAccessibleName(text(texts::source_heading_name));
+    source_view_title_lbl->setAccessibleDescription(text(texts::source_heading_name));
     layout->addWidget(source_view_title_lbl);
     source_view_items_lbl = new QLabel(source_view_window);
     source_view_items_lbl->setFont(theme::font(13));
     source_view_items_lbl->setWordWrap(true);
     source_view_items_lbl->setTextFormat(Qt::RichText);
     source_view_items_lbl->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    source_view_items_lbl->setAccessibleName(text(texts::source_items_name));
+    source_view_items_lbl->setAccessibleDescription(text(texts::source_items_name));
     source_view_items_lbl->hide();
     connect(source_view_items_lbl, &QLabel::linkActivated, this, [this](const QString& link) {
         // "document:begin:end:place"
@@ -103,7 +104,7 @@ void VeltarisApp::build_source_view()
 
     const SearchState& bar = search_states.at(source_view_text);
     bar.entry->setAccessibleName(text(texts::source_find_name));
-    bar.count_lbl->setAccessibleName(text(texts::source_count_name));
+    bar.count_lbl->setAccessibleDescription(text(texts::source_count_name));
     bar.btn_prev->setAccessibleName(text(texts::source_previous_name));
     bar.btn_next->setAccessibleName(text(texts::source_next_name));
     source_view_text->view()->setAccessibleName(text(texts::source_text_name));

@@ -54,6 +54,12 @@ inline constexpr const char* find_entry_name = "Cerca in %1";
 inline constexpr const char* find_previous_name = "Occorrenza precedente";
 inline constexpr const char* find_next_name = "Occorrenza successiva";
 
+// What a label that shows information is for: a screen reader reads the label's text as its name and
+// this as its description.
+inline constexpr const char* topic_description = "Argomento delle linee guida caricate";
+inline constexpr const char* status_description = "Stato del programma";
+inline constexpr const char* find_count_description = "Risultati della ricerca in %1";
+
 // Status line.
 inline constexpr const char* status_waiting = "In attesa...";
 inline constexpr const char* status_key_loaded = "Pronto (Chiave API salvata caricata)";

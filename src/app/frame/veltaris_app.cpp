@@ -109,11 +109,12 @@ void VeltarisApp::create_main_content()
     topic_title_label->setFont(theme::font(18, true));
     topic_title_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     theme::set_text_color(topic_title_label, QColor(0xF8, 0xFA, 0xFC));
+    topic_title_label->setAccessibleDescription(QString::fromUtf8(texts::topic_description));
     banner_layout->addWidget(topic_title_label, 0, 0, Qt::AlignLeft);
 
     corpus_tokens_lbl = new QLabel(main_frame);
     corpus_tokens_lbl->setFont(theme::font(11));
-    corpus_tokens_lbl->setAccessibleName(QString::fromUtf8(texts::corpus_tokens_name));
+    corpus_tokens_lbl->setAccessibleDescription(QString::fromUtf8(texts::corpus_tokens_name));
     theme::set_text_color(corpus_tokens_lbl, Qt::gray);
     layout->addWidget(corpus_tokens_lbl, 1, 0, Qt::AlignLeft);
     connect(model_menu, &QComboBox::currentTextChanged, this, &VeltarisApp::show_corpus_tokens);
@@ -175,6 +176,7 @@ void VeltarisApp::create_status_bar()
 
     status_label = new QLabel(QString::fromUtf8(texts::status_waiting), status_frame);
     status_label->setFont(theme::font(11));
+    status_label->setAccessibleDescription(QString::fromUtf8(texts::status_description));
     layout->addWidget(status_label, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
 
     progress_bar = new QProgressBar(status_frame);

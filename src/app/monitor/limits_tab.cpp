@@ -39,6 +39,8 @@ void add_value_row(QVBoxLayout* card_layout, const char* caption, QLabel* value)
 {
     auto* row = new QHBoxLayout;
     row->addWidget(make_label(caption, theme::font(12), value->parentWidget()));
+    // The value is read as the label's name: the caption tells a screen reader what it counts.
+    value->setAccessibleDescription(QString::fromUtf8(caption));
     row->addStretch(1);
     row->addWidget(value);
     card_layout->addLayout(row);

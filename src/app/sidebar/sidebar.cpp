@@ -83,9 +83,12 @@ void VeltarisApp::create_sidebar()
     key_layout->addWidget(show_key_btn);
     add_row(key_row, 3);
 
-    add_row(sidebar_label(texts::model_label, theme::font(13, true), sidebar), 4);
+    auto* model_label = sidebar_label(texts::model_label, theme::font(13, true), sidebar);
+    add_row(model_label, 4);
     model_menu = new OptionMenu({QString::fromUtf8(texts::model_flash), QString::fromUtf8(texts::model_pro)}, sidebar);
     model_menu->setAccessibleName(QString::fromUtf8(texts::model_menu_name));
+    // A screen reader names the menu after its label and reads the model chosen as its text.
+    model_label->setBuddy(model_menu);
     add_row(model_menu, 5);
 
     only_drugs_checkbox = new QCheckBox(QString::fromUtf8(texts::only_drugs_checkbox), sidebar);

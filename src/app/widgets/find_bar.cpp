@@ -75,14 +75,15 @@ QFrame* VeltarisApp::create_search_bar(QWidget* parent_frame, TextPane* textbox)
     state.entry->setPlaceholderText(QString::fromUtf8(texts::find_placeholder));
     // Named after the tab it searches; a bar outside the tabs after its pane.
     const int tab = tabview->indexOf(parent_frame);
-    state.entry->setAccessibleName(QString::fromUtf8(texts::find_entry_name)
-                                       .arg(tab >= 0 ? tab_title(tab) : textbox->accessibleName()));
+    const QString searched = tab >= 0 ? tab_title(tab) : textbox->accessibleName();
+    state.entry->setAccessibleName(QString::fromUtf8(texts::find_entry_name).arg(searched));
     layout->addSpacing(5);
     layout->addWidget(state.entry);
     layout->addSpacing(5);
 
     state.count_lbl = new QLabel(bar);
     state.count_lbl->setFont(theme::font(11));
+    state.count_lbl->setAccessibleDescription(QString::fromUtf8(texts::find_count_description).arg(searched));
     layout->addSpacing(5);
     layout->addWidget(state.count_lbl);
     layout->addSpacing(5);

@@ -7,16 +7,23 @@
 
 namespace {
 
-// What assistive technology sees of an option menu. Qt's own combo-box interface names the box
-// after its current text on Linux and reads nothing for a value outside the choices; this one keeps
-// the accessible name, reads the value shown, and opens or closes the list with its default action.
+// What assistive technology sees of an option menu. As with Qt's own combo box on Linux, the value
+// shown is the box's text (its name), and what the box is for comes from the label whose buddy it is,
+// through the labelled-by relation; unlike Qt's, a value outside the choices is read too. The list
+// opens or closes with the default action.
 class OptionMenuAccessible final : public QAccessibleWidget {
 public:
     explicit OptionMenuAccessible(OptionMenu* menu) : QAccessibleWidget(menu, QAccessible::ComboBox) {}
 
     QString text(QAccessible::Text kind) const override
     {
-        return kind == QAccessible::Value ? menu()->value() : QAccessibleWidget::text(kind);
+        if (kind == QAccessible::Value || kind == QAccessible::Name) {
+            const QString shown = menu()->value();
+            if (!shown.isEmpty() || kind == QAccessible::Value) {
+                return shown;
+            }
+        }
+        return QAccessibleWidget::text(kind);
     }
 
     QAccessible::State state() const override

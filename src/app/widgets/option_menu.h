@@ -5,8 +5,8 @@
 
 // A drop-down of fixed choices that can also show, and give back, a value outside them
 // (a model name read from the configuration file) until the user picks one of the choices.
-// Screen readers hear it under its accessible name, with the value shown, and open its list
-// with its default action.
+// Screen readers hear the value shown, after the label that has the menu as its buddy, and open
+// its list, announced under the menu's accessible name, with its default action.
 class OptionMenu final : public QComboBox {
     Q_OBJECT
 

@@ -139,7 +139,7 @@ TextPane::TextPane(QWidget* parent) : QWidget(parent)
 
     summary_ = new QLabel(this);
     summary_->setFont(theme::font(12));
-    summary_->setAccessibleName(QString::fromUtf8(texts::citation_summary_name));
+    summary_->setAccessibleDescription(QString::fromUtf8(texts::citation_summary_name));
     summary_->hide();
     layout->addWidget(summary_);
 
