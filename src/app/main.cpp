@@ -10,6 +10,7 @@
 #include "app/frame/theme.h"
 #include "app/frame/veltaris_app.h"
 #include "config_manager/config_manager.h"
+#include "workspace_store/storage_paths.h"
 
 int main(int argc, char** argv)
 {
@@ -23,7 +24,7 @@ int main(int argc, char** argv)
 
     ai_engine::initialize();
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Clinical Veltaris"));
+    QApplication::setApplicationName(QString::fromUtf8(workspace_store::application_name));
     QApplication::setApplicationVersion(QStringLiteral(VELTARIS_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("clinical-veltaris"));
     theme::apply(application);
@@ -34,7 +35,7 @@ int main(int argc, char** argv)
     const int status = QApplication::exec();
 
     // Background requests may still be running and hold pointers into the window: end the process
-    // here instead of running destructors under them. Nothing is saved at exit.
+    // here instead of running destructors under them. The window saved its workspace on closing.
     std::fflush(nullptr);
     std::_Exit(status);
 }

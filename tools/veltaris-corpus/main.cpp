@@ -1,7 +1,8 @@
 // veltaris-corpus: prints the corpus that the program would send for the given documents, or with
 // --json their records (without the text). Scanned pages are read off their image unless
-// --no-ocr is given. On an extraction error, prints its message on
-// standard error and exits with status 1.
+// --no-ocr is given. Documents unchanged since the program or this tool last read them come from
+// the program's document cache, unless --no-cache is given. On an extraction error, prints its
+// message on standard error and exits with status 1.
 
 #include <cstdio>
 #include <iostream>
@@ -11,15 +12,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QCoreApplication>
+
 #include "document_processor/document_processor.h"
+#include "workspace_store/document_cache.h"
+#include "workspace_store/storage_paths.h"
 
 namespace {
 
 constexpr std::string_view usage =
-    "Uso: veltaris-corpus [--json] [--no-ocr] [--] FILE...\n"
+    "Uso: veltaris-corpus [--json] [--no-ocr] [--no-cache] [--] FILE...\n"
     "Stampa il corpus estratto dai documenti (PDF, DOCX, XLSX) nell'ordine dato;\n"
     "con --json stampa invece i record dei documenti, senza il testo.\n"
-    "Le pagine scansionate sono lette con l'OCR, tranne con --no-ocr.\n";
+    "Le pagine scansionate sono lette con l'OCR, tranne con --no-ocr.\n"
+    "I documenti non cambiati dall'ultima lettura sono presi dalla cache del programma,\n"
+    "tranne con --no-cache.\n";
 
 std::string records_json(const std::vector<document_processor::DocumentStats>& records)
 {
@@ -61,6 +68,7 @@ bool write_corpus(const std::vector<document_processor::DocumentStats>& records)
 int main(int argc, char** argv)
 {
     bool json = false;
+    bool cached = true;
     document_processor::ExtractionOptions options;
     bool options_done = false;
     std::vector<std::string> paths;
@@ -70,6 +78,8 @@ int main(int argc, char** argv)
             json = true;
         } else if (!options_done && argument == "--no-ocr") {
             options.ocr = false;
+        } else if (!options_done && argument == "--no-cache") {
+            cached = false;
         } else if (!options_done && argument == "--") {
             options_done = true;
         } else if (!options_done && (argument == "--help" || argument == "-h")) {
@@ -84,7 +94,13 @@ int main(int argc, char** argv)
     }
 
     try {
-        const auto records = document_processor::read_documents(paths, options);
+        // The same cache file as the program's: the folder is named after it.
+        QCoreApplication::setApplicationName(QString::fromUtf8(workspace_store::application_name));
+        workspace_store::CacheUse cache;
+        if (cached) {
+            cache.file = workspace_store::document_cache_file();
+        }
+        const auto records = workspace_store::read_documents(cache, paths, options);
         const bool written = json ? write_out(records_json(records)) : write_corpus(records);
         if (!written) {
             std::perror("veltaris-corpus");

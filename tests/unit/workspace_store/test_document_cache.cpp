@@ -1,5 +1,7 @@
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -189,6 +191,39 @@ TEST_F(DocumentCacheTest, AnUnreadableFileFailsAsItWouldWithoutTheCache)
     } catch (const document_processor::ExtractionError& error) {
         EXPECT_EQ(error.what(), fresh_error);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The tool keeps its cache in the cache folder it is given, and reads afresh with --no-cache.
+TEST(CorpusToolCache, UsesTheProgramsCacheUnlessToldNotTo)
+{
+    fixtures::TempDir dir;
+    const std::string pdf = dir.path("uno.pdf");
+    fixtures::write_file(pdf, text_pdf("Testo del documento"));
+    const std::string out = dir.path("out.txt");
+    const auto run = [&](const std::string& options) {
+        const std::string command = "XDG_CACHE_HOME='" + dir.path("cache") + "' " + VELTARIS_CORPUS_TOOL + " "
+                                    + options + " '" + pdf + "' >'" + out + "'";
+        return std::system(command.c_str());
+    };
+    const std::filesystem::path cache_file = dir.path("cache/Clinical Veltaris/documenti.sqlite");
+    const std::string fresh = document_processor::process_documents({pdf}).first;
+
+    ASSERT_EQ(run("--no-cache"), 0);
+    EXPECT_FALSE(std::filesystem::exists(cache_file));
+    EXPECT_EQ(fixtures::read_file(out), fresh);
+
+    ASSERT_EQ(run(""), 0);
+    ASSERT_TRUE(std::filesystem::exists(cache_file));
+    EXPECT_EQ(fixtures::read_file(out), fresh);
+    DocumentCache(cache_file).database().execute("UPDATE documents SET text = 'dalla cache'");
+    ASSERT_EQ(run(""), 0);
+    EXPECT_EQ(fixtures::read_file(out), "dalla cache");
+    ASSERT_EQ(run("--no-cache"), 0);
+    EXPECT_EQ(fixtures::read_file(out), fresh);
 }
 
 }  // namespace
