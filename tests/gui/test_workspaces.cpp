@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -190,6 +191,7 @@ private slots:
         const std::string b = write_pdf(dir, "b.pdf", "Linea guida B");
         server->set_default_response(text_answer(R"({"topic_title": "Tema"})"));
         load({a, b}, {});
+        QTRY_COMPARE(window().topic_title_label->text(), QStringLiteral("Tema"));
         run_trials("Risultato vecchio");
         restart();
         QVERIFY(!window().trials_textbox->text().startsWith(QStringLiteral("I documenti")));

@@ -128,7 +128,6 @@ bool VeltarisApp::open_workspace(std::int64_t id)
     update_window_title();
     show_workspace(std::move(*loaded));
     if (!workspace_->lock) {
-        set_status(text(workspace_texts::status_read_only));
         QTimer::singleShot(0, this, [this, name = qstring(workspace_->name)] {
             desktop_.show_information(this, text(workspace_texts::read_only_title),
                                       text(workspace_texts::read_only_text).arg(name));
@@ -237,7 +236,9 @@ void VeltarisApp::settle_opening()
         workspace_->chat.push_back(turn);
     }
     show_chat();
-    if (workspace_->lock) {
+    if (!workspace_->lock && workspace_->store) {
+        set_status(text(workspace_texts::status_read_only));
+    } else if (!workspace.guideline_files.empty() || !workspace.other_files.empty()) {
         set_status(text(workspace_texts::status_restored).arg(qstring(workspace.name)));
     }
 }
