@@ -5,6 +5,7 @@
 // database and of the cache for that example.
 //   workspace_bench [DOCUMENTS] [PAGES] [SCANNED_PAGES]
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -101,12 +102,15 @@ int main(int argc, char** argv)
         window.save_workspace_now();
     }
 
+    // The CPU time of every thread of the process, so that a busy machine can be told from our own work.
+    const std::clock_t reopen_cpu = std::clock();
     QElapsedTimer reopen;
     reopen.start();
     VeltarisApp window(desktop, store);
     window.show();
     wait_until_ready(window, paths.size());
     const double reopen_ms = static_cast<double>(reopen.elapsed());
+    const double reopen_cpu_ms = 1000.0 * static_cast<double>(std::clock() - reopen_cpu) / CLOCKS_PER_SEC;
     const bool overviews = !window.doc_summaries_text.isEmpty()
                            && window.doc_summaries_text != QString::fromUtf8(texts::guidelines_summary_pending);
 
@@ -124,6 +128,7 @@ int main(int argc, char** argv)
     std::printf("first loading                          %8.0f ms\n", first_ms);
     std::printf("reopening, window usable%s %8.0f ms\n", overviews ? " with overviews " : " (NO OVERVIEWS) ",
                 reopen_ms);
+    std::printf("reopening, CPU time of all threads     %8.0f ms\n", reopen_cpu_ms);
     std::printf("ratio reopening / first loading        %8.4f\n", reopen_ms / first_ms);
     std::printf("scanned PDF, first reading             %8.0f ms\n", scan_first_ms);
     std::printf("scanned PDF, second reading            %8.1f ms (same text: %s)\n", scan_second_ms,

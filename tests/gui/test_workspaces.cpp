@@ -17,6 +17,7 @@
 #include "document_files.h"
 #include "support/fake_gemini_server.h"
 #include "window_harness.h"
+#include "workspace_store/document_cache.h"
 #include "workspace_store/storage_paths.h"
 #include "workspace_store/workspace_store.h"
 
@@ -293,6 +294,21 @@ private slots:
             QVERIFY(button->focusPolicy() & Qt::TabFocus);
             QVERIFY(!button->text().isEmpty());
         }
+    }
+
+    void clearing_the_document_cache_empties_it()
+    {
+        const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
+        window().api_key_entry->clear();
+        load({a}, {});
+        const auto held = [] {
+            return workspace_store::DocumentCache(workspace_store::document_cache_file()).held_bytes();
+        };
+        QVERIFY(held() > 0);
+        window().clear_cache_action->trigger();
+        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Cache dei documenti svuotata."));
+        QCOMPARE(held(), 0);
+        QVERIFY(window().clear_cache_action->isEnabled());
     }
 
     void a_damaged_archive_is_set_aside_and_told_once()
