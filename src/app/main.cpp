@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     const int status = QApplication::exec();
 
     // Background requests may still be running and hold pointers into the window: end the process
-    // here instead of running destructors under them. Nothing is saved at exit.
+    // here instead of running destructors under them. The window saved its workspace on closing.
     std::fflush(nullptr);
     std::_Exit(status);
 }

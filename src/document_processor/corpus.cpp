@@ -33,6 +33,8 @@ void add_jobs(std::vector<DocumentJob>& jobs, const std::vector<std::string>& fi
     }
 }
 
+}  // namespace
+
 std::string join_corpus(const std::vector<DocumentStats>& records)
 {
     std::size_t corpus_size = 0;
@@ -49,8 +51,6 @@ std::string join_corpus(const std::vector<DocumentStats>& records)
     }
     return corpus;
 }
-
-}  // namespace
 
 std::vector<DocumentStats> read_documents(const std::vector<std::string>& file_paths,
                                           const ExtractionOptions& options)

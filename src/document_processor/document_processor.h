@@ -76,6 +76,9 @@ std::pair<std::string, std::vector<DocumentStats>> process_documents(const std::
 std::vector<DocumentStats> read_documents(const std::vector<std::string>& file_paths,
                                           const ExtractionOptions& options = {});
 
+// The records' texts in their order with corpus_separator between them.
+std::string join_corpus(const std::vector<DocumentStats>& records);
+
 // process_documents for several lists at once, on the same workers: one (corpus, records) pair per
 // list. The first failure in the order of the lists and their paths is thrown as a
 // DocumentSetError; the documents of the lists after the failed one are not all read then.

@@ -1,3 +1,4 @@
+#include <QDate>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -101,7 +102,9 @@ private slots:
         WindowHarness harness;
         VeltarisApp& window = *harness.window;
 
-        QCOMPARE(window.windowTitle(), QStringLiteral("Clinical Veltaris IA - Analisi Linee Guida"));
+        // A first start opens a new workspace, named after the day.
+        QCOMPARE(window.windowTitle(), QStringLiteral("Clinical Veltaris IA - Analisi Linee Guida — Lavoro del ")
+                                           + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
         QCOMPARE(window.size(), QSize(1100, 750));
         QCOMPARE(window.minimumSize(), QSize(950, 650));
         QCOMPARE(window.sidebar->width(), 300);

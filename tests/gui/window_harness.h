@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <QByteArray>
+
 #include "ai_engine/service_settings.h"
 #include "app/frame/veltaris_app.h"
 #include "fake_credential_store.h"
@@ -26,6 +28,9 @@ struct WindowHarness {
             std::ofstream(config_manager::CONFIG_FILE, std::ios::binary) << *config_file;
         }
         store.stored = stored_key;
+        // Saved workspaces and the document cache live in this test's directory, never the user's.
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((directory.path() / "data").string()));
+        qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((directory.path() / "cache").string()));
         // A window with a stored key asks for the served models at once: never let a test reach the real service.
         if (ai_engine::service_settings().base_url == ai_engine::ServiceSettings().base_url) {
             ai_engine::ServiceSettings nowhere;

@@ -16,7 +16,7 @@
 class FakeDesktop final : public Desktop {
 public:
     struct Message {
-        QString kind;  // "warning", "information", "error", "question"
+        QString kind;  // "warning", "information", "error", "question", "text" (title and label)
         QString title;
         QString text;
     };
@@ -34,6 +34,7 @@ public:
     std::vector<QUrl> opened_pages;
 
     std::deque<bool> yes_no_answers;
+    std::deque<QString> texts_to_enter;  // a null QString cancels the dialog
     std::deque<QStringList> files_to_open;
     std::deque<QString> files_to_save;  // an empty name cancels the dialog
     std::optional<QString> open_file_failure;  // the message open_file reports, if any
@@ -57,6 +58,12 @@ public:
     {
         record({QStringLiteral("question"), title, text});
         return take(yes_no_answers, false);
+    }
+    std::optional<QString> ask_text(QWidget*, const QString& title, const QString& label, const QString&) override
+    {
+        record({QStringLiteral("text"), title, label});
+        const QString entered = take(texts_to_enter, QString());
+        return entered.isNull() ? std::nullopt : std::optional<QString>(entered);
     }
     QStringList choose_files_to_open(QWidget*, const QString& title, const QList<FileFilter>& filters) override
     {

@@ -2,7 +2,9 @@
 // --json their records (without the text), or with --check-answer the check of an answer's
 // citations and claims against them. Scanned pages are read off their image unless --no-ocr is
 // given; when the recogniser cannot run, says so once on standard error and goes on without their
-// text. On an extraction error, prints its message on standard error and exits with status 1.
+// text. Documents unchanged since the program or this tool last read them come from the program's
+// document cache, unless --no-cache is given. On an extraction error, prints its message on
+// standard error and exits with status 1.
 
 #include <algorithm>
 #include <cstdio>
@@ -14,19 +16,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QCoreApplication>
+
 #include "check_answer.h"
 #include "document_processor/document_processor.h"
+#include "workspace_store/document_cache.h"
+#include "workspace_store/storage_paths.h"
 
 namespace {
 
 constexpr std::string_view usage =
-    "Uso: veltaris-corpus [--json] [--no-ocr] [--] FILE...\n"
+    "Uso: veltaris-corpus [--json] [--no-ocr] [--no-cache] [--] FILE...\n"
     "     veltaris-corpus --check-answer RISPOSTA.md [--no-ocr] [--] FILE...\n"
     "Stampa il corpus estratto dai documenti (PDF, DOCX, XLSX) nell'ordine dato;\n"
     "con --json stampa invece i record dei documenti, senza il testo;\n"
     "con --check-answer stampa in JSON la verifica delle citazioni e delle affermazioni\n"
     "della risposta (Markdown UTF-8) sui documenti.\n"
-    "Le pagine scansionate sono lette con l'OCR, tranne con --no-ocr.\n";
+    "Le pagine scansionate sono lette con l'OCR, tranne con --no-ocr.\n"
+    "I documenti non cambiati dall'ultima lettura sono presi dalla cache del programma,\n"
+    "tranne con --no-cache.\n";
 
 std::string records_json(const std::vector<document_processor::DocumentStats>& records)
 {
@@ -79,6 +87,7 @@ int main(int argc, char** argv)
 {
     bool json = false;
     std::optional<std::string> answer;
+    bool cached = true;
     document_processor::ExtractionOptions options;
     bool options_done = false;
     std::vector<std::string> paths;
@@ -94,6 +103,8 @@ int main(int argc, char** argv)
             answer = argv[++i];
         } else if (!options_done && argument == "--no-ocr") {
             options.ocr = false;
+        } else if (!options_done && argument == "--no-cache") {
+            cached = false;
         } else if (!options_done && argument == "--") {
             options_done = true;
         } else if (!options_done && (argument == "--help" || argument == "-h")) {
@@ -111,7 +122,13 @@ int main(int argc, char** argv)
         return check_answer(*answer, paths, options);
     }
     try {
-        const auto records = document_processor::read_documents(paths, options);
+        // The same cache file as the program's: the folder is named after it.
+        QCoreApplication::setApplicationName(QString::fromUtf8(workspace_store::application_name));
+        workspace_store::CacheUse cache;
+        if (cached) {
+            cache.file = workspace_store::document_cache_file();
+        }
+        const auto records = workspace_store::read_documents(cache, paths, options);
         warn_of_unread_scans(records);
         const bool written = json ? write_out(records_json(records)) : write_corpus(records);
         if (!written) {

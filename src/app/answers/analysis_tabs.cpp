@@ -212,6 +212,7 @@ void VeltarisApp::start_analysis(AnalysisRun run)
             const QString result = QString::fromStdString(outcome.text);
             handle_api_response_check(result);
             show_answer(pane, result);
+            remember_answer(pane, outcome);
             enable_all_controls();
             set_status(text(outcome.stopped ? texts::status_request_stopped : done_status));
         });

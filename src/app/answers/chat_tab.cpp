@@ -94,7 +94,7 @@ void VeltarisApp::send_question()
             chat_log_.update_pending_answer(waiting_line, line.left(at), so_far, line.mid(at + 2));
             show_text_so_far(chat_history, chat_log_.pieces());
         },
-        [this, waiting_line](const ai_engine::TextOutcome& outcome) {
+        [this, waiting_line, question](const ai_engine::TextOutcome& outcome) {
             const QString answer = QString::fromStdString(outcome.text);
             handle_api_response_check(answer);
             if (ai_engine::is_failure_text(outcome.text)) {
@@ -103,6 +103,7 @@ void VeltarisApp::send_question()
                 const QString block = text(texts::answer_block);
                 const qsizetype at = block.indexOf(QStringLiteral("%1"));
                 chat_log_.settle_answer(waiting_line, block.left(at), answer, block.mid(at + 2));
+                remember_chat_answer(question, outcome);
             }
             show_chat();
             enable_all_controls();
@@ -115,6 +116,7 @@ void VeltarisApp::clear_chat()
     if (desktop_.ask_yes_no(this, text(texts::clear_chat_title), text(texts::clear_chat_question))) {
         chat_log_.clear();
         show_chat();
+        forget_chat_answers();
     }
 }
 

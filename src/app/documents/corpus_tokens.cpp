@@ -38,7 +38,7 @@ long long VeltarisApp::model_token_limit(const QString& model) const
     return known == model_token_limits_.end() ? fallback_token_limit : known->second;
 }
 
-void VeltarisApp::count_corpus_tokens()
+void VeltarisApp::count_corpus_tokens(bool ask_service)
 {
     const int sequence = ++token_count_sequence_;
     lg_tokens_ = tokens_of(corpus_text, {});
@@ -46,7 +46,7 @@ void VeltarisApp::count_corpus_tokens()
     show_corpus_tokens();
 
     const std::string api_key = api_key_entry->text().trimmed().toStdString();
-    if (api_key.empty()) {
+    if (api_key.empty() || !ask_service) {
         return;
     }
     const std::string model = model_menu->value().toStdString();

@@ -190,7 +190,8 @@ void VeltarisApp::reset_documents()
     files_scroll_frame->clear_rows();
     other_scroll_frame->clear_rows();
     set_status(QString::fromUtf8(texts::status_no_documents));
-    count_corpus_tokens();
+    forget_pane_answers();
+    count_corpus_tokens(!quiet_processing_);
 }
 
 void VeltarisApp::process_loaded_documents()
@@ -249,6 +250,7 @@ void VeltarisApp::process_loaded_documents()
         [this, before = std::move(before)](ProcessingOutcome outcome) {
             outcome.before = before;
             on_processing_finished(std::move(outcome));
+            settle_opening();
         });
 }
 
@@ -322,10 +324,10 @@ void VeltarisApp::on_processing_finished(ProcessingOutcome outcome)
     if (unread_reason) {
         tell_of_unread_scans(*unread_reason);
     }
-    count_corpus_tokens();
+    count_corpus_tokens(!quiet_processing_);
 
     const QString api_key = api_key_entry->text().trimmed();
-    if (!api_key.isEmpty()) {
+    if (!api_key.isEmpty() && !quiet_processing_) {
         start_topic_detection(api_key.toStdString(), model_menu->value().toStdString(), processing.lg_changed,
                               processing.other_changed, processing.lg_files, processing.other_files);
     }
@@ -394,6 +396,7 @@ void VeltarisApp::rebuild_document_list(DocumentSet set)
             guidelines ? remove_file(filepath) : remove_other_file(filepath);
         });
     }
+    add_missing_document_rows(set);
     list->setUpdatesEnabled(true);
 }
 

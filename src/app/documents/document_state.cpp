@@ -56,6 +56,21 @@ void DocumentState::reset()
     other_ = {{}, Paths{}, {}};
 }
 
+void DocumentState::restore(const Paths& lg_files, const Paths& other, const std::optional<GuidelineTopic>& lg_topic,
+                            const std::optional<OtherTopic>& other_topic)
+{
+    loaded_files = lg_files;
+    other_files = other;
+    if (lg_topic) {
+        last_analyzed_lg_files = lg_files;
+        guidelines_.topics.insert_or_assign(lg_files, *lg_topic);
+    }
+    if (other_topic) {
+        last_analyzed_other_files = other;
+        other_.topics.insert_or_assign(other, *other_topic);
+    }
+}
+
 template <typename Topic>
 bool DocumentState::fix_change(const Paths& files, Paths& last_analyzed, SetMemory<Topic>& memory,
                                std::optional<Topic>& restored)

@@ -76,6 +76,12 @@ public:
     // Both sets are empty: everything known about them is forgotten.
     void reset();
 
+    // Sets the path lists of a saved piece of work, with the service's descriptions kept for them,
+    // so that processing them shows those descriptions and asks for none. A set without a kept
+    // description counts as changed.
+    void restore(const Paths& lg_files, const Paths& other, const std::optional<GuidelineTopic>& lg_topic,
+                 const std::optional<OtherTopic>& other_topic);
+
     // Fixes what changed since the service last described each set, and starts a new generation.
     Processing start_processing();
     bool processing() const { return processing_; }

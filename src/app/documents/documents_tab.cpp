@@ -113,6 +113,7 @@ void VeltarisApp::update_topic_banner(const std::optional<QString>& title, const
         other_summaries_text = *other_details;
     }
     refresh_preview_with_summaries();
+    note_workspace_change();
 }
 
 void VeltarisApp::refresh_preview_with_summaries()

@@ -25,6 +25,9 @@ public:
     virtual void show_information(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void show_error(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) = 0;
+    // The line typed, starting from `initial`; nothing when cancelled.
+    virtual std::optional<QString> ask_text(QWidget* parent, const QString& title, const QString& label,
+                                            const QString& initial) = 0;
 
     // The chosen files, in the dialog's order; empty when cancelled. The first filter is selected at first.
     virtual QStringList choose_files_to_open(QWidget* parent, const QString& title,

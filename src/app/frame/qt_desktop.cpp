@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -38,6 +40,14 @@ void QtDesktop::show_error(QWidget* parent, const QString& title, const QString&
 bool QtDesktop::ask_yes_no(QWidget* parent, const QString& title, const QString& text)
 {
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<QString> QtDesktop::ask_text(QWidget* parent, const QString& title, const QString& label,
+                                           const QString& initial)
+{
+    bool accepted = false;
+    const QString entered = QInputDialog::getText(parent, title, label, QLineEdit::Normal, initial, &accepted);
+    return accepted ? std::optional<QString>(entered) : std::nullopt;
 }
 
 QStringList QtDesktop::choose_files_to_open(QWidget* parent, const QString& title, const QList<FileFilter>& filters)

@@ -9,6 +9,8 @@ public:
     void show_information(QWidget* parent, const QString& title, const QString& text) override;
     void show_error(QWidget* parent, const QString& title, const QString& text) override;
     bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) override;
+    std::optional<QString> ask_text(QWidget* parent, const QString& title, const QString& label,
+                                    const QString& initial) override;
     QStringList choose_files_to_open(QWidget* parent, const QString& title,
                                      const QList<FileFilter>& filters) override;
     std::optional<QString> choose_file_to_save(QWidget* parent, const QString& title, const QString& default_suffix,

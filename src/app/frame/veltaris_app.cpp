@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include <QCloseEvent>
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +18,10 @@
 #include "app/widgets/text_pane.h"
 #include "app/frame/texts.h"
 #include "app/frame/theme.h"
+#include "app/workspace/workspace_session.h"
 #include "document_processor/document_processor.h"
+#include "workspace_store/document_cache.h"
+#include "workspace_store/storage_paths.h"
 
 namespace {
 
@@ -46,7 +51,11 @@ bool flag_member(const config_manager::ConfigRecord& record, const char* name, b
 VeltarisApp::VeltarisApp(Desktop& desktop, config_manager::CredentialStore& credentials, QWidget* parent)
     : QMainWindow(parent),
       wall_clock(&seconds_since_epoch),
-      read_document_sets(&document_processor::process_document_sets),
+      read_document_sets([cache = workspace_store::CacheUse{workspace_store::document_cache_file()}](
+                             const std::vector<std::vector<std::string>>& sets,
+                             const document_processor::ExtractionOptions& options) {
+          return workspace_store::read_document_sets(cache, sets, options);
+      }),
       desktop_(desktop),
       credentials_(credentials),
       chat_log_(QString::fromUtf8(texts::chat_header)),
@@ -82,11 +91,20 @@ VeltarisApp::VeltarisApp(Desktop& desktop, config_manager::CredentialStore& cred
     if (!api_key.isEmpty()) {
         fetch_served_models(api_key.toStdString());
     }
+    start_workspaces();
 }
 
 VeltarisApp::~VeltarisApp()
 {
+    save_workspace_now();
     background_posts_->close();
+}
+
+void VeltarisApp::closeEvent(QCloseEvent* event)
+{
+    // The program ends without running destructors: what waits to be saved is written now.
+    save_workspace_now();
+    QMainWindow::closeEvent(event);
 }
 
 void VeltarisApp::create_main_content()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,6 +30,14 @@ struct ExtractionProgress;
 
 class Desktop;
 class OptionMenu;
+class QAction;
+class QMenu;
+class WorkspacesDialog;
+struct WorkspaceSession;
+namespace workspace_store {
+struct SavedAnswer;
+struct Workspace;
+}
 class PostingGate;
 class QBoxLayout;
 class QCheckBox;
@@ -137,7 +146,8 @@ public:
     // The corpora measured against the model's input limit.
     // Asks the service, in the background, for the tokens of each non-empty corpus and for the
     // selected model's limit; until they come, and when they fail, the label shows estimates.
-    void count_corpus_tokens();
+    // Without `ask_service`, the label shows estimates and nothing is sent.
+    void count_corpus_tokens(bool ask_service = true);
     void show_corpus_tokens();
     bool counting_corpus_tokens() const { return token_requests_running_ > 0; }
 
@@ -158,6 +168,16 @@ public:
     void register_token_usage(long long tokens);
     void handle_api_response_check(const QString& result);
     void update_limits_loop();
+
+    // Saved workspaces: the one open is saved as it changes and comes back at the next start.
+    void setup_workspace_menu();
+    void new_workspace();
+    void open_workspaces_dialog();
+    void rename_workspace();
+    void delete_workspace(std::int64_t id);
+    void clear_document_cache();
+    // Writes the open workspace now instead of after the short delay that gathers changes.
+    void save_workspace_now();
 
     // Tab builders, run once by the constructor in display order.
     void setup_documents_tab();
@@ -274,6 +294,14 @@ public:
     QPushButton* quotas_btn = nullptr;
     static constexpr int rpm_progress_scale = 1000;
 
+    // The "Lavoro" menu and its dialog of saved workspaces (made when first opened).
+    QMenu* workspace_menu = nullptr;
+    QAction* new_workspace_action = nullptr;
+    QAction* open_workspace_action = nullptr;
+    QAction* rename_workspace_action = nullptr;
+    QAction* clear_cache_action = nullptr;
+    WorkspacesDialog* workspaces_dialog = nullptr;
+
     // The wall clock in seconds; tests replace it to drive the monitor.
     std::function<double()> wall_clock;
     // Extracts the document sets on a processing's worker; tests replace it to hold a processing.
@@ -342,6 +370,27 @@ private:
     void show_chat();
 
     void set_controls_enabled(bool enabled);
+
+    // Saved workspaces.
+    void closeEvent(QCloseEvent* event) override;
+    void start_workspaces();
+    bool open_workspace(std::int64_t id);
+    void begin_new_workspace();
+    // Puts the workspace's lists, overviews, answers and chat in the window; its documents are read
+    // (from the cache when unchanged) with no request to the service.
+    void show_workspace(workspace_store::Workspace workspace);
+    // Shows the kept answers once the documents they are checked against are read.
+    void settle_opening();
+    QString kept_answer_heading(const workspace_store::SavedAnswer& answer) const;
+    void add_missing_document_rows(DocumentSet set);
+    bool workspace_switch_allowed();
+    void update_window_title();
+    void note_workspace_change();
+    void remember_answer(TextPane* pane, const ai_engine::TextOutcome& outcome);
+    void remember_chat_answer(const QString& question, const ai_engine::TextOutcome& outcome);
+    void forget_chat_answers();
+    void forget_pane_answers();
+    std::string pane_key(const TextPane* pane) const;
     QWidget* tab_page(int index) const;
     // The title of a tab of tabview as it reads on screen.
     QString tab_title(int index) const;
@@ -387,4 +436,7 @@ private:
     std::shared_ptr<PostingGate> background_posts_;
     // The streamed requests under way, which the stop button ends.
     std::vector<std::shared_ptr<StreamedReply>> running_replies_;
+    std::unique_ptr<WorkspaceSession> workspace_;
+    // A processing that opens a workspace: it sends nothing to the service.
+    bool quiet_processing_ = false;
 };

@@ -293,3 +293,34 @@ TEST_F(DocumentStateTest, ASavedConfigurationForgetsWhatTheServiceSaid)
 }
 
 }  // namespace
+
+namespace {
+
+// A reopened piece of work: the kept descriptions come back with no new one asked for, while a
+// set kept without one is described anew.
+TEST_F(DocumentStateTest, RestoredListsShowTheirKeptDescriptionsAndAskOnlyForTheOthers)
+{
+    state.restore({a, b}, {o}, DocumentState::GuidelineTopic{"Tema", "Dettagli"}, std::nullopt);
+    EXPECT_EQ(state.loaded_files, (Paths{a, b}));
+    EXPECT_EQ(state.other_files, (Paths{o}));
+    const DocumentState::Processing processing = state.start_processing();
+    EXPECT_FALSE(processing.lg_changed);
+    ASSERT_TRUE(processing.lg_restored.has_value());
+    EXPECT_EQ(processing.lg_restored->title, "Tema");
+    EXPECT_EQ(processing.lg_restored->details, "Dettagli");
+    EXPECT_TRUE(processing.other_changed);
+    ASSERT_TRUE(state.finish_processing(processing, extraction_of(processing)));
+
+    // Back at the restored list after a change, its description is shown again.
+    state.remove(Set::guidelines, b);
+    const DocumentState::Processing changed = state.start_processing();
+    EXPECT_TRUE(changed.lg_changed);
+    ASSERT_TRUE(state.finish_processing(changed, extraction_of(changed)));
+    state.add(Set::guidelines, {b});
+    const DocumentState::Processing back = state.start_processing();
+    EXPECT_FALSE(back.lg_changed);
+    ASSERT_TRUE(back.lg_restored.has_value());
+    EXPECT_EQ(back.lg_restored->title, "Tema");
+}
+
+}  // namespace

@@ -1,0 +1,387 @@
+#include <tuple>
+#include <vector>
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "ai_engine/failure_text.h"
+#include "app/frame/desktop.h"
+#include "app/frame/texts.h"
+#include "app/frame/theme.h"
+#include "app/frame/veltaris_app.h"
+#include "app/widgets/option_menu.h"
+#include "app/widgets/scrollable_frame.h"
+#include "app/widgets/text_pane.h"
+#include "app/workspace/workspace_session.h"
+#include "app/workspace/workspace_texts.h"
+#include "workspace_store/storage_paths.h"
+
+namespace {
+
+QString text(const char* utf8_text) { return QString::fromUtf8(utf8_text); }
+QString qstring(const std::string& text) { return QString::fromStdString(text); }
+
+// Saves that follow each other closely are written once.
+constexpr int save_delay_ms = 400;
+
+std::string text_hash(const std::string& text)
+{
+    return QCryptographicHash::hash(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())),
+                                    QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
+
+std::vector<workspace_store::DocumentMark> marks_of(const std::vector<document_processor::DocumentStats>& records)
+{
+    std::vector<workspace_store::DocumentMark> marks;
+    for (const auto& record : records) {
+        marks.push_back({record.filepath, text_hash(record.text)});
+    }
+    return marks;
+}
+
+std::int64_t now_seconds() { return QDateTime::currentSecsSinceEpoch(); }
+
+}  // namespace
+
+std::string VeltarisApp::pane_key(const TextPane* pane) const
+{
+    if (pane == trials_textbox) {
+        return "trials";
+    }
+    if (pane == recs_textbox) {
+        return "recommendations";
+    }
+    if (pane == cross_textbox) {
+        return "cross";
+    }
+    return "references";
+}
+
+void VeltarisApp::start_workspaces()
+{
+    workspace_ = std::make_unique<WorkspaceSession>();
+    workspace_->save_timer = new QTimer(this);
+    workspace_->save_timer->setSingleShot(true);
+    workspace_->save_timer->setInterval(save_delay_ms);
+    connect(workspace_->save_timer, &QTimer::timeout, this, &VeltarisApp::save_workspace_now);
+    setup_workspace_menu();
+
+    const std::filesystem::path file = workspace_store::workspace_database_file();
+    try {
+        workspace_store::OpenedStore opened = workspace_store::open_workspace_store(file);
+        workspace_->store = std::move(opened.store);
+        if (opened.set_aside) {
+            // Told once the window is up, not from inside its construction.
+            QTimer::singleShot(0, this, [this, aside = qstring(opened.set_aside->string())] {
+                desktop_.show_warning(this, text(workspace_texts::damaged_title),
+                                      text(workspace_texts::damaged_text).arg(aside));
+            });
+        }
+    } catch (const std::exception& failure) {
+        QTimer::singleShot(0, this, [this, reason = QString::fromUtf8(failure.what())] {
+            desktop_.show_warning(this, text(workspace_texts::damaged_title),
+                                  text(workspace_texts::unavailable_text).arg(reason));
+        });
+    }
+    std::optional<std::int64_t> last;
+    if (workspace_->store) {
+        try {
+            last = workspace_->store->last_opened();
+        } catch (const workspace_store::StorageError&) {
+            last.reset();
+        }
+    }
+    if (!last || !open_workspace(*last)) {
+        begin_new_workspace();
+    }
+}
+
+bool VeltarisApp::open_workspace(std::int64_t id)
+{
+    std::optional<workspace_store::Workspace> loaded;
+    try {
+        loaded = workspace_->store->load(id);
+    } catch (const workspace_store::StorageError&) {
+        loaded.reset();
+    }
+    if (!loaded) {
+        return false;
+    }
+    workspace_->lock.reset();
+    workspace_->lock = workspace_store::WorkspaceLock::try_take(workspace_store::workspace_lock_folder(), id);
+    workspace_->id = id;
+    workspace_->name = loaded->name;
+    if (workspace_->lock) {
+        try {
+            workspace_->store->set_last_opened(id);
+        } catch (const workspace_store::StorageError&) {
+            // Which workspace comes back at the next start is not worth a message.
+        }
+    }
+    update_window_title();
+    show_workspace(std::move(*loaded));
+    if (!workspace_->lock) {
+        QTimer::singleShot(0, this, [this, name = qstring(workspace_->name)] {
+            desktop_.show_information(this, text(workspace_texts::read_only_title),
+                                      text(workspace_texts::read_only_text).arg(name));
+        });
+    }
+    return true;
+}
+
+void VeltarisApp::begin_new_workspace()
+{
+    workspace_->lock.reset();
+    const std::string name =
+        text(workspace_texts::new_name).arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))).toStdString();
+    workspace_->name = name;
+    workspace_->id = 0;
+    if (workspace_->store) {
+        try {
+            workspace_->id = workspace_->store->create(name, now_seconds()).id;
+            workspace_->lock =
+                workspace_store::WorkspaceLock::try_take(workspace_store::workspace_lock_folder(), workspace_->id);
+            workspace_->store->set_last_opened(workspace_->id);
+        } catch (const workspace_store::StorageError&) {
+            workspace_->lock.reset();
+        }
+    }
+    update_window_title();
+    show_workspace(workspace_store::Workspace{});
+}
+
+void VeltarisApp::show_workspace(workspace_store::Workspace workspace)
+{
+    // Whatever the window showed belongs to the workspace left behind.
+    chat_log_.clear();
+    show_chat();
+    for (const AnalysisPane& analysis : analysis_panes()) {
+        update_textbox(analysis.pane, text(analysis.placeholder));
+        analysis.export_button->setEnabled(false);
+    }
+    workspace_->panes.clear();
+    workspace_->chat.clear();
+    workspace_->missing_guidelines.clear();
+    workspace_->missing_other.clear();
+
+    std::vector<std::string> guidelines;
+    std::vector<std::string> others;
+    for (const auto& [saved, present, missing] :
+         {std::tuple{&workspace.guideline_files, &guidelines, &workspace_->missing_guidelines},
+          std::tuple{&workspace.other_files, &others, &workspace_->missing_other}}) {
+        for (const std::string& path : *saved) {
+            (QFileInfo::exists(qstring(path)) ? present : missing)->push_back(path);
+        }
+    }
+    std::optional<DocumentState::GuidelineTopic> lg_topic;
+    if (!workspace.topic_title.empty()) {
+        lg_topic = DocumentState::GuidelineTopic{workspace.topic_title, workspace.guidelines_overview};
+    }
+    std::optional<DocumentState::OtherTopic> other_topic;
+    if (!workspace.other_overview.empty()) {
+        other_topic = DocumentState::OtherTopic{workspace.other_overview};
+    }
+    const bool had_documents = !documents_.empty() || !doc_stats.empty() || !other_stats.empty();
+    documents_.reset();
+    documents_.restore(guidelines, others, lg_topic, other_topic);
+    files_scroll_frame->clear_rows();
+    other_scroll_frame->clear_rows();
+    workspace_->opening = std::move(workspace);
+    quiet_processing_ = true;
+    // A window that shows no documents already shows what an empty workspace needs, status included.
+    if (!documents_.empty() || had_documents) {
+        process_loaded_documents();
+    }
+    if (!documents_.processing()) {
+        settle_opening();
+    }
+}
+
+void VeltarisApp::settle_opening()
+{
+    if (!workspace_ || !workspace_->opening) {
+        return;
+    }
+    quiet_processing_ = false;
+    const workspace_store::Workspace workspace = std::move(*workspace_->opening);
+    workspace_->opening.reset();
+    update_sidebar_file_list();
+    update_sidebar_other_list();
+
+    for (const AnalysisPane& analysis : analysis_panes()) {
+        const auto saved = workspace.panes.find(pane_key(analysis.pane));
+        if (saved == workspace.panes.end()) {
+            continue;
+        }
+        analysis.pane->set_pieces(
+            {TextPiece{kept_answer_heading(saved->second), false}, TextPiece{qstring(saved->second.text), true}});
+        reset_search_bar(analysis.pane);
+        analysis.export_button->setEnabled(true);
+        workspace_->panes.insert(*saved);
+    }
+    const QString block = text(texts::answer_block);
+    const qsizetype at = block.indexOf(QStringLiteral("%1"));
+    for (const workspace_store::ChatTurn& turn : workspace.chat) {
+        chat_log_.append(text(texts::question_line).arg(qstring(turn.question)));
+        const ChatLog::PendingId id = chat_log_.append_pending(QString());
+        chat_log_.settle_answer(id, block.left(at) + kept_answer_heading(turn.answer), qstring(turn.answer.text),
+                                block.mid(at + 2));
+        workspace_->chat.push_back(turn);
+    }
+    show_chat();
+    if (!workspace_->lock && workspace_->store) {
+        set_status(text(workspace_texts::status_read_only));
+    } else if (!workspace.guideline_files.empty() || !workspace.other_files.empty()) {
+        set_status(text(workspace_texts::status_restored).arg(qstring(workspace.name)));
+    }
+}
+
+QString VeltarisApp::kept_answer_heading(const workspace_store::SavedAnswer& answer) const
+{
+    QString heading;
+    for (const workspace_store::DocumentMark& mark : answer.documents) {
+        const document_processor::DocumentStats* now = nullptr;
+        for (const auto* records : {&doc_stats, &other_stats}) {
+            for (const auto& record : *records) {
+                if (record.filepath == mark.path) {
+                    now = &record;
+                }
+            }
+        }
+        if (now == nullptr || text_hash(now->text) != mark.text_hash) {
+            heading = text(workspace_texts::documents_changed);
+            break;
+        }
+    }
+    const QString made = QDateTime::fromSecsSinceEpoch(answer.made_at).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    return heading + text(workspace_texts::answer_heading).arg(made, qstring(answer.model));
+}
+
+void VeltarisApp::add_missing_document_rows(DocumentSet set)
+{
+    if (!workspace_) {
+        return;
+    }
+    const bool guidelines = set == DocumentSet::guidelines;
+    ScrollableFrame* list = guidelines ? files_scroll_frame : other_scroll_frame;
+    for (const std::string& path : guidelines ? workspace_->missing_guidelines : workspace_->missing_other) {
+        const QString name = QFileInfo(qstring(path)).fileName();
+        QFrame* row = list->add_row();
+        auto* layout = new QGridLayout(row);
+        layout->setContentsMargins(0, 3, 0, 3);
+        layout->setColumnStretch(0, 1);
+        auto* label = new QLabel(text(workspace_texts::missing_document).arg(name), row);
+        label->setWordWrap(true);
+        label->setFont(theme::font(11));
+        theme::set_text_color(label, QColor(0xF8, 0x71, 0x71));
+        layout->addWidget(label, 0, 0);
+        auto* remove_button = new QPushButton(QStringLiteral("✕"), row);
+        remove_button->setFixedSize(24, 24);
+        remove_button->setObjectName(QStringLiteral("remove_button"));
+        remove_button->setAccessibleName(text(workspace_texts::remove_missing_name).arg(name));
+        remove_button->setEnabled(!controls_locked());
+        layout->addWidget(remove_button, 0, 1);
+        connect(remove_button, &QPushButton::clicked, this, [this, path, set] {
+            if (controls_locked()) {
+                return;
+            }
+            std::erase(set == DocumentSet::guidelines ? workspace_->missing_guidelines : workspace_->missing_other,
+                       path);
+            rebuild_document_list(set);
+            note_workspace_change();
+        });
+    }
+}
+
+void VeltarisApp::note_workspace_change()
+{
+    if (workspace_ && workspace_->saving()) {
+        workspace_->save_timer->start();
+    }
+}
+
+void VeltarisApp::save_workspace_now()
+{
+    if (!workspace_) {
+        return;
+    }
+    workspace_->save_timer->stop();
+    if (!workspace_->saving()) {
+        return;
+    }
+    workspace_store::Workspace workspace;
+    workspace.id = workspace_->id;
+    workspace.name = workspace_->name;
+    workspace.changed_at = now_seconds();
+    workspace.guideline_files = loaded_files;
+    workspace.guideline_files.insert(workspace.guideline_files.end(), workspace_->missing_guidelines.begin(),
+                                     workspace_->missing_guidelines.end());
+    workspace.other_files = other_files;
+    workspace.other_files.insert(workspace.other_files.end(), workspace_->missing_other.begin(),
+                                 workspace_->missing_other.end());
+    workspace.panes = workspace_->panes;
+    workspace.chat = workspace_->chat;
+    // A title still waiting for the service describes nothing worth keeping.
+    if (!is_placeholder_title(topic_title_label->text())) {
+        workspace.topic_title = topic_title_label->text().toStdString();
+        workspace.guidelines_overview = doc_summaries_text.toStdString();
+    }
+    workspace.other_overview = other_summaries_text.toStdString();
+    try {
+        workspace_->store->save(workspace);
+    } catch (const workspace_store::StorageError& failure) {
+        set_status(text(workspace_texts::save_failed_text).arg(QString::fromUtf8(failure.what())));
+    }
+}
+
+void VeltarisApp::remember_answer(TextPane* pane, const ai_engine::TextOutcome& outcome)
+{
+    if (!workspace_) {
+        return;
+    }
+    if (ai_engine::is_failure_text(outcome.text)) {
+        workspace_->panes.erase(pane_key(pane));
+    } else {
+        workspace_->panes[pane_key(pane)] = {outcome.text, model_menu->value().toStdString(), now_seconds(),
+                                             marks_of(pane == references_textbox ? other_stats : doc_stats)};
+    }
+    note_workspace_change();
+}
+
+void VeltarisApp::remember_chat_answer(const QString& question, const ai_engine::TextOutcome& outcome)
+{
+    if (!workspace_ || ai_engine::is_failure_text(outcome.text)) {
+        return;
+    }
+    workspace_->chat.push_back({question.toStdString(),
+                                {outcome.text, model_menu->value().toStdString(), now_seconds(), marks_of(doc_stats)}});
+    note_workspace_change();
+}
+
+void VeltarisApp::forget_chat_answers()
+{
+    if (workspace_) {
+        workspace_->chat.clear();
+        note_workspace_change();
+    }
+}
+
+void VeltarisApp::forget_pane_answers()
+{
+    if (workspace_) {
+        workspace_->panes.clear();
+        note_workspace_change();
+    }
+}
+
+void VeltarisApp::update_window_title()
+{
+    setWindowTitle(text(workspace_texts::window_title).arg(text(texts::window_title), qstring(workspace_->name)));
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "workspace_store/workspace.h"
+#include "workspace_store/workspace_lock.h"
+#include "workspace_store/workspace_store.h"
+
+class QTimer;
+
+// What the window keeps of the open workspace beside its widgets: the store, the claim on the
+// workspace, and the answers with the details they were made with.
+struct WorkspaceSession {
+    // Absent when the store could not be opened: the window works, and nothing is saved.
+    std::unique_ptr<workspace_store::WorkspaceStore> store;
+    std::int64_t id = 0;
+    std::string name;
+    // Absent while another window has the workspace: then nothing is saved.
+    std::optional<workspace_store::WorkspaceLock> lock;
+    std::map<std::string, workspace_store::SavedAnswer> panes;  // by pane key
+    std::vector<workspace_store::ChatTurn> chat;
+    // Listed paths whose files were gone when the workspace was opened.
+    std::vector<std::string> missing_guidelines;
+    std::vector<std::string> missing_other;
+    // A workspace being opened, until its documents are read and its answers shown.
+    std::optional<workspace_store::Workspace> opening;
+    QTimer* save_timer = nullptr;
+
+    bool saving() const { return store && lock && !opening; }
+};

@@ -1,0 +1,302 @@
+#include "workspace_store/document_cache.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <nlohmann/json.hpp>
+
+namespace workspace_store {
+
+namespace {
+
+using document_processor::DocumentStats;
+
+// Raised whenever the record's fields change, so that rows of the older form are read afresh.
+// A new field of DocumentStats goes into record_to_json and record_from_json.
+constexpr std::int64_t record_format = 1;
+
+const std::vector<std::string>& cache_schema()
+{
+    static const std::vector<std::string> steps{
+        R"sql(
+        CREATE TABLE documents(
+            path TEXT NOT NULL,
+            ocr INTEGER NOT NULL,
+            format INTEGER NOT NULL,
+            content_hash TEXT NOT NULL,
+            size INTEGER NOT NULL,
+            modified_ns INTEGER NOT NULL,
+            record TEXT NOT NULL,
+            text BLOB NOT NULL,
+            bytes INTEGER NOT NULL,
+            last_used INTEGER NOT NULL,
+            PRIMARY KEY(path, ocr));
+        CREATE INDEX documents_by_use ON documents(last_used);
+        )sql",
+    };
+    return steps;
+}
+
+std::string record_to_json(const DocumentStats& record)
+{
+    const nlohmann::ordered_json json{{"filename", record.filename},
+                                      {"type", record.type},
+                                      {"pages_or_sections", record.pages_or_sections},
+                                      {"char_count", record.char_count},
+                                      {"pub_date", record.pub_date},
+                                      {"ocr_pages", record.ocr_pages}};
+    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+DocumentStats record_from_json(const std::string& text)
+{
+    const auto json = nlohmann::ordered_json::parse(text);
+    DocumentStats record;
+    record.filename = json.at("filename").get<std::string>();
+    record.type = json.at("type").get<std::string>();
+    record.pages_or_sections = json.at("pages_or_sections").get<std::int64_t>();
+    record.char_count = json.at("char_count").get<std::int64_t>();
+    record.pub_date = json.at("pub_date").get<std::string>();
+    record.ocr_pages = json.at("ocr_pages").get<std::int64_t>();
+    return record;
+}
+
+std::string key_of(const std::string& path)
+{
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    return failed ? path : absolute.lexically_normal().string();
+}
+
+std::int64_t now_ns()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The cache of the use, or nothing when there is none or it cannot be opened; a damaged file is
+// dropped, since everything in it can be read again.
+std::unique_ptr<DocumentCache> open_cache(const CacheUse& use)
+{
+    if (!use.file) {
+        return nullptr;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            make_private_folder(use.file->parent_path());
+            return std::make_unique<DocumentCache>(*use.file, use.limit_bytes);
+        } catch (const StorageError& error) {
+            if (!error.damaged() || attempt > 0) {
+                return nullptr;
+            }
+            std::error_code ignored;
+            for (const char* suffix : {"", "-wal", "-shm"}) {
+                std::filesystem::remove(use.file->string() + suffix, ignored);
+            }
+        } catch (const std::filesystem::filesystem_error&) {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<FileIdentity> identify_file(const std::string& path)
+{
+    struct stat status{};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file)) {
+        return std::nullopt;
+    }
+    return FileIdentity{hash.result().toHex().toStdString(), static_cast<std::int64_t>(status.st_size),
+                        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
+DocumentCache::DocumentCache(const std::filesystem::path& file, std::int64_t limit_bytes)
+    : database_(file), limit_bytes_(limit_bytes)
+{
+    database_.migrate(cache_schema());
+}
+
+std::optional<DocumentStats> DocumentCache::find(const std::string& path, bool ocr, const FileIdentity& identity)
+{
+    Statement select = database_.prepare(
+        "SELECT record, text FROM documents WHERE path = ? AND ocr = ? AND format = ? AND content_hash = ? "
+        "AND size = ? AND modified_ns = ?");
+    const std::string key = key_of(path);
+    select.bind(1, key).bind(2, std::int64_t{ocr}).bind(3, record_format).bind(4, identity.content_hash);
+    select.bind(5, identity.size).bind(6, identity.modified_ns);
+    if (!select.step()) {
+        return std::nullopt;
+    }
+    DocumentStats record;
+    try {
+        record = record_from_json(select.text(0));
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+    record.text = select.text(1);
+    record.filepath = path;
+    Statement touch = database_.prepare("UPDATE documents SET last_used = ? WHERE path = ? AND ocr = ?");
+    touch.bind(1, now_ns()).bind(2, key).bind(3, std::int64_t{ocr}).run();
+    return record;
+}
+
+void DocumentCache::store(const DocumentStats& record, bool ocr, const FileIdentity& identity)
+{
+    const std::string fields = record_to_json(record);
+    database_.in_transaction([&] {
+        Statement insert = database_.prepare(
+            "INSERT OR REPLACE INTO documents(path, ocr, format, content_hash, size, modified_ns, record, text, "
+            "bytes, last_used) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        insert.bind(1, key_of(record.filepath)).bind(2, std::int64_t{ocr}).bind(3, record_format);
+        insert.bind(4, identity.content_hash).bind(5, identity.size).bind(6, identity.modified_ns);
+        insert.bind(7, fields).bind_blob(8, record.text);
+        insert.bind(9, static_cast<std::int64_t>(fields.size() + record.text.size())).bind(10, now_ns());
+        insert.run();
+        keep_within_limit();
+    });
+}
+
+void DocumentCache::keep_within_limit()
+{
+    std::int64_t held = held_bytes();
+    Statement oldest = database_.prepare("SELECT path, ocr, bytes FROM documents ORDER BY last_used, rowid");
+    std::vector<std::pair<std::string, std::int64_t>> dropped;
+    while (held > limit_bytes_ && oldest.step()) {
+        dropped.emplace_back(oldest.text(0), oldest.integer(1));
+        held -= oldest.integer(2);
+    }
+    oldest.reset();
+    Statement drop = database_.prepare("DELETE FROM documents WHERE path = ? AND ocr = ?");
+    for (const auto& [path, ocr] : dropped) {
+        drop.bind(1, path).bind(2, ocr).run();
+    }
+}
+
+void DocumentCache::clear()
+{
+    database_.in_transaction([&] { database_.execute("DELETE FROM documents"); });
+    // Gives the pages back to the file system instead of keeping them for later rows.
+    database_.execute("VACUUM");
+}
+
+std::int64_t DocumentCache::held_bytes()
+{
+    Statement sum = database_.prepare("SELECT coalesce(sum(bytes), 0) FROM documents");
+    sum.step();
+    return sum.integer(0);
+}
+
+namespace {
+
+std::vector<std::vector<DocumentStats>> read_records(const CacheUse& use,
+                                                     const std::vector<std::vector<std::string>>& sets,
+                                                     const document_processor::ExtractionOptions& options)
+{
+    const std::unique_ptr<DocumentCache> cache = open_cache(use);
+    if (!cache) {
+        std::vector<std::vector<DocumentStats>> records;
+        for (auto& [corpus, set_records] : document_processor::process_document_sets(sets, options)) {
+            records.push_back(std::move(set_records));
+        }
+        return records;
+    }
+
+    // Per path: the cached record, or the identity to store the new reading under.
+    struct Slot {
+        std::optional<DocumentStats> cached;
+        std::optional<FileIdentity> identity;
+    };
+    std::vector<std::vector<Slot>> per_path(sets.size());
+    std::vector<std::vector<std::string>> to_read(sets.size());
+    for (std::size_t set = 0; set < sets.size(); ++set) {
+        for (const std::string& path : sets[set]) {
+            Slot slot;
+            slot.identity = identify_file(path);
+            if (slot.identity) {
+                try {
+                    slot.cached = cache->find(path, options.ocr, *slot.identity);
+                } catch (const StorageError&) {
+                    slot.cached.reset();
+                }
+            }
+            if (!slot.cached) {
+                to_read[set].push_back(path);
+            }
+            per_path[set].push_back(std::move(slot));
+        }
+    }
+
+    auto read = document_processor::process_document_sets(to_read, options);
+    std::vector<std::vector<DocumentStats>> records(sets.size());
+    for (std::size_t set = 0; set < sets.size(); ++set) {
+        auto& fresh = read[set].second;
+        auto next_fresh = fresh.begin();
+        for (std::size_t index = 0; index < sets[set].size(); ++index) {
+            Slot& slot = per_path[set][index];
+            if (slot.cached) {
+                records[set].push_back(std::move(*slot.cached));
+                continue;
+            }
+            // A path of a type that is not read gives no record.
+            if (next_fresh == fresh.end() || next_fresh->filepath != sets[set][index]) {
+                continue;
+            }
+            // A reading with scanned pages left unread (no recogniser) is not kept, so that the
+            // document is read again once the recogniser can run.
+            if (slot.identity && next_fresh->ocr_unread_pages == 0) {
+                try {
+                    cache->store(*next_fresh, options.ocr, *slot.identity);
+                } catch (const StorageError&) {
+                    // A full disk or another window's long write: the reading stands, uncached.
+                }
+            }
+            records[set].push_back(std::move(*next_fresh));
+            ++next_fresh;
+        }
+    }
+    return records;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::vector<DocumentStats>>> read_document_sets(
+    const CacheUse& cache, const std::vector<std::vector<std::string>>& sets,
+    const document_processor::ExtractionOptions& options)
+{
+    std::vector<std::pair<std::string, std::vector<DocumentStats>>> results;
+    for (auto& set_records : read_records(cache, sets, options)) {
+        std::string corpus = document_processor::join_corpus(set_records);
+        results.emplace_back(std::move(corpus), std::move(set_records));
+    }
+    return results;
+}
+
+std::vector<DocumentStats> read_documents(const CacheUse& cache, const std::vector<std::string>& paths,
+                                          const document_processor::ExtractionOptions& options)
+{
+    return std::move(read_records(cache, {paths}, options).front());
+}
+
+void clear_document_cache(const std::filesystem::path& file)
+{
+    make_private_folder(file.parent_path());
+    DocumentCache(file).clear();
+}
+
+}  // namespace workspace_store

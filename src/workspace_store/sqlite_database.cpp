@@ -1,0 +1,242 @@
+#include "workspace_store/sqlite_database.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <ctime>
+#include <utility>
+
+namespace workspace_store {
+
+namespace {
+
+// Long enough for another window's save to end; a writer never holds the lock longer.
+constexpr int busy_timeout_ms = 5000;
+
+}  // namespace
+
+bool StorageError::damaged() const
+{
+    const int primary = code & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+Database::Database(const std::filesystem::path& file)
+{
+    const bool existed = std::filesystem::exists(file);
+    const int opened = sqlite3_open_v2(file.c_str(), &handle_,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (opened != SQLITE_OK) {
+        const std::string message = handle_ != nullptr ? sqlite3_errmsg(handle_) : sqlite3_errstr(opened);
+        sqlite3_close(handle_);
+        handle_ = nullptr;
+        throw StorageError(message, opened);
+    }
+    sqlite3_extended_result_codes(handle_, 1);
+    // The log files take the database file's permissions, so this covers them too.
+    if (!existed) {
+        ::chmod(file.c_str(), S_IRUSR | S_IWUSR);
+    }
+    try {
+        sqlite3_busy_timeout(handle_, busy_timeout_ms);
+        // Reading the mode is the first access to the file's header: a file that is no database fails here.
+        execute("PRAGMA journal_mode=WAL");
+        execute("PRAGMA foreign_keys=ON");
+        execute("PRAGMA synchronous=NORMAL");
+    } catch (...) {
+        sqlite3_close(handle_);
+        throw;
+    }
+}
+
+Database::~Database()
+{
+    sqlite3_close(handle_);
+}
+
+void Database::fail(int code) const
+{
+    throw StorageError(sqlite3_errmsg(handle_), code);
+}
+
+void Database::execute(std::string_view sql)
+{
+    Statement statement(*this, sql);
+    while (statement.step()) {
+    }
+}
+
+Statement Database::prepare(std::string_view sql)
+{
+    return Statement(*this, sql);
+}
+
+std::int64_t Database::last_insert_id() const
+{
+    return sqlite3_last_insert_rowid(handle_);
+}
+
+std::string Database::quick_check()
+{
+    Statement check(*this, "PRAGMA quick_check");
+    return check.step() ? check.text(0) : std::string("nessun risultato");
+}
+
+int Database::user_version()
+{
+    Statement version(*this, "PRAGMA user_version");
+    version.step();
+    return static_cast<int>(version.integer(0));
+}
+
+void Database::migrate(const std::vector<std::string>& steps)
+{
+    const int current = user_version();
+    if (current > static_cast<int>(steps.size())) {
+        throw StorageError("versione dell'archivio più recente del programma", SQLITE_MISMATCH);
+    }
+    for (std::size_t step = static_cast<std::size_t>(current); step < steps.size(); ++step) {
+        in_transaction([&] {
+            // Read again inside the lock: another process may have migrated meanwhile.
+            if (user_version() > static_cast<int>(step)) {
+                return;
+            }
+            const int result = sqlite3_exec(handle_, steps[step].c_str(), nullptr, nullptr, nullptr);
+            if (result != SQLITE_OK) {
+                fail(result);
+            }
+            execute("PRAGMA user_version=" + std::to_string(step + 1));
+        });
+    }
+}
+
+void Database::in_transaction(const std::function<void()>& work)
+{
+    execute("BEGIN IMMEDIATE");
+    try {
+        work();
+        execute("COMMIT");
+    } catch (...) {
+        sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+Statement::Statement(Database& database, std::string_view sql) : database_(&database)
+{
+    const int prepared = sqlite3_prepare_v2(database.handle(), sql.data(), static_cast<int>(sql.size()),
+                                            &statement_, nullptr);
+    if (prepared != SQLITE_OK) {
+        throw StorageError(sqlite3_errmsg(database.handle()), prepared);
+    }
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(statement_);
+}
+
+Statement::Statement(Statement&& other) noexcept
+    : database_(other.database_), statement_(std::exchange(other.statement_, nullptr))
+{
+}
+
+Statement& Statement::bind(int index, std::int64_t value)
+{
+    sqlite3_bind_int64(statement_, index, value);
+    return *this;
+}
+
+Statement& Statement::bind(int index, std::string_view text)
+{
+    sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    return *this;
+}
+
+Statement& Statement::bind_blob(int index, std::string_view bytes)
+{
+    sqlite3_bind_blob64(statement_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+    return *this;
+}
+
+Statement& Statement::bind_null(int index)
+{
+    sqlite3_bind_null(statement_, index);
+    return *this;
+}
+
+bool Statement::step()
+{
+    const int result = sqlite3_step(statement_);
+    if (result == SQLITE_ROW) {
+        return true;
+    }
+    if (result == SQLITE_DONE) {
+        return false;
+    }
+    throw StorageError(sqlite3_errmsg(database_->handle()), result);
+}
+
+void Statement::run()
+{
+    while (step()) {
+    }
+    reset();
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+}
+
+std::int64_t Statement::integer(int column) const
+{
+    return sqlite3_column_int64(statement_, column);
+}
+
+std::string Statement::text(int column) const
+{
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+    const int size = sqlite3_column_bytes(statement_, column);
+    return bytes == nullptr ? std::string() : std::string(bytes, static_cast<std::size_t>(size));
+}
+
+bool Statement::is_null(int column) const
+{
+    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+void make_private_folder(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+}
+
+std::filesystem::path set_aside(const std::filesystem::path& file)
+{
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+    std::filesystem::path aside = file;
+    aside += std::string(".danneggiato-") + stamp;
+    for (int attempt = 2; std::filesystem::exists(aside); ++attempt) {
+        aside = file;
+        aside += std::string(".danneggiato-") + stamp + "-" + std::to_string(attempt);
+    }
+    std::filesystem::rename(file, aside);
+    for (const char* log : {"-wal", "-shm"}) {
+        std::filesystem::path log_file = file;
+        log_file += log;
+        std::filesystem::path log_aside = aside;
+        log_aside += log;
+        std::error_code ignored;
+        std::filesystem::rename(log_file, log_aside, ignored);
+    }
+    return aside;
+}
+
+}  // namespace workspace_store

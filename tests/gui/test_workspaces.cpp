@@ -1,0 +1,360 @@
+#include <filesystem>
+
+#include <QAction>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "ai_engine/service_settings.h"
+#include "app/frame/theme.h"
+#include "app/widgets/scrollable_frame.h"
+#include "app/widgets/text_pane.h"
+#include "app/workspace/workspaces_dialog.h"
+#include "document_files.h"
+#include "support/fake_gemini_server.h"
+#include "window_harness.h"
+#include "workspace_store/document_cache.h"
+#include "workspace_store/storage_paths.h"
+#include "workspace_store/workspace_store.h"
+
+using fake_gemini::text_answer;
+
+namespace {
+
+const QString app_title = QStringLiteral("Clinical Veltaris IA - Analisi Linee Guida — ");
+
+QString today_name() { return QStringLiteral("Lavoro del ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+// The texts of a document list's rows, in order.
+QStringList row_texts(const ScrollableFrame* list)
+{
+    QStringList texts;
+    for (const QFrame* row : list->rows()) {
+        QStringList labels;
+        for (const QLabel* label : row->findChildren<QLabel*>()) {
+            labels << label->text();
+        }
+        texts << labels.join(u'|');
+    }
+    return texts;
+}
+
+std::size_t count_token_requests(const fake_gemini::FakeGeminiServer& server)
+{
+    std::size_t count = 0;
+    for (const auto& request : server.info_requests()) {
+        count += request.path.find(":countTokens") != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+}  // namespace
+
+class WorkspacesTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<fake_gemini::FakeGeminiServer> server;
+    std::unique_ptr<WindowHarness> harness;
+    std::string dir;
+
+    VeltarisApp& window() { return *harness->window; }
+
+    // The window closed and started again on the same folders, as the next day's start.
+    void restart()
+    {
+        harness->window->close();
+        harness->window.reset();
+        harness->window = std::make_unique<VeltarisApp>(harness->desktop, harness->store);
+        QTRY_VERIFY(!window().controls_locked());
+    }
+
+    void load(const std::vector<std::string>& guidelines, const std::vector<std::string>& others)
+    {
+        window().loaded_files = guidelines;
+        window().other_files = others;
+        window().process_loaded_documents();
+        QTRY_VERIFY(window().status_label->text().startsWith(QStringLiteral("Caricati con successo")));
+    }
+
+    void run_trials(const std::string& answer)
+    {
+        server->enqueue(text_answer(answer));
+        window().gen_trials_btn->click();
+        QTRY_VERIFY(window().trials_textbox->holds_answer());
+        QTRY_VERIFY(!window().controls_locked());
+    }
+
+    static void select_row(WorkspacesDialog* dialog, const QString& name)
+    {
+        const QList<QTreeWidgetItem*> found = dialog->list->findItems(name, Qt::MatchExactly, 0);
+        QCOMPARE(found.size(), 1);
+        dialog->list->setCurrentItem(found.front());
+    }
+
+    std::optional<workspace_store::Workspace> saved_workspace()
+    {
+        workspace_store::WorkspaceStore store(workspace_store::workspace_database_file());
+        const auto id = store.last_opened();
+        return id ? store.load(*id) : std::nullopt;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        theme::apply(*qApp);
+        ai_engine::initialize();
+    }
+
+    void init()
+    {
+        server = std::make_unique<fake_gemini::FakeGeminiServer>();
+        ai_engine::ServiceSettings settings;
+        settings.base_url = server->base_url();
+        settings.request_timeout = std::chrono::seconds(10);
+        ai_engine::set_service_settings(settings);
+        harness = std::make_unique<WindowHarness>(std::nullopt, std::string("AIzaTest"));
+        QTRY_VERIFY(!window().controls_locked());
+        dir = harness->directory.path().string();
+    }
+
+    void cleanup()
+    {
+        harness.reset();
+        server.reset();
+    }
+
+    void a_restart_brings_back_lists_overviews_answers_and_chat_without_a_request()
+    {
+        const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
+        const std::string b = write_pdf(dir, "b.pdf", "Linea guida B");
+        const std::string o = write_docx(dir, "o.docx", "Altro documento");
+        server->enqueue(text_answer(R"({"topic_title": "Scompenso cardiaco", "lg_details": "Dettagli LG"})"));
+        server->enqueue(text_answer(R"({"other_details": "Dettagli altri"})"));
+        load({a, b}, {o});
+        QTRY_COMPARE(window().topic_title_label->text(), QStringLiteral("Scompenso cardiaco"));
+        QTRY_COMPARE(window().other_summaries_text, QStringLiteral("Dettagli altri"));
+        run_trials("Studio **A**: esito positivo");
+        server->enqueue(text_answer("Dose da 5 mg"));
+        window().question_entry->setText(QStringLiteral("dose?"));
+        window().send_btn->click();
+        QTRY_VERIFY(window().chat_history->text().contains(QStringLiteral("Dose da 5 mg")));
+        QTRY_VERIFY(!window().controls_locked());
+
+        // Saved on its own, shortly after the last answer.
+        QTRY_VERIFY_WITH_TIMEOUT(saved_workspace() && saved_workspace()->chat.size() == 1, 3000);
+        const workspace_store::Workspace saved = *saved_workspace();
+        QCOMPARE(saved.guideline_files, (std::vector<std::string>{a, b}));
+        QCOMPARE(saved.other_files, (std::vector<std::string>{o}));
+        QCOMPARE(saved.panes.at("trials").text, std::string("Studio **A**: esito positivo"));
+        QCOMPARE(saved.chat.front().question, std::string("dose?"));
+
+        const std::size_t requests = server->request_count();
+        const std::size_t counts = count_token_requests(*server);
+        restart();
+        QTRY_COMPARE(window().doc_stats.size(), std::size_t{2});
+        QCOMPARE(window().loaded_files, (std::vector<std::string>{a, b}));
+        QCOMPARE(window().other_files, (std::vector<std::string>{o}));
+        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Scompenso cardiaco"));
+        QCOMPARE(window().doc_summaries_text, QStringLiteral("Dettagli LG"));
+        QCOMPARE(window().other_summaries_text, QStringLiteral("Dettagli altri"));
+        QCOMPARE(window().windowTitle(), app_title + today_name());
+
+        const QString made = QDateTime::fromSecsSinceEpoch(saved.panes.at("trials").made_at)
+                                 .toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+        const QString heading =
+            QStringLiteral("Risultato del %1 · %2\n\n").arg(made, QString::fromStdString(saved.panes.at("trials").model));
+        QCOMPARE(window().trials_textbox->text(), heading + QStringLiteral("Studio **A**: esito positivo"));
+        QVERIFY(window().trials_textbox->holds_answer());
+        QVERIFY(window().export_trials_btn->isEnabled());
+        QVERIFY(window().chat_history->text().contains(QStringLiteral("\n[Utente]: dose?\n\n[IA]: Risultato del ")));
+        QVERIFY(window().chat_history->text().contains(QStringLiteral("Dose da 5 mg")));
+        QVERIFY(!window().chat_history->text().contains(QStringLiteral("cambiati")));
+
+        QTest::qWait(300);
+        QCOMPARE(server->request_count(), requests);
+        QCOMPARE(count_token_requests(*server), counts);
+
+        // The restored chat goes on, and both turns are kept.
+        server->enqueue(text_answer("Seconda risposta"));
+        window().question_entry->setText(QStringLiteral("ancora?"));
+        window().send_btn->click();
+        QTRY_VERIFY(window().chat_history->text().contains(QStringLiteral("Seconda risposta")));
+        QTRY_VERIFY_WITH_TIMEOUT(saved_workspace() && saved_workspace()->chat.size() == 2, 3000);
+    }
+
+    void a_changed_or_missing_document_is_named()
+    {
+        const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
+        const std::string b = write_pdf(dir, "b.pdf", "Linea guida B");
+        server->set_default_response(text_answer(R"({"topic_title": "Tema"})"));
+        load({a, b}, {});
+        QTRY_COMPARE(window().topic_title_label->text(), QStringLiteral("Tema"));
+        run_trials("Risultato vecchio");
+        restart();
+        QVERIFY(!window().trials_textbox->text().startsWith(QStringLiteral("I documenti")));
+
+        write_pdf(dir, "a.pdf", "Linea guida A riveduta");
+        std::filesystem::remove(b);
+        restart();
+        QCOMPARE(window().loaded_files, (std::vector<std::string>{a}));
+        QVERIFY(window().trials_textbox->text().startsWith(
+            QStringLiteral("I documenti sono cambiati dopo questo risultato.\nRisultato del ")));
+        const QStringList rows = row_texts(window().files_scroll_frame);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.last(), QStringLiteral("Documento non più disponibile: b.pdf"));
+
+        // Taken off the list, it is gone from the saved workspace as well.
+        QFrame* missing_row = window().files_scroll_frame->rows().back();
+        auto* remove = missing_row->findChild<QPushButton*>(QStringLiteral("remove_button"));
+        QCOMPARE(remove->accessibleName(),
+                 QStringLiteral("Togli dall'elenco il documento non più disponibile b.pdf"));
+        remove->click();
+        QCOMPARE(row_texts(window().files_scroll_frame).size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(saved_workspace()->guideline_files == std::vector<std::string>{a}, 3000);
+    }
+
+    void workspaces_are_made_renamed_opened_and_deleted_from_the_menu()
+    {
+        QCOMPARE(window().windowTitle(), app_title + today_name());
+        harness->desktop.texts_to_enter.push_back(QStringLiteral("  Ipertensione  "));
+        window().rename_workspace_action->trigger();
+        QCOMPARE(window().windowTitle(), app_title + QStringLiteral("Ipertensione"));
+        const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
+        window().api_key_entry->clear();
+        load({a}, {});
+
+        window().new_workspace_action->trigger();
+        QTRY_VERIFY(!window().controls_locked());
+        QCOMPARE(window().windowTitle(), app_title + today_name());
+        QVERIFY(window().loaded_files.empty());
+        QVERIFY(window().files_scroll_frame->rows().empty());
+
+        window().open_workspace_action->trigger();
+        WorkspacesDialog* dialog = window().workspaces_dialog;
+        QVERIFY(dialog != nullptr && dialog->isVisible());
+        QCOMPARE(dialog->list->topLevelItemCount(), 2);
+        QCOMPARE(dialog->list->topLevelItem(0)->text(0), today_name());
+        QCOMPARE(dialog->list->topLevelItem(0)->text(2), QStringLiteral("0"));
+        QCOMPARE(dialog->list->topLevelItem(1)->text(0), QStringLiteral("Ipertensione"));
+        QCOMPARE(dialog->list->topLevelItem(1)->text(2), QStringLiteral("1"));
+        select_row(dialog, QStringLiteral("Ipertensione"));
+        dialog->open_btn->click();
+        QTRY_COMPARE(window().doc_stats.size(), std::size_t{1});
+        QCOMPARE(window().loaded_files, (std::vector<std::string>{a}));
+        QCOMPARE(window().windowTitle(), app_title + QStringLiteral("Ipertensione"));
+        QVERIFY(!dialog->isVisible());
+
+        // Deleting asks first; "no" keeps the workspace.
+        window().open_workspace_action->trigger();
+        QCOMPARE(dialog->list->topLevelItemCount(), 2);
+        select_row(dialog, today_name());
+        harness->desktop.yes_no_answers = {false, true};
+        dialog->delete_btn->click();
+        QCOMPARE(dialog->list->topLevelItemCount(), 2);
+        QCOMPARE(harness->desktop.messages.back().text,
+                 QStringLiteral("Eliminare il lavoro «%1» con i suoi risultati e la sua chat? "
+                                "L'operazione non può essere annullata.")
+                     .arg(today_name()));
+        dialog->delete_btn->click();
+        QCOMPARE(dialog->list->topLevelItemCount(), 1);
+        QCOMPARE(dialog->list->topLevelItem(0)->text(0), QStringLiteral("Ipertensione"));
+        QCOMPARE(window().loaded_files, (std::vector<std::string>{a}));
+
+        // Deleting the open one leaves a new, empty workspace open.
+        dialog->list->setCurrentItem(dialog->list->topLevelItem(0));
+        harness->desktop.yes_no_answers = {true};
+        dialog->delete_btn->click();
+        QTRY_VERIFY(!window().controls_locked());
+        QVERIFY(window().loaded_files.empty());
+        QCOMPARE(window().windowTitle(), app_title + today_name());
+        QCOMPARE(dialog->list->topLevelItemCount(), 1);
+    }
+
+    void the_menu_is_reachable_by_keyboard_with_accessible_names()
+    {
+        QCOMPARE(window().workspace_menu->title(), QStringLiteral("&Lavoro"));
+        QCOMPARE(window().workspace_menu->accessibleName(), QStringLiteral("Menu Lavoro"));
+        const QList<QAction*> actions = window().workspace_menu->actions();
+        QStringList labels;
+        for (const QAction* action : actions) {
+            if (!action->isSeparator()) {
+                labels << action->text();
+            }
+        }
+        QCOMPARE(labels, (QStringList{QStringLiteral("Nuovo lavoro"), QStringLiteral("Apri lavoro…"),
+                                      QStringLiteral("Rinomina lavoro…"), QStringLiteral("Svuota cache documenti")}));
+        window().open_workspace_action->trigger();
+        const WorkspacesDialog* dialog = window().workspaces_dialog;
+        QCOMPARE(dialog->list->accessibleName(), QStringLiteral("Elenco dei lavori salvati"));
+        for (const QPushButton* button : {dialog->open_btn, dialog->delete_btn, dialog->close_btn}) {
+            QVERIFY(button->focusPolicy() & Qt::TabFocus);
+            QVERIFY(!button->text().isEmpty());
+        }
+    }
+
+    void clearing_the_document_cache_empties_it()
+    {
+        const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
+        window().api_key_entry->clear();
+        load({a}, {});
+        const auto held = [] {
+            return workspace_store::DocumentCache(workspace_store::document_cache_file()).held_bytes();
+        };
+        QVERIFY(held() > 0);
+        window().clear_cache_action->trigger();
+        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Cache dei documenti svuotata."));
+        QCOMPARE(held(), 0);
+        QVERIFY(window().clear_cache_action->isEnabled());
+    }
+
+    void a_damaged_archive_is_set_aside_and_told_once()
+    {
+        harness->window.reset();
+        const std::filesystem::path file = workspace_store::workspace_database_file();
+        std::filesystem::remove(file.string() + "-wal");
+        std::filesystem::remove(file.string() + "-shm");
+        fixtures::write_file(file.string(), std::string(5000, '#'));
+        harness->window = std::make_unique<VeltarisApp>(harness->desktop, harness->store);
+        QTRY_COMPARE(harness->desktop.messages.size(), std::size_t{1});
+        const FakeDesktop::Message message = harness->desktop.messages.front();
+        const qsizetype open = message.text.indexOf(u'(');
+        const QString aside = message.text.mid(open + 1, message.text.lastIndexOf(u')') - open - 1);
+        QCOMPARE(message.text, QStringLiteral("Archivio dei lavori danneggiato: è stato messo da parte (%1) e ne è "
+                                              "stato creato uno nuovo.")
+                                   .arg(aside));
+        QCOMPARE(fixtures::read_file(aside.toStdString()), std::string(5000, '#'));
+        QCOMPARE(window().windowTitle(), app_title + today_name());
+
+        restart();
+        QCOMPARE(harness->desktop.messages.size(), std::size_t{1});
+    }
+
+    void a_second_window_shows_the_workspace_read_only()
+    {
+        const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
+        window().api_key_entry->clear();
+        load({a}, {});
+        window().save_workspace_now();
+
+        FakeDesktop second_desktop;
+        VeltarisApp second(second_desktop, harness->store);
+        QTRY_COMPARE(second.doc_stats.size(), std::size_t{1});
+        QTRY_COMPARE(second_desktop.messages.size(), std::size_t{1});
+        QCOMPARE(second_desktop.messages.front().title, QStringLiteral("Lavoro aperto in un'altra finestra"));
+        QCOMPARE(second.status_label->text(), QStringLiteral("Lavoro in sola lettura: aperto in un'altra finestra."));
+
+        // Its changes stay in it: the first window's workspace keeps one document.
+        second_desktop.yes_no_answers = {true};
+        second.clear_all_files();
+        QTRY_VERIFY(second.loaded_files.empty());
+        second.save_workspace_now();
+        QCOMPARE(saved_workspace()->guideline_files, (std::vector<std::string>{a}));
+    }
+};
+
+QTEST_MAIN(WorkspacesTest)
+#include "test_workspaces.moc"

@@ -1,0 +1,229 @@
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fixtures.h"
+#include "scanned_documents.h"
+#include "workspace_store/document_cache.h"
+
+using namespace workspace_store;
+using document_processor::DocumentStats;
+
+namespace {
+
+std::string text_pdf(const std::string& line)
+{
+    return fixtures::pdf({"BT /F1 12 Tf 72 720 Td (" + line + ") Tj ET"});
+}
+
+void expect_same(const DocumentStats& cached, const DocumentStats& fresh)
+{
+    EXPECT_EQ(cached.filename, fresh.filename);
+    EXPECT_EQ(cached.type, fresh.type);
+    EXPECT_EQ(cached.pages_or_sections, fresh.pages_or_sections);
+    EXPECT_EQ(cached.char_count, fresh.char_count);
+    EXPECT_EQ(cached.filepath, fresh.filepath);
+    EXPECT_EQ(cached.text, fresh.text);
+    EXPECT_EQ(cached.pub_date, fresh.pub_date);
+    EXPECT_EQ(cached.ocr_pages, fresh.ocr_pages);
+}
+
+class DocumentCacheTest : public ::testing::Test {
+protected:
+    // The rows held, so that a test sees whether a reading was taken from the cache.
+    std::int64_t rows()
+    {
+        DocumentCache cache(cache_file_);
+        Statement count = cache.database().prepare("SELECT count(*) FROM documents");
+        count.step();
+        return count.integer(0);
+    }
+    // Marks every cached text, so that a reading taken from the cache shows.
+    void mark_cached_texts()
+    {
+        DocumentCache cache(cache_file_);
+        cache.database().execute("UPDATE documents SET text = text || ' [cache]'");
+    }
+
+    // Sets every row's last use far back, so that a later use shows.
+    void mark_unchanged_check_rows()
+    {
+        DocumentCache cache(cache_file_);
+        cache.database().execute("UPDATE documents SET last_used = 0");
+    }
+    bool all_rows_used_again()
+    {
+        DocumentCache cache(cache_file_);
+        Statement count = cache.database().prepare("SELECT count(*) FROM documents WHERE last_used = 0");
+        count.step();
+        return count.integer(0) == 0;
+    }
+
+    fixtures::TempDir dir_;
+    std::filesystem::path cache_file_ = dir_.path("cache/documenti.sqlite");
+    CacheUse use_{cache_file_};
+};
+
+TEST_F(DocumentCacheTest, ACachedReadingGivesTheRecordsAndCorporaOfAFreshOne)
+{
+    fixtures::write_file(dir_.path("uno.pdf"), text_pdf("Raccomandazione uno"));
+    fixtures::write_zip(dir_.path("due.docx"),
+                        fixtures::docx_parts("<w:p><w:r><w:t>Testo del Word</w:t></w:r></w:p>", ""));
+    fixtures::write_file(dir_.path("scansione.pdf"), fixtures::scanned_guideline_pdf(1));
+    fixtures::write_file(dir_.path("note.txt"), "non letto");
+    const std::vector<std::vector<std::string>> sets{
+        {dir_.path("uno.pdf"), dir_.path("note.txt"), dir_.path("scansione.pdf")}, {dir_.path("due.docx")}};
+
+    // The first reading goes through the readers; the second comes from the cache.
+    const auto fresh = read_document_sets(use_, sets, {});
+    ASSERT_EQ(fresh.size(), 2u);
+    std::vector<std::string> read_paths;
+    for (const auto& [corpus, records] : fresh) {
+        EXPECT_EQ(corpus, document_processor::join_corpus(records));
+        for (const auto& record : records) {
+            read_paths.push_back(record.filepath);
+        }
+    }
+    EXPECT_EQ(read_paths, (std::vector<std::string>{dir_.path("uno.pdf"), dir_.path("scansione.pdf"),
+                                                     dir_.path("due.docx")}));
+    EXPECT_GT(fresh[0].second[1].ocr_pages, 0);
+    EXPECT_EQ(rows(), 3);
+
+    mark_unchanged_check_rows();
+    const auto cached = read_document_sets(use_, sets, {});
+    ASSERT_EQ(cached.size(), fresh.size());
+    for (std::size_t set = 0; set < fresh.size(); ++set) {
+        EXPECT_EQ(cached[set].first, fresh[set].first);
+        ASSERT_EQ(cached[set].second.size(), fresh[set].second.size());
+        for (std::size_t index = 0; index < fresh[set].second.size(); ++index) {
+            expect_same(cached[set].second[index], fresh[set].second[index]);
+        }
+    }
+    EXPECT_TRUE(all_rows_used_again());
+}
+
+TEST_F(DocumentCacheTest, OnlyAnUnchangedFileReadTheSameWayIsTakenFromTheCache)
+{
+    const std::string path = dir_.path("uno.pdf");
+    fixtures::write_file(path, text_pdf("Prima versione"));
+    read_documents(use_, {path}, {});
+    mark_cached_texts();
+    EXPECT_NE(read_documents(use_, {path}, {}).front().text.find("[cache]"), std::string::npos);
+
+    // Read without OCR, the same file is another entry.
+    document_processor::ExtractionOptions no_ocr;
+    no_ocr.ocr = false;
+    EXPECT_EQ(read_documents(use_, {path}, no_ocr).front().text.find("[cache]"), std::string::npos);
+
+    // The same size and a new content: read again, and the new reading replaces the old one.
+    fixtures::write_file(path, text_pdf("Altra versione"));
+    const auto changed = read_documents(use_, {path}, {});
+    EXPECT_NE(changed.front().text.find("Altra versione"), std::string::npos);
+    EXPECT_EQ(rows(), 2);
+
+    // Without a cache file, everything is read afresh.
+    mark_cached_texts();
+    EXPECT_EQ(read_documents(CacheUse{}, {path}, {}).front().text.find("[cache]"), std::string::npos);
+}
+
+TEST_F(DocumentCacheTest, PastTheLimitTheDocumentsUsedLongestAgoGoFirst)
+{
+    std::vector<std::string> paths;
+    for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) {
+        paths.push_back(dir_.path(name));
+        fixtures::write_file(paths.back(), text_pdf(std::string("Documento ") + name));
+    }
+    const std::int64_t one = [&] {
+        read_documents(use_, {paths[0]}, {});
+        return DocumentCache(cache_file_).held_bytes();
+    }();
+    CacheUse small{cache_file_, one * 2 + one / 2};
+    read_documents(small, {paths[1]}, {});
+    read_documents(small, {paths[0]}, {});  // a is used again after b
+    read_documents(small, {paths[2]}, {});
+    DocumentCache cache(cache_file_);
+    Statement held = cache.database().prepare("SELECT path FROM documents ORDER BY path");
+    std::vector<std::string> kept;
+    while (held.step()) {
+        kept.push_back(std::filesystem::path(held.text(0)).filename().string());
+    }
+    EXPECT_EQ(kept, (std::vector<std::string>{"a.pdf", "c.pdf"}));
+    EXPECT_LE(cache.held_bytes(), small.limit_bytes);
+}
+
+TEST_F(DocumentCacheTest, ClearingEmptiesAndADamagedCacheIsReplacedWithoutFailingTheReading)
+{
+    const std::string path = dir_.path("uno.pdf");
+    fixtures::write_file(path, text_pdf("Testo"));
+    read_documents(use_, {path}, {});
+    clear_document_cache(cache_file_);
+    EXPECT_EQ(rows(), 0);
+
+    fixtures::write_file(cache_file_.string(), std::string(8192, 'x'));
+    EXPECT_NE(read_documents(use_, {path}, {}).front().text.find("Testo"), std::string::npos);
+    EXPECT_EQ(rows(), 1);
+    struct stat status{};
+    ASSERT_EQ(::stat(cache_file_.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(cache_file_.parent_path().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+}
+
+TEST_F(DocumentCacheTest, AnUnreadableFileFailsAsItWouldWithoutTheCache)
+{
+    const std::string missing = dir_.path("manca.pdf");
+    std::string fresh_error;
+    try {
+        document_processor::read_documents({missing});
+    } catch (const document_processor::ExtractionError& error) {
+        fresh_error = error.what();
+    }
+    ASSERT_FALSE(fresh_error.empty());
+    try {
+        read_documents(use_, {missing}, {});
+        FAIL() << "no error";
+    } catch (const document_processor::ExtractionError& error) {
+        EXPECT_EQ(error.what(), fresh_error);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The tool keeps its cache in the cache folder it is given, and reads afresh with --no-cache.
+TEST(CorpusToolCache, UsesTheProgramsCacheUnlessToldNotTo)
+{
+    fixtures::TempDir dir;
+    const std::string pdf = dir.path("uno.pdf");
+    fixtures::write_file(pdf, text_pdf("Testo del documento"));
+    const std::string out = dir.path("out.txt");
+    const auto run = [&](const std::string& options) {
+        const std::string command = "XDG_CACHE_HOME='" + dir.path("cache") + "' " + VELTARIS_CORPUS_TOOL + " "
+                                    + options + " '" + pdf + "' >'" + out + "'";
+        return std::system(command.c_str());
+    };
+    const std::filesystem::path cache_file = dir.path("cache/Clinical Veltaris/documenti.sqlite");
+    const std::string fresh = document_processor::process_documents({pdf}).first;
+
+    ASSERT_EQ(run("--no-cache"), 0);
+    EXPECT_FALSE(std::filesystem::exists(cache_file));
+    EXPECT_EQ(fixtures::read_file(out), fresh);
+
+    ASSERT_EQ(run(""), 0);
+    ASSERT_TRUE(std::filesystem::exists(cache_file));
+    EXPECT_EQ(fixtures::read_file(out), fresh);
+    DocumentCache(cache_file).database().execute("UPDATE documents SET text = 'dalla cache'");
+    ASSERT_EQ(run(""), 0);
+    EXPECT_EQ(fixtures::read_file(out), "dalla cache");
+    ASSERT_EQ(run("--no-cache"), 0);
+    EXPECT_EQ(fixtures::read_file(out), fresh);
+}
+
+}  // namespace

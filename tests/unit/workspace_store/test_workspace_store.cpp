@@ -1,0 +1,304 @@
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fixtures.h"
+#include "workspace_store/workspace_lock.h"
+#include "workspace_store/workspace_store.h"
+
+using namespace workspace_store;
+
+namespace {
+
+std::string read_bytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_bytes(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// A workspace with every field set, each text marked by `version` so that a mixture of two saves shows.
+Workspace full_workspace(std::int64_t id, int version)
+{
+    const std::string v = std::to_string(version);
+    Workspace workspace;
+    workspace.id = id;
+    workspace.name = "Lavoro è " + v;
+    workspace.changed_at = 1'700'000'000 + version;
+    workspace.guideline_files = {"/dati/linee guida " + v + ".pdf", "/dati/seconda-" + v + ".docx"};
+    workspace.other_files = {"/dati/tabella-" + v + ".xlsx"};
+    workspace.panes["trials"] = {"| Studio | Esito |\n|---|---|\n| A " + v + " | ok |", "gemini-x-" + v,
+                                 1'700'000'100 + version, {{"/dati/linee guida " + v + ".pdf", "aa" + v}}};
+    workspace.panes["references"] = {"Nessun riferimento " + v, "gemini-y", 1'700'000'200, {}};
+    workspace.chat = {{"Domanda uno " + v + "?", {"Risposta 1 " + v, "gemini-x", 1'700'000'300, {{"/a", "h1"}}}},
+                      {"Domanda due " + v + "?", {"Risposta 2 " + v, "gemini-x", 1'700'000'400, {{"/a", "h1"}, {"/b", "h2"}}}}};
+    workspace.topic_title = "Ipertensione " + v;
+    workspace.guidelines_overview = "Panoramica LG " + v;
+    workspace.other_overview = "Panoramica altri " + v;
+    return workspace;
+}
+
+class WorkspaceStoreTest : public ::testing::Test {
+protected:
+    fixtures::TempDir dir_;
+    std::filesystem::path file_ = dir_.path("dati/lavori.sqlite");
+};
+
+TEST_F(WorkspaceStoreTest, EveryFieldComesBackAsSavedAndASmallerSaveLeavesNothingBehind)
+{
+    auto store = open_workspace_store(file_).store;
+    const Workspace created = store->create("Lavoro del 16/12/2026", 1'700'000'000);
+    Workspace saved = full_workspace(created.id, 1);
+    store->save(saved);
+    EXPECT_EQ(store->load(created.id), saved);
+
+    Workspace smaller;
+    smaller.id = created.id;
+    smaller.name = "vuoto";
+    smaller.guideline_files = {"/x.pdf"};
+    store->save(smaller);
+    EXPECT_EQ(store->load(created.id), smaller);
+    EXPECT_EQ(store->load(created.id + 1), std::nullopt);
+}
+
+TEST_F(WorkspaceStoreTest, ListsNewestFirstWithDocumentCountsAndFollowsRenameAndRemoval)
+{
+    auto store = open_workspace_store(file_).store;
+    Workspace old_one = full_workspace(store->create("vecchio", 100).id, 1);
+    old_one.changed_at = 100;
+    store->save(old_one);
+    const Workspace new_one = store->create("nuovo", 200);
+    store->set_last_opened(new_one.id);
+
+    store->rename(old_one.id, "rinominato");
+    const auto rows = store->list();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, "nuovo");
+    EXPECT_EQ(rows[0].document_count, 0);
+    EXPECT_EQ(rows[1].name, "rinominato");
+    EXPECT_EQ(rows[1].document_count, 3);
+    EXPECT_EQ(store->last_opened(), new_one.id);
+
+    store->remove(new_one.id);
+    EXPECT_EQ(store->list().size(), 1u);
+    EXPECT_EQ(store->last_opened(), std::nullopt);
+    // The answers and marks of a removed workspace go with it.
+    store->remove(old_one.id);
+    Statement left = store->database().prepare(
+        "SELECT (SELECT count(*) FROM answers) + (SELECT count(*) FROM answer_documents) + "
+        "(SELECT count(*) FROM documents)");
+    left.step();
+    EXPECT_EQ(left.integer(0), 0);
+}
+
+TEST_F(WorkspaceStoreTest, FilesAndFoldersAreTheUsersAlone)
+{
+    auto store = open_workspace_store(file_).store;
+    store->create("a", 1);
+    struct stat status{};
+    ASSERT_EQ(::stat(file_.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(file_.parent_path().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    std::filesystem::path wal = file_;
+    wal += "-wal";
+    ASSERT_EQ(::stat(wal.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+// The migration runner, with a schema of two steps standing for a later release.
+TEST_F(WorkspaceStoreTest, MigrationsRunFromTheFilesVersionAndAFailedStepChangesNothing)
+{
+    std::filesystem::create_directories(file_.parent_path());
+    const std::vector<std::string> first{"CREATE TABLE t(a TEXT); INSERT INTO t VALUES ('kept');"};
+    const std::vector<std::string> second{first[0], "ALTER TABLE t ADD COLUMN b TEXT DEFAULT 'new';"};
+    {
+        Database database(file_);
+        database.migrate(first);
+        EXPECT_EQ(database.user_version(), 1);
+    }
+    {
+        Database database(file_);
+        database.migrate(second);
+        EXPECT_EQ(database.user_version(), 2);
+        Statement row = database.prepare("SELECT a, b FROM t");
+        ASSERT_TRUE(row.step());
+        EXPECT_EQ(row.text(0), "kept");
+        EXPECT_EQ(row.text(1), "new");
+    }
+    {
+        Database database(file_);
+        const std::vector<std::string> broken{second[0], second[1], "CREATE TABLE u(x); SELECT * FROM missing;"};
+        EXPECT_THROW(database.migrate(broken), StorageError);
+        EXPECT_EQ(database.user_version(), 2);
+        EXPECT_THROW(database.execute("SELECT * FROM u"), StorageError);
+        // A file of a newer release is refused, not rewritten.
+        EXPECT_THROW(database.migrate(first), StorageError);
+        EXPECT_EQ(database.user_version(), 2);
+    }
+}
+
+TEST_F(WorkspaceStoreTest, TheFirstReleasesFileOpensWithItsWorkspaces)
+{
+    std::filesystem::create_directories(file_.parent_path());
+    {
+        Database database(file_);
+        database.migrate({workspace_schema().front()});
+        database.execute("INSERT INTO workspaces(id, name, changed_at) VALUES (7, 'primo', 5)");
+    }
+    auto store = open_workspace_store(file_).store;
+    EXPECT_EQ(store->database().user_version(), static_cast<int>(workspace_schema().size()));
+    EXPECT_EQ(store->load(7)->name, "primo");
+}
+
+struct Damage {
+    const char* name;
+    void (*apply)(const std::filesystem::path& file);
+};
+
+class DamagedStoreTest : public WorkspaceStoreTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedStoreTest, IsSetAsideWithItsBytesAndANewOneTakesItsPlace)
+{
+    {
+        auto store = open_workspace_store(file_).store;
+        for (int i = 0; i < 40; ++i) {
+            store->save(full_workspace(store->create("w" + std::to_string(i), i).id, i));
+        }
+        store->database().execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    GetParam().apply(file_);
+    const std::string damaged_bytes = read_bytes(file_);
+
+    OpenedStore opened = open_workspace_store(file_);
+    ASSERT_TRUE(opened.set_aside.has_value());
+    EXPECT_EQ(read_bytes(*opened.set_aside), damaged_bytes);
+    EXPECT_EQ(opened.set_aside->parent_path(), file_.parent_path());
+    EXPECT_NE(opened.set_aside->filename().string().find(".danneggiato-20"), std::string::npos);
+    EXPECT_TRUE(opened.store->list().empty());
+    opened.store->create("nuovo", 1);
+    EXPECT_EQ(opened.store->list().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedStoreTest,
+    ::testing::Values(
+        Damage{"NotADatabase", [](const std::filesystem::path& file) { write_bytes(file, "non è un archivio\n"); }},
+        Damage{"PagesOverwritten",
+               [](const std::filesystem::path& file) {
+                   std::string bytes = read_bytes(file);
+                   for (std::size_t at = 4096; at + 4096 < bytes.size(); at += 8192) {
+                       std::fill(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at) + 300, '\x5A');
+                   }
+                   write_bytes(file, bytes);
+               }},
+        Damage{"HeaderOverwritten",
+               [](const std::filesystem::path& file) {
+                   std::string bytes = read_bytes(file);
+                   std::fill(bytes.begin(), bytes.begin() + 100, '\0');
+                   write_bytes(file, bytes);
+               }}),
+    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+TEST_F(WorkspaceStoreTest, AProcessKilledWhileSavingLeavesTheLastCommittedSaveWhole)
+{
+    std::int64_t id = 0;
+    {
+        auto store = open_workspace_store(file_).store;
+        id = store->create("w", 0).id;
+        store->save(full_workspace(id, 0));
+    }
+    for (int round = 0; round < 5; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            WorkspaceStore store(file_);
+            for (int version = 1;; ++version) {
+                store.save(full_workspace(id, version));
+                if (version == 3) {
+                    [[maybe_unused]] const auto written = ::write(ready[1], "r", 1);
+                }
+            }
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        // Somewhere in a later save, wherever it stands.
+        std::this_thread::sleep_for(std::chrono::microseconds(997 * (round + 1)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        WorkspaceStore store(file_);
+        const auto loaded = store.load(id);
+        ASSERT_TRUE(loaded.has_value());
+        const int version = static_cast<int>(loaded->changed_at - 1'700'000'000);
+        EXPECT_GE(version, 3);
+        EXPECT_EQ(*loaded, full_workspace(id, version));
+        EXPECT_EQ(store.database().quick_check(), "ok");
+    }
+}
+
+TEST_F(WorkspaceStoreTest, TwoConnectionsSeeEachOthersSavesAndWriteAtOnceWithoutFailing)
+{
+    auto first = open_workspace_store(file_).store;
+    WorkspaceStore second(file_);
+    const std::int64_t a = first->create("a", 1).id;
+    const std::int64_t b = second.create("b", 2).id;
+    EXPECT_EQ(first->list().size(), 2u);
+
+    std::thread other([&] {
+        WorkspaceStore third(file_);
+        for (int version = 0; version < 30; ++version) {
+            third.save(full_workspace(b, version));
+        }
+    });
+    for (int version = 0; version < 30; ++version) {
+        first->save(full_workspace(a, version));
+    }
+    other.join();
+    EXPECT_EQ(second.load(a), full_workspace(a, 29));
+    EXPECT_EQ(second.load(b), full_workspace(b, 29));
+}
+
+TEST_F(WorkspaceStoreTest, AWorkspaceIsClaimedByOneHolderUntilItLetsGo)
+{
+    const std::filesystem::path locks = dir_.path("dati/aperti");
+    auto held = WorkspaceLock::try_take(locks, 1);
+    ASSERT_TRUE(held.has_value());
+    EXPECT_FALSE(WorkspaceLock::try_take(locks, 1).has_value());
+    EXPECT_TRUE(WorkspaceLock::try_take(locks, 2).has_value());
+
+    // Another process sees the claim too, and the claim of a process that ended is free.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::_exit(WorkspaceLock::try_take(locks, 1).has_value() ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    held.reset();
+    EXPECT_TRUE(WorkspaceLock::try_take(locks, 1).has_value());
+}
+
+}  // namespace
