@@ -1,5 +1,6 @@
 #include "config_manager/config_manager.h"
 
+#include <cctype>
 #include <iostream>
 
 #include "common/utf8.h"
@@ -90,6 +91,39 @@ std::optional<long long> per_minute_token_limit(const ConfigRecord& record, cons
     }
     const ConfigRecord& limits = record[PER_MINUTE_TOKEN_LIMITS];
     return limits.is_object() && limits.contains(model) ? positive_number(limits[model]) : std::nullopt;
+}
+
+BudgetText parse_request_token_budget(std::string_view text)
+{
+    const std::string_view trimmed = utf8::trim(text);
+    std::string lower(trimmed);
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (trimmed.empty() || lower == "automatico") {
+        return {true, std::nullopt};
+    }
+    // Groups of three digits after the first, each after one full stop or blank.
+    long long value = 0;
+    std::size_t group = 0;
+    bool grouped = false;
+    for (std::size_t at = 0; at <= trimmed.size(); ++at) {
+        const char c = at < trimmed.size() ? trimmed[at] : '.';
+        if (c == '.' || c == ' ') {
+            if (group == 0 || (grouped && group != 3) || (!grouped && at < trimmed.size() && group > 3)) {
+                return {};
+            }
+            grouped = grouped || at < trimmed.size();
+            group = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || value > 1'000'000'000'000LL) {
+            return {};
+        }
+        value = value * 10 + (c - '0');
+        ++group;
+    }
+    return value >= smallest_request_budget ? BudgetText{true, value} : BudgetText{};
 }
 
 bool save_config_members(const ConfigRecord& members)

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -40,6 +41,16 @@ inline constexpr const char* AUTOMATIC_BUDGET = "Automatico";
 // The number the user typed; nothing for "Automatico", the default, or a value that is no positive number.
 std::optional<long long> request_token_budget(const ConfigRecord& record);
 std::optional<long long> per_minute_token_limit(const ConfigRecord& record, const std::string& model);
+
+// What the user typed as the budget: "Automatico" (any case) or nothing gives automatic; a whole
+// number, its thousands grouped by full stops or blanks or not at all, gives itself when it is at least
+// `smallest_request_budget`; anything else is refused.
+inline constexpr long long smallest_request_budget = 1'000;
+struct BudgetText {
+    bool valid = false;
+    std::optional<long long> tokens;  // nothing: automatic
+};
+BudgetText parse_request_token_budget(std::string_view text);
 
 // Sets these members of the file, keeping the others. On failure prints "Error saving config: {error}"
 // on standard output and returns false.

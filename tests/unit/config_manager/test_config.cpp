@@ -165,6 +165,35 @@ TEST(RequestTokenBudget, OnlyAPositiveWholeNumberIsABudget)
     }
 }
 
+TEST(RequestTokenBudget, TypedTextIsAutomaticOrAWholeNumberOfTokens)
+{
+    const std::pair<const char*, config_manager::BudgetText> cases[]{
+        {"Automatico", {true, std::nullopt}},
+        {" automatico ", {true, std::nullopt}},
+        {"", {true, std::nullopt}},
+        {"50000", {true, 50'000}},
+        {"250.000", {true, 250'000}},
+        {"1 048 576", {true, 1'048'576}},
+        {"1000", {true, 1'000}},
+        {"999", {}},
+        {"0", {}},
+        {"25.00", {}},
+        {"2500.000", {}},
+        {"250..000", {}},
+        {"250.000.", {}},
+        {".250", {}},
+        {"-5000", {}},
+        {"5e4", {}},
+        {"99999999999999999999", {}},
+        {"molti", {}},
+    };
+    for (const auto& [typed, expected] : cases) {
+        const auto parsed = config_manager::parse_request_token_budget(typed);
+        EXPECT_EQ(parsed.valid, expected.valid) << typed;
+        EXPECT_EQ(parsed.tokens, expected.tokens) << typed;
+    }
+}
+
 TEST_F(ConfigTest, SavingAnEmptyKeyRemovesTheEntry)
 {
     store.stored = "K";
