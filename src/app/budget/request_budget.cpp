@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,6 +45,8 @@ QWidget* VeltarisApp::create_request_budget_setting(QWidget* parent)
     request_budget_menu->setInsertPolicy(QComboBox::NoInsert);
     request_budget_menu->addItem(text(texts::request_budget_automatic));
     request_budget_menu->setAccessibleName(text(texts::request_budget_label));
+    request_budget_menu->lineEdit()->setAccessibleName(text(texts::request_budget_label));
+    request_budget_menu->view()->setAccessibleName(text(texts::request_budget_label));
     label->setBuddy(request_budget_menu);
     const auto typed = config_manager::request_token_budget(config);
     request_budget_menu->setEditText(typed ? grouped_number(*typed) : text(texts::request_budget_automatic));

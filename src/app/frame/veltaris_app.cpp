@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +88,8 @@ VeltarisApp::VeltarisApp(Desktop& desktop, config_manager::CredentialStore& cred
 VeltarisApp::~VeltarisApp()
 {
     background_posts_->close();
+    // Closing moves the focus, which would finish an edit of the budget after the members are gone.
+    disconnect(request_budget_menu->lineEdit(), nullptr, this, nullptr);
 }
 
 void VeltarisApp::create_main_content()
