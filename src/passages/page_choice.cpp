@@ -117,7 +117,8 @@ std::string folded_ranges(const std::vector<int>& numbers)
         }
         text += std::to_string(numbers[at]);
         if (last > at) {
-            text += "-" + std::to_string(numbers[last]);
+            text += '-';
+            text += std::to_string(numbers[last]);
         }
         at = last + 1;
     }
