@@ -62,6 +62,17 @@ TextOutcome ask_custom_question(const std::string& api_key, const std::string& m
                                 const std::string& corpus, const std::string& question, bool only_drugs,
                                 const AnswerStream& stream);
 
+// One of the analyses that need the whole guideline set, for a run over parts of it.
+enum class PartedAnalysis { trials, recommendations, cross_document };
+
+// The request of `analysis` over one part of the corpus: the same as the whole analysis's.
+TextOutcome analyse_part(const std::string& api_key, const std::string& model_name, PartedAnalysis analysis,
+                         const std::string& corpus_part, bool only_drugs, const AnswerStream& stream);
+// Joins the answers of the parts into one answer in the analysis's format, under its instruction.
+TextOutcome merge_partial_answers(const std::string& api_key, const std::string& model_name, PartedAnalysis analysis,
+                                  const std::vector<std::string>& partial_answers, bool only_drugs,
+                                  const AnswerStream& stream);
+
 // Neither generates content: they fall outside the generate-content quota. Nothing when the service
 // gave no usable answer.
 std::optional<long long> count_tokens(const std::string& api_key, const std::string& model_name,

@@ -151,4 +151,51 @@ TextOutcome ask_custom_question(const std::string& api_key, const std::string& m
                             {{"question", question}, {"corpus", corpus}}, stream);
 }
 
+namespace {
+
+const TextRequest& request_of(PartedAnalysis analysis)
+{
+    switch (analysis) {
+    case PartedAnalysis::trials:
+        return trials;
+    case PartedAnalysis::recommendations:
+        return recommendations;
+    case PartedAnalysis::cross_document:
+        break;
+    }
+    return cross_document;
+}
+
+}  // namespace
+
+TextOutcome analyse_part(const std::string& api_key, const std::string& model_name, PartedAnalysis analysis,
+                         const std::string& corpus_part, bool only_drugs, const AnswerStream& stream)
+{
+    return run_text_request(api_key, model_name, request_of(analysis), only_drugs, {{"corpus", corpus_part}}, stream);
+}
+
+TextOutcome merge_partial_answers(const std::string& api_key, const std::string& model_name, PartedAnalysis analysis,
+                                  const std::vector<std::string>& partial_answers, bool only_drugs,
+                                  const AnswerStream& stream)
+{
+    const TextRequest& analysis_request = request_of(analysis);
+    std::string answers;
+    for (std::size_t at = 0; at < partial_answers.size(); ++at) {
+        if (at > 0) {
+            answers += "\n";
+        }
+        answers += fill_placeholders(prompts::merge_partial_answer, {{"number", std::to_string(at + 1)},
+                                                                     {"count", std::to_string(partial_answers.size())},
+                                                                     {"answer", partial_answers[at]}});
+    }
+    TextRequest merge = analysis_request;
+    merge.prompt = prompts::merge_prompt;
+    return run_text_request(
+        api_key, model_name, merge, only_drugs,
+        {{"analysis_request",
+          fill_placeholders(analysis_request.prompt, {{"corpus", std::string(prompts::merge_omitted_corpus)}})},
+         {"partial_answers", answers}},
+        stream);
+}
+
 }  // namespace ai_engine

@@ -21,6 +21,8 @@ struct TextOutcome {
     std::string text;  // the result text: the answer, or what arrived and why it ended
     bool stopped = false;  // the caller's stop ended it
     std::optional<long long> total_tokens;  // the tokens the service reported as used, when it did
+    // The input tokens per minute the key may send, when the service refused the request for that quota.
+    std::optional<long long> per_minute_input_limit;
 };
 
 }  // namespace ai_engine

@@ -115,6 +115,24 @@ Basati sul seguente testo dei documenti per rispondere:
 
 {corpus})txt";
 
+const std::string_view merge_prompt = R"txt(Le risposte parziali che seguono sono state ottenute applicando la stessa richiesta, una parte alla volta, a parti diverse degli stessi documenti. Uniscile in un'unica risposta, nel formato chiesto dalla richiesta originale riportata sotto:
+- mantieni ogni citazione delle fonti (nome del file e pagina o sezione) esattamente come compare nelle risposte parziali;
+- quando lo stesso punto compare in più risposte parziali, riportalo una sola volta, con tutte le sue citazioni;
+- non aggiungere informazioni che non compaiano nelle risposte parziali;
+- ignora le risposte parziali che dicono soltanto di non aver trovato nulla; se lo dicono tutte, rispondi come la richiesta originale prevede in quel caso.
+
+RICHIESTA ORIGINALE:
+{analysis_request}
+
+RISPOSTE PARZIALI:
+{partial_answers})txt";
+
+const std::string_view merge_omitted_corpus = R"txt([testo dei documenti, analizzato per parti])txt";
+
+const std::string_view merge_partial_answer = R"txt(--- RISPOSTA PARZIALE {number} DI {count} ---
+{answer}
+)txt";
+
 // JSON overviews.
 const std::string_view no_files = R"txt(Nessun file)txt";
 const std::string_view no_file_names = R"txt(Nessuno)txt";

@@ -45,6 +45,11 @@ extern const std::string_view question_instruction;
 extern const std::string_view question_drugs_only;
 extern const std::string_view question_prompt;  // {question}, {corpus}
 
+// Joining the answers of an analysis run over parts of the corpus, under the analysis's own instruction.
+extern const std::string_view merge_prompt;            // {analysis_request}, {partial_answers}
+extern const std::string_view merge_omitted_corpus;    // stands for the corpus in {analysis_request}
+extern const std::string_view merge_partial_answer;    // {number}, {count}, {answer}
+
 // JSON overviews.
 extern const std::string_view no_files;
 extern const std::string_view no_file_names;

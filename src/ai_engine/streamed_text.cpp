@@ -1,6 +1,7 @@
 #include "ai_engine/streamed_text.h"
 
 #include "ai_engine/prompts.h"
+#include "ai_engine/quota_refusal.h"
 #include "ai_engine/result_texts.h"
 
 namespace ai_engine {
@@ -29,6 +30,9 @@ TextOutcome streamed_result_text(const StreamResult& result, std::string_view fa
     if (result.failure) {
         const GenerateResult failure =
             std::visit([](const auto& reason) { return GenerateResult(reason); }, *result.failure);
+        if (const auto* refusal = std::get_if<ServiceError>(&*result.failure)) {
+            outcome.per_minute_input_limit = per_minute_input_token_limit(*refusal);
+        }
         outcome.text = after_what_arrived(arrived, analysis_result_text(failure, failure_prefix, model));
         return outcome;
     }

@@ -134,7 +134,10 @@ private slots:
         QCOMPARE(window.ocr_checkbox->accessibleName(), QStringLiteral("Leggi le pagine scansionate (OCR)"));
         // The OCR box stands right under the drugs-only box, above the save button.
         QCOMPARE(sidebar_row(window, window.ocr_checkbox), sidebar_row(window, window.only_drugs_checkbox) + 1);
-        QCOMPARE(sidebar_row(window, window.save_btn), sidebar_row(window, window.ocr_checkbox) + 1);
+        // Then the request budget, and the save button.
+        QCOMPARE(sidebar_row(window, window.request_budget_menu->parentWidget()),
+                 sidebar_row(window, window.ocr_checkbox) + 1);
+        QCOMPARE(sidebar_row(window, window.save_btn), sidebar_row(window, window.ocr_checkbox) + 2);
         QCOMPARE(window.stop_btn->text(), QStringLiteral("⏹ Interrompi"));
         QVERIFY(!window.stop_btn->accessibleName().isEmpty());
         QVERIFY(window.stop_btn->isHidden());

@@ -82,14 +82,14 @@ private slots:
     {
         tick();
         QCOMPARE(window().limit_rpm_lbl->text(), QStringLiteral("RPM Massimo: 15 richieste/minuto"));
-        QCOMPARE(window().limit_tpm_lbl->text(), QStringLiteral("TPM Massimo: 1.000.000 token/minuto"));
+        QCOMPARE(window().limit_tpm_lbl->text(), QStringLiteral("TPM Massimo: 1.000.000 token/minuto · per richiesta: 1.048.576"));
         QCOMPARE(window().limit_rpd_lbl->text(), QStringLiteral("RPD Massimo: 1.500 richieste/giorno"));
 
         window().model_menu->setCurrentIndex(1);
         tick();
         QCOMPARE(window().limit_model_lbl->text(), QStringLiteral("Modello: gemini-2.5-pro"));
         QCOMPARE(window().limit_rpm_lbl->text(), QStringLiteral("RPM Massimo: 2 richieste/minuto"));
-        QCOMPARE(window().limit_tpm_lbl->text(), QStringLiteral("TPM Massimo: 32.000 token/minuto"));
+        QCOMPARE(window().limit_tpm_lbl->text(), QStringLiteral("TPM Massimo: 32.000 token/minuto · per richiesta: 1.048.576"));
         QCOMPARE(window().limit_rpd_lbl->text(), QStringLiteral("RPD Massimo: 50 richieste/giorno"));
     }
 

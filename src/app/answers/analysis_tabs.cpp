@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "ai_engine/ai_engine.h"
+#include "ai_engine/failure_text.h"
 #include "app/frame/background.h"
 #include "app/frame/desktop.h"
 #include "app/widgets/option_menu.h"
@@ -185,20 +186,23 @@ void VeltarisApp::run_references_references_command()
         desktop_.show_warning(this, text(texts::no_topic_title), text(texts::no_topic_text));
         return;
     }
-    if (!corpus_fits_model(other_corpus_text, other_tokens_, model_menu->value())) {
+    const std::string topic = topic_title.toStdString();
+    auto sent = corpus_within_budget(false, topic, references_request_tokens(topic), model_menu->value());
+    if (!sent) {
         return;
     }
     start_analysis({references_textbox, text(texts::references_waiting).arg(topic_title), texts::references_running,
                     texts::references_done,
                     [api_key = api_key.toStdString(), model = model_menu->value().toStdString(),
-                     other_corpus = other_corpus_text, topic = topic_title.toStdString(),
+                     other_corpus = std::move(sent->corpus), topic,
                      only_drugs = only_drugs_var](const ai_engine::AnswerStream& stream) {
                         return ai_engine::generate_other_docs_references(api_key, model, other_corpus, topic,
                                                                          only_drugs, stream);
-                    }});
+                    }},
+                   sent->pages_line, [this] { run_references_references_command(); });
 }
 
-void VeltarisApp::start_analysis(AnalysisRun run)
+void VeltarisApp::start_analysis(AnalysisRun run, const QString& pages_line, std::function<void()> retry)
 {
     register_api_call();
     update_textbox(run.pane, run.waiting_text);
@@ -208,10 +212,13 @@ void VeltarisApp::start_analysis(AnalysisRun run)
     start_streamed_request(
         std::move(run.request),
         [this, pane](const QString& so_far) { show_text_so_far(pane, {TextPiece{so_far, true}}); },
-        [this, pane, done_status = run.done_status](const ai_engine::TextOutcome& outcome) {
+        [this, pane, done_status = run.done_status, pages_line, retry = std::move(retry),
+         model = model_menu->value()](const ai_engine::TextOutcome& outcome) {
             const QString result = QString::fromStdString(outcome.text);
             handle_api_response_check(result);
-            show_answer(pane, result);
+            learn_per_minute_limit(outcome, model, retry);
+            show_answer(pane, pages_line.isEmpty() || ai_engine::is_failure_text(outcome.text) ? result
+                                                                                                : pages_line + result);
             remember_answer(pane, outcome);
             enable_all_controls();
             set_status(text(outcome.stopped ? texts::status_request_stopped : done_status));

@@ -72,10 +72,18 @@ void VeltarisApp::send_question()
         return;
     }
     const auto access = check_api_and_corpus();
-    if (!access || !corpus_fits_model(corpus_text, lg_tokens_, access->model)) {
+    if (!access) {
+        return;
+    }
+    auto sent = corpus_within_budget(true, question.toStdString(), question_request_tokens(question.toStdString()),
+                                     access->model);
+    if (!sent) {
         return;
     }
     chat_log_.append(text(texts::question_line).arg(question));
+    if (!sent->pages_line.isEmpty()) {
+        chat_log_.append(sent->pages_line);
+    }
     const ChatLog::PendingId waiting_line = chat_log_.append_pending(text(texts::chat_waiting_line));
     show_chat();
     question_entry->clear();
@@ -84,7 +92,7 @@ void VeltarisApp::send_question()
     disable_all_controls();
 
     start_streamed_request(
-        [api_key = access->api_key.toStdString(), model = access->model.toStdString(), corpus = corpus_text,
+        [api_key = access->api_key.toStdString(), model = access->model.toStdString(), corpus = std::move(sent->corpus),
          question = question.toStdString(), only_drugs = only_drugs_var](const ai_engine::AnswerStream& stream) {
             return ai_engine::ask_custom_question(api_key, model, corpus, question, only_drugs, stream);
         },
@@ -94,9 +102,13 @@ void VeltarisApp::send_question()
             chat_log_.update_pending_answer(waiting_line, line.left(at), so_far, line.mid(at + 2));
             show_text_so_far(chat_history, chat_log_.pieces());
         },
-        [this, waiting_line, question](const ai_engine::TextOutcome& outcome) {
+        [this, waiting_line, question, model = access->model](const ai_engine::TextOutcome& outcome) {
             const QString answer = QString::fromStdString(outcome.text);
             handle_api_response_check(answer);
+            learn_per_minute_limit(outcome, model, [this, question] {
+                question_entry->setText(question);
+                send_question();
+            });
             if (ai_engine::is_failure_text(outcome.text)) {
                 chat_log_.settle(waiting_line, text(texts::answer_block).arg(answer));
             } else {

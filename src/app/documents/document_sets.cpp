@@ -20,12 +20,15 @@
 #include "app/frame/veltaris_app.h"
 #include "common/utf8.h"
 #include "document_processor/document_processor.h"
+#include "passages/page_index.h"
 
 struct VeltarisApp::ProcessingOutcome {
     DocumentState::Processing processing;  // what was extracted, and what had changed
     std::optional<QString> error;          // the failure's message
     DocumentState::Extraction extraction;
     citations::Sources sources;  // of the extraction's documents
+    std::shared_ptr<const passages::PageIndex> lg_pages;
+    std::shared_ptr<const passages::PageIndex> other_pages;
     bool stopped = false;
     LocalTopic before;  // banner and overviews as they were, for a stop
 };
@@ -240,6 +243,9 @@ void VeltarisApp::process_loaded_documents()
                 std::tie(extraction.corpus, extraction.stats) = std::move(sets.at(0));
                 std::tie(extraction.other_corpus, extraction.other_stats) = std::move(sets.at(1));
                 outcome.sources = citation_sources_of(extraction.stats, extraction.other_stats);
+                outcome.lg_pages = std::make_shared<const passages::PageIndex>(passages::split_documents(extraction.stats));
+                outcome.other_pages =
+                    std::make_shared<const passages::PageIndex>(passages::split_documents(extraction.other_stats));
             } catch (const document_processor::ExtractionStopped&) {
                 outcome.stopped = true;
             } catch (const std::exception& failure) {
@@ -299,6 +305,8 @@ void VeltarisApp::on_processing_finished(ProcessingOutcome outcome)
         return;
     }
     use_citation_sources(std::move(outcome.sources));
+    lg_pages_ = {std::move(outcome.lg_pages), corpus_text.size()};
+    other_pages_ = {std::move(outcome.other_pages), other_corpus_text.size()};
     update_sidebar_file_list();
     update_sidebar_other_list();
     doc_info_label->setText(QString::fromUtf8(texts::doc_info_counts)

@@ -78,6 +78,21 @@ inline constexpr const char* corpus_too_large_text =
     "I documenti caricati contano circa %1 token, oltre il limite di %2 del modello %3. Rimuovi alcuni documenti e "
     "riprova.";
 
+// The tokens one request may carry, and what is sent when a corpus is over them.
+inline constexpr const char* request_budget_label = "Token per richiesta";
+inline constexpr const char* request_budget_automatic = "Automatico";
+inline constexpr const char* request_budget_invalid_text =
+    "Scrivere un numero intero di token, almeno 1.000 (ad esempio 250.000), oppure scegliere \"Automatico\".";
+inline constexpr const char* per_minute_limit_title = "Limite di token al minuto";
+inline constexpr const char* per_minute_limit_text =
+    "Il servizio limita i token al minuto per questa chiave: da ora le richieste troppo grandi saranno divise.";
+inline constexpr const char* per_minute_retry_question =
+    "La richiesta è stata rifiutata perché troppo grande per il limite al minuto. Ripeterla entro il limite di %1 "
+    "token al termine della pausa?";
+inline constexpr const char* chosen_pages_line =
+    "Risposta basata su %1 pagine di %2 (le più pertinenti alla domanda): %3\n";
+inline constexpr const char* limit_tpm_budget = " · per richiesta: %1";
+
 // Placeholder texts of the analysis panes.
 inline constexpr const char* summary_placeholder = "Fai clic su 'Genera Riassunto' per avviare l'analisi del testo...";
 inline constexpr const char* cross_placeholder = "Fai clic su 'Genera Sintesi' per avviare l'analisi comparativa...";

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include <QCloseEvent>
-
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,6 +98,8 @@ VeltarisApp::~VeltarisApp()
 {
     save_workspace_now();
     background_posts_->close();
+    // Closing moves the focus, which would finish an edit of the budget after the members are gone.
+    disconnect(request_budget_menu->lineEdit(), nullptr, this, nullptr);
 }
 
 void VeltarisApp::closeEvent(QCloseEvent* event)

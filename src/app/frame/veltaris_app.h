@@ -23,6 +23,10 @@
 #include "config_manager/config_manager.h"
 #include "document_processor/document_stats.h"
 
+namespace passages {
+class PageIndex;
+}
+
 namespace document_processor {
 struct ExtractionOptions;
 struct ExtractionProgress;
@@ -41,6 +45,7 @@ struct Workspace;
 class PostingGate;
 class QBoxLayout;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -151,6 +156,29 @@ public:
     void show_corpus_tokens();
     bool counting_corpus_tokens() const { return token_requests_running_ > 0; }
 
+    // The tokens one request may carry: the number the user set, else what the service said the key
+    // may send in a minute, else the model's input limit. A corpus over it is sent in its best pages.
+    long long request_token_budget(const QString& model) const;
+    QWidget* create_request_budget_setting(QWidget* parent);
+    void apply_request_budget_text();
+    // After a refusal for the input tokens per minute, the budget of the model drops to that quota.
+    // Once told, the user may have `retry` run again when the cooldown ends.
+    void learn_per_minute_limit(const ai_engine::TextOutcome& outcome, const QString& model,
+                                std::function<void()> retry);
+    // Runs the request waiting for the end of the cooldown, if any.
+    void run_retry_after_cooldown();
+    // The corpus a question or the references search sends, and the line that says which pages it
+    // holds (empty when it is the whole corpus). Nothing, after a warning, when nothing can be sent.
+    struct SentCorpus {
+        std::string corpus;
+        QString pages_line;
+    };
+    // The tokens of a request besides its corpus: instructions, prompt and the question or topic.
+    static long long question_request_tokens(const std::string& question);
+    static long long references_request_tokens(const std::string& topic);
+    std::optional<SentCorpus> corpus_within_budget(bool guidelines, const std::string& query,
+                                                   long long other_request_tokens, const QString& model);
+
     // Question chat.
     void send_question();
     void clear_chat();
@@ -224,6 +252,7 @@ public:
     OptionMenu* model_menu = nullptr;
     QCheckBox* only_drugs_checkbox = nullptr;
     QCheckBox* ocr_checkbox = nullptr;
+    QComboBox* request_budget_menu = nullptr;
     QPushButton* save_btn = nullptr;
     QTabWidget* sidebar_tabview = nullptr;
     QPushButton* upload_btn = nullptr;
@@ -366,7 +395,9 @@ private:
     void make_answer_pane(TextPane* pane, QWidget* row_parent, QBoxLayout* row, const QString& pane_name);
     void reset_search_bar(TextPane* textbox);
     void build_source_view();
-    void start_analysis(AnalysisRun run);
+    // `pages_line` goes above the answer when only some pages were sent; `retry` runs the same
+    // analysis again, within the budget.
+    void start_analysis(AnalysisRun run, const QString& pages_line = {}, std::function<void()> retry = {});
     void show_chat();
 
     void set_controls_enabled(bool enabled);
@@ -434,6 +465,16 @@ private:
     // Background reads (token counts, the served models) answer through it, so that they never reach
     // a closed window.
     std::shared_ptr<PostingGate> background_posts_;
+    // The pages of each set with their full-text index, built by the processing that read the set,
+    // and the size of the corpus they came from.
+    struct IndexedPages {
+        std::shared_ptr<const passages::PageIndex> index;
+        std::size_t corpus_bytes = 0;
+    };
+    IndexedPages lg_pages_;
+    IndexedPages other_pages_;
+    const passages::PageIndex& pages_of(bool guidelines);
+    std::function<void()> retry_after_cooldown_;
     // The streamed requests under way, which the stop button ends.
     std::vector<std::shared_ptr<StreamedReply>> running_replies_;
     std::unique_ptr<WorkspaceSession> workspace_;

@@ -95,6 +95,7 @@ void VeltarisApp::update_limits_loop()
         theme::set_text_color(status_limit_val, QColor(0xEF, 0x53, 0x50));
     } else if (cooldown_active) {
         cooldown_active = false;
+        QTimer::singleShot(0, this, &VeltarisApp::run_retry_after_cooldown);
         status_limit_val->setText(QString::fromUtf8(texts::rate_normal));
         theme::set_text_color(status_limit_val, QColor(0x66, 0xBB, 0x6A));
     } else if (current_rpm >= limits.max_rpm) {
@@ -107,7 +108,8 @@ void VeltarisApp::update_limits_loop()
 
     limit_model_lbl->setText(QString::fromUtf8(texts::limit_model).arg(model));
     limit_rpm_lbl->setText(QString::fromUtf8(texts::limit_rpm).arg(limits.max_rpm));
-    limit_tpm_lbl->setText(QString::fromUtf8(texts::limit_tpm).arg(QString::fromUtf8(limits.max_tpm)));
+    limit_tpm_lbl->setText(QString::fromUtf8(texts::limit_tpm).arg(QString::fromUtf8(limits.max_tpm))
+                           + QString::fromUtf8(texts::limit_tpm_budget).arg(grouped_number(request_token_budget(model))));
     limit_rpd_lbl->setText(QString::fromUtf8(texts::limit_rpd).arg(QString::fromUtf8(limits.max_rpd)));
 
     limits_timer_->start(1000);

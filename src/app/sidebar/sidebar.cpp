@@ -49,7 +49,7 @@ void VeltarisApp::create_sidebar()
     layout->setContentsMargins(0, 20, 0, 10);
     layout->setVerticalSpacing(8);
     layout->setColumnStretch(0, 1);
-    layout->setRowStretch(9, 1);
+    layout->setRowStretch(10, 1);
     // Every item but the tab view keeps 20 pixels from the sides.
     const auto add_row = [layout](QWidget* widget, int row) {
         auto* cell = new QHBoxLayout;
@@ -103,17 +103,18 @@ void VeltarisApp::create_sidebar()
     ocr_checkbox->setChecked(ocr_var);
     connect(ocr_checkbox, &QCheckBox::toggled, this, [this](bool checked) { ocr_var = checked; });
     add_row(ocr_checkbox, 7);
+    add_row(create_request_budget_setting(sidebar), 8);
 
     save_btn = new QPushButton(QString::fromUtf8(texts::save_button), sidebar);
     theme::set_button_colors(save_btn, QStringLiteral("#2E7D32"), QStringLiteral("#1B5E20"));
-    add_row(save_btn, 8);
+    add_row(save_btn, 9);
     connect(save_btn, &QPushButton::clicked, this, &VeltarisApp::save_configuration);
 
     sidebar_tabview = new QTabWidget(sidebar);
     auto* tab_cell = new QHBoxLayout;
     tab_cell->setContentsMargins(15, 0, 15, 0);
     tab_cell->addWidget(sidebar_tabview);
-    layout->addLayout(tab_cell, 9, 0);
+    layout->addLayout(tab_cell, 10, 0);
 
     auto* guidelines_page = new QWidget;
     upload_btn = new QPushButton(QString::fromUtf8(texts::upload_button), guidelines_page);

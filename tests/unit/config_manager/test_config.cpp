@@ -127,6 +127,73 @@ TEST_F(ConfigTest, SaveStoresTheTrimmedKeyAndDropsLegacyAndUnknownMembers)
               nlohmann::json::parse(R"({"api_key": "NEW-KEY", "model": "gemini-2.5-pro", "only_drugs": true, "ocr": true})"));
 }
 
+TEST_F(ConfigTest, RequestBudgetMembersSurviveASaveAndKeepTheKeyOut)
+{
+    write_bytes(config_manager::CONFIG_FILE, R"({"api_key": "OLD", "model": "x", "extra": 1})");
+    ASSERT_TRUE(config_manager::save_config_members(
+        nlohmann::ordered_json::parse(R"({"per_minute_token_limits": {"gemini-2.5-flash": 250000}})")));
+    ASSERT_TRUE(config_manager::save_config_members(nlohmann::ordered_json{{"request_token_budget", 50000}}));
+    EXPECT_EQ(read_bytes(config_manager::CONFIG_FILE),
+              "{\n    \"model\": \"x\",\n    \"extra\": 1,\n    \"per_minute_token_limits\": {\n"
+              "        \"gemini-2.5-flash\": 250000\n    },\n    \"request_token_budget\": 50000\n}");
+
+    ASSERT_TRUE(config_manager::save_config(store, "KEY", "gemini-2.5-flash", false, true));
+    EXPECT_EQ(read_bytes(config_manager::CONFIG_FILE),
+              "{\n    \"model\": \"gemini-2.5-flash\",\n    \"only_drugs\": false,\n    \"ocr\": true,\n"
+              "    \"request_token_budget\": 50000,\n    \"per_minute_token_limits\": {\n"
+              "        \"gemini-2.5-flash\": 250000\n    }\n}");
+    const auto record = config_manager::load_config(store);
+    EXPECT_EQ(config_manager::request_token_budget(record), 50'000);
+    EXPECT_EQ(config_manager::per_minute_token_limit(record, "gemini-2.5-flash"), 250'000);
+    EXPECT_EQ(config_manager::per_minute_token_limit(record, "gemini-2.5-pro"), std::nullopt);
+}
+
+TEST(RequestTokenBudget, OnlyAPositiveWholeNumberIsABudget)
+{
+    const std::pair<const char*, std::optional<long long>> cases[]{
+        {R"({})", std::nullopt},
+        {R"({"request_token_budget": "Automatico"})", std::nullopt},
+        {R"({"request_token_budget": 120000})", 120'000},
+        {R"({"request_token_budget": 0})", std::nullopt},
+        {R"({"request_token_budget": -5})", std::nullopt},
+        {R"({"request_token_budget": 1.5})", std::nullopt},
+        {R"({"request_token_budget": "50000"})", std::nullopt},
+        {R"({"request_token_budget": 1e300})", std::nullopt},
+    };
+    for (const auto& [file, budget] : cases) {
+        EXPECT_EQ(config_manager::request_token_budget(nlohmann::ordered_json::parse(file)), budget) << file;
+    }
+}
+
+TEST(RequestTokenBudget, TypedTextIsAutomaticOrAWholeNumberOfTokens)
+{
+    const std::pair<const char*, config_manager::BudgetText> cases[]{
+        {"Automatico", {true, std::nullopt}},
+        {" automatico ", {true, std::nullopt}},
+        {"", {true, std::nullopt}},
+        {"50000", {true, 50'000}},
+        {"250.000", {true, 250'000}},
+        {"1 048 576", {true, 1'048'576}},
+        {"1000", {true, 1'000}},
+        {"999", {}},
+        {"0", {}},
+        {"25.00", {}},
+        {"2500.000", {}},
+        {"250..000", {}},
+        {"250.000.", {}},
+        {".250", {}},
+        {"-5000", {}},
+        {"5e4", {}},
+        {"99999999999999999999", {}},
+        {"molti", {}},
+    };
+    for (const auto& [typed, expected] : cases) {
+        const auto parsed = config_manager::parse_request_token_budget(typed);
+        EXPECT_EQ(parsed.valid, expected.valid) << typed;
+        EXPECT_EQ(parsed.tokens, expected.tokens) << typed;
+    }
+}
+
 TEST_F(ConfigTest, SavingAnEmptyKeyRemovesTheEntry)
 {
     store.stored = "K";

@@ -1,0 +1,198 @@
+#include <fstream>
+#include <iterator>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+#include "ai_engine/service_settings.h"
+#include "app/frame/theme.h"
+#include "app/widgets/text_pane.h"
+#include "passages/page_choice.h"
+#include "served_window.h"
+
+namespace {
+
+// A guideline of 40 pages of about a thousand characters; only page 17 speaks of warfarin.
+document_processor::DocumentStats long_guideline()
+{
+    document_processor::DocumentStats document;
+    document.filename = "a.pdf";
+    document.type = "PDF";
+    for (int page = 1; page <= 40; ++page) {
+        std::string text(1000, '.');
+        text.replace(0, 20, page == 17 ? "warfarin 5 mg al di " : "testo senza farmaci ");
+        const std::string number = std::to_string(page);
+        document.text += "\n--- INIZIO PAGINA " + number + " DI a.pdf ---\n" + text + "\n--- FINE PAGINA " + number
+                         + " DI a.pdf ---\n";
+    }
+    document.pages_or_sections = 40;
+    return document;
+}
+
+std::string file_text(const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+const std::string per_minute_refusal =
+    R"({"error": {"code": 429, "message": "You exceeded your current quota.", "status": "RESOURCE_EXHAUSTED",
+        "details": [{"@type": "type.googleapis.com/google.rpc.QuotaFailure", "violations": [{"quotaMetric":
+        "generativelanguage.googleapis.com/generate_content_free_tier_input_token_count", "quotaId":
+        "GenerateContentInputTokensPerModelPerMinute-FreeTier", "quotaValue": "250000"}]}]}})";
+
+}  // namespace
+
+class RequestBudgetTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ServedWindow> served;
+
+    VeltarisApp& window() { return served->window(); }
+
+    void load(const document_processor::DocumentStats& document)
+    {
+        window().api_key_entry->setText(QStringLiteral("AIzaTest"));
+        window().doc_stats = {document};
+        window().corpus_text = document.text;
+        window().loaded_files = {"/doc/a.pdf"};
+    }
+
+    // Asks and waits for the answer; returns the prompt the service received.
+    std::string ask(const QString& question)
+    {
+        const std::size_t before = served->server().request_count();
+        window().question_entry->setText(question);
+        QTest::keyClick(window().question_entry, Qt::Key_Return);
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000); }();
+        const auto requests = served->server().requests();
+        return requests.size() > before ? prompt_of(requests.back()) : std::string();
+    }
+
+    void type_budget(const QString& typed)
+    {
+        window().request_budget_menu->setEditText(typed);
+        emit window().request_budget_menu->lineEdit()->editingFinished();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        theme::apply(*qApp);
+        ai_engine::initialize();
+    }
+
+    void cleanup() { served.reset(); }
+
+    void a_question_over_budget_sends_the_first_and_the_best_pages_and_says_which()
+    {
+        served = std::make_unique<ServedWindow>(std::string(R"({"request_token_budget": 3000})"));
+        served->server().set_default_response(fake_gemini::text_answer("Dose: 5 mg [a.pdf, pag. 17]"));
+        const auto document = long_guideline();
+        load(document);
+        const std::string over_budget = ask(QStringLiteral("Quale dose di warfarin?"));
+        QVERIFY(window().chat_history->text().contains(
+            QStringLiteral("\n[Utente]: Quale dose di warfarin?\nRisposta basata su 2 pagine di 40 (le più pertinenti "
+                           "alla domanda): a.pdf pagg. 1, 17\n\n[IA]: Dose: 5 mg")));
+
+        // The same question over a set made of exactly those pages, within the budget, sends the same body.
+        const auto pages = passages::split_documents({document});
+        auto chosen = document;
+        chosen.text = passages::corpus_of(pages, {0, 16});
+        load(chosen);
+        QCOMPARE(ask(QStringLiteral("Quale dose di warfarin?")), over_budget);
+        QCOMPARE(window().chat_history->text().count(QStringLiteral("Risposta basata su")), 1);
+    }
+
+    void within_the_budget_the_whole_corpus_goes_as_always()
+    {
+        served = std::make_unique<ServedWindow>();
+        served->server().set_default_response(fake_gemini::text_answer("Risposta"));
+        load(long_guideline());
+        QCOMPARE(ask(QStringLiteral("Quale dose di warfarin?")),
+                 "Domanda dell'utente: Quale dose di warfarin?\n\nBasati sul seguente testo dei documenti per "
+                 "rispondere:\n\n"
+                     + window().corpus_text);
+        QVERIFY(!window().chat_history->text().contains(QStringLiteral("Risposta basata su")));
+    }
+
+    void a_refusal_for_tokens_per_minute_lowers_the_budget_once_and_offers_to_retry()
+    {
+        served = std::make_unique<ServedWindow>();
+        served->server().set_default_response(
+            fake_gemini::raw_answer(429, per_minute_refusal, "application/json"));
+        load(long_guideline());
+        served->desktop().yes_no_answers = {true};
+        ask(QStringLiteral("Quale dose di warfarin?"));
+
+        const auto& messages = served->desktop().messages;
+        QCOMPARE(messages.size(), std::size_t{2});
+        QCOMPARE(messages[0].kind, QStringLiteral("information"));
+        QCOMPARE(messages[0].text, QStringLiteral("Il servizio limita i token al minuto per questa chiave: da ora le "
+                                                  "richieste troppo grandi saranno divise."));
+        QCOMPARE(messages[1].kind, QStringLiteral("question"));
+        QVERIFY(messages[1].text.contains(QStringLiteral("250.000")));
+        QVERIFY(file_text("config.json").find("\"gemini-2.5-flash\": 250000") != std::string::npos);
+        QCOMPARE(window().request_token_budget(QStringLiteral("gemini-2.5-flash")), 250'000);
+        QCOMPARE(window().request_token_budget(QStringLiteral("gemini-2.5-pro")), 1'048'576);
+        window().update_limits_loop();
+        QVERIFY(window().limit_tpm_lbl->text().endsWith(QStringLiteral(" · per richiesta: 250.000")));
+
+        // A second refusal of the same kind tells nothing new; the retry waits for the cooldown.
+        QVERIFY(window().cooldown_active);
+        window().cooldown_active = false;
+        ask(QStringLiteral("Altra domanda?"));
+        QCOMPARE(messages.size(), std::size_t{2});
+
+        // When the cooldown ends, the refused question goes again.
+        const std::size_t before = served->server().request_count();
+        window().cooldown_active = true;
+        window().cooldown_remaining = 0;
+        window().update_limits_loop();
+        QTRY_VERIFY(served->server().request_count() > before);
+        QCOMPARE(question_of_last(), std::string("Domanda dell'utente: Quale dose di warfarin?"));
+        QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
+    }
+
+    void the_budget_setting_takes_a_number_or_automatic_and_is_kept()
+    {
+        served = std::make_unique<ServedWindow>();
+        QComboBox* menu = window().request_budget_menu;
+        QCOMPARE(menu->currentText(), QStringLiteral("Automatico"));
+        QCOMPARE(menu->accessibleName(), QStringLiteral("Token per richiesta"));
+
+        type_budget(QStringLiteral("50000"));
+        QCOMPARE(menu->currentText(), QStringLiteral("50.000"));
+        QVERIFY(file_text("config.json").find("\"request_token_budget\": 50000") != std::string::npos);
+        QCOMPARE(window().request_token_budget(QStringLiteral("gemini-2.5-flash")), 50'000);
+
+        type_budget(QStringLiteral("tanti"));
+        QCOMPARE(served->desktop().messages.size(), std::size_t{1});
+        QCOMPARE(served->desktop().messages[0].kind, QStringLiteral("warning"));
+        QCOMPARE(menu->currentText(), QStringLiteral("50.000"));
+
+        type_budget(QStringLiteral("automatico"));
+        QCOMPARE(menu->currentText(), QStringLiteral("Automatico"));
+        QVERIFY(file_text("config.json").find("\"request_token_budget\": \"Automatico\"") != std::string::npos);
+        QCOMPARE(window().request_token_budget(QStringLiteral("gemini-2.5-flash")), 1'048'576);
+
+        // Read back by the next run.
+        type_budget(QStringLiteral("120.000"));
+        const std::string kept = file_text("config.json");
+        served.reset();
+        served = std::make_unique<ServedWindow>(kept);
+        QCOMPARE(window().request_budget_menu->currentText(), QStringLiteral("120.000"));
+    }
+
+private:
+    std::string question_of_last()
+    {
+        const std::string prompt = prompt_of(served->server().requests().back());
+        return prompt.substr(0, prompt.find('\n'));
+    }
+};
+
+QTEST_MAIN(RequestBudgetTest)
+#include "test_request_budget.moc"
