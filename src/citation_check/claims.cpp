@@ -165,7 +165,7 @@ public:
     {
         // Past this much looking, a spelling so common that it is everywhere says nothing more:
         // the item stays unconfirmed.
-        budget_ = 40'000;
+        budget_ = 12'000;
         ItemCheck result;
         result.item = item;
         const std::vector<QString> keys = search_keys(item, claim_items);
@@ -192,6 +192,11 @@ public:
                     return result;
                 }
             }
+        }
+        // A class is read off the tables around what it is attached to, which costs too much to do
+        // over every document: it is looked for on its place and beside it only.
+        if (item.kind != Item::Kind::quantity && item.kind != Item::Kind::drug) {
+            return result;
         }
         for (int document = 0; document < static_cast<int>(sources_.documents().size()); ++document) {
             const qsizetype size = sources_.documents()[static_cast<std::size_t>(document)].text.size();
@@ -273,7 +278,7 @@ private:
                 && !index_.holds(document, it->token >= 25 ? it->token - 25 : 0, it->token + 80, value_words)) {
                 continue;
             }
-            budget_ -= 50;  // a place read costs about as much as fifty places skipped
+            budget_ -= 60;  // a place read costs about as much as sixty places skipped
             if (const auto found = test(item, keys, document, it->token, from, to)) {
                 return found;
             }
