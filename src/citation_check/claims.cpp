@@ -214,8 +214,11 @@ private:
     std::vector<QString> search_keys(const Item& item, const std::vector<Item>& claim_items) const
     {
         switch (item.kind) {
-        case Item::Kind::quantity:
-            return {item.numbers.front()};
+        case Item::Kind::quantity: {
+            const qsizetype per = item.value.indexOf(u'/');
+            const QString base = item.value == u"times/day" || per < 0 ? item.value : item.value.left(per);
+            return {TextIndex::quantity_key(item.numbers.front(), base)};
+        }
         case Item::Kind::drug:
             return {item.value};
         default:
@@ -245,17 +248,6 @@ private:
                                    [](const TextIndex::Occurrence& o, std::pair<int, std::size_t> at) {
                                        return o.document < at.first || (o.document == at.first && o.token < at.second);
                                    });
-        std::vector<std::int32_t> unit_words;
-        if (item.kind == Item::Kind::quantity) {
-            for (const QString& word : unit_first_words(item.value)) {
-                if (const std::int32_t id = index_.id(word); id >= 0) {
-                    unit_words.push_back(id);
-                }
-            }
-            if (unit_words.empty()) {
-                return std::nullopt;
-            }
-        }
         // A class, level or grade is looked for only where its own word stands near.
         std::vector<std::int32_t> value_words;
         if (item.kind != Item::Kind::quantity && item.kind != Item::Kind::drug) {
@@ -270,10 +262,6 @@ private:
         }
         for (; it != occurrences.end() && it->document == document && it->token < to && budget_ > 0; ++it) {
             --budget_;
-            // A number is read as a quantity only where its unit follows.
-            if (!unit_words.empty() && !index_.holds(document, it->token + 1, it->token + 10, unit_words)) {
-                continue;
-            }
             if (!value_words.empty()
                 && !index_.holds(document, it->token >= 25 ? it->token - 25 : 0, it->token + 80, value_words)) {
                 continue;

@@ -228,16 +228,16 @@ bool near(const Tokens& tokens, std::size_t at, std::size_t from, std::size_t to
 
 }  // namespace
 
-std::vector<QString> unit_first_words(const QString& unit)
+std::vector<QString> units_started_by(const QString& norm)
 {
-    const QStringView base = QStringView(unit).left(unit.indexOf(u'/') < 0 ? unit.size() : unit.indexOf(u'/'));
-    std::vector<QString> words;
+    std::vector<QString> found;
     for (const Unit& spelling : units) {
-        if (base == spelling.unit || (unit == u"times/day" && spelling.unit == u"times/day")) {
-            words.push_back(QString::fromUtf16(spelling.words[0].data(), static_cast<qsizetype>(spelling.words[0].size())));
+        const QString unit = QString::fromUtf16(spelling.unit.data(), static_cast<qsizetype>(spelling.unit.size()));
+        if (QStringView(norm) == spelling.words[0] && std::find(found.begin(), found.end(), unit) == found.end()) {
+            found.push_back(unit);
         }
     }
-    return words;
+    return found;
 }
 
 const char* kind_name(Item::Kind kind)

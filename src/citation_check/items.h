@@ -46,8 +46,9 @@ int trend(const std::vector<Token>& tokens, std::size_t from, std::size_t to);
 // Whether a folded word's spelling key names a medicine by the endings of international names.
 bool names_a_drug(const QString& key);
 
-// The first words of the spellings of a quantity's unit ("mg/kg" -> "mg"; "ug" -> "μg", "mcg", ...).
-std::vector<QString> unit_first_words(const QString& unit);
+// The units, without what they are given per, that a word may start ("mcg" -> "ug", "volte" ->
+// "times/day", "mm" -> "mmhg" and "mm").
+std::vector<QString> units_started_by(const QString& norm);
 
 // Whether a page's quantity confirms a claim's: the same unit, every number of the claim among
 // the page's and no comparison pointing the other way.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "citation_check/items.h"
+
 namespace citations {
 
 TextIndex::TextIndex(const std::vector<QStringView>& texts)
@@ -32,6 +34,39 @@ TextIndex::TextIndex(const std::vector<QStringView>& texts)
             entries.push_back(entry);
         }, false);
         entries.shrink_to_fit();
+        // Numbers with the units that follow them closely, so that a quantity is looked up by both.
+        constexpr std::size_t unit_reach = 8;
+        std::vector<std::vector<std::int32_t>> units_of_norm;  // by norm id: the units' key ids
+        std::vector<bool> known;
+        std::vector<std::int32_t> seen;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].type != Token::Type::number) {
+                continue;
+            }
+            seen.clear();
+            for (std::size_t j = i + 1; j < std::min(entries.size(), i + 1 + unit_reach); ++j) {
+                const auto norm = static_cast<std::size_t>(entries[j].norm);
+                if (known.size() <= norm) {
+                    known.resize(norm + 1, false);
+                    units_of_norm.resize(norm + 1);
+                }
+                if (!known[norm]) {
+                    known[norm] = true;
+                    for (const QString& unit : units_started_by(strings_[norm])) {
+                        units_of_norm[norm].push_back(intern(unit));
+                    }
+                }
+                for (const std::int32_t unit : units_of_norm[norm]) {
+                    if (std::find(seen.begin(), seen.end(), unit) != seen.end()) {
+                        continue;
+                    }
+                    seen.push_back(unit);
+                    const std::int32_t key = intern(quantity_key(strings_[static_cast<std::size_t>(entries[i].norm)],
+                                                                 strings_[static_cast<std::size_t>(unit)]));
+                    occurrences_[static_cast<std::size_t>(key)].push_back({static_cast<int>(document), i});
+                }
+            }
+        }
         documents_.push_back(std::move(entries));
     }
 }
@@ -87,6 +122,11 @@ std::pair<std::size_t, std::size_t> TextIndex::span(int document, qsizetype begi
 qsizetype TextIndex::position(int document, std::size_t token) const
 {
     return documents_.at(static_cast<std::size_t>(document)).at(token).begin;
+}
+
+QString TextIndex::quantity_key(const QString& number, const QString& unit)
+{
+    return number + u'\x01' + unit;
 }
 
 std::int32_t TextIndex::id(const QString& text) const

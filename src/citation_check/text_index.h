@@ -33,6 +33,10 @@ public:
     qsizetype position(int document, std::size_t token) const;
     // Where a key (see Token::key) occurs, in document and text order.
     const std::vector<Occurrence>& occurrences(const QString& key) const;
+    // The key under which a number followed closely by a unit is also found: "20" and "mg" give
+    // the occurrences of 20 with "mg", "mcg" or "µg" after it, as the unit's first word reads.
+    static QString quantity_key(const QString& number, const QString& unit);
+
     // The number of a spelling in the index, -1 when no document holds it.
     std::int32_t id(const QString& text) const;
     // Whether a norm of `norms` is among the tokens [from, to) of a document.
