@@ -16,7 +16,7 @@ struct DocumentStats {
     std::string pub_date;             // display text of the publication or update date
     std::int64_t ocr_pages = 0;       // pages whose text was read off their image
     std::int64_t ocr_unread_pages = 0;  // scanned pages left without text: the recogniser could not run
-    std::string ocr_unread_reason;    // why, in Italian, when there are such pages
+    std::string ocr_unread_reason {};  // why, in Italian, when there are such pages
 };
 
 }  // namespace document_processor
