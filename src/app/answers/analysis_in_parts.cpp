@@ -40,6 +40,10 @@ bool VeltarisApp::run_in_parts_if_over_budget(ai_engine::PartedAnalysis analysis
         parted_runs_.erase(pane);
         return false;
     }
+    // A corpus without the records of its documents cannot be cut; it goes, or is refused, whole.
+    if (pages_of(true).pages().empty()) {
+        return false;
+    }
     const std::string api_key = access.api_key.toStdString();
     const std::string model = access.model.toStdString();
     std::shared_ptr<PartedRun> run;
