@@ -4,11 +4,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include "ai_engine/service_settings.h"
 #include "app/frame/theme.h"
 #include "app/widgets/text_pane.h"
+#include "passages/corpus_parts.h"
 #include "passages/page_choice.h"
 #include "served_window.h"
 
@@ -154,6 +156,39 @@ private slots:
         QTRY_VERIFY(served->server().request_count() > before);
         QCOMPARE(question_of_last(), std::string("Domanda dell'utente: Quale dose di warfarin?"));
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
+    }
+
+    void an_analysis_over_budget_goes_in_parts_then_merged_and_resumes_after_a_refusal()
+    {
+        // 40 pages of about 270 tokens: two parts fit within a budget of 12,000 tokens.
+        served = std::make_unique<ServedWindow>(std::string(R"({"request_token_budget": 12000})"));
+        const auto document = long_guideline();
+        load(document);
+        served->server().enqueue(fake_gemini::text_answer("Parte uno [a.pdf, Pagina 17]"));
+        served->server().enqueue(fake_gemini::error_answer(503, "The model is overloaded.", "UNAVAILABLE"));
+        window().gen_trials_btn->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
+        QVERIFY(window().trials_textbox->text().startsWith(
+            QStringLiteral("Analisi parziale: 1 parti di 2 completate. Premere di nuovo il pulsante per riprendere "
+                           "dalla parte 2.\n\nParte uno [a.pdf, Pagina 17]\n\nErrore API (503)")));
+
+        served->server().enqueue(fake_gemini::text_answer("Parte due"));
+        served->server().enqueue(fake_gemini::text_answer("Unione [a.pdf, Pagina 17]"));
+        window().gen_trials_btn->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
+        QCOMPARE(window().trials_textbox->text(),
+                 QStringLiteral("Analisi svolta in 2 parti (40 pagine in tutto) e poi unita.\nUnione [a.pdf, Pagina 17]"));
+
+        const auto requests = served->server().requests();
+        QCOMPARE(requests.size(), std::size_t{4});
+        const auto pages = passages::split_documents({document});
+        const auto parts = passages::split_into_parts(pages, 10'000);
+        QCOMPARE(parts.size(), std::size_t{2});
+        QVERIFY(prompt_of(requests[0]).ends_with("\n\n" + parts[0].corpus));
+        QVERIFY(prompt_of(requests[1]).ends_with("\n\n" + parts[1].corpus));
+        QCOMPARE(prompt_of(requests[2]), prompt_of(requests[1]));
+        QVERIFY(prompt_of(requests[3]).ends_with("RISPOSTE PARZIALI:\n--- RISPOSTA PARZIALE 1 DI 2 ---\nParte uno "
+                                                 "[a.pdf, Pagina 17]\n\n--- RISPOSTA PARZIALE 2 DI 2 ---\nParte due\n"));
     }
 
     void the_budget_setting_takes_a_number_or_automatic_and_is_kept()

@@ -134,6 +134,10 @@ std::optional<VeltarisApp::ApiAccess> VeltarisApp::check_api_and_corpus()
 void VeltarisApp::run_trials_analysis()
 {
     const auto access = check_api_and_corpus();
+    if (access && run_in_parts_if_over_budget(ai_engine::PartedAnalysis::trials, trials_textbox, *access, texts::trials_running,
+                                              texts::trials_done)) {
+        return;
+    }
     if (access && corpus_fits_model(corpus_text, lg_tokens_, access->model)) {
         start_analysis({trials_textbox, text(texts::trials_waiting), texts::trials_running, texts::trials_done,
                         corpus_request(&ai_engine::generate_trials_summary, *access, corpus_text, only_drugs_var)});
@@ -143,6 +147,10 @@ void VeltarisApp::run_trials_analysis()
 void VeltarisApp::run_recs_analysis()
 {
     const auto access = check_api_and_corpus();
+    if (access && run_in_parts_if_over_budget(ai_engine::PartedAnalysis::recommendations, recs_textbox, *access, texts::recs_running,
+                                              texts::recs_done)) {
+        return;
+    }
     if (access && corpus_fits_model(corpus_text, lg_tokens_, access->model)) {
         start_analysis({recs_textbox, text(texts::recs_waiting), texts::recs_running, texts::recs_done,
                         corpus_request(&ai_engine::generate_recommendations_summary, *access, corpus_text,
@@ -159,6 +167,10 @@ void VeltarisApp::run_cross_analysis()
     // A comparison needs two guideline files, whatever the corpus made of them.
     if (loaded_files.size() < 2) {
         desktop_.show_warning(this, text(texts::cross_pair_title), text(texts::cross_pair_text));
+        return;
+    }
+    if (run_in_parts_if_over_budget(ai_engine::PartedAnalysis::cross_document, cross_textbox, *access,
+                                    texts::cross_running, texts::cross_done)) {
         return;
     }
     if (!corpus_fits_model(corpus_text, lg_tokens_, access->model)) {

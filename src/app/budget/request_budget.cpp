@@ -141,6 +141,12 @@ std::optional<VeltarisApp::SentCorpus> VeltarisApp::corpus_within_budget(bool gu
     const long long page_allowance =
         !tokens.estimated && tokens.count > estimate ? allowance * estimate / tokens.count : allowance;
     const passages::PageIndex& index = pages_of(guidelines);
+    // A corpus without the records of its documents cannot be cut; it goes, or is refused, whole.
+    if (index.pages().empty()) {
+        return corpus_fits_model(corpus, guidelines ? lg_tokens_ : other_tokens_, model)
+                   ? std::optional<SentCorpus>(SentCorpus{corpus, {}})
+                   : std::nullopt;
+    }
     passages::PageChoice choice = passages::choose_pages(index, query, page_allowance);
     if (choice.pages.empty()) {
         desktop_.show_warning(this, text(texts::corpus_too_large_title),

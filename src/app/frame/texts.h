@@ -92,6 +92,11 @@ inline constexpr const char* per_minute_retry_question =
 inline constexpr const char* chosen_pages_line =
     "Risposta basata su %1 pagine di %2 (le più pertinenti alla domanda): %3\n";
 inline constexpr const char* limit_tpm_budget = " · per richiesta: %1";
+inline constexpr const char* parts_progress = "Analisi in corso: parte %1 di %2…";
+inline constexpr const char* parts_merging = "Unione dei risultati…";
+inline constexpr const char* parts_done_line = "Analisi svolta in %1 parti (%2 pagine in tutto) e poi unita.\n";
+inline constexpr const char* parts_partial_line =
+    "Analisi parziale: %1 parti di %2 completate. Premere di nuovo il pulsante per riprendere dalla parte %3.\n\n";
 
 // Placeholder texts of the analysis panes.
 inline constexpr const char* summary_placeholder = "Fai clic su 'Genera Riassunto' per avviare l'analisi del testo...";

@@ -179,6 +179,12 @@ public:
     std::optional<SentCorpus> corpus_within_budget(bool guidelines, const std::string& query,
                                                    long long other_request_tokens, const QString& model);
 
+    // An analysis of a guideline corpus over the request budget goes in parts, then one request joins
+    // their answers; a run stopped or refused resumes from its first unanswered part. False when the
+    // corpus fits one request.
+    bool run_in_parts_if_over_budget(ai_engine::PartedAnalysis analysis, TextPane* pane, const ApiAccess& access,
+                                     const char* running_status, const char* done_status);
+
     // Question chat.
     void send_question();
     void clear_chat();
@@ -475,6 +481,10 @@ private:
     IndexedPages other_pages_;
     const passages::PageIndex& pages_of(bool guidelines);
     std::function<void()> retry_after_cooldown_;
+    struct PartedRun;
+    void run_next_part(const std::shared_ptr<PartedRun>& run);
+    void end_parted_run(const std::shared_ptr<PartedRun>& run, const QString& failure);
+    std::map<TextPane*, std::shared_ptr<PartedRun>> parted_runs_;
     // The streamed requests under way, which the stop button ends.
     std::vector<std::shared_ptr<StreamedReply>> running_replies_;
     std::unique_ptr<WorkspaceSession> workspace_;

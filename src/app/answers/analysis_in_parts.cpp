@@ -1,0 +1,126 @@
+#include "ai_engine/failure_text.h"
+#include "app/frame/texts.h"
+#include "app/frame/veltaris_app.h"
+#include "app/widgets/text_pane.h"
+#include "passages/corpus_parts.h"
+#include "passages/page_index.h"
+#include "passages/token_estimate.h"
+
+namespace {
+
+QString text(const char* utf8_text) { return QString::fromUtf8(utf8_text); }
+
+// The instructions and prompt of one request, with room to spare.
+constexpr long long prompt_tokens = 2'000;
+
+}  // namespace
+
+// One analysis going through the parts of a corpus; kept after a stop or a refusal, to resume.
+struct VeltarisApp::PartedRun {
+    ai_engine::PartedAnalysis analysis;
+    TextPane* pane;
+    std::string api_key;
+    std::string model;
+    bool only_drugs;
+    std::size_t corpus_bytes;
+    std::vector<passages::CorpusPart> parts;
+    std::size_t pages = 0;
+    std::vector<std::string> answers;  // of the parts answered so far, in order
+    const char* running_status;
+    const char* done_status;
+};
+
+bool VeltarisApp::run_in_parts_if_over_budget(ai_engine::PartedAnalysis analysis, TextPane* pane,
+                                              const ApiAccess& access, const char* running_status,
+                                              const char* done_status)
+{
+    const CorpusTokens tokens = tokens_of(corpus_text, lg_tokens_);
+    const long long allowance = request_token_budget(access.model) - prompt_tokens;
+    if (tokens.count <= allowance) {
+        parted_runs_.erase(pane);
+        return false;
+    }
+    // A corpus without the records of its documents cannot be cut; it goes, or is refused, whole.
+    if (pages_of(true).pages().empty()) {
+        return false;
+    }
+    const std::string api_key = access.api_key.toStdString();
+    const std::string model = access.model.toStdString();
+    std::shared_ptr<PartedRun> run;
+    const auto kept = parted_runs_.find(pane);
+    if (kept != parted_runs_.end() && kept->second->corpus_bytes == corpus_text.size() && kept->second->model == model
+        && kept->second->only_drugs == only_drugs_var) {
+        run = kept->second;
+        run->api_key = api_key;
+    } else {
+        // Parts are measured by the estimate; where the service counted more, they shrink in proportion.
+        const long long estimate = passages::estimated_tokens(corpus_text);
+        const long long part_allowance =
+            !tokens.estimated && tokens.count > estimate ? allowance * estimate / tokens.count : allowance;
+        const passages::PageIndex& index = pages_of(true);
+        run = std::make_shared<PartedRun>(PartedRun{analysis, pane, api_key, model, only_drugs_var, corpus_text.size(),
+                                                    passages::split_into_parts(index.pages(), part_allowance),
+                                                    index.pages().size(), {}, running_status, done_status});
+        parted_runs_[pane] = run;
+    }
+    set_status(text(running_status), true);
+    disable_all_controls();
+    run_next_part(run);
+    return true;
+}
+
+void VeltarisApp::run_next_part(const std::shared_ptr<PartedRun>& run)
+{
+    const bool merging = run->answers.size() == run->parts.size();
+    update_textbox(run->pane, merging ? text(texts::parts_merging)
+                                      : text(texts::parts_progress)
+                                            .arg(run->answers.size() + 1)
+                                            .arg(run->parts.size()));
+    register_api_call();
+    StreamedRequest request;
+    if (merging) {
+        request = [run, answers = run->answers](const ai_engine::AnswerStream& stream) {
+            return ai_engine::merge_partial_answers(run->api_key, run->model, run->analysis, answers, run->only_drugs,
+                                                    stream);
+        };
+    } else {
+        request = [run, corpus = run->parts[run->answers.size()].corpus](const ai_engine::AnswerStream& stream) {
+            return ai_engine::analyse_part(run->api_key, run->model, run->analysis, corpus, run->only_drugs, stream);
+        };
+    }
+    start_streamed_request(
+        std::move(request), [](const QString&) {},
+        [this, run, merging](const ai_engine::TextOutcome& outcome) {
+            const QString result = QString::fromStdString(outcome.text);
+            handle_api_response_check(result);
+            learn_per_minute_limit(outcome, QString::fromStdString(run->model), {});
+            if (outcome.stopped || ai_engine::is_failure_text(outcome.text)) {
+                end_parted_run(run, result);
+                return;
+            }
+            if (!merging) {
+                run->answers.push_back(outcome.text);
+                run_next_part(run);
+                return;
+            }
+            parted_runs_.erase(run->pane);
+            show_answer(run->pane, text(texts::parts_done_line).arg(run->parts.size()).arg(run->pages) + result);
+            enable_all_controls();
+            set_status(text(run->done_status));
+        });
+}
+
+void VeltarisApp::end_parted_run(const std::shared_ptr<PartedRun>& run, const QString& failure)
+{
+    QString shown = text(texts::parts_partial_line)
+                        .arg(run->answers.size())
+                        .arg(run->parts.size())
+                        .arg(std::min(run->answers.size() + 1, run->parts.size()));
+    for (const std::string& answer : run->answers) {
+        shown += QString::fromStdString(answer) + QStringLiteral("\n\n");
+    }
+    shown += failure;
+    update_textbox(run->pane, shown);
+    enable_all_controls();
+    set_status(text(texts::status_request_stopped));
+}
