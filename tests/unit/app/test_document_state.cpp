@@ -19,7 +19,7 @@ DocumentState::Records records_of(const Paths& paths)
 {
     DocumentState::Records records;
     for (const std::string& path : paths) {
-        records.push_back({path.substr(path.rfind('/') + 1), "PDF", 1, 1, path, "testo", ""});
+        records.push_back({path.substr(path.rfind('/') + 1), "PDF", 1, 1, path, "testo", "", 0, 0, ""});
     }
     return records;
 }
