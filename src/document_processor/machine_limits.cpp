@@ -15,8 +15,9 @@ namespace document_processor {
 namespace {
 
 // A recogniser with its Italian, English and orientation data, the page drawn at 300 dpi and the
-// copies it makes of it while reading.
-constexpr std::uint64_t bytes_per_recogniser = 160ULL << 20;
+// copies it makes of it while reading: each worker added to a scanned PDF's reading raised the
+// peak by about 222 MiB.
+constexpr std::uint64_t bytes_per_recogniser = 224ULL << 20;
 
 }  // namespace
 

@@ -46,7 +46,7 @@ TEST(MachineLimits, RecognisersAreHeldToCoresPagesAndMemory)
     } cases[] = {
         {16, 40, 64000 * mib, 16},   // plenty of memory: one for each core
         {16, 3, 64000 * mib, 3},     // no more than the pages
-        {16, 40, 1024 * mib, 4},     // a gigabyte holds a few
+        {16, 40, 1024 * mib, 3},     // a gigabyte holds a few
         {16, 40, 100 * mib, 1},      // too little still reads, one page at a time
         {4, 40, std::nullopt, 4},    // memory unknown: the cores decide
         {1, 40, 64000 * mib, 1},
