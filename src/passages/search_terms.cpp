@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "common/utf8.h"
+#include "passages/english_terms.h"
 
 namespace passages {
 
@@ -77,9 +78,18 @@ std::vector<std::string> search_stems(std::string_view query)
         if (utf8::length(word) < 3 || is_function_word(word)) {
             continue;
         }
-        std::string stem = stem_of(utf8::make_valid(word));
-        if (std::find(stems.begin(), stems.end(), stem) == stems.end()) {
-            stems.push_back(std::move(stem));
+        const std::string stem = stem_of(utf8::make_valid(word));
+        const auto add = [&stems](std::string_view added) {
+            if (std::find(stems.begin(), stems.end(), added) == stems.end()) {
+                stems.emplace_back(added);
+            }
+        };
+        add(stem);
+        for (const std::string_view english : english_stems(word)) {
+            // A stem that already finds the English word as a prefix needs no second.
+            if (!english.starts_with(stem)) {
+                add(english);
+            }
         }
     }
     return stems;

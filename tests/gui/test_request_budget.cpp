@@ -1,3 +1,4 @@
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -16,18 +17,18 @@
 
 namespace {
 
-// A guideline of 40 pages of about a thousand characters; only page 17 speaks of warfarin.
-document_processor::DocumentStats long_guideline()
+// A document of 40 pages of about a thousand characters; only page 17 speaks of warfarin.
+document_processor::DocumentStats long_guideline(const std::string& filename = "a.pdf")
 {
     document_processor::DocumentStats document;
-    document.filename = "a.pdf";
+    document.filename = filename;
     document.type = "PDF";
     for (int page = 1; page <= 40; ++page) {
         std::string text(1000, '.');
         text.replace(0, 20, page == 17 ? "warfarin 5 mg al di " : "testo senza farmaci ");
         const std::string number = std::to_string(page);
-        document.text += "\n--- INIZIO PAGINA " + number + " DI a.pdf ---\n" + text + "\n--- FINE PAGINA " + number
-                         + " DI a.pdf ---\n";
+        document.text += "\n--- INIZIO PAGINA " + number + " DI " + filename + " ---\n" + text + "\n--- FINE PAGINA "
+                         + number + " DI " + filename + " ---\n";
     }
     document.pages_or_sections = 40;
     return document;
@@ -68,6 +69,25 @@ class RequestBudgetTest final : public QObject {
         const std::size_t before = served->server().request_count();
         window().question_entry->setText(question);
         QTest::keyClick(window().question_entry, Qt::Key_Return);
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000); }();
+        const auto requests = served->server().requests();
+        return requests.size() > before ? prompt_of(requests.back()) : std::string();
+    }
+
+    void load_others(const document_processor::DocumentStats& document)
+    {
+        window().api_key_entry->setText(QStringLiteral("AIzaTest"));
+        window().other_stats = {document};
+        window().other_corpus_text = document.text;
+        window().other_files = {"/doc/" + document.filename};
+        window().topic_title_label->setText(QStringLiteral("Warfarin nella fibrillazione atriale"));
+    }
+
+    // Searches the references and waits for the answer; returns the prompt the service received.
+    std::string search_references()
+    {
+        const std::size_t before = served->server().request_count();
+        window().gen_references_btn->click();
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000); }();
         const auto requests = served->server().requests();
         return requests.size() > before ? prompt_of(requests.back()) : std::string();
@@ -189,6 +209,100 @@ private slots:
         QCOMPARE(prompt_of(requests[2]), prompt_of(requests[1]));
         QVERIFY(prompt_of(requests[3]).ends_with("RISPOSTE PARZIALI:\n--- RISPOSTA PARZIALE 1 DI 2 ---\nParte uno "
                                                  "[a.pdf, Pagina 17]\n\n--- RISPOSTA PARZIALE 2 DI 2 ---\nParte due\n"));
+    }
+
+    void the_references_search_over_budget_sends_the_pages_of_the_topic_and_says_which()
+    {
+        served = std::make_unique<ServedWindow>(std::string(R"({"request_token_budget": 3000})"));
+        served->server().set_default_response(fake_gemini::text_answer("Studio X [o.pdf, pag. 17]"));
+        const auto document = long_guideline("o.pdf");
+        load_others(document);
+        const std::string over_budget = search_references();
+        QCOMPARE(window().references_textbox->text(),
+                 QStringLiteral("Risposta basata su 2 pagine di 40 (le più pertinenti alla domanda): o.pdf pagg. 1, "
+                                "17\nStudio X [o.pdf, pag. 17]"));
+
+        // A set made of exactly the chosen pages, within the budget, is sent the same way and said nothing of.
+        auto chosen = document;
+        chosen.text = passages::corpus_of(passages::split_documents({document}), {0, 16});
+        load_others(chosen);
+        QCOMPARE(search_references(), over_budget);
+        QCOMPARE(window().references_textbox->text(), QStringLiteral("Studio X [o.pdf, pag. 17]"));
+    }
+
+    void an_analysis_in_parts_shows_each_part_as_it_streams_and_a_stop_keeps_the_parts_answered()
+    {
+        served = std::make_unique<ServedWindow>(std::string(R"({"request_token_budget": 12000})"));
+        load(long_guideline());
+        served->server().enqueue(fake_gemini::text_answer("Parte uno [a.pdf, Pagina 17]"));
+        served->server().enqueue(
+            fake_gemini::streamed_answer({"Parte due, primo pezzo.", " Mai arrivato."}, std::chrono::seconds(20)));
+        window().gen_trials_btn->click();
+        QTRY_COMPARE_WITH_TIMEOUT(window().trials_textbox->text(),
+                                  QStringLiteral("Analisi in corso: parte 2 di 2…\n\nParte due, primo pezzo."), 10000);
+        QVERIFY(!window().stop_btn->isHidden() && window().stop_btn->isEnabled());
+
+        window().stop_btn->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
+        QCOMPARE(window().trials_textbox->text(),
+                 QStringLiteral("Analisi parziale: 1 parti di 2 completate. Premere di nuovo il pulsante per "
+                                "riprendere dalla parte 2.\n\nParte uno [a.pdf, Pagina 17]\n\nParte due, primo "
+                                "pezzo.\n\n[Risposta interrotta dall'utente]"));
+        QCOMPARE(window().status_label->text(), QStringLiteral("Richiesta interrotta."));
+
+        // The next press asks again from the part the stop cut, then merges.
+        served->server().enqueue(fake_gemini::text_answer("Parte due"));
+        served->server().enqueue(fake_gemini::text_answer("Unione [a.pdf, Pagina 17]"));
+        window().gen_trials_btn->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
+        QCOMPARE(window().trials_textbox->text(),
+                 QStringLiteral("Analisi svolta in 2 parti (40 pagine in tutto) e poi unita.\nUnione [a.pdf, Pagina 17]"));
+        const auto requests = served->server().requests();
+        QCOMPARE(requests.size(), std::size_t{4});
+        QCOMPARE(prompt_of(requests[2]), prompt_of(requests[1]));
+        QVERIFY(prompt_of(requests[3]).ends_with("--- RISPOSTA PARZIALE 2 DI 2 ---\nParte due\n"));
+    }
+
+    void the_parts_wait_for_the_tokens_of_the_last_minute_and_a_stop_ends_the_wait()
+    {
+        // The first part's answer uses 12,000 tokens; the second part, of some 2,800 with its prompt, does not
+        // fit beside them in 14,000 tokens a minute.
+        served = std::make_unique<ServedWindow>(std::string(
+            R"({"request_token_budget": 12000, "per_minute_token_limits": {"gemini-2.5-flash": 14000}})"));
+        double now = 1'000'000.0;
+        window().wall_clock = [&now] { return now; };
+        load(long_guideline());
+        served->server().enqueue(fake_gemini::streamed_answer({"Parte uno"}, std::chrono::milliseconds(0), 12'000));
+        window().gen_trials_btn->click();
+        QTRY_VERIFY_WITH_TIMEOUT(window().trials_textbox->text().contains(QStringLiteral("In attesa dei limiti")), 10000);
+        QCOMPARE(window().trials_textbox->text(),
+                 QStringLiteral("Analisi in corso: parte 2 di 2…\nIn attesa dei limiti al minuto del servizio: la "
+                                "richiesta partirà tra circa 60 s."));
+        QCOMPARE(served->server().request_count(), std::size_t{1});
+        QVERIFY(window().controls_locked());
+        QVERIFY(!window().stop_btn->isHidden() && window().stop_btn->isEnabled());
+
+        // Stopped while it waits: at once, with nothing more sent.
+        window().stop_btn->click();
+        QVERIFY(!window().controls_locked());
+        QCOMPARE(window().trials_textbox->text(),
+                 QStringLiteral("Analisi parziale: 1 parti di 2 completate. Premere di nuovo il pulsante per "
+                                "riprendere dalla parte 2.\n\nParte uno"));
+        QVERIFY(window().stop_btn->isHidden());
+
+        // Pressed again, it waits for the same minute, and goes on once the first part's tokens have left it.
+        served->server().enqueue(fake_gemini::streamed_answer({"Parte due"}, std::chrono::milliseconds(0), 1'000));
+        served->server().enqueue(fake_gemini::text_answer("Unione"));
+        now += 30;
+        window().gen_trials_btn->click();
+        QVERIFY(window().trials_textbox->text().endsWith(QStringLiteral("tra circa 30 s.")));
+        QCOMPARE(served->server().request_count(), std::size_t{1});
+        now += 31;
+        QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
+        QCOMPARE(window().trials_textbox->text(),
+                 QStringLiteral("Analisi svolta in 2 parti (40 pagine in tutto) e poi unita.\nUnione"));
+        QCOMPARE(served->server().request_count(), std::size_t{3});
+        QVERIFY(served->desktop().messages.empty());
     }
 
     void the_budget_setting_takes_a_number_or_automatic_and_is_kept()

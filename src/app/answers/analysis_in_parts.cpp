@@ -1,7 +1,16 @@
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <QStringList>
+#include <QTimer>
+
 #include "ai_engine/failure_text.h"
 #include "app/frame/texts.h"
 #include "app/frame/veltaris_app.h"
+#include "app/monitor/request_pacing.h"
 #include "app/widgets/text_pane.h"
+#include "config_manager/config_manager.h"
 #include "passages/corpus_parts.h"
 #include "passages/page_index.h"
 #include "passages/token_estimate.h"
@@ -69,13 +78,56 @@ bool VeltarisApp::run_in_parts_if_over_budget(ai_engine::PartedAnalysis analysis
     return true;
 }
 
+double VeltarisApp::seconds_until_next_part_fits(const PartedRun& run) const
+{
+    long long tokens = prompt_tokens;
+    if (run.answers.size() == run.parts.size()) {
+        for (const std::string& answer : run.answers) {
+            tokens += passages::estimated_tokens(answer);
+        }
+    } else {
+        tokens += passages::estimated_tokens(run.parts[run.answers.size()].corpus);
+    }
+    const request_pacing::ModelLimits limits = request_pacing::limits_of(run.model);
+    // What the service said the key may send in a minute is surer than the estimate.
+    const long long tpm =
+        std::min(limits.tpm, config_manager::per_minute_token_limit(config, run.model).value_or(limits.tpm));
+    return request_pacing::seconds_until_fits(api_call_timestamps, api_token_usage, wall_clock(), tokens,
+                                              limits.max_rpm, tpm);
+}
+
 void VeltarisApp::run_next_part(const std::shared_ptr<PartedRun>& run)
 {
     const bool merging = run->answers.size() == run->parts.size();
-    update_textbox(run->pane, merging ? text(texts::parts_merging)
-                                      : text(texts::parts_progress)
-                                            .arg(run->answers.size() + 1)
-                                            .arg(run->parts.size()));
+    const QString progress = merging ? text(texts::parts_merging)
+                                     : text(texts::parts_progress).arg(run->answers.size() + 1).arg(run->parts.size());
+    // Waiting here instead of sending spares a quota error and the minute of cooldown after it.
+    const double wait = seconds_until_next_part_fits(*run);
+    if (wait > 0) {
+        update_textbox(run->pane, text(texts::parts_pacing).arg(progress).arg(static_cast<int>(std::ceil(wait))));
+        if (!pacing_timer_) {
+            pacing_timer_ = new QTimer(this);
+            pacing_timer_->setSingleShot(true);
+            connect(pacing_timer_, &QTimer::timeout, this, [this] {
+                if (auto waiting = std::exchange(paced_run_, nullptr)) {
+                    run_next_part(waiting);
+                }
+            });
+        }
+        set_stoppable_operation([this] {
+            pacing_timer_->stop();
+            clear_stoppable_operation();
+            if (auto waiting = std::exchange(paced_run_, nullptr)) {
+                end_parted_run(waiting, {});
+            }
+        });
+        paced_run_ = run;
+        // The limits of the last minute are read again each second: other requests may have ended meanwhile.
+        pacing_timer_->start(static_cast<int>(std::ceil(std::min(wait, 1.0) * 1000)));
+        return;
+    }
+    clear_stoppable_operation();
+    update_textbox(run->pane, progress);
     register_api_call();
     StreamedRequest request;
     if (merging) {
@@ -89,7 +141,10 @@ void VeltarisApp::run_next_part(const std::shared_ptr<PartedRun>& run)
         };
     }
     start_streamed_request(
-        std::move(request), [](const QString&) {},
+        std::move(request),
+        [this, pane = run->pane, heading = progress + QStringLiteral("\n\n")](const QString& so_far) {
+            show_text_so_far(pane, {TextPiece{heading, false}, TextPiece{so_far, true}});
+        },
         [this, run, merging](const ai_engine::TextOutcome& outcome) {
             const QString result = QString::fromStdString(outcome.text);
             handle_api_response_check(result);
@@ -112,15 +167,18 @@ void VeltarisApp::run_next_part(const std::shared_ptr<PartedRun>& run)
 
 void VeltarisApp::end_parted_run(const std::shared_ptr<PartedRun>& run, const QString& failure)
 {
-    QString shown = text(texts::parts_partial_line)
-                        .arg(run->answers.size())
-                        .arg(run->parts.size())
-                        .arg(std::min(run->answers.size() + 1, run->parts.size()));
+    QStringList shown;
     for (const std::string& answer : run->answers) {
-        shown += QString::fromStdString(answer) + QStringLiteral("\n\n");
+        shown.push_back(QString::fromStdString(answer));
     }
-    shown += failure;
-    update_textbox(run->pane, shown);
+    if (!failure.isEmpty()) {
+        shown.push_back(failure);
+    }
+    update_textbox(run->pane, text(texts::parts_partial_line)
+                                  .arg(run->answers.size())
+                                  .arg(run->parts.size())
+                                  .arg(std::min(run->answers.size() + 1, run->parts.size()))
+                                  + shown.join(QStringLiteral("\n\n")));
     enable_all_controls();
     set_status(text(texts::status_request_stopped));
 }

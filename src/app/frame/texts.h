@@ -94,6 +94,8 @@ inline constexpr const char* chosen_pages_line =
 inline constexpr const char* limit_tpm_budget = " · per richiesta: %1";
 inline constexpr const char* parts_progress = "Analisi in corso: parte %1 di %2…";
 inline constexpr const char* parts_merging = "Unione dei risultati…";
+inline constexpr const char* parts_pacing =
+    "%1\nIn attesa dei limiti al minuto del servizio: la richiesta partirà tra circa %2 s.";
 inline constexpr const char* parts_done_line = "Analisi svolta in %1 parti (%2 pagine in tutto) e poi unita.\n";
 inline constexpr const char* parts_partial_line =
     "Analisi parziale: %1 parti di %2 completate. Premere di nuovo il pulsante per riprendere dalla parte %3.\n\n";

@@ -220,8 +220,9 @@ void VeltarisApp::create_status_bar()
         // One press is enough; the button comes back with the next operation that can be stopped.
         stop_btn->setEnabled(false);
         stop_running_requests();
-        if (stop_operation_) {
-            stop_operation_();
+        // A copy, since the operation may clear itself while it runs.
+        if (const auto stop = stop_operation_) {
+            stop();
         }
     });
 }

@@ -17,6 +17,7 @@
 #include "ai_engine/answer_stream.h"
 #include "app/answers/chat_log.h"
 #include "app/documents/document_state.h"
+#include "app/monitor/request_pacing.h"
 #include "citation_check/citations.h"
 #include "citation_check/claims.h"
 #include "app/widgets/search_state.h"
@@ -239,10 +240,7 @@ public:
     std::vector<std::string>& last_analyzed_lg_files = documents_.last_analyzed_lg_files;
     std::vector<std::string>& last_analyzed_other_files = documents_.last_analyzed_other_files;
     std::vector<double> api_call_timestamps;  // wall-clock seconds
-    struct TokenUse {
-        double time;  // wall-clock seconds when the answer ended
-        long long tokens;
-    };
+    using TokenUse = request_pacing::TokenUse;
     std::vector<TokenUse> api_token_usage;
     int total_api_calls = 0;
     int cooldown_remaining = 0;
@@ -484,7 +482,12 @@ private:
     struct PartedRun;
     void run_next_part(const std::shared_ptr<PartedRun>& run);
     void end_parted_run(const std::shared_ptr<PartedRun>& run, const QString& failure);
+    // Seconds until the next request of the run fits the monitor's limits of the last minute.
+    double seconds_until_next_part_fits(const PartedRun& run) const;
     std::map<TextPane*, std::shared_ptr<PartedRun>> parted_runs_;
+    // A run waiting for the limits of the last minute; the timer looks again, at least once a second.
+    std::shared_ptr<PartedRun> paced_run_;
+    QTimer* pacing_timer_ = nullptr;
     // The streamed requests under way, which the stop button ends.
     std::vector<std::shared_ptr<StreamedReply>> running_replies_;
     std::unique_ptr<WorkspaceSession> workspace_;

@@ -13,22 +13,6 @@
 
 namespace {
 
-// Estimated free-tier limits of a model.
-struct ModelLimits {
-    int max_rpm;
-    long long tpm;
-    const char* max_tpm;
-    const char* max_rpd;
-};
-
-ModelLimits limits_of(const QString& model)
-{
-    if (model.contains(QLatin1String("pro"), Qt::CaseSensitive)) {
-        return {2, 32'000, "32.000", "50"};
-    }
-    return {15, 1'000'000, "1.000.000", "1.500"};
-}
-
 // The colour of a usage bar by how full it is.
 QColor usage_color(double usage)
 {
@@ -71,7 +55,7 @@ void VeltarisApp::update_limits_loop()
     const auto current_rpm = static_cast<int>(api_call_timestamps.size());
 
     const QString model = model_menu->value();
-    const ModelLimits limits = limits_of(model);
+    const request_pacing::ModelLimits limits = request_pacing::limits_of(model.toStdString());
 
     rpm_val_lbl->setText(QStringLiteral("%1 / %2").arg(current_rpm).arg(limits.max_rpm));
     total_calls_val_lbl->setText(QString::number(total_api_calls));
