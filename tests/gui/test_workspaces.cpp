@@ -217,6 +217,69 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(saved_workspace()->guideline_files == std::vector<std::string>{a}, 3000);
     }
 
+    void a_document_that_fails_to_read_stays_in_the_saved_workspace()
+    {
+        const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
+        const std::string b = write_pdf(dir, "b.pdf", "Linea guida B");
+        const std::string o = write_docx(dir, "o.docx", "Altro documento");
+        server->enqueue(text_answer(R"({"topic_title": "Scompenso cardiaco", "lg_details": "Dettagli LG"})"));
+        server->enqueue(text_answer(R"({"other_details": "Dettagli altri"})"));
+        load({a, b}, {o});
+        QTRY_COMPARE(window().other_summaries_text, QStringLiteral("Dettagli altri"));
+        QTRY_COMPARE(window().topic_title_label->text(), QStringLiteral("Scompenso cardiaco"));
+        run_trials("Risultato tenuto");
+        QTRY_VERIFY_WITH_TIMEOUT(saved_workspace() && saved_workspace()->panes.count("trials") == 1, 3000);
+
+        // Between two sessions one document of each list turns into something that cannot be read.
+        fixtures::write_file(b, "non un pdf");
+        fixtures::write_file(o, "non un documento Word");
+        harness->desktop.messages.clear();
+        restart();
+        QTRY_COMPARE(harness->desktop.messages.size(), std::size_t{2});
+        QTRY_VERIFY(window().trials_textbox->holds_answer());
+        QCOMPARE(window().loaded_files, (std::vector<std::string>{a}));
+        QCOMPARE(window().doc_stats.size(), std::size_t{1});
+        QVERIFY(window().other_files.empty());
+        for (const auto& [message, name] : {std::pair{harness->desktop.messages.at(0), QStringLiteral("b.pdf")},
+                                            std::pair{harness->desktop.messages.at(1), QStringLiteral("o.docx")}}) {
+            QCOMPARE(message.kind, QStringLiteral("error"));
+            QVERIFY2(message.text.contains(name), qPrintable(message.text));
+        }
+        QCOMPARE(row_texts(window().files_scroll_frame).last(), QStringLiteral("Documento non letto: b.pdf"));
+        QCOMPARE(row_texts(window().other_scroll_frame), QStringList{QStringLiteral("Documento non letto: o.docx")});
+        QCOMPARE(window().other_scroll_frame->rows().front()->findChild<QPushButton*>()->accessibleName(),
+                 QStringLiteral("Togli dall'elenco il documento non letto o.docx"));
+        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Scompenso cardiaco"));
+        QVERIFY(window().trials_textbox->text().startsWith(
+            QStringLiteral("I documenti sono cambiati dopo questo risultato.\nRisultato del ")));
+
+        // Whatever is written now, by the delay or at the close, keeps both lists and the answer whole.
+        const auto keeps_everything = [&] {
+            const std::optional<workspace_store::Workspace> saved = saved_workspace();
+            QVERIFY(saved.has_value());
+            QCOMPARE(saved->guideline_files, (std::vector<std::string>{a, b}));
+            QCOMPARE(saved->other_files, (std::vector<std::string>{o}));
+            QCOMPARE(saved->panes.at("trials").text, std::string("Risultato tenuto"));
+            QCOMPARE(saved->topic_title, std::string("Scompenso cardiaco"));
+            QCOMPARE(saved->other_overview, std::string("Dettagli altri"));
+        };
+        QTest::qWait(1000);
+        keeps_everything();
+        window().save_workspace_now();
+        keeps_everything();
+        restart();
+        keeps_everything();
+
+        // Readable again, both are read again with the rest.
+        write_pdf(dir, "b.pdf", "Linea guida B");
+        write_docx(dir, "o.docx", "Altro documento");
+        restart();
+        QTRY_COMPARE(window().doc_stats.size(), std::size_t{2});
+        QCOMPARE(window().other_stats.size(), std::size_t{1});
+        QCOMPARE(row_texts(window().files_scroll_frame).size(), 2);
+        QVERIFY(!row_texts(window().other_scroll_frame).front().startsWith(QStringLiteral("Documento")));
+    }
+
     void workspaces_are_made_renamed_opened_and_deleted_from_the_menu()
     {
         QCOMPARE(window().windowTitle(), app_title + today_name());

@@ -419,7 +419,14 @@ private:
     // Shows the kept answers once the documents they are checked against are read.
     void settle_opening();
     QString kept_answer_heading(const workspace_store::SavedAnswer& answer) const;
-    void add_missing_document_rows(DocumentSet set);
+    void add_unread_document_rows(DocumentSet set);
+    // After a processing that opens a workspace failed or was stopped: the documents it did not read
+    // stay listed as unread, and the documents still to read are set for the next processing. False
+    // when no workspace is being opened.
+    bool keep_unread_documents(const DocumentState::Processing& processing,
+                               const std::optional<std::pair<std::size_t, std::string>>& failed_document);
+    // Unread documents that a processing has now read are unread no more.
+    void forget_read_documents();
     bool workspace_switch_allowed();
     void update_window_title();
     void note_workspace_change();
