@@ -280,6 +280,56 @@ private slots:
         QVERIFY(!row_texts(window().other_scroll_frame).front().startsWith(QStringLiteral("Documento")));
     }
 
+    void the_line_above_an_answer_comes_back_with_it()
+    {
+        // 40 pages of about 1,100 characters: over a budget of 12,000 tokens a question is answered
+        // from chosen pages and an analysis goes in two parts.
+        harness.reset();
+        harness = std::make_unique<WindowHarness>(std::string(R"({"request_token_budget": 12000})"),
+                                                  std::string("AIzaTest"));
+        QTRY_VERIFY(!window().controls_locked());
+        dir = harness->directory.path().string();
+        std::vector<std::string> pages;
+        for (int page = 1; page <= 40; ++page) {
+            std::string content = "BT /F1 10 Tf 50 800 Td 12 TL ";
+            for (int line = 0; line < 20; ++line) {
+                content += std::string("(") + (page == 17 && line == 0 ? "warfarin 5 mg al di" : "testo senza farmaci")
+                           + " a pagina " + std::to_string(page) + ", riga " + std::to_string(line)
+                           + " della linea guida.) Tj T* ";
+            }
+            pages.push_back(content + "ET");
+        }
+        const std::string a = dir + "/a.pdf";
+        fixtures::write_file(a, fixtures::pdf(pages));
+        server->set_default_response(text_answer("Risposta [a.pdf, Pagina 17]"));
+        load({a}, {});
+        QTRY_VERIFY(!window().controls_locked());
+        window().question_entry->setText(QStringLiteral("Quale dose di warfarin?"));
+        window().send_btn->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
+        window().gen_trials_btn->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
+
+        const QString trials = window().trials_textbox->text();
+        QVERIFY2(trials.startsWith(QStringLiteral("Analisi svolta in 2 parti (40 pagine in tutto) e poi unita.\n")),
+                 qPrintable(trials));
+        const QString chat = window().chat_history->text();
+        QVERIFY2(chat.contains(QStringLiteral("\nRisposta basata su ")), qPrintable(chat));
+        const QString asked = chat.left(chat.indexOf(QStringLiteral("[IA]: ")) + 6);
+        QTRY_VERIFY_WITH_TIMEOUT(saved_workspace() && saved_workspace()->chat.size() == 1
+                                     && saved_workspace()->panes.count("trials") == 1,
+                                 3000);
+        const workspace_store::SavedAnswer kept = saved_workspace()->panes.at("trials");
+
+        restart();
+        QTRY_COMPARE(window().doc_stats.size(), std::size_t{1});
+        const QString made = QDateTime::fromSecsSinceEpoch(kept.made_at).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+        QCOMPARE(window().trials_textbox->text(),
+                 QStringLiteral("Risultato del %1 · %2\n\n").arg(made, QString::fromStdString(kept.model)) + trials);
+        QVERIFY2(window().chat_history->text().contains(asked + QStringLiteral("Risultato del ")),
+                 qPrintable(window().chat_history->text()));
+    }
+
     void workspaces_are_made_renamed_opened_and_deleted_from_the_menu()
     {
         QCOMPARE(window().windowTitle(), app_title + today_name());

@@ -430,8 +430,12 @@ private:
     bool workspace_switch_allowed();
     void update_window_title();
     void note_workspace_change();
-    void remember_answer(TextPane* pane, const ai_engine::TextOutcome& outcome);
-    void remember_chat_answer(const QString& question, const ai_engine::TextOutcome& outcome);
+    // `note` is the line shown above the answer (the pages it is based on, the parts it was made in).
+    void remember_answer(TextPane* pane, const ai_engine::TextOutcome& outcome, const QString& note = {});
+    void remember_chat_answer(const QString& question, const ai_engine::TextOutcome& outcome,
+                              const QString& note = {});
+    // The pane shows no whole answer any more: none is kept for it.
+    void forget_pane_answer(TextPane* pane);
     void forget_chat_answers();
     void forget_pane_answers();
     std::string pane_key(const TextPane* pane) const;

@@ -297,8 +297,8 @@ void VeltarisApp::settle_opening()
         if (saved == workspace.panes.end()) {
             continue;
         }
-        analysis.pane->set_pieces(
-            {TextPiece{kept_answer_heading(saved->second), false}, TextPiece{qstring(saved->second.text), true}});
+        analysis.pane->set_pieces({TextPiece{kept_answer_heading(saved->second) + qstring(saved->second.note), false},
+                                   TextPiece{qstring(saved->second.text), true}});
         reset_search_bar(analysis.pane);
         analysis.export_button->setEnabled(true);
         workspace_->panes.insert(*saved);
@@ -307,6 +307,9 @@ void VeltarisApp::settle_opening()
     const qsizetype at = block.indexOf(QStringLiteral("%1"));
     for (const workspace_store::ChatTurn& turn : workspace.chat) {
         chat_log_.append(text(texts::question_line).arg(qstring(turn.question)));
+        if (!turn.answer.note.empty()) {
+            chat_log_.append(qstring(turn.answer.note));
+        }
         const ChatLog::PendingId id = chat_log_.append_pending(QString());
         chat_log_.settle_answer(id, block.left(at) + kept_answer_heading(turn.answer), qstring(turn.answer.text),
                                 block.mid(at + 2));
@@ -419,27 +422,38 @@ void VeltarisApp::save_workspace_now()
     }
 }
 
-void VeltarisApp::remember_answer(TextPane* pane, const ai_engine::TextOutcome& outcome)
+void VeltarisApp::remember_answer(TextPane* pane, const ai_engine::TextOutcome& outcome, const QString& note)
 {
     if (!workspace_) {
         return;
     }
     if (ai_engine::is_failure_text(outcome.text)) {
-        workspace_->panes.erase(pane_key(pane));
-    } else {
-        workspace_->panes[pane_key(pane)] = {outcome.text, model_menu->value().toStdString(), now_seconds(),
-                                             marks_of(pane == references_textbox ? other_stats : doc_stats)};
+        forget_pane_answer(pane);
+        return;
     }
+    workspace_->panes[pane_key(pane)] = {outcome.text, model_menu->value().toStdString(), now_seconds(),
+                                         marks_of(pane == references_textbox ? other_stats : doc_stats),
+                                         note.toStdString()};
     note_workspace_change();
 }
 
-void VeltarisApp::remember_chat_answer(const QString& question, const ai_engine::TextOutcome& outcome)
+void VeltarisApp::forget_pane_answer(TextPane* pane)
+{
+    if (workspace_) {
+        workspace_->panes.erase(pane_key(pane));
+        note_workspace_change();
+    }
+}
+
+void VeltarisApp::remember_chat_answer(const QString& question, const ai_engine::TextOutcome& outcome,
+                                       const QString& note)
 {
     if (!workspace_ || ai_engine::is_failure_text(outcome.text)) {
         return;
     }
     workspace_->chat.push_back({question.toStdString(),
-                                {outcome.text, model_menu->value().toStdString(), now_seconds(), marks_of(doc_stats)}});
+                                {outcome.text, model_menu->value().toStdString(), now_seconds(), marks_of(doc_stats),
+                                 note.toStdString()}});
     note_workspace_change();
 }
 
