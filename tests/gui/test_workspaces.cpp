@@ -15,6 +15,7 @@
 #include "app/widgets/text_pane.h"
 #include "app/workspace/workspaces_dialog.h"
 #include "document_files.h"
+#include "scanned_documents.h"
 #include "support/fake_gemini_server.h"
 #include "window_harness.h"
 #include "workspace_store/document_cache.h"
@@ -278,6 +279,44 @@ private slots:
         QCOMPARE(window().other_stats.size(), std::size_t{1});
         QCOMPARE(row_texts(window().files_scroll_frame).size(), 2);
         QVERIFY(!row_texts(window().other_scroll_frame).front().startsWith(QStringLiteral("Documento")));
+    }
+
+    void a_reopening_stopped_keeps_the_saved_lists()
+    {
+        const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
+        const std::string scan = dir + "/scansione.pdf";
+        fixtures::write_file(scan, fixtures::mixed_pdf("SSSS"));
+        harness->window.reset();
+        workspace_store::Workspace saved = *saved_workspace();
+        saved.guideline_files = {a, scan};
+        saved.topic_title = "Scompenso cardiaco";
+        saved.guidelines_overview = "Dettagli LG";
+        workspace_store::WorkspaceStore(workspace_store::workspace_database_file()).save(saved);
+
+        // Stopped while the scanned pages are still being read.
+        harness->window = std::make_unique<VeltarisApp>(harness->desktop, harness->store);
+        QVERIFY(!window().stop_btn->isHidden());
+        QTest::mouseClick(window().stop_btn, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 30000);
+        QVERIFY(window().loaded_files.empty());
+        QCOMPARE(row_texts(window().files_scroll_frame),
+                 (QStringList{QStringLiteral("Documento non letto: a.pdf"),
+                              QStringLiteral("Documento non letto: scansione.pdf")}));
+        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Scompenso cardiaco"));
+        window().save_workspace_now();
+        QCOMPARE(saved_workspace()->guideline_files, (std::vector<std::string>{a, scan}));
+        QCOMPARE(saved_workspace()->topic_title, std::string("Scompenso cardiaco"));
+
+        // Added again, a document read is no longer listed as unread, nor saved twice.
+        window().api_key_entry->clear();
+        harness->desktop.files_to_open.push_back({QString::fromStdString(a)});
+        window().upload_btn->click();
+        QTRY_COMPARE(window().doc_stats.size(), std::size_t{1});
+        QTRY_VERIFY(!window().controls_locked());
+        QCOMPARE(row_texts(window().files_scroll_frame).size(), 2);
+        QCOMPARE(row_texts(window().files_scroll_frame).last(), QStringLiteral("Documento non letto: scansione.pdf"));
+        window().save_workspace_now();
+        QCOMPARE(saved_workspace()->guideline_files, (std::vector<std::string>{a, scan}));
     }
 
     void the_line_above_an_answer_comes_back_with_it()
