@@ -190,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
         // clock's step: a wrong stored hash then goes unnoticed, and within the step it does not.
         FileChange{"UntouchedLongBeforeTheLastLook",
                    [](const std::string&, Database& cache) {
-                       cache.execute("UPDATE documents SET content_hash = 'altro', looked_ns = changed_ns + 2000000000");
+                       cache.execute(
+                           "UPDATE documents SET content_hash = 'altro', looked_ns = changed_ns + 2000000000");
                    },
                    true, "Prima versione"},
         FileChange{"UntouchedButChangedInTheClockStepOfTheLastLook",

@@ -48,7 +48,8 @@ Workspace full_workspace(std::int64_t id, int version)
     workspace.chat = {{"Domanda uno " + v + "?",
                        {"Risposta 1 " + v, "gemini-x", 1'700'000'300, {{"/a", "h1"}},
                         "Risposta basata su 3 pagine di " + v + "0 (le più pertinenti alla domanda): a.pdf p. 1\n"}},
-                      {"Domanda due " + v + "?", {"Risposta 2 " + v, "gemini-x", 1'700'000'400, {{"/a", "h1"}, {"/b", "h2"}}, ""}}};
+                      {"Domanda due " + v + "?",
+                       {"Risposta 2 " + v, "gemini-x", 1'700'000'400, {{"/a", "h1"}, {"/b", "h2"}}, ""}}};
     workspace.topic_title = "Ipertensione " + v;
     workspace.guidelines_overview = "Panoramica LG " + v;
     workspace.other_overview = "Panoramica altri " + v;
@@ -165,7 +166,8 @@ TEST_F(WorkspaceStoreTest, TheFirstReleasesFileOpensWithItsWorkspacesAndAnswers)
              {"INSERT INTO workspaces(id, name, changed_at, topic_title) VALUES (7, 'primo', 5, 'Tema')",
               "INSERT INTO documents VALUES (7, 0, 0, '/a.pdf')",
               "INSERT INTO answers(id, workspace_id, pane, chat_position, question, text, model, made_at) "
-              "VALUES (1, 7, 'trials', NULL, '', 'Esito', 'gemini-x', 10), (2, 7, NULL, 0, 'Dose?', '5 mg', 'gemini-y', 20)",
+              "VALUES (1, 7, 'trials', NULL, '', 'Esito', 'gemini-x', 10), "
+              "(2, 7, NULL, 0, 'Dose?', '5 mg', 'gemini-y', 20)",
               "INSERT INTO answer_documents VALUES (1, 0, '/a.pdf', 'h1')"}) {
             database.execute(row);
         }
