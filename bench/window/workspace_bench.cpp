@@ -1,10 +1,14 @@
-// Reopening a saved workspace of 20 PDFs of 100 pages and a 20-page scanned PDF: from the window's
-// construction to the window usable with every document read and the overviews shown, against the
-// first loading of the same documents in the same run. Then the scanned PDF alone, read a second
+// Reopening a saved workspace of 20 PDFs of 100 pages and a 20-page scanned PDF: from the start of a
+// new process, and from the window's construction in this one, to the window usable with every
+// document read and the overviews shown, against the first loading of the same documents in the
+// same run. Then the scanned PDF alone, read a second
 // time through the document cache against its first reading, and the sizes of the workspace
 // database and of the cache for that example.
 //   workspace_bench [DOCUMENTS] [PAGES] [SCANNED_PAGES]
+#include <time.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -56,12 +60,61 @@ void wait_until_ready(VeltarisApp& window, std::size_t documents)
     }
 }
 
+std::int64_t monotonic_ns()
+{
+    struct timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The process started by the benchmark to reopen the workspace as a user's start does: prints the
+// system's monotonic time when the window is usable, and whether the overviews are shown.
+int reopen_in_this_process(int argc, char** argv, std::size_t documents)
+{
+    QApplication application(argc, argv);
+    theme::apply(application);
+    FakeCredentialStore store;
+    FakeDesktop desktop;
+    VeltarisApp window(desktop, store);
+    window.show();
+    wait_until_ready(window, documents);
+    const std::int64_t ready = monotonic_ns();
+    const bool overviews = !window.doc_summaries_text.isEmpty()
+                           && window.doc_summaries_text != QString::fromUtf8(texts::guidelines_summary_pending);
+    std::printf("%lld %d\n", static_cast<long long>(ready), overviews ? 1 : 0);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// Runs this program again to reopen the workspace; the milliseconds from just before its start to
+// its window usable, or a negative number when that did not work.
+double reopen_in_new_process(const char* program, std::size_t documents, bool& overviews)
+{
+    const std::string command = std::string("'") + program + "' --reopen " + std::to_string(documents);
+    const std::int64_t started = monotonic_ns();
+    FILE* child = ::popen(command.c_str(), "r");
+    if (child == nullptr) {
+        return -1;
+    }
+    long long ready = 0;
+    int shown = 0;
+    const int fields = std::fscanf(child, "%lld %d", &ready, &shown);
+    if (::pclose(child) != 0 || fields != 2) {
+        return -1;
+    }
+    overviews = shown == 1;
+    return static_cast<double>(ready - started) / 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    if (argc == 3 && std::string(argv[1]) == "--reopen") {
+        return reopen_in_this_process(argc, argv, static_cast<std::size_t>(std::atoll(argv[2])));
     }
     TemporaryDirectory directory;
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString((directory.path() / "data").string()));
@@ -101,6 +154,10 @@ int main(int argc, char** argv)
         first_ms = static_cast<double>(first.elapsed());
         window.save_workspace_now();
     }
+    // Before this process opens the workspace again, which would leave it read-only for the other.
+    bool process_overviews = false;
+    const QByteArray program = QCoreApplication::applicationFilePath().toLocal8Bit();
+    const double process_ms = reopen_in_new_process(program.constData(), paths.size(), process_overviews);
 
     // The CPU time of every thread of the process, so that a busy machine can be told from our own work.
     const std::clock_t reopen_cpu = std::clock();
@@ -126,10 +183,13 @@ int main(int argc, char** argv)
     std::printf("%d PDFs x %d pages + a %d-page scan (%zu corpus bytes)\n", documents, pages, scanned_pages,
                 window.corpus_text.size());
     std::printf("first loading                          %8.0f ms\n", first_ms);
+    std::printf("reopening from a new process's start%s %8.0f ms\n",
+                process_overviews ? ", overviews shown" : " (NO OVERVIEWS)", process_ms);
     std::printf("reopening, window usable%s %8.0f ms\n", overviews ? " with overviews " : " (NO OVERVIEWS) ",
                 reopen_ms);
     std::printf("reopening, CPU time of all threads     %8.0f ms\n", reopen_cpu_ms);
-    std::printf("ratio reopening / first loading        %8.4f\n", reopen_ms / first_ms);
+    std::printf("ratio reopening / first loading        %8.4f (new process %.4f)\n", reopen_ms / first_ms,
+                process_ms / first_ms);
     std::printf("scanned PDF, first reading             %8.0f ms\n", scan_first_ms);
     std::printf("scanned PDF, second reading            %8.1f ms (same text: %s)\n", scan_second_ms,
                 cached.front().text == fresh.front().text ? "yes" : "NO");

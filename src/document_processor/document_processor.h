@@ -46,12 +46,14 @@ struct ExtractionOptions {
     ExtractionProgress* progress = nullptr;
 };
 
-// The failure of one document of process_document_sets, with the index of its list.
+// The failure of one document of process_document_sets, with the index of its list and its path as
+// the list gives it.
 class DocumentSetError : public ExtractionError {
 public:
-    DocumentSetError(const ExtractionError& error, std::size_t set_index)
-        : ExtractionError(error), set_index(set_index) {}
+    DocumentSetError(const ExtractionError& error, std::size_t set_index, std::string path)
+        : ExtractionError(error), set_index(set_index), path(std::move(path)) {}
     std::size_t set_index;
+    std::string path;
 };
 
 // What to tell the user when scanned pages stay without text because the recogniser cannot run:

@@ -457,7 +457,7 @@ private:
         try {
             std::rethrow_exception(job.error);
         } catch (const ExtractionError& error) {
-            throw DocumentSetError(error, job.source->set_index);
+            throw DocumentSetError(error, job.source->set_index, *job.source->path);
         }
     }
 

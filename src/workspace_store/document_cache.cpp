@@ -21,26 +21,14 @@ using document_processor::DocumentStats;
 // A new field of DocumentStats goes into record_to_json and record_from_json.
 constexpr std::int64_t record_format = 1;
 
-const std::vector<std::string>& cache_schema()
+// The file system's clock moves in steps (a few milliseconds on a local disk, more on some network
+// file systems): a change in the same step as the last look at the content could leave the stamp
+// as it was, so a stamp that close to the look is checked against the content.
+constexpr std::int64_t clock_step_ns = 1'000'000'000;
+
+std::int64_t ns_of(const struct timespec& time)
 {
-    static const std::vector<std::string> steps{
-        R"sql(
-        CREATE TABLE documents(
-            path TEXT NOT NULL,
-            ocr INTEGER NOT NULL,
-            format INTEGER NOT NULL,
-            content_hash TEXT NOT NULL,
-            size INTEGER NOT NULL,
-            modified_ns INTEGER NOT NULL,
-            record TEXT NOT NULL,
-            text BLOB NOT NULL,
-            bytes INTEGER NOT NULL,
-            last_used INTEGER NOT NULL,
-            PRIMARY KEY(path, ocr));
-        CREATE INDEX documents_by_use ON documents(last_used);
-        )sql",
-    };
-    return steps;
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
 std::string record_to_json(const DocumentStats& record)
@@ -108,12 +96,48 @@ std::unique_ptr<DocumentCache> open_cache(const CacheUse& use)
 
 }  // namespace
 
-std::optional<FileIdentity> identify_file(const std::string& path)
+const std::vector<std::string>& document_cache_schema()
+{
+    static const std::vector<std::string> steps{
+        R"sql(
+        CREATE TABLE documents(
+            path TEXT NOT NULL,
+            ocr INTEGER NOT NULL,
+            format INTEGER NOT NULL,
+            content_hash TEXT NOT NULL,
+            size INTEGER NOT NULL,
+            modified_ns INTEGER NOT NULL,
+            record TEXT NOT NULL,
+            text BLOB NOT NULL,
+            bytes INTEGER NOT NULL,
+            last_used INTEGER NOT NULL,
+            PRIMARY KEY(path, ocr));
+        CREATE INDEX documents_by_use ON documents(last_used);
+        )sql",
+        // The rest of the stamp, and when the content was last looked at; rows of the first version
+        // are checked against their hash once, at their next use.
+        R"sql(
+        ALTER TABLE documents ADD COLUMN device INTEGER NOT NULL DEFAULT 0;
+        ALTER TABLE documents ADD COLUMN inode INTEGER NOT NULL DEFAULT 0;
+        ALTER TABLE documents ADD COLUMN changed_ns INTEGER NOT NULL DEFAULT 0;
+        ALTER TABLE documents ADD COLUMN looked_ns INTEGER NOT NULL DEFAULT 0;
+        )sql",
+    };
+    return steps;
+}
+
+std::optional<FileStamp> stamp_file(const std::string& path)
 {
     struct stat status{};
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
+    return FileStamp{static_cast<std::int64_t>(status.st_dev), static_cast<std::int64_t>(status.st_ino),
+                     static_cast<std::int64_t>(status.st_size), ns_of(status.st_mtim), ns_of(status.st_ctim)};
+}
+
+std::optional<std::string> hash_file(const std::string& path)
+{
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
@@ -122,26 +146,32 @@ std::optional<FileIdentity> identify_file(const std::string& path)
     if (!hash.addData(&file)) {
         return std::nullopt;
     }
-    return FileIdentity{hash.result().toHex().toStdString(), static_cast<std::int64_t>(status.st_size),
-                        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+    return hash.result().toHex().toStdString();
 }
 
 DocumentCache::DocumentCache(const std::filesystem::path& file, std::int64_t limit_bytes)
     : database_(file), limit_bytes_(limit_bytes)
 {
-    database_.migrate(cache_schema());
+    database_.migrate(document_cache_schema());
 }
 
-std::optional<DocumentStats> DocumentCache::find(const std::string& path, bool ocr, const FileIdentity& identity)
+std::optional<DocumentStats> DocumentCache::find(const std::string& path, bool ocr, const FileStamp& stamp)
 {
     Statement select = database_.prepare(
-        "SELECT record, text FROM documents WHERE path = ? AND ocr = ? AND format = ? AND content_hash = ? "
-        "AND size = ? AND modified_ns = ?");
+        "SELECT record, text, content_hash, device, inode, modified_ns, changed_ns, looked_ns FROM documents "
+        "WHERE path = ? AND ocr = ? AND format = ? AND size = ?");
     const std::string key = key_of(path);
-    select.bind(1, key).bind(2, std::int64_t{ocr}).bind(3, record_format).bind(4, identity.content_hash);
-    select.bind(5, identity.size).bind(6, identity.modified_ns);
+    select.bind(1, key).bind(2, std::int64_t{ocr}).bind(3, record_format).bind(4, stamp.size);
     if (!select.step()) {
         return std::nullopt;
+    }
+    const FileStamp stored{select.integer(3), select.integer(4), stamp.size, select.integer(5), select.integer(6)};
+    std::int64_t looked = select.integer(7);
+    if (stored != stamp || stored.changed_ns + clock_step_ns >= looked) {
+        looked = now_ns();
+        if (hash_file(path) != select.text(2) || stamp_file(path) != stamp) {
+            return std::nullopt;
+        }
     }
     DocumentStats record;
     try {
@@ -151,22 +181,28 @@ std::optional<DocumentStats> DocumentCache::find(const std::string& path, bool o
     }
     record.text = select.text(1);
     record.filepath = path;
-    Statement touch = database_.prepare("UPDATE documents SET last_used = ? WHERE path = ? AND ocr = ?");
-    touch.bind(1, now_ns()).bind(2, key).bind(3, std::int64_t{ocr}).run();
+    Statement touch = database_.prepare(
+        "UPDATE documents SET last_used = ?, device = ?, inode = ?, modified_ns = ?, changed_ns = ?, looked_ns = ? "
+        "WHERE path = ? AND ocr = ?");
+    touch.bind(1, now_ns()).bind(2, stamp.device).bind(3, stamp.inode).bind(4, stamp.modified_ns);
+    touch.bind(5, stamp.changed_ns).bind(6, looked).bind(7, key).bind(8, std::int64_t{ocr}).run();
     return record;
 }
 
-void DocumentCache::store(const DocumentStats& record, bool ocr, const FileIdentity& identity)
+void DocumentCache::store(const DocumentStats& record, bool ocr, const FileStamp& stamp,
+                          const std::string& content_hash, std::int64_t looked_ns)
 {
     const std::string fields = record_to_json(record);
     database_.in_transaction([&] {
         Statement insert = database_.prepare(
             "INSERT OR REPLACE INTO documents(path, ocr, format, content_hash, size, modified_ns, record, text, "
-            "bytes, last_used) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            "bytes, last_used, device, inode, changed_ns, looked_ns) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         insert.bind(1, key_of(record.filepath)).bind(2, std::int64_t{ocr}).bind(3, record_format);
-        insert.bind(4, identity.content_hash).bind(5, identity.size).bind(6, identity.modified_ns);
+        insert.bind(4, content_hash).bind(5, stamp.size).bind(6, stamp.modified_ns);
         insert.bind(7, fields).bind_blob(8, record.text);
         insert.bind(9, static_cast<std::int64_t>(fields.size() + record.text.size())).bind(10, now_ns());
+        insert.bind(11, stamp.device).bind(12, stamp.inode).bind(13, stamp.changed_ns).bind(14, looked_ns);
         insert.run();
         keep_within_limit();
     });
@@ -217,25 +253,33 @@ std::vector<std::vector<DocumentStats>> read_records(const CacheUse& use,
         return records;
     }
 
-    // Per path: the cached record, or the identity to store the new reading under.
+    // Per path: the cached record, or what to store the new reading under.
     struct Slot {
         std::optional<DocumentStats> cached;
-        std::optional<FileIdentity> identity;
+        std::optional<FileStamp> stamp;
+        std::optional<std::string> content_hash;
+        std::int64_t looked_ns = 0;
     };
     std::vector<std::vector<Slot>> per_path(sets.size());
     std::vector<std::vector<std::string>> to_read(sets.size());
     for (std::size_t set = 0; set < sets.size(); ++set) {
         for (const std::string& path : sets[set]) {
             Slot slot;
-            slot.identity = identify_file(path);
-            if (slot.identity) {
+            slot.looked_ns = now_ns();
+            slot.stamp = stamp_file(path);
+            if (slot.stamp) {
                 try {
-                    slot.cached = cache->find(path, options.ocr, *slot.identity);
+                    slot.cached = cache->find(path, options.ocr, *slot.stamp);
                 } catch (const StorageError&) {
                     slot.cached.reset();
                 }
             }
             if (!slot.cached) {
+                // Hashed before the reading: a file that changes while it is read is stored with the
+                // hash of an older content than its text, and the next look tells them apart.
+                if (slot.stamp) {
+                    slot.content_hash = hash_file(path);
+                }
                 to_read[set].push_back(path);
             }
             per_path[set].push_back(std::move(slot));
@@ -259,9 +303,9 @@ std::vector<std::vector<DocumentStats>> read_records(const CacheUse& use,
             }
             // A reading with scanned pages left unread (no recogniser) is not kept, so that the
             // document is read again once the recogniser can run.
-            if (slot.identity && next_fresh->ocr_unread_pages == 0) {
+            if (slot.content_hash && next_fresh->ocr_unread_pages == 0 && stamp_file(sets[set][index]) == slot.stamp) {
                 try {
-                    cache->store(*next_fresh, options.ocr, *slot.identity);
+                    cache->store(*next_fresh, options.ocr, *slot.stamp, *slot.content_hash, slot.looked_ns);
                 } catch (const StorageError&) {
                     // A full disk or another window's long write: the reading stands, uncached.
                 }

@@ -12,17 +12,23 @@
 
 namespace workspace_store {
 
-// What tells one version of a file from another.
-struct FileIdentity {
-    std::string content_hash;  // SHA-256, hexadecimal
+// What the file system tells of a file without reading it. Every change of the content sets the
+// change time to the present, and no call can set it back, so an unchanged stamp means unchanged
+// content once the stamp is older than the last look at the content (see DocumentCache).
+struct FileStamp {
+    std::int64_t device = 0;
+    std::int64_t inode = 0;
     std::int64_t size = 0;
-    std::int64_t modified_ns = 0;  // modification time, nanoseconds since the epoch
+    std::int64_t modified_ns = 0;  // nanoseconds since the epoch
+    std::int64_t changed_ns = 0;
 
-    bool operator==(const FileIdentity&) const = default;
+    bool operator==(const FileStamp&) const = default;
 };
 
-// The identity of the file as it is now, or nothing when it cannot be read.
-std::optional<FileIdentity> identify_file(const std::string& path);
+// The stamp of the regular file, or nothing when there is none.
+std::optional<FileStamp> stamp_file(const std::string& path);
+// The SHA-256 of the file's content, hexadecimal, or nothing when it cannot be read.
+std::optional<std::string> hash_file(const std::string& path);
 
 // The text and record of each document read, by its absolute path and whether scanned pages were
 // read, valid while the file keeps its identity. Past the size limit the documents used longest
@@ -34,10 +40,15 @@ public:
     // Opens or creates the file. Throws StorageError.
     explicit DocumentCache(const std::filesystem::path& file, std::int64_t limit_bytes = default_limit_bytes);
 
-    // The record stored for this identity, with the path spelt as given; nothing otherwise.
-    std::optional<document_processor::DocumentStats> find(const std::string& path, bool ocr,
-                                                          const FileIdentity& identity);
-    void store(const document_processor::DocumentStats& record, bool ocr, const FileIdentity& identity);
+    // The record stored for the file as it is now (stamp taken just before), with the path spelt as
+    // given; nothing otherwise. A stamp equal to the stored one, and older than the stored look at
+    // the content by more than the file system's clock step, is trusted; a file of the stored size
+    // whose stamp tells nothing is hashed, and kept when its content is the stored one.
+    std::optional<document_processor::DocumentStats> find(const std::string& path, bool ocr, const FileStamp& stamp);
+    // `content_hash` was taken at `looked_ns` or later, and the file kept `stamp` from before then
+    // until after the reading of `record`.
+    void store(const document_processor::DocumentStats& record, bool ocr, const FileStamp& stamp,
+               const std::string& content_hash, std::int64_t looked_ns);
     void clear();
     // The bytes of text and records held.
     std::int64_t held_bytes();
@@ -67,6 +78,9 @@ std::vector<std::pair<std::string, std::vector<document_processor::DocumentStats
 std::vector<document_processor::DocumentStats> read_documents(const CacheUse& cache,
                                                               const std::vector<std::string>& paths,
                                                               const document_processor::ExtractionOptions& options);
+
+// The steps from an empty cache file to each version of its schema, in order.
+const std::vector<std::string>& document_cache_schema();
 
 // Empties the cache file, creating it when missing.
 void clear_document_cache(const std::filesystem::path& file);

@@ -21,6 +21,9 @@ struct SavedAnswer {
     std::string model;
     std::int64_t made_at = 0;  // seconds since the epoch
     std::vector<DocumentMark> documents;
+    // The line that stood above the answer when it came (the pages it was based on, the parts it was
+    // made in), as it was shown; empty when there was none.
+    std::string note;
 
     bool operator==(const SavedAnswer&) const = default;
 };

@@ -14,8 +14,8 @@ void insert_answer(Database& database, std::int64_t workspace, const std::string
                    const std::string& question, const SavedAnswer& answer)
 {
     Statement insert = database.prepare(
-        "INSERT INTO answers(workspace_id, pane, chat_position, question, text, model, made_at) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?)");
+        "INSERT INTO answers(workspace_id, pane, chat_position, question, text, model, made_at, note) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     insert.bind(1, workspace);
     if (pane != nullptr) {
         insert.bind(2, *pane).bind_null(3);
@@ -23,6 +23,7 @@ void insert_answer(Database& database, std::int64_t workspace, const std::string
         insert.bind_null(2).bind(3, chat_position);
     }
     insert.bind(4, question).bind(5, answer.text).bind(6, answer.model).bind(7, answer.made_at);
+    insert.bind(8, answer.note);
     insert.run();
     const std::int64_t answer_id = database.last_insert_id();
     Statement mark = database.prepare(
@@ -83,6 +84,9 @@ const std::vector<std::string>& workspace_schema()
             PRIMARY KEY(answer_id, position));
         CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL);
         )sql",
+        R"sql(
+        ALTER TABLE answers ADD COLUMN note TEXT NOT NULL DEFAULT '';
+        )sql",
     };
     return steps;
 }
@@ -137,12 +141,12 @@ std::optional<Workspace> WorkspaceStore::load(std::int64_t id)
         }
 
         Statement answers = database_.prepare(
-            "SELECT id, pane, question, text, model, made_at FROM answers WHERE workspace_id = ? "
+            "SELECT id, pane, question, text, model, made_at, note FROM answers WHERE workspace_id = ? "
             "ORDER BY pane IS NOT NULL, chat_position, id");
         answers.bind(1, id);
         while (answers.step()) {
             SavedAnswer answer{answers.text(3), answers.text(4), answers.integer(5),
-                               marks_of(database_, answers.integer(0))};
+                               marks_of(database_, answers.integer(0)), answers.text(6)};
             if (answers.is_null(1)) {
                 workspace.chat.push_back({answers.text(2), std::move(answer)});
             } else {

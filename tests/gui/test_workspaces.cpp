@@ -15,6 +15,7 @@
 #include "app/widgets/text_pane.h"
 #include "app/workspace/workspaces_dialog.h"
 #include "document_files.h"
+#include "scanned_documents.h"
 #include "support/fake_gemini_server.h"
 #include "window_harness.h"
 #include "workspace_store/document_cache.h"
@@ -215,6 +216,157 @@ private slots:
         remove->click();
         QCOMPARE(row_texts(window().files_scroll_frame).size(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(saved_workspace()->guideline_files == std::vector<std::string>{a}, 3000);
+    }
+
+    void a_document_that_fails_to_read_stays_in_the_saved_workspace()
+    {
+        const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
+        const std::string b = write_pdf(dir, "b.pdf", "Linea guida B");
+        const std::string o = write_docx(dir, "o.docx", "Altro documento");
+        server->enqueue(text_answer(R"({"topic_title": "Scompenso cardiaco", "lg_details": "Dettagli LG"})"));
+        server->enqueue(text_answer(R"({"other_details": "Dettagli altri"})"));
+        load({a, b}, {o});
+        QTRY_COMPARE(window().other_summaries_text, QStringLiteral("Dettagli altri"));
+        QTRY_COMPARE(window().topic_title_label->text(), QStringLiteral("Scompenso cardiaco"));
+        run_trials("Risultato tenuto");
+        QTRY_VERIFY_WITH_TIMEOUT(saved_workspace() && saved_workspace()->panes.count("trials") == 1, 3000);
+
+        // Between two sessions one document of each list turns into something that cannot be read.
+        fixtures::write_file(b, "non un pdf");
+        fixtures::write_file(o, "non un documento Word");
+        harness->desktop.messages.clear();
+        restart();
+        QTRY_COMPARE(harness->desktop.messages.size(), std::size_t{2});
+        QTRY_VERIFY(window().trials_textbox->holds_answer());
+        QCOMPARE(window().loaded_files, (std::vector<std::string>{a}));
+        QCOMPARE(window().doc_stats.size(), std::size_t{1});
+        QVERIFY(window().other_files.empty());
+        for (const auto& [message, name] : {std::pair{harness->desktop.messages.at(0), QStringLiteral("b.pdf")},
+                                            std::pair{harness->desktop.messages.at(1), QStringLiteral("o.docx")}}) {
+            QCOMPARE(message.kind, QStringLiteral("error"));
+            QVERIFY2(message.text.contains(name), qPrintable(message.text));
+        }
+        QCOMPARE(row_texts(window().files_scroll_frame).last(), QStringLiteral("Documento non letto: b.pdf"));
+        QCOMPARE(row_texts(window().other_scroll_frame), QStringList{QStringLiteral("Documento non letto: o.docx")});
+        QCOMPARE(window().other_scroll_frame->rows().front()->findChild<QPushButton*>()->accessibleName(),
+                 QStringLiteral("Togli dall'elenco il documento non letto o.docx"));
+        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Scompenso cardiaco"));
+        QVERIFY(window().trials_textbox->text().startsWith(
+            QStringLiteral("I documenti sono cambiati dopo questo risultato.\nRisultato del ")));
+
+        // Whatever is written now, by the delay or at the close, keeps both lists and the answer whole.
+        const auto keeps_everything = [&] {
+            const std::optional<workspace_store::Workspace> saved = saved_workspace();
+            QVERIFY(saved.has_value());
+            QCOMPARE(saved->guideline_files, (std::vector<std::string>{a, b}));
+            QCOMPARE(saved->other_files, (std::vector<std::string>{o}));
+            QCOMPARE(saved->panes.at("trials").text, std::string("Risultato tenuto"));
+            QCOMPARE(saved->topic_title, std::string("Scompenso cardiaco"));
+            QCOMPARE(saved->other_overview, std::string("Dettagli altri"));
+        };
+        QTest::qWait(1000);
+        keeps_everything();
+        window().save_workspace_now();
+        keeps_everything();
+        restart();
+        keeps_everything();
+
+        // Readable again, both are read again with the rest.
+        write_pdf(dir, "b.pdf", "Linea guida B");
+        write_docx(dir, "o.docx", "Altro documento");
+        restart();
+        QTRY_COMPARE(window().doc_stats.size(), std::size_t{2});
+        QCOMPARE(window().other_stats.size(), std::size_t{1});
+        QCOMPARE(row_texts(window().files_scroll_frame).size(), 2);
+        QVERIFY(!row_texts(window().other_scroll_frame).front().startsWith(QStringLiteral("Documento")));
+    }
+
+    void a_reopening_stopped_keeps_the_saved_lists()
+    {
+        const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
+        const std::string scan = dir + "/scansione.pdf";
+        fixtures::write_file(scan, fixtures::mixed_pdf("SSSS"));
+        harness->window.reset();
+        workspace_store::Workspace saved = *saved_workspace();
+        saved.guideline_files = {a, scan};
+        saved.topic_title = "Scompenso cardiaco";
+        saved.guidelines_overview = "Dettagli LG";
+        workspace_store::WorkspaceStore(workspace_store::workspace_database_file()).save(saved);
+
+        // Stopped while the scanned pages are still being read.
+        harness->window = std::make_unique<VeltarisApp>(harness->desktop, harness->store);
+        QVERIFY(!window().stop_btn->isHidden());
+        QTest::mouseClick(window().stop_btn, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 30000);
+        QVERIFY(window().loaded_files.empty());
+        QCOMPARE(row_texts(window().files_scroll_frame),
+                 (QStringList{QStringLiteral("Documento non letto: a.pdf"),
+                              QStringLiteral("Documento non letto: scansione.pdf")}));
+        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Scompenso cardiaco"));
+        window().save_workspace_now();
+        QCOMPARE(saved_workspace()->guideline_files, (std::vector<std::string>{a, scan}));
+        QCOMPARE(saved_workspace()->topic_title, std::string("Scompenso cardiaco"));
+
+        // Added again, a document read is no longer listed as unread, nor saved twice.
+        window().api_key_entry->clear();
+        harness->desktop.files_to_open.push_back({QString::fromStdString(a)});
+        window().upload_btn->click();
+        QTRY_COMPARE(window().doc_stats.size(), std::size_t{1});
+        QTRY_VERIFY(!window().controls_locked());
+        QCOMPARE(row_texts(window().files_scroll_frame).size(), 2);
+        QCOMPARE(row_texts(window().files_scroll_frame).last(), QStringLiteral("Documento non letto: scansione.pdf"));
+        window().save_workspace_now();
+        QCOMPARE(saved_workspace()->guideline_files, (std::vector<std::string>{a, scan}));
+    }
+
+    void the_line_above_an_answer_comes_back_with_it()
+    {
+        // 40 pages of about 1,100 characters: over a budget of 12,000 tokens a question is answered
+        // from chosen pages and an analysis goes in two parts.
+        harness.reset();
+        harness = std::make_unique<WindowHarness>(std::string(R"({"request_token_budget": 12000})"),
+                                                  std::string("AIzaTest"));
+        QTRY_VERIFY(!window().controls_locked());
+        dir = harness->directory.path().string();
+        std::vector<std::string> pages;
+        for (int page = 1; page <= 40; ++page) {
+            std::string content = "BT /F1 10 Tf 50 800 Td 12 TL ";
+            for (int line = 0; line < 20; ++line) {
+                content += std::string("(") + (page == 17 && line == 0 ? "warfarin 5 mg al di" : "testo senza farmaci")
+                           + " a pagina " + std::to_string(page) + ", riga " + std::to_string(line)
+                           + " della linea guida.) Tj T* ";
+            }
+            pages.push_back(content + "ET");
+        }
+        const std::string a = dir + "/a.pdf";
+        fixtures::write_file(a, fixtures::pdf(pages));
+        server->set_default_response(text_answer("Risposta [a.pdf, Pagina 17]"));
+        load({a}, {});
+        QTRY_VERIFY(!window().controls_locked());
+        window().question_entry->setText(QStringLiteral("Quale dose di warfarin?"));
+        window().send_btn->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
+        window().gen_trials_btn->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
+
+        const QString trials = window().trials_textbox->text();
+        QVERIFY2(trials.startsWith(QStringLiteral("Analisi svolta in 2 parti (40 pagine in tutto) e poi unita.\n")),
+                 qPrintable(trials));
+        const QString chat = window().chat_history->text();
+        QVERIFY2(chat.contains(QStringLiteral("\nRisposta basata su ")), qPrintable(chat));
+        const QString asked = chat.left(chat.indexOf(QStringLiteral("[IA]: ")) + 6);
+        QTRY_VERIFY_WITH_TIMEOUT(saved_workspace() && saved_workspace()->chat.size() == 1
+                                     && saved_workspace()->panes.count("trials") == 1,
+                                 3000);
+        const workspace_store::SavedAnswer kept = saved_workspace()->panes.at("trials");
+
+        restart();
+        QTRY_COMPARE(window().doc_stats.size(), std::size_t{1});
+        const QString made = QDateTime::fromSecsSinceEpoch(kept.made_at).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+        QCOMPARE(window().trials_textbox->text(),
+                 QStringLiteral("Risultato del %1 · %2\n\n").arg(made, QString::fromStdString(kept.model)) + trials);
+        QVERIFY2(window().chat_history->text().contains(asked + QStringLiteral("Risultato del ")),
+                 qPrintable(window().chat_history->text()));
     }
 
     void workspaces_are_made_renamed_opened_and_deleted_from_the_menu()

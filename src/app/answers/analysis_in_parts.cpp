@@ -159,7 +159,9 @@ void VeltarisApp::run_next_part(const std::shared_ptr<PartedRun>& run)
                 return;
             }
             parted_runs_.erase(run->pane);
-            show_answer(run->pane, text(texts::parts_done_line).arg(run->parts.size()).arg(run->pages) + result);
+            const QString done_line = text(texts::parts_done_line).arg(run->parts.size()).arg(run->pages);
+            show_answer(run->pane, done_line + result);
+            remember_answer(run->pane, outcome, done_line);
             enable_all_controls();
             set_status(text(run->done_status));
         });
@@ -179,6 +181,7 @@ void VeltarisApp::end_parted_run(const std::shared_ptr<PartedRun>& run, const QS
                                   .arg(run->parts.size())
                                   .arg(std::min(run->answers.size() + 1, run->parts.size()))
                                   + shown.join(QStringLiteral("\n\n")));
+    forget_pane_answer(run->pane);
     enable_all_controls();
     set_status(text(texts::status_request_stopped));
 }

@@ -231,7 +231,7 @@ void VeltarisApp::start_analysis(AnalysisRun run, const QString& pages_line, std
             learn_per_minute_limit(outcome, model, retry);
             show_answer(pane, pages_line.isEmpty() || ai_engine::is_failure_text(outcome.text) ? result
                                                                                                 : pages_line + result);
-            remember_answer(pane, outcome);
+            remember_answer(pane, outcome, pages_line);
             enable_all_controls();
             set_status(text(outcome.stopped ? texts::status_request_stopped : done_status));
         });

@@ -102,7 +102,8 @@ void VeltarisApp::send_question()
             chat_log_.update_pending_answer(waiting_line, line.left(at), so_far, line.mid(at + 2));
             show_text_so_far(chat_history, chat_log_.pieces());
         },
-        [this, waiting_line, question, model = access->model](const ai_engine::TextOutcome& outcome) {
+        [this, waiting_line, question, model = access->model,
+         pages_line = sent->pages_line](const ai_engine::TextOutcome& outcome) {
             const QString answer = QString::fromStdString(outcome.text);
             handle_api_response_check(answer);
             learn_per_minute_limit(outcome, model, [this, question] {
@@ -115,7 +116,7 @@ void VeltarisApp::send_question()
                 const QString block = text(texts::answer_block);
                 const qsizetype at = block.indexOf(QStringLiteral("%1"));
                 chat_log_.settle_answer(waiting_line, block.left(at), answer, block.mid(at + 2));
-                remember_chat_answer(question, outcome);
+                remember_chat_answer(question, outcome, pages_line);
             }
             show_chat();
             enable_all_controls();

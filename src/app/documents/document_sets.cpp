@@ -25,6 +25,8 @@
 struct VeltarisApp::ProcessingOutcome {
     DocumentState::Processing processing;  // what was extracted, and what had changed
     std::optional<QString> error;          // the failure's message
+    // The document that failed, when the failure is one document's: its list (0 guidelines) and path.
+    std::optional<std::pair<std::size_t, std::string>> failed_document;
     DocumentState::Extraction extraction;
     citations::Sources sources;  // of the extraction's documents
     std::shared_ptr<const passages::PageIndex> lg_pages;
@@ -248,6 +250,9 @@ void VeltarisApp::process_loaded_documents()
                     std::make_shared<const passages::PageIndex>(passages::split_documents(extraction.other_stats));
             } catch (const document_processor::ExtractionStopped&) {
                 outcome.stopped = true;
+            } catch (const document_processor::DocumentSetError& failure) {
+                outcome.error = QString::fromUtf8(failure.what());
+                outcome.failed_document = {failure.set_index, failure.path};
             } catch (const std::exception& failure) {
                 outcome.error = QString::fromUtf8(failure.what());
             }
@@ -276,9 +281,12 @@ void VeltarisApp::on_processing_finished(ProcessingOutcome outcome)
     const DocumentState::Processing& processing = outcome.processing;
     end_loading_progress();
     if (outcome.stopped) {
-        // As for a failure, without the box and with the banner it had: nothing was read.
+        // As for a failure, without the box and with the banner it had: nothing was read. A workspace
+        // being opened keeps its lists instead.
         if (documents_.fail_processing(processing)) {
-            update_topic_banner(outcome.before.title, outcome.before.lg_overview, outcome.before.other_overview);
+            if (!keep_unread_documents(processing, std::nullopt)) {
+                update_topic_banner(outcome.before.title, outcome.before.lg_overview, outcome.before.other_overview);
+            }
             set_status(QString::fromUtf8(texts::status_loading_stopped));
         }
         enable_all_controls();
@@ -287,6 +295,17 @@ void VeltarisApp::on_processing_finished(ProcessingOutcome outcome)
     if (outcome.error) {
         if (!documents_.fail_processing(processing)) {
             enable_all_controls();
+            return;
+        }
+        if (keep_unread_documents(processing, outcome.failed_document)) {
+            enable_all_controls();
+            // The other documents of the workspace are still read; the failing one stays listed.
+            if (outcome.failed_document && !documents_.empty()) {
+                process_loaded_documents();
+            } else {
+                set_status(QString::fromUtf8(texts::status_loading_failed));
+            }
+            desktop_.show_error(this, QString::fromUtf8(texts::read_error_title), *outcome.error);
             return;
         }
         // Neither set has a usable overview now, whichever of them failed.
@@ -304,6 +323,7 @@ void VeltarisApp::on_processing_finished(ProcessingOutcome outcome)
         enable_all_controls();
         return;
     }
+    forget_read_documents();
     use_citation_sources(std::move(outcome.sources));
     lg_pages_ = {std::move(outcome.lg_pages), corpus_text.size()};
     other_pages_ = {std::move(outcome.other_pages), other_corpus_text.size()};
@@ -404,7 +424,7 @@ void VeltarisApp::rebuild_document_list(DocumentSet set)
             guidelines ? remove_file(filepath) : remove_other_file(filepath);
         });
     }
-    add_missing_document_rows(set);
+    add_unread_document_rows(set);
     list->setUpdatesEnabled(true);
 }
 

@@ -417,12 +417,23 @@ private:
     // Shows the kept answers once the documents they are checked against are read.
     void settle_opening();
     QString kept_answer_heading(const workspace_store::SavedAnswer& answer) const;
-    void add_missing_document_rows(DocumentSet set);
+    void add_unread_document_rows(DocumentSet set);
+    // After a processing that opens a workspace failed or was stopped: the documents it did not read
+    // stay listed as unread, and the documents still to read are set for the next processing. False
+    // when no workspace is being opened.
+    bool keep_unread_documents(const DocumentState::Processing& processing,
+                               const std::optional<std::pair<std::size_t, std::string>>& failed_document);
+    // Unread documents that a processing has now read are unread no more.
+    void forget_read_documents();
     bool workspace_switch_allowed();
     void update_window_title();
     void note_workspace_change();
-    void remember_answer(TextPane* pane, const ai_engine::TextOutcome& outcome);
-    void remember_chat_answer(const QString& question, const ai_engine::TextOutcome& outcome);
+    // `note` is the line shown above the answer (the pages it is based on, the parts it was made in).
+    void remember_answer(TextPane* pane, const ai_engine::TextOutcome& outcome, const QString& note = {});
+    void remember_chat_answer(const QString& question, const ai_engine::TextOutcome& outcome,
+                              const QString& note = {});
+    // The pane shows no whole answer any more: none is kept for it.
+    void forget_pane_answer(TextPane* pane);
     void forget_chat_answers();
     void forget_pane_answers();
     std::string pane_key(const TextPane* pane) const;

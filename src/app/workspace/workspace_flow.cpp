@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <QCryptographicHash>
@@ -47,6 +50,34 @@ std::vector<workspace_store::DocumentMark> marks_of(const std::vector<document_p
 }
 
 std::int64_t now_seconds() { return QDateTime::currentSecsSinceEpoch(); }
+
+std::optional<DocumentState::GuidelineTopic> guideline_topic_of(const workspace_store::Workspace& workspace)
+{
+    if (workspace.topic_title.empty()) {
+        return std::nullopt;
+    }
+    return DocumentState::GuidelineTopic{workspace.topic_title, workspace.guidelines_overview};
+}
+
+std::optional<DocumentState::OtherTopic> other_topic_of(const workspace_store::Workspace& workspace)
+{
+    if (workspace.other_overview.empty()) {
+        return std::nullopt;
+    }
+    return DocumentState::OtherTopic{workspace.other_overview};
+}
+
+// The paths of `listed` and then those of `unread` not among them.
+std::vector<std::string> saved_list(const std::vector<std::string>& listed, const std::vector<std::string>& unread)
+{
+    std::vector<std::string> paths = listed;
+    for (const std::string& path : unread) {
+        if (std::find(listed.begin(), listed.end(), path) == listed.end()) {
+            paths.push_back(path);
+        }
+    }
+    return paths;
+}
 
 }  // namespace
 
@@ -168,29 +199,21 @@ void VeltarisApp::show_workspace(workspace_store::Workspace workspace)
     }
     workspace_->panes.clear();
     workspace_->chat.clear();
-    workspace_->missing_guidelines.clear();
-    workspace_->missing_other.clear();
+    workspace_->unread_guidelines.clear();
+    workspace_->unread_other.clear();
 
     std::vector<std::string> guidelines;
     std::vector<std::string> others;
     for (const auto& [saved, present, missing] :
-         {std::tuple{&workspace.guideline_files, &guidelines, &workspace_->missing_guidelines},
-          std::tuple{&workspace.other_files, &others, &workspace_->missing_other}}) {
+         {std::tuple{&workspace.guideline_files, &guidelines, &workspace_->unread_guidelines},
+          std::tuple{&workspace.other_files, &others, &workspace_->unread_other}}) {
         for (const std::string& path : *saved) {
             (QFileInfo::exists(qstring(path)) ? present : missing)->push_back(path);
         }
     }
-    std::optional<DocumentState::GuidelineTopic> lg_topic;
-    if (!workspace.topic_title.empty()) {
-        lg_topic = DocumentState::GuidelineTopic{workspace.topic_title, workspace.guidelines_overview};
-    }
-    std::optional<DocumentState::OtherTopic> other_topic;
-    if (!workspace.other_overview.empty()) {
-        other_topic = DocumentState::OtherTopic{workspace.other_overview};
-    }
     const bool had_documents = !documents_.empty() || !doc_stats.empty() || !other_stats.empty();
     documents_.reset();
-    documents_.restore(guidelines, others, lg_topic, other_topic);
+    documents_.restore(guidelines, others, guideline_topic_of(workspace), other_topic_of(workspace));
     files_scroll_frame->clear_rows();
     other_scroll_frame->clear_rows();
     workspace_->opening = std::move(workspace);
@@ -204,9 +227,63 @@ void VeltarisApp::show_workspace(workspace_store::Workspace workspace)
     }
 }
 
-void VeltarisApp::settle_opening()
+bool VeltarisApp::keep_unread_documents(const DocumentState::Processing& processing,
+                                        const std::optional<std::pair<std::size_t, std::string>>& failed_document)
 {
     if (!workspace_ || !workspace_->opening) {
+        return false;
+    }
+    std::vector<std::string> guidelines = processing.lg_files;
+    std::vector<std::string> others = processing.other_files;
+    std::vector<std::string>* failed_list = nullptr;
+    if (failed_document) {
+        failed_list = failed_document->first == 0 ? &guidelines : &others;
+        if (std::find(failed_list->begin(), failed_list->end(), failed_document->second) == failed_list->end()) {
+            failed_list = nullptr;
+        }
+    }
+    if (failed_list != nullptr) {
+        std::erase(*failed_list, failed_document->second);
+        (failed_list == &guidelines ? workspace_->unread_guidelines : workspace_->unread_other)
+            .push_back(failed_document->second);
+    } else {
+        // Without a document to blame, reading the same lists again would fail again.
+        workspace_->unread_guidelines.insert(workspace_->unread_guidelines.end(), guidelines.begin(), guidelines.end());
+        workspace_->unread_other.insert(workspace_->unread_other.end(), others.begin(), others.end());
+        guidelines.clear();
+        others.clear();
+    }
+    const workspace_store::Workspace& saved = *workspace_->opening;
+    if (guidelines.empty() && others.empty()) {
+        // Nothing is left to read: the window shows no documents, and the banner what was saved.
+        reset_documents();
+        if (const auto topic = guideline_topic_of(saved)) {
+            update_topic_banner(qstring(topic->title), qstring(topic->details), qstring(saved.other_overview));
+        }
+        return true;
+    }
+    // The saved overviews still describe the lists, which keep the unread documents.
+    documents_.restore(guidelines, others, guideline_topic_of(saved), other_topic_of(saved));
+    return true;
+}
+
+void VeltarisApp::forget_read_documents()
+{
+    if (!workspace_) {
+        return;
+    }
+    for (const auto& [listed, unread] : {std::pair{&loaded_files, &workspace_->unread_guidelines},
+                                         std::pair{&other_files, &workspace_->unread_other}}) {
+        std::erase_if(*unread, [listed](const std::string& path) {
+            return std::find(listed->begin(), listed->end(), path) != listed->end();
+        });
+    }
+}
+
+void VeltarisApp::settle_opening()
+{
+    // A processing started again for the documents left to read settles it when it ends.
+    if (!workspace_ || !workspace_->opening || documents_.processing()) {
         return;
     }
     quiet_processing_ = false;
@@ -220,8 +297,8 @@ void VeltarisApp::settle_opening()
         if (saved == workspace.panes.end()) {
             continue;
         }
-        analysis.pane->set_pieces(
-            {TextPiece{kept_answer_heading(saved->second), false}, TextPiece{qstring(saved->second.text), true}});
+        analysis.pane->set_pieces({TextPiece{kept_answer_heading(saved->second) + qstring(saved->second.note), false},
+                                   TextPiece{qstring(saved->second.text), true}});
         reset_search_bar(analysis.pane);
         analysis.export_button->setEnabled(true);
         workspace_->panes.insert(*saved);
@@ -230,6 +307,9 @@ void VeltarisApp::settle_opening()
     const qsizetype at = block.indexOf(QStringLiteral("%1"));
     for (const workspace_store::ChatTurn& turn : workspace.chat) {
         chat_log_.append(text(texts::question_line).arg(qstring(turn.question)));
+        if (!turn.answer.note.empty()) {
+            chat_log_.append(qstring(turn.answer.note));
+        }
         const ChatLog::PendingId id = chat_log_.append_pending(QString());
         chat_log_.settle_answer(id, block.left(at) + kept_answer_heading(turn.answer), qstring(turn.answer.text),
                                 block.mid(at + 2));
@@ -264,20 +344,24 @@ QString VeltarisApp::kept_answer_heading(const workspace_store::SavedAnswer& ans
     return heading + text(workspace_texts::answer_heading).arg(made, qstring(answer.model));
 }
 
-void VeltarisApp::add_missing_document_rows(DocumentSet set)
+void VeltarisApp::add_unread_document_rows(DocumentSet set)
 {
     if (!workspace_) {
         return;
     }
     const bool guidelines = set == DocumentSet::guidelines;
     ScrollableFrame* list = guidelines ? files_scroll_frame : other_scroll_frame;
-    for (const std::string& path : guidelines ? workspace_->missing_guidelines : workspace_->missing_other) {
-        const QString name = QFileInfo(qstring(path)).fileName();
+    for (const std::string& path : guidelines ? workspace_->unread_guidelines : workspace_->unread_other) {
+        const QFileInfo file(qstring(path));
+        const QString name = file.fileName();
+        const bool present = file.exists();
         QFrame* row = list->add_row();
         auto* layout = new QGridLayout(row);
         layout->setContentsMargins(0, 3, 0, 3);
         layout->setColumnStretch(0, 1);
-        auto* label = new QLabel(text(workspace_texts::missing_document).arg(name), row);
+        auto* label =
+            new QLabel(text(present ? workspace_texts::unread_document : workspace_texts::missing_document).arg(name),
+                       row);
         label->setWordWrap(true);
         label->setFont(theme::font(11));
         theme::set_text_color(label, QColor(0xF8, 0x71, 0x71));
@@ -285,14 +369,15 @@ void VeltarisApp::add_missing_document_rows(DocumentSet set)
         auto* remove_button = new QPushButton(QStringLiteral("✕"), row);
         remove_button->setFixedSize(24, 24);
         remove_button->setObjectName(QStringLiteral("remove_button"));
-        remove_button->setAccessibleName(text(workspace_texts::remove_missing_name).arg(name));
+        remove_button->setAccessibleName(
+            text(present ? workspace_texts::remove_unread_name : workspace_texts::remove_missing_name).arg(name));
         remove_button->setEnabled(!controls_locked());
         layout->addWidget(remove_button, 0, 1);
         connect(remove_button, &QPushButton::clicked, this, [this, path, set] {
             if (controls_locked()) {
                 return;
             }
-            std::erase(set == DocumentSet::guidelines ? workspace_->missing_guidelines : workspace_->missing_other,
+            std::erase(set == DocumentSet::guidelines ? workspace_->unread_guidelines : workspace_->unread_other,
                        path);
             rebuild_document_list(set);
             note_workspace_change();
@@ -320,12 +405,8 @@ void VeltarisApp::save_workspace_now()
     workspace.id = workspace_->id;
     workspace.name = workspace_->name;
     workspace.changed_at = now_seconds();
-    workspace.guideline_files = loaded_files;
-    workspace.guideline_files.insert(workspace.guideline_files.end(), workspace_->missing_guidelines.begin(),
-                                     workspace_->missing_guidelines.end());
-    workspace.other_files = other_files;
-    workspace.other_files.insert(workspace.other_files.end(), workspace_->missing_other.begin(),
-                                 workspace_->missing_other.end());
+    workspace.guideline_files = saved_list(loaded_files, workspace_->unread_guidelines);
+    workspace.other_files = saved_list(other_files, workspace_->unread_other);
     workspace.panes = workspace_->panes;
     workspace.chat = workspace_->chat;
     // A title still waiting for the service describes nothing worth keeping.
@@ -341,27 +422,38 @@ void VeltarisApp::save_workspace_now()
     }
 }
 
-void VeltarisApp::remember_answer(TextPane* pane, const ai_engine::TextOutcome& outcome)
+void VeltarisApp::remember_answer(TextPane* pane, const ai_engine::TextOutcome& outcome, const QString& note)
 {
     if (!workspace_) {
         return;
     }
     if (ai_engine::is_failure_text(outcome.text)) {
-        workspace_->panes.erase(pane_key(pane));
-    } else {
-        workspace_->panes[pane_key(pane)] = {outcome.text, model_menu->value().toStdString(), now_seconds(),
-                                             marks_of(pane == references_textbox ? other_stats : doc_stats)};
+        forget_pane_answer(pane);
+        return;
     }
+    workspace_->panes[pane_key(pane)] = {outcome.text, model_menu->value().toStdString(), now_seconds(),
+                                         marks_of(pane == references_textbox ? other_stats : doc_stats),
+                                         note.toStdString()};
     note_workspace_change();
 }
 
-void VeltarisApp::remember_chat_answer(const QString& question, const ai_engine::TextOutcome& outcome)
+void VeltarisApp::forget_pane_answer(TextPane* pane)
+{
+    if (workspace_) {
+        workspace_->panes.erase(pane_key(pane));
+        note_workspace_change();
+    }
+}
+
+void VeltarisApp::remember_chat_answer(const QString& question, const ai_engine::TextOutcome& outcome,
+                                       const QString& note)
 {
     if (!workspace_ || ai_engine::is_failure_text(outcome.text)) {
         return;
     }
     workspace_->chat.push_back({question.toStdString(),
-                                {outcome.text, model_menu->value().toStdString(), now_seconds(), marks_of(doc_stats)}});
+                                {outcome.text, model_menu->value().toStdString(), now_seconds(), marks_of(doc_stats),
+                                 note.toStdString()}});
     note_workspace_change();
 }
 

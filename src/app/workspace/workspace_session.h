@@ -23,9 +23,10 @@ struct WorkspaceSession {
     std::optional<workspace_store::WorkspaceLock> lock;
     std::map<std::string, workspace_store::SavedAnswer> panes;  // by pane key
     std::vector<workspace_store::ChatTurn> chat;
-    // Listed paths whose files were gone when the workspace was opened.
-    std::vector<std::string> missing_guidelines;
-    std::vector<std::string> missing_other;
+    // Listed paths that the opening of the workspace did not read: gone, failing to read, or left when
+    // the reading was stopped. They stay in the saved lists until taken off or read again.
+    std::vector<std::string> unread_guidelines;
+    std::vector<std::string> unread_other;
     // A workspace being opened, until its documents are read and its answers shown.
     std::optional<workspace_store::Workspace> opening;
     QTimer* save_timer = nullptr;

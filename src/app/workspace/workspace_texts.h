@@ -23,6 +23,10 @@ inline constexpr const char* documents_changed = "I documenti sono cambiati dopo
 inline constexpr const char* missing_document = "Documento non più disponibile: %1";
 // %1: the file's name.
 inline constexpr const char* remove_missing_name = "Togli dall'elenco il documento non più disponibile %1";
+// A listed document that is there but was not read when the workspace was opened. %1: the file's name.
+inline constexpr const char* unread_document = "Documento non letto: %1";
+// %1: the file's name.
+inline constexpr const char* remove_unread_name = "Togli dall'elenco il documento non letto %1";
 
 inline constexpr const char* damaged_title = "Archivio dei lavori";
 // %1: where the damaged file now is.

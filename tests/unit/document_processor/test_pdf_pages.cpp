@@ -116,7 +116,7 @@ TEST(PdfPages, SetsAreReadTogetherAndKeptApart)
     EXPECT_EQ(progress.pages_done, 35);
 }
 
-// The first failure in the order of the sets names its set; the other set's results are dropped.
+// The first failure in the order of the sets names its set and path; the other set's results are dropped.
 TEST(PdfPages, AFailureNamesItsSet)
 {
     fixtures::TempDir dir;
@@ -131,6 +131,7 @@ TEST(PdfPages, AFailureNamesItsSet)
             ADD_FAILURE() << "no error";
         } catch (const DocumentSetError& error) {
             EXPECT_EQ(error.set_index, failed_set);
+            EXPECT_EQ(error.path, dir.path("rotto.pdf"));
             EXPECT_EQ(std::string(error.what()).rfind("Errore nella lettura del PDF rotto.pdf: ", 0), 0u);
         }
     }

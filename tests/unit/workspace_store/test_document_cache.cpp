@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -130,6 +131,98 @@ TEST_F(DocumentCacheTest, OnlyAnUnchangedFileReadTheSameWayIsTakenFromTheCache)
     // Without a cache file, everything is read afresh.
     mark_cached_texts();
     EXPECT_EQ(read_documents(CacheUse{}, {path}, {}).front().text.find("[cache]"), std::string::npos);
+}
+
+// What may happen to a cached file before its next reading, and whether that reading may come from
+// the cache. Each starts from "Prima versione" read once.
+struct FileChange {
+    const char* name;
+    void (*apply)(const std::string& path, Database& cache);
+    bool from_cache;
+    const char* content;
+};
+
+class FileChangeTest : public DocumentCacheTest, public ::testing::WithParamInterface<FileChange> {};
+
+TEST_P(FileChangeTest, IsReadAgainExactlyWhenTheContentMayDiffer)
+{
+    const std::string path = dir_.path("uno.pdf");
+    fixtures::write_file(path, text_pdf("Prima versione"));
+    read_documents(use_, {path}, {});
+    mark_cached_texts();
+    {
+        DocumentCache cache(cache_file_);
+        GetParam().apply(path, cache.database());
+    }
+    const std::string text = read_documents(use_, {path}, {}).front().text;
+    EXPECT_EQ(text.find("[cache]") != std::string::npos, GetParam().from_cache) << text;
+    EXPECT_NE(text.find(GetParam().content), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FileChangeTest,
+    ::testing::Values(
+        FileChange{"NewContentOfTheSameSizeWithItsTimeSetBack",
+                   [](const std::string& path, Database&) {
+                       struct stat before{};
+                       ASSERT_EQ(::stat(path.c_str(), &before), 0);
+                       fixtures::write_file(path, text_pdf("Altra versione"));
+                       const struct timespec times[2] = {before.st_atim, before.st_mtim};
+                       ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+                       struct stat after{};
+                       ASSERT_EQ(::stat(path.c_str(), &after), 0);
+                       ASSERT_EQ(after.st_size, before.st_size);
+                       ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+                   },
+                   false, "Altra versione"},
+        FileChange{"OnlyItsTimesChanged",
+                   [](const std::string& path, Database&) {
+                       ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), nullptr, 0), 0);
+                   },
+                   true, "Prima versione"},
+        FileChange{"ReplacedByACopyOfItself",
+                   [](const std::string& path, Database&) {
+                       std::filesystem::copy_file(path, path + ".copia");
+                       std::filesystem::rename(path + ".copia", path);
+                   },
+                   true, "Prima versione"},
+        // The content is not looked at when the stamp is older than the last look by more than the
+        // clock's step: a wrong stored hash then goes unnoticed, and within the step it does not.
+        FileChange{"UntouchedLongBeforeTheLastLook",
+                   [](const std::string&, Database& cache) {
+                       cache.execute(
+                           "UPDATE documents SET content_hash = 'altro', looked_ns = changed_ns + 2000000000");
+                   },
+                   true, "Prima versione"},
+        FileChange{"UntouchedButChangedInTheClockStepOfTheLastLook",
+                   [](const std::string&, Database& cache) {
+                       cache.execute("UPDATE documents SET content_hash = 'altro', looked_ns = changed_ns + 1000");
+                   },
+                   false, "Prima versione"}),
+    [](const ::testing::TestParamInfo<FileChange>& info) { return std::string(info.param.name); });
+
+// A row of the first version of the cache is used once its content is confirmed.
+TEST_F(DocumentCacheTest, ACacheOfTheFirstVersionKeepsItsDocuments)
+{
+    const std::string path = dir_.path("uno.pdf");
+    fixtures::write_file(path, text_pdf("Prima versione"));
+    const FileStamp stamp = stamp_file(path).value();
+    std::filesystem::create_directories(cache_file_.parent_path());
+    {
+        Database database(cache_file_);
+        database.migrate({document_cache_schema().front()});
+        Statement row = database.prepare(
+            "INSERT INTO documents(path, ocr, format, content_hash, size, modified_ns, record, text, bytes, "
+            "last_used) VALUES (?, 1, 1, ?, ?, ?, ?, 'dalla prima versione', 20, 0)");
+        row.bind(1, path).bind(2, hash_file(path).value()).bind(3, stamp.size).bind(4, stamp.modified_ns);
+        row.bind(5, std::string_view(R"({"filename": "uno.pdf", "type": "PDF", "pages_or_sections": 1, )"
+                                     R"("char_count": 14, "pub_date": "", "ocr_pages": 0})"));
+        row.run();
+    }
+    const DocumentStats record = read_documents(use_, {path}, {}).front();
+    EXPECT_EQ(record.text, "dalla prima versione");
+    EXPECT_EQ(record.filename, "uno.pdf");
+    EXPECT_EQ(DocumentCache(cache_file_).database().user_version(), static_cast<int>(document_cache_schema().size()));
 }
 
 TEST_F(DocumentCacheTest, PastTheLimitTheDocumentsUsedLongestAgoGoFirst)

@@ -42,10 +42,14 @@ Workspace full_workspace(std::int64_t id, int version)
     workspace.guideline_files = {"/dati/linee guida " + v + ".pdf", "/dati/seconda-" + v + ".docx"};
     workspace.other_files = {"/dati/tabella-" + v + ".xlsx"};
     workspace.panes["trials"] = {"| Studio | Esito |\n|---|---|\n| A " + v + " | ok |", "gemini-x-" + v,
-                                 1'700'000'100 + version, {{"/dati/linee guida " + v + ".pdf", "aa" + v}}};
-    workspace.panes["references"] = {"Nessun riferimento " + v, "gemini-y", 1'700'000'200, {}};
-    workspace.chat = {{"Domanda uno " + v + "?", {"Risposta 1 " + v, "gemini-x", 1'700'000'300, {{"/a", "h1"}}}},
-                      {"Domanda due " + v + "?", {"Risposta 2 " + v, "gemini-x", 1'700'000'400, {{"/a", "h1"}, {"/b", "h2"}}}}};
+                                 1'700'000'100 + version, {{"/dati/linee guida " + v + ".pdf", "aa" + v}},
+                                 "Analisi svolta in 2 parti (" + v + "0 pagine in tutto) e poi unita.\n"};
+    workspace.panes["references"] = {"Nessun riferimento " + v, "gemini-y", 1'700'000'200, {}, ""};
+    workspace.chat = {{"Domanda uno " + v + "?",
+                       {"Risposta 1 " + v, "gemini-x", 1'700'000'300, {{"/a", "h1"}},
+                        "Risposta basata su 3 pagine di " + v + "0 (le più pertinenti alla domanda): a.pdf p. 1\n"}},
+                      {"Domanda due " + v + "?",
+                       {"Risposta 2 " + v, "gemini-x", 1'700'000'400, {{"/a", "h1"}, {"/b", "h2"}}, ""}}};
     workspace.topic_title = "Ipertensione " + v;
     workspace.guidelines_overview = "Panoramica LG " + v;
     workspace.other_overview = "Panoramica altri " + v;
@@ -152,17 +156,38 @@ TEST_F(WorkspaceStoreTest, MigrationsRunFromTheFilesVersionAndAFailedStepChanges
     }
 }
 
-TEST_F(WorkspaceStoreTest, TheFirstReleasesFileOpensWithItsWorkspaces)
+TEST_F(WorkspaceStoreTest, TheFirstReleasesFileOpensWithItsWorkspacesAndAnswers)
 {
     std::filesystem::create_directories(file_.parent_path());
     {
         Database database(file_);
         database.migrate({workspace_schema().front()});
-        database.execute("INSERT INTO workspaces(id, name, changed_at) VALUES (7, 'primo', 5)");
+        for (const char* row :
+             {"INSERT INTO workspaces(id, name, changed_at, topic_title) VALUES (7, 'primo', 5, 'Tema')",
+              "INSERT INTO documents VALUES (7, 0, 0, '/a.pdf')",
+              "INSERT INTO answers(id, workspace_id, pane, chat_position, question, text, model, made_at) "
+              "VALUES (1, 7, 'trials', NULL, '', 'Esito', 'gemini-x', 10), "
+              "(2, 7, NULL, 0, 'Dose?', '5 mg', 'gemini-y', 20)",
+              "INSERT INTO answer_documents VALUES (1, 0, '/a.pdf', 'h1')"}) {
+            database.execute(row);
+        }
     }
     auto store = open_workspace_store(file_).store;
     EXPECT_EQ(store->database().user_version(), static_cast<int>(workspace_schema().size()));
-    EXPECT_EQ(store->load(7)->name, "primo");
+    Workspace expected;
+    expected.id = 7;
+    expected.name = "primo";
+    expected.changed_at = 5;
+    expected.topic_title = "Tema";
+    expected.guideline_files = {"/a.pdf"};
+    expected.panes["trials"] = {"Esito", "gemini-x", 10, {{"/a.pdf", "h1"}}, ""};
+    expected.chat = {{"Dose?", {"5 mg", "gemini-y", 20, {}, ""}}};
+    EXPECT_EQ(store->load(7), expected);
+
+    // The migrated file keeps what the present release saves.
+    Workspace saved = full_workspace(7, 3);
+    store->save(saved);
+    EXPECT_EQ(WorkspaceStore(file_).load(7), saved);
 }
 
 struct Damage {
