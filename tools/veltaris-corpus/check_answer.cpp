@@ -48,8 +48,7 @@ ordered_json claims_json(const citations::Sources& sources, const QString& answe
 
 }  // namespace
 
-int check_answer(const std::string& answer_path, const std::vector<std::string>& document_paths,
-                 const document_processor::ExtractionOptions& options)
+std::optional<std::string> read_answer(const std::string& answer_path)
 {
     std::string bytes;
     bool read = false;
@@ -62,26 +61,24 @@ int check_answer(const std::string& answer_path, const std::vector<std::string>&
     }
     if (!read) {
         std::cerr << "Errore nella lettura della risposta " << answer_path << ": file non leggibile\n";
-        return 1;
+        return std::nullopt;
     }
-    try {
-        const auto records = document_processor::read_documents(document_paths, options);
-        std::vector<citations::Document> documents;
-        for (const auto& record : records) {
-            documents.push_back({QString::fromStdString(record.filename), QString::fromStdString(record.text)});
-        }
-        const citations::Sources sources(std::move(documents));
-        const QString answer = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-        const std::string output =
-            claims_json(sources, answer, citations::check_claims(sources, answer))
-                .dump(2, ' ', false, ordered_json::error_handler_t::replace)
-            + "\n";
-        if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() || std::fflush(stdout) != 0) {
-            std::perror("veltaris-corpus");
-            return 1;
-        }
-    } catch (const document_processor::ExtractionError& error) {
-        std::cerr << error.what() << "\n";
+    return bytes;
+}
+
+int print_answer_check(const std::string& answer, const std::vector<document_processor::DocumentStats>& records)
+{
+    std::vector<citations::Document> documents;
+    for (const auto& record : records) {
+        documents.push_back({QString::fromStdString(record.filename), QString::fromStdString(record.text)});
+    }
+    const citations::Sources sources(std::move(documents));
+    const QString text = QString::fromUtf8(answer.data(), static_cast<qsizetype>(answer.size()));
+    const std::string output = claims_json(sources, text, citations::check_claims(sources, text))
+                                   .dump(2, ' ', false, ordered_json::error_handler_t::replace)
+                               + "\n";
+    if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() || std::fflush(stdout) != 0) {
+        std::perror("veltaris-corpus");
         return 1;
     }
     return 0;

@@ -27,7 +27,7 @@ namespace {
 
 constexpr std::string_view usage =
     "Uso: veltaris-corpus [--json] [--no-ocr] [--no-cache] [--] FILE...\n"
-    "     veltaris-corpus --check-answer RISPOSTA.md [--no-ocr] [--] FILE...\n"
+    "     veltaris-corpus --check-answer RISPOSTA.md [--no-ocr] [--no-cache] [--] FILE...\n"
     "Stampa il corpus estratto dai documenti (PDF, DOCX, XLSX) nell'ordine dato;\n"
     "con --json stampa invece i record dei documenti, senza il testo;\n"
     "con --check-answer stampa in JSON la verifica delle citazioni e delle affermazioni\n"
@@ -118,8 +118,12 @@ int main(int argc, char** argv)
         }
     }
 
+    std::optional<std::string> answer_text;
     if (answer) {
-        return check_answer(*answer, paths, options);
+        answer_text = read_answer(*answer);
+        if (!answer_text) {
+            return 1;
+        }
     }
     try {
         // The same cache file as the program's: the folder is named after it.
@@ -130,6 +134,9 @@ int main(int argc, char** argv)
         }
         const auto records = workspace_store::read_documents(cache, paths, options);
         warn_of_unread_scans(records);
+        if (answer_text) {
+            return print_answer_check(*answer_text, records);
+        }
         const bool written = json ? write_out(records_json(records)) : write_corpus(records);
         if (!written) {
             std::perror("veltaris-corpus");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "fixtures.h"
 #include "scanned_documents.h"
@@ -317,6 +318,33 @@ TEST(CorpusToolCache, UsesTheProgramsCacheUnlessToldNotTo)
     EXPECT_EQ(fixtures::read_file(out), "dalla cache");
     ASSERT_EQ(run("--no-cache"), 0);
     EXPECT_EQ(fixtures::read_file(out), fresh);
+}
+
+// An answer is checked against the documents as the cache holds them, or as read afresh with
+// --no-cache: the dose on the page decides which.
+TEST(CorpusToolCache, ChecksAnAnswerAgainstTheCachedText)
+{
+    fixtures::TempDir dir;
+    const std::string pdf = dir.path("uno.pdf");
+    fixtures::write_file(pdf, text_pdf("Ramipril 10 mg daily"));
+    const std::string answer = dir.path("risposta.md");
+    fixtures::write_file(answer, "Ramipril 20 mg al giorno [uno.pdf, Pag. 1].\n");
+    const std::string out = dir.path("out.json");
+    const auto verdict = [&](const std::string& options) {
+        const std::string command = "XDG_CACHE_HOME='" + dir.path("cache") + "' " + VELTARIS_CORPUS_TOOL + " "
+                                    + options + " --check-answer '" + answer + "' '" + pdf + "' >'" + out + "'";
+        if (std::system(command.c_str()) != 0) {
+            return std::string("failed");
+        }
+        return nlohmann::json::parse(fixtures::read_file(out)).at("citations").at(0).at("verdict").get<std::string>();
+    };
+    const std::filesystem::path cache_file = dir.path("cache/Clinical Veltaris/documenti.sqlite");
+
+    EXPECT_EQ(verdict(""), "to_check");
+    ASSERT_TRUE(std::filesystem::exists(cache_file));
+    DocumentCache(cache_file).database().execute("UPDATE documents SET text = replace(text, '10 mg', '20 mg')");
+    EXPECT_EQ(verdict(""), "confirmed");
+    EXPECT_EQ(verdict("--no-cache"), "to_check");
 }
 
 }  // namespace
