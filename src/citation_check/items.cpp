@@ -124,6 +124,20 @@ std::optional<std::pair<QString, std::size_t>> unit_at(const Tokens& tokens, std
 
 bool joins_numbers(const Token& token) { return one_of(token, {u"-", u"/", u"to", u"a", u"or", u"o", u"and", u"e"}); }
 
+bool joins_a_range(const Token& token) { return one_of(token, {u"-", u"to", u"a"}); }
+
+// Words that may stand between a count and its unit of time: "2 consecutive days".
+bool qualifies_a_time(const Token& token)
+{
+    return one_of(token, {u"consecutive", u"consecutivi", u"successive", u"successivi", u"further",
+                          u"additional", u"ulteriori", u"more", u"full", u"interi", u"complete", u"completi"});
+}
+
+bool is_time(const QString& unit)
+{
+    return unit == u"h" || unit == u"min" || unit == u"day" || unit == u"week" || unit == u"month" || unit == u"year";
+}
+
 // The comparison that the words before a quantity make of it, with where they start.
 std::pair<int, std::size_t> comparison_before(const Tokens& tokens, std::size_t first, std::size_t from)
 {
@@ -367,12 +381,20 @@ std::vector<Item> read_items(QStringView text, const Tokens& tokens, std::size_t
         if (token.type == Token::Type::number) {
             std::vector<std::size_t> numbers{i};
             std::size_t j = i + 1;
+            bool range = false;
             while (numbers.size() < 4 && j + 1 < to && free(j) && joins_numbers(tokens[j])
                    && tokens[j + 1].type == Token::Type::number) {
+                range = range || joins_a_range(tokens[j]);
                 numbers.push_back(j + 1);
                 j += 2;
             }
-            const auto unit = unit_at(tokens, j, to);
+            auto unit = unit_at(tokens, j, to);
+            if (!unit && j < to && qualifies_a_time(tokens[j])) {
+                unit = unit_at(tokens, j + 1, to);
+                if (unit && !is_time(unit->first)) {
+                    unit.reset();
+                }
+            }
             if (!unit) {
                 continue;
             }
@@ -380,6 +402,7 @@ std::vector<Item> read_items(QStringView text, const Tokens& tokens, std::size_t
             const std::size_t first = free(start) ? start : i;
             Item& item = add(Item::Kind::quantity, first, unit->second, unit->first);
             item.direction = first == start ? direction : 0;
+            item.range = range;
             for (const std::size_t number : numbers) {
                 item.numbers.push_back(tokens[number].norm);
             }
@@ -435,7 +458,8 @@ bool negates(const Tokens& tokens, std::size_t from, std::size_t to)
     to = std::min(to, tokens.size());
     for (std::size_t i = from; i < to; ++i) {
         const Token& token = tokens[i];
-        if (starts(token, {u"controindicat", u"contraindicat", u"sconsigliat", u"evitar", u"avoid"})) {
+        // "Contraindicated" says not to; "contraindications" names a list of conditions.
+        if (starts(token, {u"controindicat", u"contraindicated", u"sconsigliat", u"evitar", u"avoid"})) {
             return true;
         }
         if (one_of(token, {u"non", u"not", u"never", u"mai", u"no"})) {
@@ -448,6 +472,69 @@ bool negates(const Tokens& tokens, std::size_t from, std::size_t to)
         }
     }
     return false;
+}
+
+bool ends_a_sentence(const Tokens& tokens, std::size_t at)
+{
+    if (is(tokens[at], u";")) {
+        return true;
+    }
+    return is(tokens[at], u".")
+           && !(at + 1 < tokens.size() && tokens[at + 1].type == Token::Type::word && !tokens[at + 1].upper);
+}
+
+namespace {
+
+bool ends_a_clause(const Tokens& tokens, std::size_t at)
+{
+    return ends_a_sentence(tokens, at) || one_of(tokens[at], {u":", u"?", u"!"});
+}
+
+bool opens_a_clause(const Tokens& tokens, std::size_t at, std::size_t to)
+{
+    const Token& token = tokens[at];
+    if (one_of(token, {u"but", u"ma", u"however", u"tuttavia", u"whereas", u"mentre", u"while", u"although",
+                       u"sebbene", u"pero", u"invece"})) {
+        return true;
+    }
+    // "and", "or" before a verb or a subject of their own; "e" is also how "è" folds, so it is not
+    // taken as what follows.
+    return one_of(token, {u"and", u"or", u"e", u"o"}) && at + 1 < to
+           && one_of(tokens[at + 1], {u"is", u"are", u"was", u"were", u"should", u"must", u"may", u"can", u"has",
+                                      u"have", u"their", u"its", u"it", u"they", u"not", u"non", u"va", u"vanno",
+                                      u"deve", u"devono", u"puo", u"possono", u"sono", u"ha", u"hanno"});
+}
+
+bool blank_line_between(QStringView text, qsizetype from, qsizetype to)
+{
+    int breaks = 0;
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < std::min(to, text.size()); ++i) {
+        if (text[i] == u'\n') {
+            ++breaks;
+        } else if (!text[i].isSpace()) {
+            breaks = 0;
+        }
+    }
+    return breaks >= 2;
+}
+
+}  // namespace
+
+std::pair<std::size_t, std::size_t> clause_around(QStringView text, const Tokens& tokens, std::size_t at,
+                                                  std::size_t from, std::size_t to)
+{
+    to = std::min(to, tokens.size());
+    std::size_t begin = at;
+    while (begin > from && !ends_a_clause(tokens, begin - 1) && !opens_a_clause(tokens, begin, to)
+           && !blank_line_between(text, tokens[begin - 1].end, tokens[begin].begin)) {
+        --begin;
+    }
+    std::size_t end = std::min(at + 1, to);
+    while (end < to && !ends_a_clause(tokens, end) && !opens_a_clause(tokens, end, to)
+           && !blank_line_between(text, tokens[end - 1].end, tokens[end].begin)) {
+        ++end;
+    }
+    return {begin, end};
 }
 
 int trend(const Tokens& tokens, std::size_t from, std::size_t to)
@@ -470,7 +557,11 @@ bool confirms(const Item& page, const Item& claim)
     if (claim.kind != Item::Kind::quantity) {
         return true;
     }
-    if (claim.direction != 0 && page.direction != 0 && claim.direction != page.direction) {
+    // "At least 12 h" is not what "12 h" or "8-12 h" says, nor "up to 3 months" what "3 months" says.
+    if (claim.direction != 0 && claim.direction != page.direction) {
+        return false;
+    }
+    if ((claim.range || page.range) && (claim.range != page.range || claim.numbers != page.numbers)) {
         return false;
     }
     return std::all_of(claim.numbers.begin(), claim.numbers.end(), [&](const QString& number) {
