@@ -268,10 +268,24 @@ private:
                 return std::nullopt;
             }
         }
+        // A quantity bound to a drug or to another quantity is looked for only where that stands
+        // near (see bound_as_claimed).
+        const std::int32_t drug = binding_.drug.isEmpty() ? -1 : index_.id(binding_.drug);
+        const std::int32_t companion = binding_.companion.isEmpty() ? -1 : index_.id(binding_.companion);
+        if ((!binding_.drug.isEmpty() && drug < 0) || (!binding_.companion.isEmpty() && companion < 0)) {
+            return std::nullopt;
+        }
         for (; it != occurrences.end() && it->document == document && it->token < to && budget_ > 0; ++it) {
             --budget_;
             if (!value_words.empty()
                 && !index_.holds(document, it->token >= 25 ? it->token - 25 : 0, it->token + 80, value_words)) {
+                continue;
+            }
+            if (drug >= 0 && !index_.holds_key(document, it->token >= 40 ? it->token - 40 : 0, it->token + 41, drug)) {
+                continue;
+            }
+            if (companion >= 0
+                && !index_.holds(document, it->token >= 10 ? it->token - 10 : 0, it->token, {companion})) {
                 continue;
             }
             budget_ -= 60;  // a place read costs about as much as sixty places skipped
