@@ -1,6 +1,7 @@
 #include "citation_check/claims.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 #include <QRegularExpression>
@@ -250,8 +251,22 @@ private:
 
     std::optional<Range> look(const Item& item, const std::vector<QString>& keys, int document, Range range) const
     {
+        // Words of the claim that stand for what a class is attached to are each walked in turn,
+        // the rarest first: the rarest may also stand elsewhere on the page ("therapies").
+        const bool by_words = item.kind != Item::Kind::quantity && item.kind != Item::Kind::drug && keys.size() > 1;
+        for (std::size_t walked = 0; walked < (by_words ? std::min<std::size_t>(keys.size(), 2) : 1); ++walked) {
+            if (const auto found = look_from(item, keys, keys[walked], document, range)) {
+                return found;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Range> look_from(const Item& item, const std::vector<QString>& keys, const QString& walked,
+                                   int document, Range range) const
+    {
         const auto [from, to] = index_.span(document, range.begin, range.end);
-        const std::vector<TextIndex::Occurrence>& occurrences = index_.occurrences(keys.front());
+        const std::vector<TextIndex::Occurrence>& occurrences = index_.occurrences(walked);
         auto it = std::lower_bound(occurrences.begin(), occurrences.end(), std::pair(document, from),
                                    [](const TextIndex::Occurrence& o, std::pair<int, std::size_t> at) {
                                        return o.document < at.first || (o.document == at.first && o.token < at.second);
@@ -433,6 +448,27 @@ private:
         return false;
     }
 
+    // The sentence after the one that ends at `end`, when it opens with a word that refers back to
+    // what that one spoke of; else an empty range.
+    static std::pair<std::size_t, std::size_t> following_reference(const Tokens& window, std::size_t end)
+    {
+        const std::size_t begin = end + 1;
+        if (end >= window.size() || begin >= window.size()) {
+            return {0, 0};
+        }
+        const auto is_one_of = [](const Token& token, std::initializer_list<const char16_t*> words) {
+            return std::any_of(words.begin(), words.end(), [&](const char16_t* word) { return token.norm == word; });
+        };
+        const bool refers = is_one_of(window[begin], {u"its", u"their", u"it", u"this", u"these", u"they", u"such",
+                                                      u"questo", u"questa", u"questi", u"queste", u"esso", u"essa"})
+                            || (begin + 1 < window.size() && is_one_of(window[begin], {u"il", u"la", u"i", u"le", u"lo"})
+                                && is_one_of(window[begin + 1], {u"suo", u"sua", u"suoi", u"sue", u"loro"}));
+        if (!refers) {
+            return {0, 0};
+        }
+        return {begin, sentence_of(window, begin).second};
+    }
+
     // The sentence of the page around a token, up to 40 tokens either side (signs count).
     static std::pair<std::size_t, std::size_t> sentence_of(const Tokens& window, std::size_t at)
     {
@@ -455,13 +491,17 @@ private:
     // nothing.
     bool agrees(QStringView text, const Tokens& window, std::size_t at, std::size_t begin, std::size_t end) const
     {
+        // A next sentence that opens by referring back ("Its use in ... is not recommended") says
+        // more of the same subject.
+        const auto [next_begin, next_end] = following_reference(window, end);
+        const bool next_negates = next_begin < next_end && negates(window, next_begin, next_end);
         if (binding_.negated) {
-            if (!negates(window, begin, end)) {
+            if (!negates(window, begin, end) && !next_negates) {
                 return false;
             }
         } else {
             const auto [clause_begin, clause_end] = clause_around(text, window, at, begin, end);
-            if (negates(window, clause_begin, clause_end)) {
+            if (negates(window, clause_begin, clause_end) || next_negates) {
                 return false;
             }
         }

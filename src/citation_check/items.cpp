@@ -73,7 +73,7 @@ struct Per {
 constexpr std::array pers{
     Per{u"kg", u"kg"},   Per{u"h", u"h"},    Per{u"ora", u"h"},   Per{u"min", u"min"}, Per{u"dl", u"dl"},
     Per{u"l", u"l"},     Per{u"mol", u"mol"}, Per{u"ml", u"ml"},  Per{u"die", u""},    Per{u"day", u""},
-    Per{u"giorno", u""}, Per{u"d", u""},
+    Per{u"giorno", u""}, Per{u"d", u""},    Per{u"minute", u"min"}, Per{u"minuto", u"min"}, Per{u"hour", u"h"},
 };
 
 // The unit at tokens[at]: its canonical name and the index after it.
@@ -102,7 +102,8 @@ std::optional<std::pair<QString, std::size_t>> unit_at(const Tokens& tokens, std
         return found;
     }
     auto& [name, next] = *found;
-    for (int pers_read = 0; pers_read < 2 && next + 1 < to && is(tokens[next], u"/"); ++pers_read) {
+    // "mg/kg", and as guidelines also write it "µg/kg per min".
+    for (int pers_read = 0; pers_read < 2 && next + 1 < to && one_of(tokens[next], {u"/", u"per"}); ++pers_read) {
         const Token& per = tokens[next + 1];
         // "m²" reads as "m" and "2".
         if (is(per, u"m") && next + 2 < to && is(tokens[next + 2], u"2") && tokens[next + 2].begin == per.end) {
@@ -163,6 +164,11 @@ std::pair<int, std::size_t> comparison_before(const Tokens& tokens, std::size_t 
     }
     if (two != nullptr && (is(*one, u"than") || is(*one, u"di") || is(*one, u"a"))
         && one_of(*two, {u"more", u"greater", u"higher", u"piu", u"superiore", u"maggiore"})) {
+        // "No more than", "non più di": an upper bound.
+        const Token* three = at(3);
+        if (three != nullptr && one_of(*three, {u"no", u"not", u"non"})) {
+            return {-1, first - 3};
+        }
         return {1, first - 2};
     }
     if (two != nullptr && (is(*one, u"than") || is(*one, u"di") || is(*one, u"a"))
@@ -398,15 +404,26 @@ std::vector<Item> read_items(QStringView text, const Tokens& tokens, std::size_t
             if (!unit) {
                 continue;
             }
+            // "10%-15%", "70% to 80%": a range whose numbers each carry the unit.
+            std::size_t after = unit->second;
+            if (numbers.size() == 1 && after + 1 < to && joins_a_range(tokens[after])
+                && tokens[after + 1].type == Token::Type::number) {
+                const auto second = unit_at(tokens, after + 2, to);
+                if (second && second->first == unit->first) {
+                    numbers.push_back(after + 1);
+                    range = true;
+                    after = second->second;
+                }
+            }
             const auto [direction, start] = comparison_before(tokens, i, from);
             const std::size_t first = free(start) ? start : i;
-            Item& item = add(Item::Kind::quantity, first, unit->second, unit->first);
+            Item& item = add(Item::Kind::quantity, first, after, unit->first);
             item.direction = first == start ? direction : 0;
             item.range = range;
             for (const std::size_t number : numbers) {
                 item.numbers.push_back(tokens[number].norm);
             }
-            i = unit->second - 1;
+            i = after - 1;
             continue;
         }
         if (token.type != Token::Type::word) {
@@ -544,7 +561,8 @@ int trend(const Tokens& tokens, std::size_t from, std::size_t to)
     bool down = false;
     for (std::size_t i = from; i < to; ++i) {
         up = up || starts(tokens[i], {u"aument", u"increas", u"incremen"});
-        down = down || starts(tokens[i], {u"riduc", u"riduz", u"ridott", u"reduc", u"decreas", u"diminu"});
+        down = down || starts(tokens[i], {u"riduc", u"riduz", u"ridott", u"reduc", u"decreas", u"diminu", u"abbass",
+                                          u"lowere", u"lowers", u"lowering"});
     }
     return up && down ? 2 : up ? 1 : down ? -1 : 0;
 }

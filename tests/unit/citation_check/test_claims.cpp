@@ -30,6 +30,7 @@ const Sources& sources()
         const QString esc = QStringLiteral("ESC HF.pdf");
         const QString ada = QStringLiteral("ADA 2024.pdf");
         const QString pe = QStringLiteral("ESC PE.pdf");
+        const QString who = QStringLiteral("OMS HTA.pdf");
         QString filler;
         for (int i = 0; i < 40; ++i) {
             filler += QStringLiteral("data were collected across centres and reviewed by the committee ");
@@ -73,7 +74,19 @@ const Sources& sources()
                                                   "allowed between the doses.\nTreatment was given for 3 months."),
                                    QStringLiteral("Apixaban is recommended for most patients.\n\nI\n\nC\n\n"
                                                   "Edoxaban may be considered in cancer.\n\nIIb\n\nB"),
+                                   QStringLiteral("Other therapies were studied.\n\nRescue thrombolytic therapy is "
+                                                  "recommended for patients with haemodynamic deterioration\n\nI\n\nB"),
                                })},
+            {who, pdf_pages(who, {
+                                    QStringLiteral("Reduce dietary sodium intake to no more than 2.4 g daily.\n"
+                                                   "Blood pressure is lowered by 1.6/1.1 mmHg for every kilogram "
+                                                   "of weight loss.\nThrombolytic and haemodynamic data are apart."),
+                                    QStringLiteral("nitroprusside\n\n0.25\u201310 \u00b5g/kg per min\nIV infusion\n"
+                                                   "Blood pressure should be reduced by about 10%\u201315% during the "
+                                                   "next 1\u20133 hours.\nHydralazine is listed for use in "
+                                                   "pregnancy only. Its use in essential hypertension is not "
+                                                   "recommended."),
+                                })},
         });
     }();
     return loaded;
@@ -132,6 +145,9 @@ const std::string pe1 = "ESC PE.pdf, Pag. 1";
 const std::string pe2 = "ESC PE.pdf, Pag. 2";
 const std::string pe3 = "ESC PE.pdf, Pag. 3";
 const std::string pe4 = "ESC PE.pdf, Pag. 4";
+const std::string pe5 = "ESC PE.pdf, Pag. 5";
+const std::string who1 = "OMS HTA.pdf, Pag. 1";
+const std::string who2 = "OMS HTA.pdf, Pag. 2";
 
 INSTANTIATE_TEST_SUITE_P(
     Claims, ClaimCheck,
@@ -262,7 +278,26 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"class_of_the_row_below", "L'apixaban è raccomandato (classe IIb) [ESC PE.pdf, Pag. 4].", "to_check",
              {{"apixaban", "drug", "confirmed", pe4}, {"classe IIb", "class", "not_found", ""}}},
         Case{"class_of_its_own_row", "L'edoxaban va considerato nel cancro (classe IIb) [ESC PE.pdf, Pag. 4].",
-             "confirmed", {{"edoxaban", "drug", "confirmed", pe4}, {"classe IIb", "class", "confirmed", pe4}}}),
+             "confirmed", {{"edoxaban", "drug", "confirmed", pe4}, {"classe IIb", "class", "confirmed", pe4}}},
+        Case{"class_attached_to_the_second_rarest_word",
+             "La terapia trombolitica è raccomandata nel deterioramento emodinamico (classe I, livello B) "
+             "[ESC PE.pdf, Pag. 5].",
+             "confirmed", {{"classe I", "class", "confirmed", pe5}, {"B", "level", "confirmed", pe5}}},
+        Case{"no_more_than_is_an_upper_bound", "Il sodio va ridotto ad almeno 2,4 g al giorno [OMS HTA.pdf, Pag. 1].",
+             "to_check", {{"almeno 2,4 g", "quantity", "not_found", ""}}},
+        Case{"lowered_is_a_reduction", "La pressione aumenta di 1,6/1,1 mmHg per ogni kg perso [OMS HTA.pdf, Pag. 1].",
+             "to_check", {{"1,6/1,1 mmHg", "quantity", "not_found", ""}}},
+        Case{"per_after_the_unit", "Il nitroprussiato si infonde a 0,25-10 µg/kg/min [OMS HTA.pdf, Pag. 2].",
+             "confirmed", {{"0,25-10 µg/kg/min", "quantity", "confirmed", who2}}},
+        Case{"range_with_the_unit_on_both_numbers",
+             "La pressione va ridotta del 10-15% nelle 1-3 ore successive [OMS HTA.pdf, Pag. 2].", "confirmed",
+             {{"10-15%", "quantity", "confirmed", who2}, {"1-3 ore", "quantity", "confirmed", who2}}},
+        Case{"denial_in_the_sentence_that_refers_back",
+             "L'idralazina non è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "confirmed",
+             {{"idralazina", "drug", "confirmed", who2}}},
+        Case{"denial_in_the_sentence_that_refers_back_flipped",
+             "L'idralazina è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "to_check",
+             {{"idralazina", "drug", "not_found", ""}}}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 TEST(ClaimBinding, TwoCitationsInOneSentenceEachHaveTheirClause)
