@@ -74,18 +74,23 @@ const Sources& sources()
                                                   "allowed between the doses.\nTreatment was given for 3 months."),
                                    QStringLiteral("Apixaban is recommended for most patients.\n\nI\n\nC\n\n"
                                                   "Edoxaban may be considered in cancer.\n\nIIb\n\nB"),
-                                   QStringLiteral("Other therapies were studied.\n\nRescue thrombolytic therapy is "
-                                                  "recommended for patients with haemodynamic deterioration\n\nI\n\nB"),
+                                   QStringLiteral("Rescue thrombolytic therapy is recommended for patients with "
+                                                  "haemodynamic deterioration\n\nI\n\nB"),
                                })},
             {who, pdf_pages(who, {
                                     QStringLiteral("Reduce dietary sodium intake to no more than 2.4 g daily.\n"
                                                    "Blood pressure is lowered by 1.6/1.1 mmHg for every kilogram "
-                                                   "of weight loss.\nThrombolytic and haemodynamic data are apart."),
+                                                   "of weight loss.\nThrombolytic and haemodynamic data are apart, as are other "
+                                                   "therapies."),
                                     QStringLiteral("nitroprusside\n\n0.25\u201310 \u00b5g/kg per min\nIV infusion\n"
                                                    "Blood pressure should be reduced by about 10%\u201315% during the "
                                                    "next 1\u20133 hours.\nHydralazine is listed for use in "
                                                    "pregnancy only. Its use in essential hypertension is not "
                                                    "recommended."),
+                                    QStringLiteral("Rivaroxaban was compared with apixaban 5 mg twice daily.\n"
+                                                   "Alteplase 0.6 mg/kg over 15 min, whose contraindications are in "
+                                                   "Table 10.\nTicagrelor 90 mg twice daily should be considered\n\n"
+                                                   "NOACs are not recommended in pregnancy."),
                                 })},
         });
     }();
@@ -148,6 +153,7 @@ const std::string pe4 = "ESC PE.pdf, Pag. 4";
 const std::string pe5 = "ESC PE.pdf, Pag. 5";
 const std::string who1 = "OMS HTA.pdf, Pag. 1";
 const std::string who2 = "OMS HTA.pdf, Pag. 2";
+const std::string who3 = "OMS HTA.pdf, Pag. 3";
 
 INSTANTIATE_TEST_SUITE_P(
     Claims, ClaimCheck,
@@ -295,6 +301,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"denial_in_the_sentence_that_refers_back",
              "L'idralazina non è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "confirmed",
              {{"idralazina", "drug", "confirmed", who2}}},
+        Case{"dose_of_the_drug_named_nearer", "Il rivaroxaban si dà a 5 mg [OMS HTA.pdf, Pag. 3].", "to_check",
+             {{"rivaroxaban", "drug", "confirmed", who3}, {"5 mg", "quantity", "not_found", ""}}},
+        Case{"contraindications_in_the_same_sentence", "L'alteplasi si dà a 0,6 mg/kg in 15 minuti [OMS HTA.pdf, Pag. 3].",
+             "confirmed",
+             {{"alteplasi", "drug", "confirmed", who3},
+              {"0,6 mg/kg", "quantity", "confirmed", who3},
+              {"15 minuti", "quantity", "confirmed", who3}}},
+        Case{"denial_in_another_cell", "Il ticagrelor 90 mg va considerato [OMS HTA.pdf, Pag. 3].", "confirmed",
+             {{"ticagrelor", "drug", "confirmed", who3}, {"90 mg", "quantity", "confirmed", who3}}},
         Case{"denial_in_the_sentence_that_refers_back_flipped",
              "L'idralazina è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "to_check",
              {{"idralazina", "drug", "not_found", ""}}}),
