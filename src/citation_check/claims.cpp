@@ -400,7 +400,8 @@ private:
         if (!binding_.companion.isEmpty()) {
             // "2 h" of "100 mg in 2 h" is the time of that dose, not any two hours of the page.
             constexpr std::size_t companion_before = 10;
-            const auto begin = window.begin() + static_cast<std::ptrdiff_t>(local >= companion_before ? local - companion_before : 0);
+            const auto begin =
+                window.begin() + static_cast<std::ptrdiff_t>(local >= companion_before ? local - companion_before : 0);
             if (std::none_of(begin, window.begin() + static_cast<std::ptrdiff_t>(local),
                              [&](const Token& token) { return token.norm == binding_.companion; })) {
                 return false;
@@ -453,7 +454,7 @@ private:
     static std::pair<std::size_t, std::size_t> following_reference(const Tokens& window, std::size_t end)
     {
         const std::size_t begin = end + 1;
-        if (end >= window.size() || begin >= window.size()) {
+        if (begin >= window.size() || !ends_a_sentence(window, end)) {
             return {0, 0};
         }
         const auto is_one_of = [](const Token& token, std::initializer_list<const char16_t*> words) {
@@ -461,7 +462,8 @@ private:
         };
         const bool refers = is_one_of(window[begin], {u"its", u"their", u"it", u"this", u"these", u"they", u"such",
                                                       u"questo", u"questa", u"questi", u"queste", u"esso", u"essa"})
-                            || (begin + 1 < window.size() && is_one_of(window[begin], {u"il", u"la", u"i", u"le", u"lo"})
+                            || (begin + 1 < window.size()
+                                && is_one_of(window[begin], {u"il", u"la", u"i", u"le", u"lo"})
                                 && is_one_of(window[begin + 1], {u"suo", u"sua", u"suoi", u"sue", u"loro"}));
         if (!refers) {
             return {0, 0};
