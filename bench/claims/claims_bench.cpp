@@ -27,6 +27,7 @@ namespace {
 
 struct Fragment {
     std::string id;
+    std::string document;
     std::string text;
     std::string label;
     std::string change;
@@ -72,8 +73,8 @@ int main(int argc, char** argv)
     const auto labels = nlohmann::json::parse(read(argv[1]));
     std::vector<Fragment> fragments;
     for (const auto& entry : labels.at("fragments")) {
-        fragments.push_back({entry.at("id"), entry.at("text"), entry.at("label"), entry.at("change"),
-                             entry.at("cited_page")});
+        fragments.push_back({entry.at("id"), entry.at("document"), entry.at("text"), entry.at("label"),
+                             entry.at("change"), entry.at("cited_page")});
     }
     std::vector<citations::Document> documents;
     for (const auto& file : std::filesystem::directory_iterator(argv[2])) {
@@ -135,7 +136,7 @@ int main(int argc, char** argv)
 
     // Time: the real pages repeated over ten documents of 200 pages, and an answer of 50 citations
     // of them, each citing a page that holds the text its fragment was written on.
-    std::map<int, QString> real_pages;
+    std::map<std::pair<std::string, int>, QString> real_pages;
     static const QRegularExpression page_block(
         QStringLiteral(R"(\n--- INIZIO PAGINA (\d+) DI [^\n]*? ---\n(.*?)\n--- FINE PAGINA \1 DI [^\n]*? ---\n)"),
         QRegularExpression::DotMatchesEverythingOption);
@@ -143,10 +144,11 @@ int main(int argc, char** argv)
         auto blocks = page_block.globalMatch(document.text);
         while (blocks.hasNext()) {
             const auto block = blocks.next();
-            real_pages.emplace(block.captured(1).toInt(), block.captured(2));
+            real_pages.emplace(std::pair(document.filename.toStdString(), block.captured(1).toInt()),
+                               block.captured(2));
         }
     }
-    std::vector<int> page_numbers;
+    std::vector<std::pair<std::string, int>> page_numbers;
     for (const auto& [number, text] : real_pages) {
         page_numbers.push_back(number);
     }
@@ -157,7 +159,7 @@ int main(int argc, char** argv)
         const QString name = QStringLiteral("Corpus %1.pdf").arg(d + 1);
         QString text;
         for (int p = 1; p <= pages_per_document; ++p) {
-            const int real = page_numbers[static_cast<std::size_t>((d * pages_per_document + p - 1)) % page_numbers.size()];
+            const auto& real = page_numbers[static_cast<std::size_t>((d * pages_per_document + p - 1)) % page_numbers.size()];
             text += QStringLiteral("\n--- INIZIO PAGINA %1 DI %2 ---\n%3\n--- FINE PAGINA %1 DI %2 ---\n")
                         .arg(p)
                         .arg(name, real_pages[real]);
@@ -168,7 +170,8 @@ int main(int argc, char** argv)
     static const QRegularExpression citation(QStringLiteral(R"(\[[^\]]*, Pag\. \d+\])"));
     for (int i = 0; i < 50; ++i) {
         const Fragment& fragment = fragments[static_cast<std::size_t>(i * 3) % fragments.size()];
-        const auto where = std::find(page_numbers.begin(), page_numbers.end(), fragment.cited_page);
+        const auto where = std::find(page_numbers.begin(), page_numbers.end(),
+                                     std::pair(fragment.document, fragment.cited_page));
         const int index = static_cast<int>(where - page_numbers.begin());
         const int d = i % documents_count;
         // The first page of document d whose text is that real page.

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes labels.json: answer fragments over the pages of a public guideline, each labelled by hand.
+"""Writes labels.json: answer fragments over the pages of public guidelines, each labelled by hand.
 
 Each base fragment below states what its cited page says (supported). Each of its variants seeds
 one change that the page does not support: a number, a unit, a recommendation class, a drug, the
@@ -11,6 +11,7 @@ that every label is a reading of the page, not a rule.
 import json
 
 DOC = "ESC PE 2019.pdf"
+WHO = "WHO EMRO Hypertension 2005.pdf"
 
 # (page, language, text with {c} where the citation stands, [(change, from, to) ...]);
 # a change "page" gives the page cited instead.
@@ -141,28 +142,120 @@ BASES = [
     (39, "it", "La LMWH è il trattamento di scelta dell'EP in gravidanza {c}.", []),
 ]
 
+# The same over a second guideline, whose tables (drug lists, dose columns) come out of the PDF
+# apart from the rows they belong to.
+WHO_BASES = [
+    (33, "it", "Nel test al captopril, dopo 30 minuti da seduti si somministrano 50 mg di captopril per via orale {c}.",
+     [("dose", "50 mg", "25 mg"), ("drug", "50 mg di captopril", "50 mg di enalapril"),
+      ("unit", "30 minuti", "30 ore")]),
+    (33, "it", "Il test è positivo con un'attività reninica stimolata ≥ 12 ng/mL per ora {c}.",
+     [("dose", "≥ 12", "≥ 15"), ("direction", "≥ 12", "≤ 12"), ("page", 33, 32)]),
+    (36, "it", "L'aldosteronismo primario è dovuto a un adenoma che produce aldosterone nel 70-80% dei casi {c}.",
+     [("dose", "70-80%", "50-60%"), ("page", 36, 35)]),
+    (37, "it", "Nell'iperplasia surrenalica si associa un diuretico, per esempio furosemide 80-160 mg/die, a "
+               "spironolattone 100-200 mg/die {c}.",
+     [("dose", "100-200 mg/die", "25-50 mg/die"), ("drug", "spironolattone", "eplerenone"),
+      ("unit", "80-160 mg/die", "80-160 µg/die")]),
+    (37, "en", "Medical therapy normalizes the blood pressure within 2–4 weeks {c}.",
+     [("dose", "2–4 weeks", "6–8 weeks"), ("unit", "2–4 weeks", "2–4 months")]),
+    (37, "it", "Prima della surrenectomia serve un trattamento farmacologico per almeno 8-10 settimane {c}.",
+     [("dose", "8-10 settimane", "2-3 settimane"), ("direction", "almeno 8-10", "al massimo 8-10"),
+      ("unit", "8-10 settimane", "8-10 giorni")]),
+    (38, "it", "Nel test a basse dosi il desametasone si somministra a 0,5 mg per via orale ogni 6 ore per 48 ore {c}.",
+     [("dose", "0,5 mg", "2 mg"), ("unit", "48 ore", "48 giorni"), ("page", 38, 39)]),
+    (39, "it", "Nel test di soppressione si danno 0,3 mg di clonidina per via orale {c}.",
+     [("dose", "0,3 mg", "0,1 mg"), ("drug", "clonidina", "moxonidina"), ("page", 39, 40)]),
+    (39, "en", "The normal response is a suppression of plasma catecholamines by at least 50% from baseline {c}.",
+     [("dose", "50%", "30%"), ("direction", "at least 50%", "up to 50%")]),
+    (39, "en", "The glucagon test uses an intravenous injection of 2 mg glucagon, with levels obtained 3 minutes "
+               "later {c}.",
+     [("dose", "2 mg", "1 mg"), ("unit", "3 minutes", "3 hours")]),
+    (50, "it", "Ridurre il sodio a non più di 2,4 g al giorno abbassa la sistolica di 2-8 mmHg {c}.",
+     [("dose", "2,4 g", "4,8 g"), ("unit", "2,4 g", "2,4 mg"), ("direction", "non più di 2,4 g", "almeno 2,4 g"),
+      ("page", 50, 51)]),
+    (50, "it", "L'attività aerobica regolare di almeno 30 minuti al giorno riduce la sistolica di 4-9 mmHg {c}.",
+     [("dose", "4-9 mmHg", "10-15 mmHg"), ("direction", "almeno 30 minuti", "al massimo 30 minuti"),
+      ("unit", "30 minuti", "30 ore")]),
+    (50, "en", "Blood pressure is lowered by 1.6/1.1 mmHg for every kilogram of weight loss {c}.",
+     [("dose", "1.6/1.1 mmHg", "5/3 mmHg"), ("direction", "is lowered", "is increased")]),
+    (53, "it", "Nel diabete l'obiettivo pressorio è < 130/80 mmHg {c}.",
+     [("dose", "130/80", "140/90"), ("direction", "< 130/80", "> 130/80"), ("page", 53, 54)]),
+    (53, "it", "Con GFR < 30 ml/min servono dosi maggiori di diuretici dell'ansa {c}.",
+     [("dose", "< 30 ml/min", "< 60 ml/min"), ("direction", "< 30 ml/min", "> 30 ml/min")]),
+    (53, "en", "In recent ischaemic stroke with systolic pressure > 220 mmHg, a cautious reduction of blood pressure "
+               "by about 10%–15% is suggested {c}.",
+     [("dose", "10%–15%", "25%–30%"), ("direction", "> 220 mmHg", "< 220 mmHg")]),
+    (56, "it", "Le dosi giornaliere di idroclorotiazide sono scese da 200 mg a 6,25-12,8 mg {c}.",
+     [("dose", "200 mg", "100 mg"), ("drug", "idroclorotiazide", "clortalidone")]),
+    (56, "en", "The full antihypertensive effect of low thiazide doses may not become evident until after "
+               "4 weeks {c}.",
+     [("dose", "4 weeks", "8 weeks"), ("unit", "4 weeks", "4 days")]),
+    (56, "it", "L'idroclorotiazide una volta al giorno riduce la pressione per più di 24 ore {c}.",
+     [("direction", "più di 24 ore", "meno di 24 ore"), ("dose", "24 ore", "12 ore"),
+      ("drug", "L'idroclorotiazide", "La furosemide")]),
+    (58, "it", "Per evitare la sindrome da sospensione, la dose del beta-bloccante va dimezzata ogni 2-3 giorni {c}.",
+     [("dose", "2-3 giorni", "7-10 giorni"), ("unit", "2-3 giorni", "2-3 settimane")]),
+    (58, "en", "β-blockers decrease the cardiac output acutely by 15%–20% {c}.",
+     [("dose", "15%–20%", "30%–40%"), ("direction", "decrease", "increase")]),
+    (69, "it", "Il labetalol è sempre più preferito alla metildopa per i minori effetti collaterali {c}.",
+     [("drug", "Il labetalol", "L'atenololo")]),
+    (69, "it", "Il trattamento va ripreso quando la pressione raggiunge 160 mmHg di sistolica o 100 mmHg di "
+               "diastolica {c}.",
+     [("dose", "160 mmHg", "140 mmHg"), ("page", 69, 70)]),
+    (69, "it", "Nella pre-eclampsia con parto imminente (entro 48 ore) l'idralazina endovenosa è la prima scelta {c}.",
+     [("dose", "48 ore", "24 ore"), ("drug", "l'idralazina", "la nicardipina"), ("page", 69, 68)]),
+    (72, "it", "La nifedipina sublinguale non deve essere usata nell'ipertensione acuta {c}.",
+     [("negation", "non deve essere usata", "deve essere usata"), ("drug", "La nifedipina", "L'amlodipina")]),
+    (72, "it", "Durante l'intervento un aumento acuto della pressione > 20% è considerato un'emergenza {c}.",
+     [("dose", "20%", "10%"), ("direction", "> 20%", "< 20%")]),
+    (77, "it", "Il nitroprussiato si infonde a 0,25-10 µg/kg/min {c}.",
+     [("dose", "0,25-10", "0,5-20"), ("unit", "µg/kg/min", "mg/kg/min")]),
+    (77, "it", "La nicardipina si somministra a 5-15 mg/h per via endovenosa {c}.",
+     [("dose", "5-15 mg/h", "1-5 mg/h"), ("drug", "La nicardipina", "La nifedipina"), ("unit", "mg/h", "mg/min"),
+      ("page", 77, 78)]),
+    (77, "it", "Il labetalolo si dà a 20-80 mg in bolo endovenoso ogni 10 minuti, poi 2 mg/min in infusione {c}.",
+     [("dose", "20-80 mg", "40-160 mg"), ("unit", "2 mg/min", "2 mg/h"), ("drug", "labetalolo", "esmololo")]),
+    (77, "en", "Enalapril is given at 1.25–5 mg every 6 hours {c}.",
+     [("dose", "1.25–5 mg", "10–20 mg"), ("unit", "6 hours", "6 days"), ("drug", "Enalapril", "Captopril")]),
+    (77, "it", "Nelle crisi renali la pressione va ridotta di circa il 10% nella prima ora e di un ulteriore 10-15% "
+               "nelle 1-3 ore successive {c}.",
+     [("dose", "1-3 ore", "4-6 ore"), ("direction", "ridotta", "aumentata")]),
+    (77, "it", "Nelle crisi renali il fenoldopam è preferito alla nicardipina o al nitroprussiato {c}.",
+     [("drug", "nicardipina", "clevidipina")]),
+    (64, "it", "L'amlodipina si usa a 2,5-10 mg/die in una somministrazione {c}.",
+     [("dose", "2,5-10 mg/die", "20-40 mg/die")]),
+    (97, "it", "Nell'elenco OMS dei farmaci essenziali l'atenololo è in compresse da 50 mg e 100 mg {c}.",
+     [("dose", "50 mg e 100 mg", "25 mg e 50 mg")]),
+    (97, "it", "Il nitroprussiato di sodio è in polvere per infusione da 50 mg in fiala {c}.",
+     [("dose", "50 mg", "500 mg")]),
+    (97, "it", "L'idralazina non è raccomandata nel trattamento dell'ipertensione essenziale {c}.",
+     [("negation", "non è raccomandata", "è raccomandata")]),
+]
 
-def cite(page):
-    return f"[{DOC}, Pag. {page}]"
+
+def cite(document, page):
+    return f"[{document}, Pag. {page}]"
 
 
 def fragments():
     out = []
-    for number, (page, language, text, variants) in enumerate(BASES, start=1):
-        base = text.replace("{c}", cite(page))
-        out.append({"id": f"{number:02d}", "language": language, "text": base, "cited_page": page,
-                    "label": "supported", "change": "none"})
-        for change, old, new in variants:
-            if change == "page":
-                changed = text.replace("{c}", cite(new))
-            else:
-                assert old in base, (number, old)
-                changed = base.replace(old, new, 1)
-            out.append({"id": f"{number:02d}-{change}", "language": language, "text": changed,
-                        "cited_page": new if change == "page" else page, "label": "unsupported",
-                        "change": change})
+    for document, prefix, bases in ((DOC, "", BASES), (WHO, "W", WHO_BASES)):
+        for number, (page, language, text, variants) in enumerate(bases, start=1):
+            base = text.replace("{c}", cite(document, page))
+            name = f"{prefix}{number:02d}"
+            out.append({"id": name, "document": document, "language": language, "text": base, "cited_page": page,
+                        "label": "supported", "change": "none"})
+            for change, old, new in variants:
+                if change == "page":
+                    changed = text.replace("{c}", cite(document, new))
+                else:
+                    assert old in base, (name, old)
+                    changed = base.replace(old, new, 1)
+                out.append({"id": f"{name}-{change}", "document": document, "language": language, "text": changed,
+                            "cited_page": new if change == "page" else page, "label": "unsupported",
+                            "change": change})
     return out
 
 
 if __name__ == "__main__":
-    print(json.dumps({"document": DOC, "fragments": fragments()}, ensure_ascii=False, indent=1))
+    print(json.dumps({"documents": [DOC, WHO], "fragments": fragments()}, ensure_ascii=False, indent=1))

@@ -1,6 +1,7 @@
 #include "citation_check/claims.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 #include <QRegularExpression>
@@ -119,9 +120,16 @@ QString without_citations(QStringView text, qsizetype begin, qsizetype end, cons
 }
 
 struct Context {
-    bool negated = false;
     int trend = 0;
     std::vector<QString> anchor_words;  // for classes when the claim names no drug
+};
+
+// What an item of the claim is read with: whether its clause denies it, and for a quantity the
+// drug it is given for.
+struct Binding {
+    bool negated = false;
+    QString drug;       // the key of the nearest drug of its clause, empty when none is close
+    QString companion;  // the number of the quantity it is given with ("100 mg in 2 h" for "2 h")
 };
 
 // The words that must stand near a class, level or grade for it to be there.
@@ -161,11 +169,12 @@ public:
     {
     }
 
-    ItemCheck check(const Item& item, const std::vector<Item>& claim_items) const
+    ItemCheck check(const Item& item, const Binding& binding, const std::vector<Item>& claim_items) const
     {
         // Past this much looking, a spelling so common that it is everywhere says nothing more:
         // the item stays unconfirmed.
         budget_ = 12'000;
+        binding_ = binding;
         ItemCheck result;
         result.item = item;
         const std::vector<QString> keys = search_keys(item, claim_items);
@@ -242,8 +251,22 @@ private:
 
     std::optional<Range> look(const Item& item, const std::vector<QString>& keys, int document, Range range) const
     {
+        // Words of the claim that stand for what a class is attached to are each walked in turn,
+        // the rarest first: the rarest may also stand elsewhere on the page ("therapies").
+        const bool by_words = item.kind != Item::Kind::quantity && item.kind != Item::Kind::drug && keys.size() > 1;
+        for (std::size_t walked = 0; walked < (by_words ? std::min<std::size_t>(keys.size(), 2) : 1); ++walked) {
+            if (const auto found = look_from(item, keys, keys[walked], document, range)) {
+                return found;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Range> look_from(const Item& item, const std::vector<QString>& keys, const QString& walked,
+                                   int document, Range range) const
+    {
         const auto [from, to] = index_.span(document, range.begin, range.end);
-        const std::vector<TextIndex::Occurrence>& occurrences = index_.occurrences(keys.front());
+        const std::vector<TextIndex::Occurrence>& occurrences = index_.occurrences(walked);
         auto it = std::lower_bound(occurrences.begin(), occurrences.end(), std::pair(document, from),
                                    [](const TextIndex::Occurrence& o, std::pair<int, std::size_t> at) {
                                        return o.document < at.first || (o.document == at.first && o.token < at.second);
@@ -260,10 +283,24 @@ private:
                 return std::nullopt;
             }
         }
+        // A quantity bound to a drug or to another quantity is looked for only where that stands
+        // near (see bound_as_claimed).
+        const std::int32_t drug = binding_.drug.isEmpty() ? -1 : index_.id(binding_.drug);
+        const std::int32_t companion = binding_.companion.isEmpty() ? -1 : index_.id(binding_.companion);
+        if ((!binding_.drug.isEmpty() && drug < 0) || (!binding_.companion.isEmpty() && companion < 0)) {
+            return std::nullopt;
+        }
         for (; it != occurrences.end() && it->document == document && it->token < to && budget_ > 0; ++it) {
             --budget_;
             if (!value_words.empty()
                 && !index_.holds(document, it->token >= 25 ? it->token - 25 : 0, it->token + 80, value_words)) {
+                continue;
+            }
+            if (drug >= 0 && !index_.holds_key(document, it->token >= 40 ? it->token - 40 : 0, it->token + 41, drug)) {
+                continue;
+            }
+            if (companion >= 0
+                && !index_.holds(document, it->token >= 10 ? it->token - 10 : 0, it->token, {companion})) {
                 continue;
             }
             budget_ -= 60;  // a place read costs about as much as sixty places skipped
@@ -282,14 +319,16 @@ private:
         const std::size_t after = is_class ? 80 : 12;
         // The sentence around the occurrence is read for its negation and trend, on its own page,
         // row or section.
-        constexpr std::size_t sentence_reach = 30;
+        constexpr std::size_t sentence_reach = 40;
         const Range place = sources_.place_range(document, index_.position(document, at));
         const auto [place_from, place_to] = index_.span(document, place.begin, place.end);
         const std::size_t low = std::max(place_from, at >= sentence_reach ? at - sentence_reach : 0);
         const std::size_t high = std::min(place_to, at + std::max(after, sentence_reach));
         const Tokens window = index_.tokens(document, low, high);
         const std::size_t local = at - low;
-        if (!agrees(window, local)) {
+        const QString& text = sources_.documents()[static_cast<std::size_t>(document)].text;
+        const auto [sentence_begin, sentence_end] = sentence_of(window, local);
+        if (!agrees(text, window, local, sentence_begin, sentence_end)) {
             return std::nullopt;
         }
         const std::size_t first = std::max({from, low, at >= before ? at - before : 0}) - low;
@@ -316,29 +355,157 @@ private:
                 return std::nullopt;
             }
         }
-        const QString& text = sources_.documents()[static_cast<std::size_t>(document)].text;
-        for (const Item& found : read_items(text, window, first, last, false)) {
-            if (confirms(found, item)) {
-                return Range{found.begin, found.end};
+        const std::vector<Item> found = read_items(text, window, first, last, false);
+        if (item.kind == Item::Kind::recommendation_class || item.kind == Item::Kind::level) {
+            // A table gives a recommendation its class in the column after its text: the first class
+            // (or level) after what it is attached to is its own, the others belong to other rows.
+            const Item* own = nullptr;
+            for (const Item& candidate : found) {
+                if (candidate.kind != item.kind) {
+                    continue;
+                }
+                own = &candidate;
+                if (candidate.begin >= window[local].begin) {
+                    break;
+                }
+            }
+            if (own != nullptr && confirms(*own, item)) {
+                return Range{own->begin, own->end};
+            }
+            return std::nullopt;
+        }
+        for (const Item& candidate : found) {
+            if (confirms(candidate, item) && bound_as_claimed(window, local, sentence_begin, sentence_end)) {
+                return Range{candidate.begin, candidate.end};
             }
         }
         return std::nullopt;
     }
 
-    // Whether the sentence of the page around a token says the same as the claim: both deny, or
-    // neither does, and no change goes the other way.
-    bool agrees(const Tokens& window, std::size_t at) const
+    // Whether a quantity of the page is given for the claim's drug and with the claim's companion.
+    bool bound_as_claimed(const Tokens& window, std::size_t local, std::size_t sentence_begin,
+                          std::size_t sentence_end) const
     {
+        if (!binding_.drug.isEmpty()) {
+            // A dose is the dose of its drug: the page must name that drug next to the number, in
+            // its sentence, or close by where the page has no sentences (a table's cells).
+            constexpr std::size_t drug_before = 20;
+            constexpr std::size_t drug_after = 15;
+            if (!names_near(window, local, sentence_begin, sentence_end, binding_.drug)
+                && !names_near(window, local, local >= drug_before ? local - drug_before : 0,
+                               std::min(window.size(), local + drug_after), binding_.drug)) {
+                return false;
+            }
+        }
+        if (!binding_.companion.isEmpty()) {
+            // "2 h" of "100 mg in 2 h" is the time of that dose, not any two hours of the page.
+            constexpr std::size_t companion_before = 10;
+            const auto begin =
+                window.begin() + static_cast<std::ptrdiff_t>(local >= companion_before ? local - companion_before : 0);
+            if (std::none_of(begin, window.begin() + static_cast<std::ptrdiff_t>(local),
+                             [&](const Token& token) { return token.norm == binding_.companion; })) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Whether the drug named last before tokens[at] within [begin, end), or the first after it, or
+    // one listed with either ("apixaban or rivaroxaban", "edoxaban, rivaroxaban"), has the key: in
+    // "treatment with rivaroxaban 20 mg ... apixaban 2.5 mg" the 20 mg are not apixaban's.
+    static bool names_near(const Tokens& window, std::size_t at, std::size_t begin, std::size_t end, const QString& key)
+    {
+        const auto listed = [&](const Token& token) {
+            return token.type == Token::Type::sign || token.norm == u"or" || token.norm == u"and" || token.norm == u"o"
+                   || token.norm == u"e" || names_a_drug(token.key);
+        };
+        // The list of drugs that holds tokens[nearest], looked through for the key.
+        const auto in_list = [&](std::size_t nearest) {
+            for (std::size_t i = nearest; i < end && listed(window[i]); ++i) {
+                if (window[i].key == key) {
+                    return true;
+                }
+            }
+            for (std::size_t i = nearest + 1; i-- > begin && listed(window[i]);) {
+                if (window[i].key == key) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (std::size_t i = at; i-- > begin;) {
+            if (names_a_drug(window[i].key)) {
+                if (in_list(i)) {
+                    return true;
+                }
+                break;
+            }
+        }
+        for (std::size_t i = at + 1; i < end; ++i) {
+            if (names_a_drug(window[i].key)) {
+                return in_list(i);
+            }
+        }
+        return false;
+    }
+
+    // The sentence after the one that ends at `end`, when it opens with a word that refers back to
+    // what that one spoke of; else an empty range.
+    static std::pair<std::size_t, std::size_t> following_reference(const Tokens& window, std::size_t end)
+    {
+        const std::size_t begin = end + 1;
+        if (begin >= window.size() || !ends_a_sentence(window, end)) {
+            return {0, 0};
+        }
+        const auto is_one_of = [](const Token& token, std::initializer_list<const char16_t*> words) {
+            return std::any_of(words.begin(), words.end(), [&](const char16_t* word) { return token.norm == word; });
+        };
+        const bool refers = is_one_of(window[begin], {u"its", u"their", u"it", u"this", u"these", u"they", u"such",
+                                                      u"questo", u"questa", u"questi", u"queste", u"esso", u"essa"})
+                            || (begin + 1 < window.size()
+                                && is_one_of(window[begin], {u"il", u"la", u"i", u"le", u"lo"})
+                                && is_one_of(window[begin + 1], {u"suo", u"sua", u"suoi", u"sue", u"loro"}));
+        if (!refers) {
+            return {0, 0};
+        }
+        return {begin, sentence_of(window, begin).second};
+    }
+
+    // The sentence of the page around a token, up to 40 tokens either side (signs count).
+    static std::pair<std::size_t, std::size_t> sentence_of(const Tokens& window, std::size_t at)
+    {
+        constexpr std::size_t reach = 40;
         std::size_t begin = at;
-        while (begin > 0 && at - begin < 30 && window[begin - 1].norm != u"." && window[begin - 1].norm != u";") {
+        while (begin > 0 && at - begin < reach && !ends_a_sentence(window, begin - 1)) {
             --begin;
         }
         std::size_t end = at;
-        while (end < window.size() && end - at < 30 && window[end].norm != u"." && window[end].norm != u";") {
+        while (end < window.size() && end - at < reach && !ends_a_sentence(window, end)) {
             ++end;
         }
-        if (negates(window, begin, end) != context_.negated) {
-            return false;
+        return {begin, end};
+    }
+
+    // Whether the page around a token says the same as the claim: both deny, or neither does, and
+    // no change goes the other way. A sentence may deny something of its subject in a later clause
+    // ("X should be given at 30 mg ... and is not recommended below 15 mL/min"), so a denial is
+    // looked for in the whole sentence; an item not denied needs a clause of the page that denies
+    // nothing.
+    bool agrees(QStringView text, const Tokens& window, std::size_t at, std::size_t begin, std::size_t end) const
+    {
+        // A next sentence that opens by referring back ("Its use in ... is not recommended") says
+        // more of the same subject.
+        const auto [next_begin, next_end] = following_reference(window, end);
+        const bool next_negates = next_begin < next_end && negates(window, next_begin, next_end);
+        if (binding_.negated) {
+            if (!negates(window, begin, end) && !next_negates) {
+                return false;
+            }
+        } else {
+            const auto [clause_begin, clause_end] = clause_around(text, window, at, begin, end);
+            if (negates(window, clause_begin, clause_end) || next_negates) {
+                return false;
+            }
         }
         const int page_trend = trend(window, begin, end);
         return !((context_.trend == 1 && page_trend == -1) || (context_.trend == -1 && page_trend == 1));
@@ -348,8 +515,48 @@ private:
     const TextIndex& index_;
     const Citation& citation_;
     const Context& context_;
+    mutable Binding binding_;
     mutable int budget_ = 0;
 };
+
+// How an item of the claim is bound: its clause's denial, and for a quantity the nearest drug of
+// its clause within a few words.
+Binding binding_of(QStringView text, const Tokens& tokens, const Item& item, const std::vector<Item>& items)
+{
+    Binding binding;
+    const auto [begin, end] = clause_around(text, tokens, item.first_token, 0, tokens.size());
+    binding.negated = negates(tokens, begin, end);
+    if (item.kind != Item::Kind::quantity) {
+        return binding;
+    }
+    // Words that make a quantity the time or rate of the one before it: "100 mg in 2 h",
+    // "250 000 IU over 30 min".
+    static const std::vector<QString> joining{QStringLiteral("in"),    QStringLiteral("over"),
+                                              QStringLiteral("per"),   QStringLiteral("during"),
+                                              QStringLiteral("every"), QStringLiteral("ogni"),
+                                              QStringLiteral("durante"), QStringLiteral("entro"),
+                                              QStringLiteral("within")};
+    for (const Item& before : items) {
+        if (before.kind == Item::Kind::quantity && before.last_token + 2 == item.first_token
+            && std::find(joining.begin(), joining.end(), tokens[before.last_token + 1].norm) != joining.end()) {
+            binding.companion = before.numbers.front();
+        }
+    }
+    constexpr std::size_t reach = 6;
+    std::size_t nearest = reach + 1;
+    for (const Item& drug : items) {
+        if (drug.kind != Item::Kind::drug || drug.first_token < begin || drug.last_token >= end) {
+            continue;
+        }
+        const std::size_t distance = drug.last_token < item.first_token ? item.first_token - drug.last_token
+                                                                         : drug.first_token - item.last_token;
+        if (distance < nearest) {
+            nearest = distance;
+            binding.drug = drug.value;
+        }
+    }
+    return binding;
+}
 
 // Words of at least six letters that the documents hold: what a class may be attached to when the
 // claim names no drug.
@@ -430,7 +637,6 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
         static const QRegularExpression empty_brackets(QStringLiteral(R"(\s*[\[(]\s*[\])]|^[\])\s]+|[\[(\s]+$)"));
         claim.text = blanked.mid(claim.begin).simplified().remove(empty_brackets);
         Context context;
-        context.negated = negates(tokens, 0, tokens.size());
         context.trend = trend(tokens, 0, tokens.size());
         context.anchor_words = anchor_words(tokens, sources.index());
         const Checker checker(sources, citation, context);
@@ -443,7 +649,7 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
             if (is_class && !anchored && context.anchor_words.size() < 2) {
                 continue;
             }
-            claim.items.push_back(checker.check(item, items));
+            claim.items.push_back(checker.check(item, binding_of(blanked, tokens, item, items), items));
         }
         if (citation.verified && !claim.items.empty()) {
             const bool all = std::all_of(claim.items.begin(), claim.items.end(), [](const ItemCheck& item) {

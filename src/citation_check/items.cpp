@@ -73,7 +73,7 @@ struct Per {
 constexpr std::array pers{
     Per{u"kg", u"kg"},   Per{u"h", u"h"},    Per{u"ora", u"h"},   Per{u"min", u"min"}, Per{u"dl", u"dl"},
     Per{u"l", u"l"},     Per{u"mol", u"mol"}, Per{u"ml", u"ml"},  Per{u"die", u""},    Per{u"day", u""},
-    Per{u"giorno", u""}, Per{u"d", u""},
+    Per{u"giorno", u""}, Per{u"d", u""},    Per{u"minute", u"min"}, Per{u"minuto", u"min"}, Per{u"hour", u"h"},
 };
 
 // The unit at tokens[at]: its canonical name and the index after it.
@@ -102,7 +102,8 @@ std::optional<std::pair<QString, std::size_t>> unit_at(const Tokens& tokens, std
         return found;
     }
     auto& [name, next] = *found;
-    for (int pers_read = 0; pers_read < 2 && next + 1 < to && is(tokens[next], u"/"); ++pers_read) {
+    // "mg/kg", and as guidelines also write it "µg/kg per min".
+    for (int pers_read = 0; pers_read < 2 && next + 1 < to && one_of(tokens[next], {u"/", u"per"}); ++pers_read) {
         const Token& per = tokens[next + 1];
         // "m²" reads as "m" and "2".
         if (is(per, u"m") && next + 2 < to && is(tokens[next + 2], u"2") && tokens[next + 2].begin == per.end) {
@@ -123,6 +124,20 @@ std::optional<std::pair<QString, std::size_t>> unit_at(const Tokens& tokens, std
 }
 
 bool joins_numbers(const Token& token) { return one_of(token, {u"-", u"/", u"to", u"a", u"or", u"o", u"and", u"e"}); }
+
+bool joins_a_range(const Token& token) { return one_of(token, {u"-", u"to", u"a"}); }
+
+// Words that may stand between a count and its unit of time: "2 consecutive days".
+bool qualifies_a_time(const Token& token)
+{
+    return one_of(token, {u"consecutive", u"consecutivi", u"successive", u"successivi", u"further",
+                          u"additional", u"ulteriori", u"more", u"full", u"interi", u"complete", u"completi"});
+}
+
+bool is_time(const QString& unit)
+{
+    return unit == u"h" || unit == u"min" || unit == u"day" || unit == u"week" || unit == u"month" || unit == u"year";
+}
 
 // The comparison that the words before a quantity make of it, with where they start.
 std::pair<int, std::size_t> comparison_before(const Tokens& tokens, std::size_t first, std::size_t from)
@@ -149,6 +164,11 @@ std::pair<int, std::size_t> comparison_before(const Tokens& tokens, std::size_t 
     }
     if (two != nullptr && (is(*one, u"than") || is(*one, u"di") || is(*one, u"a"))
         && one_of(*two, {u"more", u"greater", u"higher", u"piu", u"superiore", u"maggiore"})) {
+        // "No more than", "non più di": an upper bound.
+        const Token* three = at(3);
+        if (three != nullptr && one_of(*three, {u"no", u"not", u"non"})) {
+            return {-1, first - 3};
+        }
         return {1, first - 2};
     }
     if (two != nullptr && (is(*one, u"than") || is(*one, u"di") || is(*one, u"a"))
@@ -367,23 +387,43 @@ std::vector<Item> read_items(QStringView text, const Tokens& tokens, std::size_t
         if (token.type == Token::Type::number) {
             std::vector<std::size_t> numbers{i};
             std::size_t j = i + 1;
+            bool range = false;
             while (numbers.size() < 4 && j + 1 < to && free(j) && joins_numbers(tokens[j])
                    && tokens[j + 1].type == Token::Type::number) {
+                range = range || joins_a_range(tokens[j]);
                 numbers.push_back(j + 1);
                 j += 2;
             }
-            const auto unit = unit_at(tokens, j, to);
+            auto unit = unit_at(tokens, j, to);
+            if (!unit && j < to && qualifies_a_time(tokens[j])) {
+                unit = unit_at(tokens, j + 1, to);
+                if (unit && !is_time(unit->first)) {
+                    unit.reset();
+                }
+            }
             if (!unit) {
                 continue;
             }
+            // "10%-15%", "70% to 80%": a range whose numbers each carry the unit.
+            std::size_t after = unit->second;
+            if (numbers.size() == 1 && after + 1 < to && joins_a_range(tokens[after])
+                && tokens[after + 1].type == Token::Type::number) {
+                const auto second = unit_at(tokens, after + 2, to);
+                if (second && second->first == unit->first) {
+                    numbers.push_back(after + 1);
+                    range = true;
+                    after = second->second;
+                }
+            }
             const auto [direction, start] = comparison_before(tokens, i, from);
             const std::size_t first = free(start) ? start : i;
-            Item& item = add(Item::Kind::quantity, first, unit->second, unit->first);
+            Item& item = add(Item::Kind::quantity, first, after, unit->first);
             item.direction = first == start ? direction : 0;
+            item.range = range;
             for (const std::size_t number : numbers) {
                 item.numbers.push_back(tokens[number].norm);
             }
-            i = unit->second - 1;
+            i = after - 1;
             continue;
         }
         if (token.type != Token::Type::word) {
@@ -435,7 +475,8 @@ bool negates(const Tokens& tokens, std::size_t from, std::size_t to)
     to = std::min(to, tokens.size());
     for (std::size_t i = from; i < to; ++i) {
         const Token& token = tokens[i];
-        if (starts(token, {u"controindicat", u"contraindicat", u"sconsigliat", u"evitar", u"avoid"})) {
+        // "Contraindicated" says not to; "contraindications" names a list of conditions.
+        if (starts(token, {u"controindicat", u"contraindicated", u"sconsigliat", u"evitar", u"avoid"})) {
             return true;
         }
         if (one_of(token, {u"non", u"not", u"never", u"mai", u"no"})) {
@@ -450,6 +491,69 @@ bool negates(const Tokens& tokens, std::size_t from, std::size_t to)
     return false;
 }
 
+bool ends_a_sentence(const Tokens& tokens, std::size_t at)
+{
+    if (is(tokens[at], u";")) {
+        return true;
+    }
+    return is(tokens[at], u".")
+           && !(at + 1 < tokens.size() && tokens[at + 1].type == Token::Type::word && !tokens[at + 1].upper);
+}
+
+namespace {
+
+bool ends_a_clause(const Tokens& tokens, std::size_t at)
+{
+    return ends_a_sentence(tokens, at) || one_of(tokens[at], {u":", u"?", u"!"});
+}
+
+bool opens_a_clause(const Tokens& tokens, std::size_t at, std::size_t to)
+{
+    const Token& token = tokens[at];
+    if (one_of(token, {u"but", u"ma", u"however", u"tuttavia", u"whereas", u"mentre", u"while", u"although",
+                       u"sebbene", u"pero", u"invece"})) {
+        return true;
+    }
+    // "and", "or" before a verb or a subject of their own; "e" is also how "è" folds, so it is not
+    // taken as what follows.
+    return one_of(token, {u"and", u"or", u"e", u"o"}) && at + 1 < to
+           && one_of(tokens[at + 1], {u"is", u"are", u"was", u"were", u"should", u"must", u"may", u"can", u"has",
+                                      u"have", u"their", u"its", u"it", u"they", u"not", u"non", u"va", u"vanno",
+                                      u"deve", u"devono", u"puo", u"possono", u"sono", u"ha", u"hanno"});
+}
+
+bool blank_line_between(QStringView text, qsizetype from, qsizetype to)
+{
+    int breaks = 0;
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < std::min(to, text.size()); ++i) {
+        if (text[i] == u'\n') {
+            ++breaks;
+        } else if (!text[i].isSpace()) {
+            breaks = 0;
+        }
+    }
+    return breaks >= 2;
+}
+
+}  // namespace
+
+std::pair<std::size_t, std::size_t> clause_around(QStringView text, const Tokens& tokens, std::size_t at,
+                                                  std::size_t from, std::size_t to)
+{
+    to = std::min(to, tokens.size());
+    std::size_t begin = at;
+    while (begin > from && !ends_a_clause(tokens, begin - 1) && !opens_a_clause(tokens, begin, to)
+           && !blank_line_between(text, tokens[begin - 1].end, tokens[begin].begin)) {
+        --begin;
+    }
+    std::size_t end = std::min(at + 1, to);
+    while (end < to && !ends_a_clause(tokens, end) && !opens_a_clause(tokens, end, to)
+           && !blank_line_between(text, tokens[end - 1].end, tokens[end].begin)) {
+        ++end;
+    }
+    return {begin, end};
+}
+
 int trend(const Tokens& tokens, std::size_t from, std::size_t to)
 {
     to = std::min(to, tokens.size());
@@ -457,7 +561,8 @@ int trend(const Tokens& tokens, std::size_t from, std::size_t to)
     bool down = false;
     for (std::size_t i = from; i < to; ++i) {
         up = up || starts(tokens[i], {u"aument", u"increas", u"incremen"});
-        down = down || starts(tokens[i], {u"riduc", u"riduz", u"ridott", u"reduc", u"decreas", u"diminu"});
+        down = down || starts(tokens[i], {u"riduc", u"riduz", u"ridott", u"reduc", u"decreas", u"diminu", u"abbass",
+                                          u"lowere", u"lowers", u"lowering"});
     }
     return up && down ? 2 : up ? 1 : down ? -1 : 0;
 }
@@ -470,7 +575,11 @@ bool confirms(const Item& page, const Item& claim)
     if (claim.kind != Item::Kind::quantity) {
         return true;
     }
-    if (claim.direction != 0 && page.direction != 0 && claim.direction != page.direction) {
+    // "At least 12 h" is not what "12 h" or "8-12 h" says, nor "up to 3 months" what "3 months" says.
+    if (claim.direction != 0 && claim.direction != page.direction) {
+        return false;
+    }
+    if ((claim.range || page.range) && (claim.range != page.range || claim.numbers != page.numbers)) {
         return false;
     }
     return std::all_of(claim.numbers.begin(), claim.numbers.end(), [&](const QString& number) {

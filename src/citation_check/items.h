@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -27,6 +28,7 @@ struct Item {
     QString value;
     std::vector<QString> numbers;  // of a quantity, as plain decimals; for a drug, the keys of a combination
     int direction = 0;             // of a quantity: -1 an upper bound (<, fino a), 1 a lower bound (>=, almeno)
+    bool range = false;            // of a quantity: numbers joined as a range ("10-20", "da 10 a 20"), not a list
 };
 
 // "quantity", "drug", "class", "level", "grade".
@@ -40,6 +42,16 @@ std::vector<Item> read_items(QStringView text, const std::vector<Token>& tokens,
 // "controindicato").
 bool negates(const std::vector<Token>& tokens, std::size_t from, std::size_t to);
 
+// Whether tokens[at] ends a sentence: a full stop (not the dot of "e.g." or "i.e.", which a word in
+// lower case follows) or a semicolon.
+bool ends_a_sentence(const std::vector<Token>& tokens, std::size_t at);
+
+// The clause of `text` around tokens[at], within [from, to): it ends at a full stop, semicolon or
+// colon, at a blank line (a table's cells and a page's blocks are apart) and before a conjunction
+// that opens another predicate ("..., and their use is not", "but", "ma", "mentre").
+std::pair<std::size_t, std::size_t> clause_around(QStringView text, const std::vector<Token>& tokens, std::size_t at,
+                                                  std::size_t from, std::size_t to);
+
 // 1 when the tokens speak of an increase, -1 of a reduction, 2 of both, 0 of neither.
 int trend(const std::vector<Token>& tokens, std::size_t from, std::size_t to);
 
@@ -51,7 +63,7 @@ bool names_a_drug(const QString& key);
 std::vector<QString> units_started_by(const QString& norm);
 
 // Whether a page's quantity confirms a claim's: the same unit, every number of the claim among
-// the page's and no comparison pointing the other way.
+// the page's, a range only by the same range, and a comparison only by the same comparison.
 bool confirms(const Item& page, const Item& claim);
 
 }  // namespace citations

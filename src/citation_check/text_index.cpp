@@ -145,6 +145,17 @@ bool TextIndex::holds(int document, std::size_t from, std::size_t to, const std:
     return false;
 }
 
+bool TextIndex::holds_key(int document, std::size_t from, std::size_t to, std::int32_t key) const
+{
+    const std::vector<Entry>& entries = documents_.at(static_cast<std::size_t>(document));
+    for (std::size_t i = from; i < std::min(to, entries.size()); ++i) {
+        if (entries[i].key == key) {
+            return true;
+        }
+    }
+    return false;
+}
+
 const std::vector<TextIndex::Occurrence>& TextIndex::occurrences(const QString& key) const
 {
     static const std::vector<Occurrence> none;

@@ -41,6 +41,8 @@ public:
     std::int32_t id(const QString& text) const;
     // Whether a norm of `norms` is among the tokens [from, to) of a document.
     bool holds(int document, std::size_t from, std::size_t to, const std::vector<std::int32_t>& norms) const;
+    // Whether a key (an id of `id`) is among the keys of the tokens [from, to) of a document.
+    bool holds_key(int document, std::size_t from, std::size_t to, std::int32_t key) const;
 
 private:
     struct Entry {

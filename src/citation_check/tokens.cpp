@@ -16,6 +16,15 @@ bool is_hyphen(QChar c) { return c == u'-' || c == QChar(0x2010) || c == QChar(0
 
 bool is_blank(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x00A0); }
 
+// Two dots or more in a row are the leaders and rules that column layouts draw ("..  ..", "...."),
+// not a sentence's end.
+bool is_leader(QStringView text, qsizetype position)
+{
+    return text[position] == u'.'
+           && ((position + 1 < text.size() && text[position + 1] == u'.')
+               || (position > 0 && text[position - 1] == u'.'));
+}
+
 int digit_of(QChar c)
 {
     const int value = c.digitValue();
@@ -122,6 +131,9 @@ QString spelling_key(const QString& word)
     if (s.startsWith(u'h')) {
         s.remove(0, 1);
     }
+    // British "haemodynamic", "oedema" are spelled as Italian "emodinamico", "edema".
+    s.replace(QLatin1String("ae"), QLatin1String("e"));
+    s.replace(QLatin1String("oe"), QLatin1String("e"));
     s.replace(QLatin1String("ph"), QLatin1String("f"));
     s.replace(QLatin1String("th"), QLatin1String("t"));
     s.replace(QLatin1String("ch"), QLatin1String("c"));
@@ -161,7 +173,8 @@ namespace detail {
 
 bool next_token(QStringView text, qsizetype& position, Token& token, bool with_key)
 {
-    while (position < text.size() && (text[position].isSpace() || is_ignorable(text[position]))) {
+    while (position < text.size()
+           && (text[position].isSpace() || is_ignorable(text[position]) || is_leader(text, position))) {
         ++position;
     }
     if (position >= text.size()) {
@@ -229,8 +242,11 @@ bool next_token(QStringView text, qsizetype& position, Token& token, bool with_k
         if (first.unicode() >= 0x80) {
             sign = sign.normalized(QString::NormalizationForm_KD);
         }
+        // A control character is a glyph that the PDF's font left unmapped; in the guidelines' text
+        // it stands where a dash was printed ("12\x0224 h" is "12-24 h").
         if (sign.size() == 1 && (is_hyphen(sign[0]) || sign[0] == QChar(0x2012) || sign[0] == QChar(0x2013)
-                                 || sign[0] == QChar(0x2014) || sign[0] == QChar(0x2212))) {
+                                 || sign[0] == QChar(0x2014) || sign[0] == QChar(0x2212)
+                                 || sign[0].category() == QChar::Other_Control)) {
             sign = QStringLiteral("-");
         }
         token.type = Token::Type::sign;

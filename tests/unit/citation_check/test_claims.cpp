@@ -29,6 +29,8 @@ const Sources& sources()
     static const Sources loaded = [] {
         const QString esc = QStringLiteral("ESC HF.pdf");
         const QString ada = QStringLiteral("ADA 2024.pdf");
+        const QString pe = QStringLiteral("ESC PE.pdf");
+        const QString who = QStringLiteral("OMS HTA.pdf");
         QString filler;
         for (int i = 0; i < 40; ++i) {
             filler += QStringLiteral("data were collected across centres and reviewed by the committee ");
@@ -53,6 +55,43 @@ const Sources& sources()
                                          + filler + QStringLiteral(" I A IIa B I C"),
                                  })},
             {ada, pdf_pages(ada, {QStringLiteral("Empagliflozin 25 mg daily lowers glucose.")})},
+            // As the PDF text of a guideline gives them: dashes as control characters, dotted
+            // column leaders, tables whose cells are blocks of their own.
+            {pe, pdf_pages(pe, {
+                                   QStringLiteral("Table 10 Thrombolytic regimens, doses, and contraindications\n\n"
+                                                  "Contraindications to fibrinolysis\n\nrtPA\n\n100 mg over 2 h\n\n"
+                                                  "Streptokinase\n\n250 000 IU over 30 min, followed by\n"
+                                                  "100 000 IU/h over 12\u000224 h\n\nActive bleeding"),
+                                   QStringLiteral("When VKAs are used, LMWH should be continued for >_5 days and "
+                                                  "until the INR has been 2.0\u00023.0 for 2 consecutive days. "
+                                                  "Warfarin may be started at a dose of 10 mg in younger (e.g. aged "
+                                                  "<60 years) otherwise healthy patients and at a dose <_5 mg in "
+                                                  "older patients.\n.. A single-drug strategy using higher doses of "
+                                                  "apixaban for 7\n..\n.. days or rivaroxaban for 3 weeks."),
+                                   QStringLiteral("Edoxaban should be given at a dose of 30 mg once daily in patients "
+                                                  "with CrCl of 15\u000250 mL/\nmin and is not recommended in "
+                                                  "patients with CrCl <15 mL/min.\nAn interval of >_8\u000212 h is "
+                                                  "allowed between the doses.\nTreatment was given for 3 months."),
+                                   QStringLiteral("Apixaban is recommended for most patients.\n\nI\n\nC\n\n"
+                                                  "Edoxaban may be considered in cancer.\n\nIIb\n\nB"),
+                                   QStringLiteral("Rescue thrombolytic therapy is recommended for patients with "
+                                                  "haemodynamic deterioration\n\nI\n\nB"),
+                               })},
+            {who, pdf_pages(who, {
+                                    QStringLiteral("Reduce dietary sodium intake to no more than 2.4 g daily.\n"
+                                                   "Blood pressure is lowered by 1.6/1.1 mmHg for every kilogram "
+                                                   "of weight loss.\nThrombolytic and haemodynamic data are apart, as are other "
+                                                   "therapies."),
+                                    QStringLiteral("nitroprusside\n\n0.25\u201310 \u00b5g/kg per min\nIV infusion\n"
+                                                   "Blood pressure should be reduced by about 10%\u201315% during the "
+                                                   "next 1\u20133 hours.\nHydralazine is listed for use in "
+                                                   "pregnancy only. Its use in essential hypertension is not "
+                                                   "recommended."),
+                                    QStringLiteral("Rivaroxaban was compared with apixaban 5 mg twice daily.\n"
+                                                   "Alteplase 0.6 mg/kg over 15 min, whose contraindications are in "
+                                                   "Table 10.\nTicagrelor 90 mg twice daily should be considered\n\n"
+                                                   "NOACs are not recommended in pregnancy."),
+                                })},
         });
     }();
     return loaded;
@@ -107,6 +146,14 @@ const std::string p1 = "ESC HF.pdf, Pag. 1";
 const std::string p2 = "ESC HF.pdf, Pag. 2";
 const std::string p3 = "ESC HF.pdf, Pag. 3";
 const std::string p4 = "ESC HF.pdf, Pag. 4";
+const std::string pe1 = "ESC PE.pdf, Pag. 1";
+const std::string pe2 = "ESC PE.pdf, Pag. 2";
+const std::string pe3 = "ESC PE.pdf, Pag. 3";
+const std::string pe4 = "ESC PE.pdf, Pag. 4";
+const std::string pe5 = "ESC PE.pdf, Pag. 5";
+const std::string who1 = "OMS HTA.pdf, Pag. 1";
+const std::string who2 = "OMS HTA.pdf, Pag. 2";
+const std::string who3 = "OMS HTA.pdf, Pag. 3";
 
 INSTANTIATE_TEST_SUITE_P(
     Claims, ClaimCheck,
@@ -138,9 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
               {"classe IIa", "class", "not_found", ""},
               {"A", "level", "confirmed", p1}}},
         Case{"drug_swapped", "Il perindopril si inizia a 2,5 mg [ESC HF.pdf, Pag. 2].", "to_check",
-             {{"perindopril", "drug", "not_found", ""}, {"2,5 mg", "quantity", "confirmed", p2}}},
+             {{"perindopril", "drug", "not_found", ""}, {"2,5 mg", "quantity", "not_found", ""}}},
         Case{"page_off_by_one", "La dapagliflozina 10 mg è raccomandata [ESC HF.pdf, Pag. 2].", "to_check",
-             {{"dapagliflozina", "drug", "nearby", p1}, {"10 mg", "quantity", "confirmed", p2}}},
+             {{"dapagliflozina", "drug", "nearby", p1}, {"10 mg", "quantity", "nearby", p1}}},
         Case{"in_another_document", "L'empagliflozin 25 mg riduce la glicemia [ESC HF.pdf, Pag. 1].", "to_check",
              {{"empagliflozin", "drug", "elsewhere", "ADA 2024.pdf, Pag. 1"},
               {"25 mg", "quantity", "elsewhere", "ADA 2024.pdf, Pag. 1"}}},
@@ -201,7 +248,71 @@ INSTANTIATE_TEST_SUITE_P(
              {{"Dapagliflozin", "drug", "confirmed", p1},
               {"10 mg", "quantity", "confirmed", p1},
               {"Class I", "class", "confirmed", p1},
-              {"A", "level", "confirmed", p1}}}),
+              {"A", "level", "confirmed", p1}}},
+        Case{"dash_left_unmapped_by_the_pdf",
+             "La streptochinasi prosegue a 100.000 UI/h per 12-24 ore [ESC PE.pdf, Pag. 1].", "confirmed",
+             {{"streptochinasi", "drug", "confirmed", pe1},
+              {"100.000 UI/h", "quantity", "confirmed", pe1},
+              {"12-24 ore", "quantity", "confirmed", pe1}}},
+        Case{"one_number_is_not_a_range", "Tra le dosi servono almeno 12 ore [ESC PE.pdf, Pag. 3].", "to_check",
+             {{"almeno 12 ore", "quantity", "not_found", ""}}},
+        Case{"contraindications_name_a_list_and_deny_nothing", "L'rtPA si dà a 100 mg in 2 ore [ESC PE.pdf, Pag. 1].",
+             "confirmed", {{"100 mg", "quantity", "confirmed", pe1}, {"2 ore", "quantity", "confirmed", pe1}}},
+        Case{"time_of_another_dose", "L'rtPA si dà a 100 mg in 2 giorni [ESC PE.pdf, Pag. 1].", "to_check",
+             {{"100 mg", "quantity", "confirmed", pe1}, {"2 giorni", "quantity", "not_found", ""}}},
+        Case{"word_between_count_and_time", "L'INR deve restare nel range per 2 giorni consecutivi [ESC PE.pdf, Pag. 2].",
+             "confirmed", {{"2 giorni", "quantity", "confirmed", pe2}}},
+        Case{"dose_of_the_drug_named_earlier_in_a_long_sentence",
+             "Nei pazienti anziani il warfarin si inizia a una dose ≤ 5 mg [ESC PE.pdf, Pag. 2].", "confirmed",
+             {{"warfarin", "drug", "confirmed", pe2}, {"≤ 5 mg", "quantity", "confirmed", pe2}}},
+        Case{"dotted_column_leaders", "La strategia orale usa l'apixaban per 7 giorni [ESC PE.pdf, Pag. 2].",
+             "confirmed", {{"apixaban", "drug", "confirmed", pe2}, {"7 giorni", "quantity", "confirmed", pe2}}},
+        Case{"quantity_of_another_drug", "L'apixaban si inizia a 10 mg [ESC PE.pdf, Pag. 2].", "to_check",
+             {{"apixaban", "drug", "confirmed", pe2}, {"10 mg", "quantity", "not_found", ""}}},
+        Case{"clause_that_denies_nothing",
+             "L'edoxaban si dà a 30 mg una volta al giorno con CrCl 15-50 mL/min [ESC PE.pdf, Pag. 3].", "confirmed",
+             {{"edoxaban", "drug", "confirmed", pe3},
+              {"30 mg", "quantity", "confirmed", pe3},
+              {"15-50 mL/min", "quantity", "confirmed", pe3}}},
+        Case{"denial_of_a_later_clause_reaches_the_subject",
+             "L'edoxaban non è raccomandato con CrCl < 15 mL/min [ESC PE.pdf, Pag. 3].", "confirmed",
+             {{"edoxaban", "drug", "confirmed", pe3}, {"< 15 mL/min", "quantity", "confirmed", pe3}}},
+        Case{"denial_flipped_in_its_clause", "L'edoxaban è raccomandato con CrCl < 15 mL/min [ESC PE.pdf, Pag. 3].",
+             "to_check", {{"edoxaban", "drug", "confirmed", pe3}, {"< 15 mL/min", "quantity", "not_found", ""}}},
+        Case{"comparison_the_page_does_not_make", "Il trattamento è durato al massimo 3 mesi [ESC PE.pdf, Pag. 3].",
+             "to_check", {{"massimo 3 mesi", "quantity", "not_found", ""}}},
+        Case{"class_of_the_row_below", "L'apixaban è raccomandato (classe IIb) [ESC PE.pdf, Pag. 4].", "to_check",
+             {{"apixaban", "drug", "confirmed", pe4}, {"classe IIb", "class", "not_found", ""}}},
+        Case{"class_of_its_own_row", "L'edoxaban va considerato nel cancro (classe IIb) [ESC PE.pdf, Pag. 4].",
+             "confirmed", {{"edoxaban", "drug", "confirmed", pe4}, {"classe IIb", "class", "confirmed", pe4}}},
+        Case{"class_attached_to_the_second_rarest_word",
+             "La terapia trombolitica è raccomandata nel deterioramento emodinamico (classe I, livello B) "
+             "[ESC PE.pdf, Pag. 5].",
+             "confirmed", {{"classe I", "class", "confirmed", pe5}, {"B", "level", "confirmed", pe5}}},
+        Case{"no_more_than_is_an_upper_bound", "Il sodio va ridotto ad almeno 2,4 g al giorno [OMS HTA.pdf, Pag. 1].",
+             "to_check", {{"almeno 2,4 g", "quantity", "not_found", ""}}},
+        Case{"lowered_is_a_reduction", "La pressione aumenta di 1,6/1,1 mmHg per ogni kg perso [OMS HTA.pdf, Pag. 1].",
+             "to_check", {{"1,6/1,1 mmHg", "quantity", "not_found", ""}}},
+        Case{"per_after_the_unit", "Il nitroprussiato si infonde a 0,25-10 µg/kg/min [OMS HTA.pdf, Pag. 2].",
+             "confirmed", {{"0,25-10 µg/kg/min", "quantity", "confirmed", who2}}},
+        Case{"range_with_the_unit_on_both_numbers",
+             "La pressione va ridotta del 10-15% nelle 1-3 ore successive [OMS HTA.pdf, Pag. 2].", "confirmed",
+             {{"10-15%", "quantity", "confirmed", who2}, {"1-3 ore", "quantity", "confirmed", who2}}},
+        Case{"denial_in_the_sentence_that_refers_back",
+             "L'idralazina non è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "confirmed",
+             {{"idralazina", "drug", "confirmed", who2}}},
+        Case{"dose_of_the_drug_named_nearer", "Il rivaroxaban si dà a 5 mg [OMS HTA.pdf, Pag. 3].", "to_check",
+             {{"rivaroxaban", "drug", "confirmed", who3}, {"5 mg", "quantity", "not_found", ""}}},
+        Case{"contraindications_in_the_same_sentence", "L'alteplasi si dà a 0,6 mg/kg in 15 minuti [OMS HTA.pdf, Pag. 3].",
+             "confirmed",
+             {{"alteplasi", "drug", "confirmed", who3},
+              {"0,6 mg/kg", "quantity", "confirmed", who3},
+              {"15 minuti", "quantity", "confirmed", who3}}},
+        Case{"denial_in_another_cell", "Il ticagrelor 90 mg va considerato [OMS HTA.pdf, Pag. 3].", "confirmed",
+             {{"ticagrelor", "drug", "confirmed", who3}, {"90 mg", "quantity", "confirmed", who3}}},
+        Case{"denial_in_the_sentence_that_refers_back_flipped",
+             "L'idralazina è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "to_check",
+             {{"idralazina", "drug", "not_found", ""}}}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 TEST(ClaimBinding, TwoCitationsInOneSentenceEachHaveTheirClause)

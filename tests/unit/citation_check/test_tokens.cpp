@@ -46,6 +46,9 @@ TEST(Tokens, WordsFoldedAndJoined)
     EXPECT_EQ(norms("ACE-\nInibitori beta-bloccanti"),
               (std::vector<std::string>{"ace", "-", "inibitori", "beta", "-", "bloccanti"}));
     EXPECT_EQ(norms("µg μg 10mg"), (std::vector<std::string>{"μg", "μg", "10", "mg"}));
+    // A control character is a dash the PDF's font left unmapped; dotted leaders are layout.
+    EXPECT_EQ(norms("12\u000224 h"), (std::vector<std::string>{"12", "-", "24", "h"}));
+    EXPECT_EQ(norms("for 7\n..\n.. days. End"), (std::vector<std::string>{"for", "7", "days", ".", "end"}));
 }
 
 TEST(SpellingKey, ItalianAndEnglishNamesOfOneMedicineMeet)
@@ -61,6 +64,8 @@ TEST(SpellingKey, ItalianAndEnglishNamesOfOneMedicineMeet)
         EXPECT_EQ(key, citations::spelling_key(QString::fromUtf8(english))) << italian;
         EXPECT_TRUE(citations::names_a_drug(key)) << italian;
     }
+    EXPECT_EQ(citations::spelling_key(QStringLiteral("emodinamico")), citations::spelling_key(QStringLiteral("haemodynamic")));
+    EXPECT_EQ(citations::spelling_key(QStringLiteral("edema")), citations::spelling_key(QStringLiteral("oedema")));
     EXPECT_NE(citations::spelling_key(QStringLiteral("ramipril")), citations::spelling_key(QStringLiteral("perindopril")));
     for (const char* word : {"pazienti", "raccomandato", "persone", "classe", "pressione", "recommended", "patients"}) {
         EXPECT_FALSE(citations::names_a_drug(citations::spelling_key(QString::fromUtf8(word)))) << word;
