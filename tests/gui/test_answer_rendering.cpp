@@ -273,7 +273,8 @@ private slots:
     }
 
     // In a pane, an answer that grows after earlier ones changes the document only from where it
-    // starts, and its citations end linked as in the pane that got the whole answer at once.
+    // starts, in one change per update with its links, and its citations end linked as in the pane
+    // that got the whole answer at once.
     void a_growing_answer_leaves_what_is_before_it()
     {
         TextPane grown;
@@ -283,13 +284,18 @@ private slots:
         grown.set_pieces(earlier);
         const int answer_start = grown.document()->characterCount() - 1;
         int first_change = answer_start;
-        connect(grown.document(), &QTextDocument::contentsChange, this,
-                [&](int from, int, int) { first_change = std::min(first_change, from); });
+        int changes = 0;
+        connect(grown.document(), &QTextDocument::contentsChange, this, [&](int from, int, int) {
+            first_change = std::min(first_change, from);
+            ++changes;
+        });
         const QString answer = table_sections(5);
-        for (qsizetype length = 40; length < answer.size(); length += 150) {
+        for (qsizetype length = 40; length <= answer.size(); length += 150) {
             std::vector<TextPiece> pieces = earlier;
             pieces.push_back({answer.left(length), true});
+            changes = 0;
             grown.set_pieces(pieces);
+            QCOMPARE(changes, 1);
         }
         std::vector<TextPiece> pieces = earlier;
         pieces.push_back({answer, true});
@@ -301,6 +307,26 @@ private slots:
         QCOMPARE(grown.document()->toHtml(), at_once.document()->toHtml());
         QCOMPARE(grown.linked_citations().size(), at_once.linked_citations().size());
         QCOMPARE(grown.linked_citations().size(), size_t(25 * 6));
+    }
+
+    // A pane whose answer changes from its start links the new answer's citations and leaves no
+    // trace of the old answer's links, even where the old ones stood beyond the new end.
+    void an_answer_replaced_from_its_start_keeps_none_of_the_old_links()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QTextCursor")));
+        TextPane pane;
+        pane.set_pieces({{QStringLiteral("Chat\n"), false}, {table_sections(10), true}});
+        QCOMPARE(pane.linked_citations().size(), size_t(10 * 6));
+        const std::vector<TextPiece> replaced{{QStringLiteral("Chat, di nuovo\n"), false},
+                                              {QStringLiteral("Breve, con una fonte [Linee.pdf, Pag. 3] e poi testo.\n\n")
+                                                   + table_sections(1),
+                                               true}};
+        pane.set_pieces(replaced);
+
+        TextPane at_once;
+        at_once.set_pieces(replaced);
+        QCOMPARE(pane.document()->toHtml(), at_once.document()->toHtml());
+        QCOMPARE(pane.linked_citations().size(), size_t(1 + 6));
     }
 };
 
