@@ -168,7 +168,17 @@ void render_pieces(QTextDocument* document, const std::vector<TextPiece>& pieces
     PieceRendering(document).show(pieces);
 }
 
-int PieceRendering::show(const std::vector<TextPiece>& pieces)
+bool render_pieces(QTextDocument* document, const std::vector<TextPiece>& pieces, const RenderedSoFar& rendered)
+{
+    bool going_on = true;
+    PieceRendering(document).show(pieces, [&](qsizetype characters) {
+        going_on = rendered(characters);
+        return going_on;
+    });
+    return going_on;
+}
+
+int PieceRendering::show(const std::vector<TextPiece>& pieces, const RenderedSoFar& rendered)
 {
     std::size_t first = 0;
     while (first < pieces_.size() && first < pieces.size() && pieces_[first] == pieces[first]) {
@@ -204,17 +214,21 @@ int PieceRendering::show(const std::vector<TextPiece>& pieces)
     }
     const int changed_from = cursor.position();
     // One change for the views, which lay out the new end once.
-    render_from(cursor, first, settled_chars, pieces);
+    render_from(cursor, first, settled_chars, pieces, rendered);
     cursor.endEditBlock();
     pieces_ = pieces;
     return changed_from;
 }
 
-void PieceRendering::render_from(QTextCursor& cursor, std::size_t first, qsizetype settled_chars,
-                                 const std::vector<TextPiece>& pieces)
+bool PieceRendering::render_from(QTextCursor& cursor, std::size_t first, qsizetype settled_chars,
+                                 const std::vector<TextPiece>& pieces, const RenderedSoFar& rendered)
 {
     placed_.resize(settled_chars > 0 ? first + 1 : first);
-    for (std::size_t index = first; index < pieces.size(); ++index) {
+    qsizetype before = 0;  // the characters of the pieces before this one
+    for (std::size_t index = 0; index < first; ++index) {
+        before += pieces[index].text.size();
+    }
+    for (std::size_t index = first; index < pieces.size(); before += pieces[index].text.size(), ++index) {
         const TextPiece& piece = pieces[index];
         if (index == placed_.size()) {
             const int start = cursor.position();
@@ -223,6 +237,9 @@ void PieceRendering::render_from(QTextCursor& cursor, std::size_t first, qsizety
         }
         if (!piece.answer) {
             insert_plain(cursor, piece.text);
+            if (rendered && !rendered(before + piece.text.size())) {
+                return false;
+            }
             continue;
         }
         Placed& placed = placed_[index];
@@ -235,7 +252,14 @@ void PieceRendering::render_from(QTextCursor& cursor, std::size_t first, qsizety
             placed.settled_position = cursor.position();
             placed.settled_block = cursor.blockFormat();
             placed.settled_block_chars = cursor.blockCharFormat();
+            if (rendered && !rendered(before + cut)) {
+                return false;
+            }
         }
         insert_part(cursor, QStringView(piece.text).mid(part_start), part_start == 0);
+        if (rendered && !rendered(before + piece.text.size())) {
+            return false;
+        }
     }
+    return true;
 }

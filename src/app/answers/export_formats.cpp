@@ -1,18 +1,30 @@
 #include "app/answers/export_formats.h"
 
+#include <algorithm>
+#include <memory>
+
+#include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QScreen>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextFrame>
 
 #include "app/frame/texts.h"
 #include "app/frame/theme.h"
 
 namespace {
+
+// The share of a rendered export's work that is the rendering; the rest is writing, which for a
+// PDF is most of the time.
+constexpr int html_rendering_share = 900;
+constexpr int pdf_rendering_share = 50;
 
 // Printed pages are white: the document keeps the text colours of no theme.
 QFont print_font(int point_size, bool bold = false)
@@ -23,42 +35,120 @@ QFont print_font(int point_size, bool bold = false)
     return font;
 }
 
-std::optional<QString> commit(QSaveFile& file)
+ExportOutcome failed(const QFileDevice& file)
 {
-    if (!file.commit()) {
-        return file.errorString();
+    return {ExportOutcome::End::failed, file.errorString()};
+}
+
+ExportOutcome stopped(QSaveFile& file)
+{
+    file.cancelWriting();
+    return {ExportOutcome::End::stopped, QString()};
+}
+
+// Writes the bytes and replaces the file with them, unless the export was stopped meanwhile.
+ExportOutcome write_and_commit(QSaveFile& file, const QByteArray& bytes, const ExportProgress& progress)
+{
+    if (file.write(bytes) != bytes.size()) {
+        const ExportOutcome outcome = failed(file);
+        file.cancelWriting();
+        return outcome;
     }
-    return std::nullopt;
+    if (progress.stop) {
+        return stopped(file);
+    }
+    return file.commit() ? ExportOutcome{} : failed(file);
+}
+
+// Renders the pieces, telling how far it got in thousandths up to `share`; false when stopped.
+bool render_followed(QTextDocument* document, const std::vector<TextPiece>& pieces, int share,
+                     ExportProgress& progress)
+{
+    qsizetype characters = 0;
+    for (const TextPiece& piece : pieces) {
+        characters += piece.text.size();
+    }
+    return render_pieces(document, pieces, [&](qsizetype rendered) {
+        progress.done = static_cast<int>(share * rendered / std::max<qsizetype>(characters, 1));
+        return !progress.stop;
+    });
+}
+
+// A PDF writer that counts the pages as they are printed and ends the printing once the export is
+// stopped: QTextDocument::print asks it for each new page, and stops when one is refused.
+class FollowedPdfWriter final : public QPdfWriter {
+public:
+    FollowedPdfWriter(QIODevice* device, ExportProgress& progress) : QPdfWriter(device), progress_(progress) {}
+
+    bool newPage() override
+    {
+        if (progress_.stop) {
+            return false;
+        }
+        const int printed = ++progress_.pages_printed;
+        const int pages = std::max(progress_.pages.load(), printed + 1);
+        progress_.done = pdf_rendering_share + (1000 - pdf_rendering_share) * printed / pages;
+        return QPdfWriter::newPage();
+    }
+
+private:
+    ExportProgress& progress_;
+};
+
+// The pages the document will print on: a copy laid out as QTextDocument::print lays out its own,
+// on the writer's page within margins of 2 cm measured at the screen's resolution.
+int pages_printed_from(const QTextDocument& document, QPdfWriter& writer)
+{
+    const std::unique_ptr<QTextDocument> copy(document.clone());
+    copy->documentLayout()->setPaintDevice(&writer);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double screen_dpi = screen != nullptr ? qRound(screen->logicalDotsPerInchX()) : 100;
+    const double screen_dpi_y = screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : 100;
+    QTextFrameFormat format = copy->rootFrame()->frameFormat();
+    format.setLeftMargin(static_cast<int>(2 / 2.54 * screen_dpi));
+    format.setRightMargin(static_cast<int>(2 / 2.54 * screen_dpi));
+    format.setTopMargin(static_cast<int>(2 / 2.54 * screen_dpi_y));
+    format.setBottomMargin(static_cast<int>(2 / 2.54 * screen_dpi_y));
+    copy->rootFrame()->setFrameFormat(format);
+    copy->setPageSize(QSizeF(writer.width(), writer.height()));
+    return copy->pageCount();
 }
 
 }  // namespace
 
-std::optional<QString> write_html_file(const QString& path, const std::vector<TextPiece>& pieces,
-                                       const QString& title)
+ExportOutcome write_text_file(const QString& path, const QString& content, ExportProgress& progress)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        return failed(file);
+    }
+    return write_and_commit(file, content.toUtf8(), progress);
+}
+
+ExportOutcome write_html_file(const QString& path, const std::vector<TextPiece>& pieces, const QString& title,
+                              ExportProgress& progress)
 {
     QTextDocument document;
-    render_pieces(&document, pieces);
+    if (!render_followed(&document, pieces, html_rendering_share, progress)) {
+        return {ExportOutcome::End::stopped, QString()};
+    }
     // After the Markdown, which starts the document afresh.
     document.setMetaInformation(QTextDocument::DocumentTitle, title);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
+        return failed(file);
     }
-    const QByteArray bytes = document.toHtml().toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        const QString failure = file.errorString();
-        file.cancelWriting();
-        return failure;
-    }
-    return commit(file);
+    return write_and_commit(file, document.toHtml().toUtf8(), progress);
 }
 
-std::optional<QString> write_pdf_file(const QString& path, const std::vector<TextPiece>& pieces, const QString& title,
-                                      const QDateTime& exported_at)
+ExportOutcome write_pdf_file(const QString& path, const std::vector<TextPiece>& pieces, const QString& title,
+                             const QDateTime& exported_at, ExportProgress& progress)
 {
     QTextDocument body;
     body.setDefaultFont(print_font(10));
-    render_pieces(&body, pieces);
+    if (!render_followed(&body, pieces, pdf_rendering_share, progress)) {
+        return {ExportOutcome::End::stopped, QString()};
+    }
 
     QTextDocument page;
     page.setDefaultFont(print_font(10));
@@ -79,21 +169,25 @@ std::optional<QString> write_pdf_file(const QString& path, const std::vector<Tex
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
+        return failed(file);
     }
     {
-        QPdfWriter writer(&file);
+        FollowedPdfWriter writer(&file, progress);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setResolution(300);
         writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
         writer.setTitle(title);
         writer.setCreator(QString::fromUtf8(texts::app_name));
+        progress.pages = pages_printed_from(page, writer);
         page.print(&writer);
     }
-    if (file.error() != QFileDevice::NoError) {
-        const QString failure = file.errorString();
-        file.cancelWriting();
-        return failure;
+    if (progress.stop) {
+        return stopped(file);
     }
-    return commit(file);
+    if (file.error() != QFileDevice::NoError) {
+        const ExportOutcome outcome = failed(file);
+        file.cancelWriting();
+        return outcome;
+    }
+    return file.commit() ? ExportOutcome{} : failed(file);
 }
