@@ -1,6 +1,6 @@
 // What one redraw of a growing answer costs the UI thread (median of 20 redraws, each 400
-// characters longer, near the end of table answers of 20, 60 and 250 KB in an analysis pane, and
-// of a 20 KB answer in a chat that holds 20 earlier answers).
+// characters longer, near the end of table answers of 20, 60 and 250 KB and of one table of 250 KB
+// in an analysis pane, and of a 20 KB answer in a chat that holds 20 earlier answers).
 // Then when an answer that the service streams in 50 pieces over 10 seconds first shows in an
 // analysis pane and in the chat, against when the whole of it is there; how often the pane was
 // redrawn, and the longest UI-thread gap meanwhile. Then how long the stop button takes to end
@@ -92,6 +92,11 @@ void measure_redraws(VeltarisApp& window)
         });
         std::printf("redraw of a %3d KB table answer in a pane      median %7.1f ms\n", kilobytes, ms);
     }
+    const double one_table_ms = median_redraw_ms(window, window.trials_textbox, long_table_answer(250 * 1024),
+                                                 [](const QString& so_far) {
+                                                     return std::vector<TextPiece>{{so_far, true}};
+                                                 });
+    std::printf("redraw of one table of 250 KB in a pane         median %7.1f ms\n", one_table_ms);
     window.tabview->setCurrentIndex(5);
     // The chat as its log gives it to the pane: the program's lines between the answers.
     std::vector<TextPiece> earlier{{QStringLiteral("Clinical Veltaris Chat\n"), false}};
