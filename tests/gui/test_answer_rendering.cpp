@@ -101,6 +101,16 @@ QString numbered_list(int items)
     return text + QStringLiteral("\nFine.");
 }
 
+// One table of many rows, its columns aligned, with what ends it.
+QString long_table(int rows, const QString& after)
+{
+    QString text = QStringLiteral("Tutti i farmaci:\n\n| Farmaco | Dose | Fonte |\n|:---|---:|:---:|\n");
+    for (int row = 1; row <= rows; ++row) {
+        text += QStringLiteral("| Farmaco %1 | %1 mg<br>**%2** mg | [Linee.pdf, Pag. %1] |\n").arg(row).arg(row * 2);
+    }
+    return text + after;
+}
+
 QString mixed(int repeats)
 {
     QString text;
@@ -203,6 +213,10 @@ private slots:
         QTest::newRow("tables") << table_sections(12);
         QTest::newRow("a numbered list") << numbered_list(130);
         QTest::newRow("lists, code and quotes") << mixed(12);
+        QTest::newRow("a long table, then a paragraph") << long_table(150, QStringLiteral("\nFine.\n"));
+        QTest::newRow("a long table, then a line that joins it") << long_table(150, QStringLiteral("ultima riga\n\nFine."));
+        QTest::newRow("a long table, then a list") << long_table(150, QStringLiteral("- voce\n- altra voce\n"));
+        QTest::newRow("two long tables") << long_table(90, QStringLiteral("\n")) + long_table(90, QString());
     }
 
     void a_long_answer_renders_as_the_whole()
@@ -240,6 +254,10 @@ private slots:
             QTest::newRow("tables by " + by) << QString() << table_sections(8) << QString() << step;
             QTest::newRow("a numbered list by " + by) << QString() << numbered_list(90) << QString() << step;
             QTest::newRow("lists, code and quotes by " + by) << QString() << mixed(8) << QString() << step;
+            QTest::newRow("a long table by " + by)
+                << QString() << long_table(90, QStringLiteral("\nFine.\n")) << QString() << step;
+            QTest::newRow("a long table ended by a list by " + by)
+                << QString() << long_table(90, QStringLiteral("- voce\n")) << QString() << step;
             QTest::newRow("in a chat by " + by)
                 << QStringLiteral("Chat\n\n[Utente]: Dose?\n\n[IA]: ") << table_sections(6)
                 << QStringLiteral("\n-----\n") << step;

@@ -3,8 +3,10 @@
 #include <functional>
 #include <vector>
 
+#include <QPointer>
 #include <QString>
 #include <QTextFormat>
+#include <QTextTable>
 
 class QTextCursor;
 class QTextDocument;
@@ -55,6 +57,11 @@ private:
         int settled_position = 0;
         QTextBlockFormat settled_block;
         QTextCharFormat settled_block_chars;
+        // When the rendering for good ends between two rows of a table: the table, its rows
+        // then, and its head, which the rows after them need to be rendered as its rows.
+        QPointer<QTextTable> settled_table;
+        int settled_rows = 0;
+        QString settled_table_head;
     };
 
     // False when `rendered` stopped it.
