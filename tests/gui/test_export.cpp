@@ -231,8 +231,7 @@ private slots:
         window().export_trials_btn->click();
         QVERIFY(!window().stop_btn->isHidden());
         if (while_printing) {
-            QTRY_VERIFY(window().status_label->text().endsWith(QStringLiteral(" pagine)")));
-            QVERIFY(window().progress_bar->value() > 0);
+            QTRY_VERIFY(window().status_label->text().startsWith(QStringLiteral("Esportazione in corso... (pagine stampate: ")));
         }
         window().stop_btn->click();
 

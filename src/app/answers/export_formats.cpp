@@ -1,30 +1,20 @@
 #include "app/answers/export_formats.h"
 
 #include <algorithm>
-#include <memory>
 
-#include <QAbstractTextDocumentLayout>
 #include <QFont>
-#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QScreen>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
-#include <QTextFrame>
 
 #include "app/frame/texts.h"
 #include "app/frame/theme.h"
 
 namespace {
-
-// The share of a rendered export's work that is the rendering; the rest is writing, which for a
-// PDF is most of the time.
-constexpr int html_rendering_share = 900;
-constexpr int pdf_rendering_share = 50;
 
 // Printed pages are white: the document keeps the text colours of no theme.
 QFont print_font(int point_size, bool bold = false)
@@ -60,16 +50,15 @@ ExportOutcome write_and_commit(QSaveFile& file, const QByteArray& bytes, const E
     return file.commit() ? ExportOutcome{} : failed(file);
 }
 
-// Renders the pieces, telling how far it got in thousandths up to `share`; false when stopped.
-bool render_followed(QTextDocument* document, const std::vector<TextPiece>& pieces, int share,
-                     ExportProgress& progress)
+// Renders the pieces, telling how far it got; false when stopped.
+bool render_followed(QTextDocument* document, const std::vector<TextPiece>& pieces, ExportProgress& progress)
 {
     qsizetype characters = 0;
     for (const TextPiece& piece : pieces) {
         characters += piece.text.size();
     }
     return render_pieces(document, pieces, [&](qsizetype rendered) {
-        progress.done = static_cast<int>(share * rendered / std::max<qsizetype>(characters, 1));
+        progress.rendered = static_cast<int>(1000 * rendered / std::max<qsizetype>(characters, 1));
         return !progress.stop;
     });
 }
@@ -85,34 +74,13 @@ public:
         if (progress_.stop) {
             return false;
         }
-        const int printed = ++progress_.pages_printed;
-        const int pages = std::max(progress_.pages.load(), printed + 1);
-        progress_.done = pdf_rendering_share + (1000 - pdf_rendering_share) * printed / pages;
+        ++progress_.pages_printed;
         return QPdfWriter::newPage();
     }
 
 private:
     ExportProgress& progress_;
 };
-
-// The pages the document will print on: a copy laid out as QTextDocument::print lays out its own,
-// on the writer's page within margins of 2 cm measured at the screen's resolution.
-int pages_printed_from(const QTextDocument& document, QPdfWriter& writer)
-{
-    const std::unique_ptr<QTextDocument> copy(document.clone());
-    copy->documentLayout()->setPaintDevice(&writer);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double screen_dpi = screen != nullptr ? qRound(screen->logicalDotsPerInchX()) : 100;
-    const double screen_dpi_y = screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : 100;
-    QTextFrameFormat format = copy->rootFrame()->frameFormat();
-    format.setLeftMargin(static_cast<int>(2 / 2.54 * screen_dpi));
-    format.setRightMargin(static_cast<int>(2 / 2.54 * screen_dpi));
-    format.setTopMargin(static_cast<int>(2 / 2.54 * screen_dpi_y));
-    format.setBottomMargin(static_cast<int>(2 / 2.54 * screen_dpi_y));
-    copy->rootFrame()->setFrameFormat(format);
-    copy->setPageSize(QSizeF(writer.width(), writer.height()));
-    return copy->pageCount();
-}
 
 }  // namespace
 
@@ -129,7 +97,7 @@ ExportOutcome write_html_file(const QString& path, const std::vector<TextPiece>&
                               ExportProgress& progress)
 {
     QTextDocument document;
-    if (!render_followed(&document, pieces, html_rendering_share, progress)) {
+    if (!render_followed(&document, pieces, progress)) {
         return {ExportOutcome::End::stopped, QString()};
     }
     // After the Markdown, which starts the document afresh.
@@ -146,7 +114,7 @@ ExportOutcome write_pdf_file(const QString& path, const std::vector<TextPiece>& 
 {
     QTextDocument body;
     body.setDefaultFont(print_font(10));
-    if (!render_followed(&body, pieces, pdf_rendering_share, progress)) {
+    if (!render_followed(&body, pieces, progress)) {
         return {ExportOutcome::End::stopped, QString()};
     }
 
@@ -178,7 +146,6 @@ ExportOutcome write_pdf_file(const QString& path, const std::vector<TextPiece>& 
         writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
         writer.setTitle(title);
         writer.setCreator(QString::fromUtf8(texts::app_name));
-        progress.pages = pages_printed_from(page, writer);
         page.print(&writer);
     }
     if (progress.stop) {

@@ -12,10 +12,10 @@
 // request that it stop.
 struct ExportProgress {
     std::atomic<bool> stop = false;
-    // Thousandths of the whole work done.
-    std::atomic<int> done = 0;
-    // The pages of a PDF: how many it will have, how many are printed.
-    std::atomic<int> pages = 0;
+    // Thousandths of the rendering done, then the pages of a PDF printed so far. How many pages
+    // there will be is not asked for: laying the document out to count them adds a quarter to
+    // the time of the export.
+    std::atomic<int> rendered = 0;
     std::atomic<int> pages_printed = 0;
 };
 

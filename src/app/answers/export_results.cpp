@@ -15,7 +15,7 @@
 
 namespace {
 
-// The bar's steps, as the worker counts them.
+// The bar's steps, as the worker counts the rendering.
 constexpr int bar_steps = 1000;
 // Ten updates a second at most: the worker counts every part and page, the window looks at the counts.
 constexpr int progress_interval_ms = 100;
@@ -97,15 +97,16 @@ void VeltarisApp::show_export_progress()
         return;
     }
     const ExportProgress& progress = *running_exports_.back();
-    const int pages = progress.pages;
-    status_label->setText(pages > 0 ? QString::fromUtf8(texts::status_exporting_pages)
-                                          .arg(std::min(progress.pages_printed.load(), pages))
-                                          .arg(pages)
-                                    : QString::fromUtf8(texts::status_exporting));
+    if (const int pages = progress.pages_printed; pages > 0) {
+        // How many pages there will be is not known: the bar shows activity, the line the count.
+        set_status(QString::fromUtf8(texts::status_exporting_pages).arg(pages), true);
+        return;
+    }
+    status_label->setText(QString::fromUtf8(texts::status_exporting));
     if (progress_bar->maximum() != bar_steps) {
         progress_bar->setRange(0, bar_steps);
     }
-    progress_bar->setValue(std::clamp(progress.done.load(), 0, bar_steps));
+    progress_bar->setValue(std::clamp(progress.rendered.load(), 0, bar_steps));
 }
 
 void VeltarisApp::end_export(const std::shared_ptr<ExportProgress>& progress)
