@@ -141,7 +141,6 @@ public:
     void export_results(const QString& content, const QString& default_name, const QString& title = QString(),
                         bool answer = false);
     void stop_running_exports();
-    bool exporting() const { return !running_exports_.empty(); }
 
     // Streamed requests (analyses and questions).
     using StreamedRequest = std::function<ai_engine::TextOutcome(const ai_engine::AnswerStream&)>;
