@@ -1,11 +1,11 @@
 // What one redraw of a growing answer costs the UI thread (median of 20 redraws, each 400
-// characters longer, near the end of table answers of 20, 60 and 250 KB in an analysis pane, and
-// of a 20 KB answer in a chat that holds 20 earlier answers).
+// characters longer, near the end of table answers of 20, 60 and 250 KB and of one table of 250 KB
+// in an analysis pane, and of a 20 KB answer in a chat that holds 20 earlier answers).
 // Then when an answer that the service streams in 50 pieces over 10 seconds first shows in an
 // analysis pane and in the chat, against when the whole of it is there; how often the pane was
 // redrawn, and the longest UI-thread gap meanwhile. Then how long the stop button takes to end
 // such an answer and unlock the window, mid-stream and while the service is still silent.
-//   stream_bench [PIECES] [SECONDS]
+//   stream_bench [PIECES] [SECONDS] [KILOBYTES OF THE ONE TABLE, 0 for none]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -82,7 +82,7 @@ double median_redraw_ms(VeltarisApp& window, TextPane* pane, const QString& answ
     return times[redraws / 2];
 }
 
-void measure_redraws(VeltarisApp& window)
+void measure_redraws(VeltarisApp& window, int table_kilobytes)
 {
     window.tabview->setCurrentIndex(2);
     for (const int kilobytes : {20, 60, 250}) {
@@ -91,6 +91,13 @@ void measure_redraws(VeltarisApp& window)
             return std::vector<TextPiece>{{so_far, true}};
         });
         std::printf("redraw of a %3d KB table answer in a pane      median %7.1f ms\n", kilobytes, ms);
+    }
+    if (table_kilobytes > 0) {
+        const double ms = median_redraw_ms(window, window.trials_textbox, long_table_answer(table_kilobytes * 1024),
+                                           [](const QString& so_far) {
+                                               return std::vector<TextPiece>{{so_far, true}};
+                                           });
+        std::printf("redraw of one table of %3d KB in a pane         median %7.1f ms\n", table_kilobytes, ms);
     }
     window.tabview->setCurrentIndex(5);
     // The chat as its log gives it to the pane: the program's lines between the answers.
@@ -129,6 +136,7 @@ int main(int argc, char** argv)
     ai_engine::initialize();
     const int pieces = argc > 1 ? std::atoi(argv[1]) : 50;
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 10;
+    const int table_kilobytes = argc > 3 ? std::atoi(argv[3]) : 250;
     const auto interval = std::chrono::milliseconds(seconds * 1000 / pieces);
 
     std::vector<std::string> texts;
@@ -145,7 +153,7 @@ int main(int argc, char** argv)
     ServedBenchWindow served;
     VeltarisApp& window = served.window;
     fake_gemini::FakeGeminiServer& server = served.server;
-    measure_redraws(window);
+    measure_redraws(window, table_kilobytes);
     std::printf("%d pieces, one every %lld ms\n", pieces, static_cast<long long>(interval.count()));
 
     server.enqueue(streamed());

@@ -101,6 +101,16 @@ QString numbered_list(int items)
     return text + QStringLiteral("\nFine.");
 }
 
+// One table of many rows, its columns aligned, with what ends it.
+QString long_table(int rows, const QString& after)
+{
+    QString text = QStringLiteral("Tutti i farmaci:\n\n| Farmaco | Dose | Fonte |\n|:---|---:|:---:|\n");
+    for (int row = 1; row <= rows; ++row) {
+        text += QStringLiteral("| Farmaco %1 | %1 mg<br>**%2** mg | [Linee.pdf, Pag. %1] |\n").arg(row).arg(row * 2);
+    }
+    return text + after;
+}
+
 QString mixed(int repeats)
 {
     QString text;
@@ -203,6 +213,10 @@ private slots:
         QTest::newRow("tables") << table_sections(12);
         QTest::newRow("a numbered list") << numbered_list(130);
         QTest::newRow("lists, code and quotes") << mixed(12);
+        QTest::newRow("a long table, then a paragraph") << long_table(150, QStringLiteral("\nFine.\n"));
+        QTest::newRow("a long table, then a line that joins it") << long_table(150, QStringLiteral("ultima riga\n\nFine."));
+        QTest::newRow("a long table, then a list") << long_table(150, QStringLiteral("- voce\n- altra voce\n"));
+        QTest::newRow("two long tables") << long_table(90, QStringLiteral("\n")) + long_table(90, QString());
     }
 
     void a_long_answer_renders_as_the_whole()
@@ -240,6 +254,10 @@ private slots:
             QTest::newRow("tables by " + by) << QString() << table_sections(8) << QString() << step;
             QTest::newRow("a numbered list by " + by) << QString() << numbered_list(90) << QString() << step;
             QTest::newRow("lists, code and quotes by " + by) << QString() << mixed(8) << QString() << step;
+            QTest::newRow("a long table by " + by)
+                << QString() << long_table(90, QStringLiteral("\nFine.\n")) << QString() << step;
+            QTest::newRow("a long table ended by a list by " + by)
+                << QString() << long_table(90, QStringLiteral("- voce\n")) << QString() << step;
             QTest::newRow("in a chat by " + by)
                 << QStringLiteral("Chat\n\n[Utente]: Dose?\n\n[IA]: ") << table_sections(6)
                 << QStringLiteral("\n-----\n") << step;
@@ -273,7 +291,8 @@ private slots:
     }
 
     // In a pane, an answer that grows after earlier ones changes the document only from where it
-    // starts, and its citations end linked as in the pane that got the whole answer at once.
+    // starts, in one change per update with its links, and its citations end linked as in the pane
+    // that got the whole answer at once.
     void a_growing_answer_leaves_what_is_before_it()
     {
         TextPane grown;
@@ -283,13 +302,18 @@ private slots:
         grown.set_pieces(earlier);
         const int answer_start = grown.document()->characterCount() - 1;
         int first_change = answer_start;
-        connect(grown.document(), &QTextDocument::contentsChange, this,
-                [&](int from, int, int) { first_change = std::min(first_change, from); });
+        int changes = 0;
+        connect(grown.document(), &QTextDocument::contentsChange, this, [&](int from, int, int) {
+            first_change = std::min(first_change, from);
+            ++changes;
+        });
         const QString answer = table_sections(5);
-        for (qsizetype length = 40; length < answer.size(); length += 150) {
+        for (qsizetype length = 40; length <= answer.size(); length += 150) {
             std::vector<TextPiece> pieces = earlier;
             pieces.push_back({answer.left(length), true});
+            changes = 0;
             grown.set_pieces(pieces);
+            QCOMPARE(changes, 1);
         }
         std::vector<TextPiece> pieces = earlier;
         pieces.push_back({answer, true});
@@ -301,6 +325,26 @@ private slots:
         QCOMPARE(grown.document()->toHtml(), at_once.document()->toHtml());
         QCOMPARE(grown.linked_citations().size(), at_once.linked_citations().size());
         QCOMPARE(grown.linked_citations().size(), size_t(25 * 6));
+    }
+
+    // A pane whose answer changes from its start links the new answer's citations and leaves no
+    // trace of the old answer's links, even where the old ones stood beyond the new end.
+    void an_answer_replaced_from_its_start_keeps_none_of_the_old_links()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QTextCursor")));
+        TextPane pane;
+        pane.set_pieces({{QStringLiteral("Chat\n"), false}, {table_sections(10), true}});
+        QCOMPARE(pane.linked_citations().size(), size_t(10 * 6));
+        const std::vector<TextPiece> replaced{{QStringLiteral("Chat, di nuovo\n"), false},
+                                              {QStringLiteral("Breve, con una fonte [Linee.pdf, Pag. 3] e poi testo.\n\n")
+                                                   + table_sections(1),
+                                               true}};
+        pane.set_pieces(replaced);
+
+        TextPane at_once;
+        at_once.set_pieces(replaced);
+        QCOMPARE(pane.document()->toHtml(), at_once.document()->toHtml());
+        QCOMPARE(pane.linked_citations().size(), size_t(1 + 6));
     }
 };
 

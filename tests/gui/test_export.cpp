@@ -2,7 +2,9 @@
 #include <fstream>
 #include <iterator>
 
+#include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
 
@@ -195,6 +197,66 @@ private slots:
                                      QStringLiteral("nascosto")}) {
             QVERIFY2(printed.contains(words), qPrintable(words + QStringLiteral(" in:\n") + printed));
         }
+    }
+
+    // A long export shows how far it got and stops at the stop button, before the file is
+    // replaced: an earlier file at the path stays as it was, and no new one is left behind.
+    void a_stopped_export_writes_nothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("while_printing");
+        QTest::addColumn<bool>("earlier_file");
+        QTest::newRow("a PDF while its pages are printed, over an earlier one") << "riassunto.pdf" << true << true;
+        QTest::newRow("a PDF at once, at a new path") << "riassunto.pdf" << false << false;
+        QTest::newRow("a web page at once, over an earlier one") << "riassunto.html" << false << true;
+    }
+
+    void a_stopped_export_writes_nothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, while_printing);
+        QFETCH(bool, earlier_file);
+        QString answer;
+        for (int row = 0; answer.size() < 60'000; ++row) {
+            answer += row % 40 == 0 ? QStringLiteral("\n| Farmaco | Dose | Fonte |\n|---|---|---|\n") : QString();
+            answer += QStringLiteral("| Farmaco %1 | %1 mg<br>%1,5 mg | [Linee.pdf, Pag. %1] |\n").arg(row);
+        }
+        show_result(window().trials_textbox, answer);
+        const auto path = target->path() / name.toStdString();
+        if (earlier_file) {
+            std::ofstream(path, std::ios::binary) << "esportazione precedente";
+        }
+        desktop().files_to_save.push_back(QString::fromStdString(path.string()));
+
+        window().export_trials_btn->click();
+        QVERIFY(!window().stop_btn->isHidden());
+        if (while_printing) {
+            QTRY_VERIFY(window().status_label->text().startsWith(QStringLiteral("Esportazione in corso... (pagine stampate: ")));
+        }
+        window().stop_btn->click();
+
+        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Esportazione interrotta: nessun file scritto."));
+        QVERIFY(desktop().messages.empty());
+        QVERIFY(window().stop_btn->isHidden());
+        QCOMPARE(window().progress_bar->value(), 0);
+        std::vector<std::filesystem::path> left;
+        for (const auto& entry : std::filesystem::directory_iterator(target->path())) {
+            left.push_back(entry.path());
+        }
+        if (earlier_file) {
+            QCOMPARE(left, std::vector<std::filesystem::path>{path});
+            QCOMPARE(file_bytes(path), std::string("esportazione precedente"));
+        } else {
+            QVERIFY(left.empty());
+        }
+
+        // The next export runs to its end.
+        desktop().files_to_save.push_back(QString::fromStdString(path.string()));
+        window().export_trials_btn->click();
+        QTRY_COMPARE(desktop().messages.size(), size_t(1));
+        QCOMPARE(desktop().messages[0].kind, QStringLiteral("information"));
+        QCOMPARE(window().status_label->text(), QStringLiteral("Esportazione completata."));
+        QVERIFY(file_bytes(path).starts_with(name.endsWith(QStringLiteral(".pdf")) ? "%PDF-" : "<!DOCTYPE HTML"));
     }
 
     void cancelling_the_dialog_writes_nothing()

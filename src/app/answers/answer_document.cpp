@@ -1,5 +1,6 @@
 #include "app/answers/answer_document.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QStringList>
@@ -125,20 +126,23 @@ void join_list(QTextBlock first)
 // part's own first block, whose formats would be lost.
 constexpr char16_t part_opening = u'\uE000';
 
+void render_markdown(QTextDocument& document, QStringView markdown)
+{
+    document.setMarkdown(markdown_blocks::with_line_breaks(markdown),
+                         QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub)
+                             | QTextDocument::MarkdownNoHTML);
+    style_tables(document.rootFrame());
+    plain_links_and_images(&document);
+}
+
 void insert_part(QTextCursor& cursor, QStringView part, bool first)
 {
     if (part.isEmpty()) {
         return;
     }
     QTextDocument document;
-    QString markdown = markdown_blocks::with_line_breaks(part);
-    if (!first) {
-        markdown.prepend(QString(QChar(part_opening)) + QStringLiteral("\n\n"));
-    }
-    document.setMarkdown(markdown, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub)
-                                       | QTextDocument::MarkdownNoHTML);
-    style_tables(document.rootFrame());
-    plain_links_and_images(&document);
+    render_markdown(document,
+                    first ? part.toString() : QString(QChar(part_opening)) + QStringLiteral("\n\n") + part.toString());
     const QTextDocumentFragment fragment(&document);
     if (first) {
         cursor.insertFragment(fragment);
@@ -161,6 +165,72 @@ void insert_part(QTextCursor& cursor, QStringView part, bool first)
     cursor.movePosition(QTextCursor::End);
 }
 
+// The table that ends right before the cursor's block, if any. A table inserted in an edit joins
+// the document's tree of frames only when the edit ends; the format of its cells names it at once.
+QTextTable* table_ending_before(const QTextCursor& cursor)
+{
+    const QTextBlock previous = cursor.block().previous();
+    return previous.isValid() ? qobject_cast<QTextTable*>(cursor.document()->objectForFormat(previous.charFormat()))
+                              : nullptr;
+}
+
+void copy_cell(const QTextTableCell& from, QTextTableCell to)
+{
+    if (to.format() != from.format()) {
+        to.setFormat(from.format());
+    }
+    QTextCursor source = from.firstCursorPosition();
+    QTextCursor target = to.firstCursorPosition();
+    target.setBlockFormat(source.blockFormat());
+    target.setBlockCharFormat(source.blockCharFormat());
+    source.setPosition(from.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    target.insertFragment(QTextDocumentFragment(source));
+}
+
+// A part that goes on with the rows of the table the document ends with: rendered under the
+// table's head, its rows join that table, which is laid out again but not imported again; what
+// follows them is a part of its own, as it starts a block.
+void insert_rows(QTextCursor& cursor, QStringView head, QStringView part)
+{
+    QTextTable* table = table_ending_before(cursor);
+    QTextDocument document;
+    render_markdown(document, head.toString() + part.toString());
+    QTextTable* rows = nullptr;
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        rows = rows != nullptr ? rows : qobject_cast<QTextTable*>(frame);
+    }
+    if (table == nullptr || rows == nullptr || rows->columns() != table->columns()) {
+        insert_part(cursor, part, false);
+        return;
+    }
+    const int first_row = table->rows();
+    table->appendRows(rows->rows() - 1);
+    for (int row = 1; row < rows->rows(); ++row) {
+        for (int column = 0; column < rows->columns(); ++column) {
+            const QTextTableCell cell = rows->cellAt(row, column);
+            if (cell.row() != row || cell.column() != column) {
+                continue;  // covered by a cell that spans it
+            }
+            const int target_row = first_row + row - 1;
+            if (cell.rowSpan() > 1 || cell.columnSpan() > 1) {
+                // A line with fewer cells than the head, such as one that joins the table without any.
+                table->mergeCells(target_row, column, cell.rowSpan(), cell.columnSpan());
+            }
+            copy_cell(cell, table->cellAt(target_row, column));
+        }
+    }
+    // Each row is one line of the part.
+    qsizetype rest = 0;
+    for (int row = 1; row < rows->rows() && rest < part.size(); ++row) {
+        const qsizetype end = part.indexOf(u'\n', rest);
+        rest = end < 0 ? part.size() : end + 1;
+    }
+    cursor.movePosition(QTextCursor::End);
+    if (!part.mid(rest).trimmed().isEmpty()) {
+        insert_part(cursor, part.mid(rest), false);
+    }
+}
+
 }  // namespace
 
 void render_pieces(QTextDocument* document, const std::vector<TextPiece>& pieces)
@@ -168,7 +238,17 @@ void render_pieces(QTextDocument* document, const std::vector<TextPiece>& pieces
     PieceRendering(document).show(pieces);
 }
 
-int PieceRendering::show(const std::vector<TextPiece>& pieces)
+bool render_pieces(QTextDocument* document, const std::vector<TextPiece>& pieces, const RenderedSoFar& rendered)
+{
+    bool going_on = true;
+    PieceRendering(document).show(pieces, [&](qsizetype characters) {
+        going_on = rendered(characters);
+        return going_on;
+    });
+    return going_on;
+}
+
+int PieceRendering::show(const std::vector<TextPiece>& pieces, const RenderedSoFar& rendered)
 {
     std::size_t first = 0;
     while (first < pieces_.size() && first < pieces.size() && pieces_[first] == pieces[first]) {
@@ -180,14 +260,21 @@ int PieceRendering::show(const std::vector<TextPiece>& pieces)
         return cursor.position();
     }
     qsizetype settled_chars = 0;
+    int changed_from = cursor.position();
     if (first < pieces_.size()) {
         const Placed& placed = placed_[first];
         const TextPiece& shown = pieces_[first];
         const bool grew = first < pieces.size() && shown.answer && pieces[first].answer && placed.settled_chars > 0
                           && QStringView(pieces[first].text).startsWith(QStringView(shown.text).left(placed.settled_chars));
-        const int from = grew ? placed.settled_position : placed.start;
         settled_chars = grew ? placed.settled_chars : 0;
         cursor.beginEditBlock();
+        QTextTable* table = placed.settled_table;
+        if (grew && table != nullptr && table->rows() > placed.settled_rows) {
+            // The rows rendered after the settled ones go, and with them the rest of the document.
+            changed_from = table->cellAt(placed.settled_rows - 1, table->columns() - 1).lastCursorPosition().position();
+            table->removeRows(placed.settled_rows, table->rows() - placed.settled_rows);
+        }
+        const int from = grew ? placed.settled_position : placed.start;
         cursor.setPosition(from, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
         // The block the removed text began in may have taken formats from it.
@@ -202,40 +289,64 @@ int PieceRendering::show(const std::vector<TextPiece>& pieces)
     } else {
         cursor.beginEditBlock();
     }
-    const int changed_from = cursor.position();
+    changed_from = std::min(changed_from, cursor.position());
     // One change for the views, which lay out the new end once.
-    render_from(cursor, first, settled_chars, pieces);
+    render_from(cursor, first, settled_chars, pieces, rendered);
     cursor.endEditBlock();
     pieces_ = pieces;
     return changed_from;
 }
 
-void PieceRendering::render_from(QTextCursor& cursor, std::size_t first, qsizetype settled_chars,
-                                 const std::vector<TextPiece>& pieces)
+bool PieceRendering::render_from(QTextCursor& cursor, std::size_t first, qsizetype settled_chars,
+                                 const std::vector<TextPiece>& pieces, const RenderedSoFar& rendered)
 {
     placed_.resize(settled_chars > 0 ? first + 1 : first);
-    for (std::size_t index = first; index < pieces.size(); ++index) {
+    qsizetype before = 0;  // the characters of the pieces before this one
+    for (std::size_t index = 0; index < first; ++index) {
+        before += pieces[index].text.size();
+    }
+    for (std::size_t index = first; index < pieces.size(); before += pieces[index].text.size(), ++index) {
         const TextPiece& piece = pieces[index];
         if (index == placed_.size()) {
             const int start = cursor.position();
             placed_.push_back({start, cursor.blockFormat(), cursor.blockCharFormat(), 0, start, cursor.blockFormat(),
-                               cursor.blockCharFormat()});
+                               cursor.blockCharFormat(), nullptr, 0, QString()});
         }
         if (!piece.answer) {
             insert_plain(cursor, piece.text);
+            if (rendered && !rendered(before + piece.text.size())) {
+                return false;
+            }
             continue;
         }
         Placed& placed = placed_[index];
-        markdown_blocks::PartCuts cuts(piece.text, placed.settled_chars, lines_per_part);
+        markdown_blocks::PartCuts cuts(piece.text, placed.settled_chars, lines_per_part, placed.settled_table_head);
         qsizetype part_start = placed.settled_chars;
+        const auto insert = [&](QStringView part) {
+            if (placed.settled_table_head.isEmpty() || part_start == 0) {
+                insert_part(cursor, part, part_start == 0);
+            } else {
+                insert_rows(cursor, placed.settled_table_head, part);
+            }
+        };
         for (qsizetype cut = cuts.next(); cut >= 0; cut = cuts.next()) {
-            insert_part(cursor, QStringView(piece.text).mid(part_start, cut - part_start), part_start == 0);
+            insert(QStringView(piece.text).mid(part_start, cut - part_start));
             part_start = cut;
             placed.settled_chars = cut;
             placed.settled_position = cursor.position();
             placed.settled_block = cursor.blockFormat();
             placed.settled_block_chars = cursor.blockCharFormat();
+            placed.settled_table_head = cuts.table_head().toString();
+            placed.settled_table = placed.settled_table_head.isEmpty() ? nullptr : table_ending_before(cursor);
+            placed.settled_rows = placed.settled_table != nullptr ? placed.settled_table->rows() : 0;
+            if (rendered && !rendered(before + cut)) {
+                return false;
+            }
         }
-        insert_part(cursor, QStringView(piece.text).mid(part_start), part_start == 0);
+        insert(QStringView(piece.text).mid(part_start));
+        if (rendered && !rendered(before + piece.text.size())) {
+            return false;
+        }
     }
+    return true;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
+#include <QPointer>
 #include <QString>
 #include <QTextFormat>
+#include <QTextTable>
 
 class QTextCursor;
 class QTextDocument;
@@ -22,6 +25,14 @@ struct TextPiece {
 // the panes and by the exports, so that both show the same thing.
 void render_pieces(QTextDocument* document, const std::vector<TextPiece>& pieces);
 
+// Told, after each part rendered, how many characters of the pieces' text are rendered so far;
+// the rendering stops there when it returns false.
+using RenderedSoFar = std::function<bool(qsizetype characters)>;
+
+// As above, for a rendering that takes long enough to be followed and stopped. Returns false when
+// stopped, leaving the document unfinished.
+bool render_pieces(QTextDocument* document, const std::vector<TextPiece>& pieces, const RenderedSoFar& rendered);
+
 // A document that shows pieces and follows them as they change. When the new pieces share their
 // beginning with the ones shown (an answer that grew, pieces added after it), what is rendered for
 // good stays as laid out, and only the rest is rendered again: the unfinished last part of the
@@ -31,8 +42,9 @@ public:
     // Renders into `document`, which must be empty and outlive this.
     explicit PieceRendering(QTextDocument* document) : document_(document) {}
 
-    // Returns the document position from which the content changed.
-    int show(const std::vector<TextPiece>& pieces);
+    // Returns the document position from which the content changed. `rendered`, when given,
+    // follows the rendering part by part; a rendering it stops leaves the document unfinished for good.
+    int show(const std::vector<TextPiece>& pieces, const RenderedSoFar& rendered = {});
 
 private:
     // Where a piece stands in the document: where it starts, and for an answer how much of its
@@ -45,10 +57,16 @@ private:
         int settled_position = 0;
         QTextBlockFormat settled_block;
         QTextCharFormat settled_block_chars;
+        // When the rendering for good ends between two rows of a table: the table, its rows
+        // then, and its head, which the rows after them need to be rendered as its rows.
+        QPointer<QTextTable> settled_table;
+        int settled_rows = 0;
+        QString settled_table_head;
     };
 
-    void render_from(QTextCursor& cursor, std::size_t first, qsizetype settled_chars,
-                     const std::vector<TextPiece>& pieces);
+    // False when `rendered` stopped it.
+    bool render_from(QTextCursor& cursor, std::size_t first, qsizetype settled_chars,
+                     const std::vector<TextPiece>& pieces, const RenderedSoFar& rendered);
 
     QTextDocument* document_;
     std::vector<TextPiece> pieces_;

@@ -1,5 +1,7 @@
 #include "app/answers/export_formats.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
@@ -23,42 +25,98 @@ QFont print_font(int point_size, bool bold = false)
     return font;
 }
 
-std::optional<QString> commit(QSaveFile& file)
+ExportOutcome failed(const QFileDevice& file)
 {
-    if (!file.commit()) {
-        return file.errorString();
-    }
-    return std::nullopt;
+    return {ExportOutcome::End::failed, file.errorString()};
 }
+
+ExportOutcome stopped(QSaveFile& file)
+{
+    file.cancelWriting();
+    return {ExportOutcome::End::stopped, QString()};
+}
+
+// Writes the bytes and replaces the file with them, unless the export was stopped meanwhile.
+ExportOutcome write_and_commit(QSaveFile& file, const QByteArray& bytes, const ExportProgress& progress)
+{
+    if (file.write(bytes) != bytes.size()) {
+        const ExportOutcome outcome = failed(file);
+        file.cancelWriting();
+        return outcome;
+    }
+    if (progress.stop) {
+        return stopped(file);
+    }
+    return file.commit() ? ExportOutcome{} : failed(file);
+}
+
+// Renders the pieces, telling how far it got; false when stopped.
+bool render_followed(QTextDocument* document, const std::vector<TextPiece>& pieces, ExportProgress& progress)
+{
+    qsizetype characters = 0;
+    for (const TextPiece& piece : pieces) {
+        characters += piece.text.size();
+    }
+    return render_pieces(document, pieces, [&](qsizetype rendered) {
+        progress.rendered = static_cast<int>(1000 * rendered / std::max<qsizetype>(characters, 1));
+        return !progress.stop;
+    });
+}
+
+// A PDF writer that counts the pages as they are printed and ends the printing once the export is
+// stopped: QTextDocument::print asks it for each new page, and stops when one is refused.
+class FollowedPdfWriter final : public QPdfWriter {
+public:
+    FollowedPdfWriter(QIODevice* device, ExportProgress& progress) : QPdfWriter(device), progress_(progress) {}
+
+    bool newPage() override
+    {
+        if (progress_.stop) {
+            return false;
+        }
+        ++progress_.pages_printed;
+        return QPdfWriter::newPage();
+    }
+
+private:
+    ExportProgress& progress_;
+};
 
 }  // namespace
 
-std::optional<QString> write_html_file(const QString& path, const std::vector<TextPiece>& pieces,
-                                       const QString& title)
+ExportOutcome write_text_file(const QString& path, const QString& content, ExportProgress& progress)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        return failed(file);
+    }
+    return write_and_commit(file, content.toUtf8(), progress);
+}
+
+ExportOutcome write_html_file(const QString& path, const std::vector<TextPiece>& pieces, const QString& title,
+                              ExportProgress& progress)
 {
     QTextDocument document;
-    render_pieces(&document, pieces);
+    if (!render_followed(&document, pieces, progress)) {
+        return {ExportOutcome::End::stopped, QString()};
+    }
     // After the Markdown, which starts the document afresh.
     document.setMetaInformation(QTextDocument::DocumentTitle, title);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
+        return failed(file);
     }
-    const QByteArray bytes = document.toHtml().toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        const QString failure = file.errorString();
-        file.cancelWriting();
-        return failure;
-    }
-    return commit(file);
+    return write_and_commit(file, document.toHtml().toUtf8(), progress);
 }
 
-std::optional<QString> write_pdf_file(const QString& path, const std::vector<TextPiece>& pieces, const QString& title,
-                                      const QDateTime& exported_at)
+ExportOutcome write_pdf_file(const QString& path, const std::vector<TextPiece>& pieces, const QString& title,
+                             const QDateTime& exported_at, ExportProgress& progress)
 {
     QTextDocument body;
     body.setDefaultFont(print_font(10));
-    render_pieces(&body, pieces);
+    if (!render_followed(&body, pieces, progress)) {
+        return {ExportOutcome::End::stopped, QString()};
+    }
 
     QTextDocument page;
     page.setDefaultFont(print_font(10));
@@ -79,10 +137,10 @@ std::optional<QString> write_pdf_file(const QString& path, const std::vector<Tex
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
+        return failed(file);
     }
     {
-        QPdfWriter writer(&file);
+        FollowedPdfWriter writer(&file, progress);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setResolution(300);
         writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
@@ -90,10 +148,13 @@ std::optional<QString> write_pdf_file(const QString& path, const std::vector<Tex
         writer.setCreator(QString::fromUtf8(texts::app_name));
         page.print(&writer);
     }
-    if (file.error() != QFileDevice::NoError) {
-        const QString failure = file.errorString();
-        file.cancelWriting();
-        return failure;
+    if (progress.stop) {
+        return stopped(file);
     }
-    return commit(file);
+    if (file.error() != QFileDevice::NoError) {
+        const ExportOutcome outcome = failed(file);
+        file.cancelWriting();
+        return outcome;
+    }
+    return file.commit() ? ExportOutcome{} : failed(file);
 }

@@ -1,35 +1,24 @@
+#include <algorithm>
+
 #include <QDateTime>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 
+#include "app/answers/export_formats.h"
 #include "app/frame/background.h"
 #include "app/frame/desktop.h"
-#include "app/answers/export_formats.h"
 #include "app/frame/texts.h"
 #include "app/frame/veltaris_app.h"
 
 namespace {
 
-// Writes the text in UTF-8 without byte-order mark, with the platform's line endings. The file
-// is replaced only once everything is written, so a failed export leaves an earlier one whole.
-// Returns the failure's message, or nothing on success.
-std::optional<QString> write_text_file(const QString& path, const QString& content)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        return file.errorString();
-    }
-    const QByteArray bytes = content.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        const QString failure = file.errorString();
-        file.cancelWriting();
-        return failure;
-    }
-    if (!file.commit()) {
-        return file.errorString();
-    }
-    return std::nullopt;
-}
+// The bar's steps, as the worker counts the rendering.
+constexpr int bar_steps = 1000;
+// Ten updates a second at most: the worker counts every part and page, the window looks at the counts.
+constexpr int progress_interval_ms = 100;
 
 }  // namespace
 
@@ -50,27 +39,82 @@ void VeltarisApp::export_results(const QString& content, const QString& default_
     }
     // The format follows the extension, which the dialog takes from the chosen filter when none is typed.
     const QString suffix = QFileInfo(*path).suffix().toLower();
+    auto progress = std::make_shared<ExportProgress>();
+    running_exports_.push_back(progress);
+    set_status(QString::fromUtf8(texts::status_exporting));
+    if (export_progress_timer_ == nullptr) {
+        export_progress_timer_ = new QTimer(this);
+        export_progress_timer_->setInterval(progress_interval_ms);
+        connect(export_progress_timer_, &QTimer::timeout, this, &VeltarisApp::show_export_progress);
+    }
+    export_progress_timer_->start();
+    stop_btn->setEnabled(true);
+    update_stop_button();
     // Rendering and printing a long answer take seconds: they run on a worker, in a document of its
     // own, while the window stays free.
-    run_in_background(
+    run_in_qt_background(
         this, background_posts_,
-        [path = *path, suffix, content, title, answer, exported_at = QDateTime::currentDateTime()] {
+        [path = *path, suffix, content, title, answer, progress, exported_at = QDateTime::currentDateTime()] {
             const std::vector<TextPiece> pieces{{content, answer}};
             if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) {
-                return write_html_file(path, pieces, title);
+                return write_html_file(path, pieces, title, *progress);
             }
             if (suffix == QLatin1String("pdf")) {
-                return write_pdf_file(path, pieces, title, exported_at);
+                return write_pdf_file(path, pieces, title, exported_at, *progress);
             }
-            return write_text_file(path, content);
+            return write_text_file(path, content, *progress);
         },
-        [this](const std::optional<QString>& failure) {
-            if (failure) {
+        [this, progress](const ExportOutcome& outcome) {
+            end_export(progress);
+            switch (outcome.end) {
+            case ExportOutcome::End::written:
+                set_status(QString::fromUtf8(texts::status_exported));
+                desktop_.show_information(this, QString::fromUtf8(texts::export_done_title),
+                                          QString::fromUtf8(texts::export_done_text));
+                break;
+            case ExportOutcome::End::stopped:
+                set_status(QString::fromUtf8(texts::status_export_stopped));
+                break;
+            case ExportOutcome::End::failed:
+                set_status(QString::fromUtf8(texts::status_export_failed));
                 desktop_.show_error(this, QString::fromUtf8(texts::export_failed_title),
-                                    QString::fromUtf8(texts::export_failed_text).arg(*failure));
-                return;
+                                    QString::fromUtf8(texts::export_failed_text).arg(outcome.failure));
+                break;
             }
-            desktop_.show_information(this, QString::fromUtf8(texts::export_done_title),
-                                      QString::fromUtf8(texts::export_done_text));
         });
+}
+
+void VeltarisApp::stop_running_exports()
+{
+    for (const auto& progress : running_exports_) {
+        progress->stop = true;
+    }
+}
+
+void VeltarisApp::show_export_progress()
+{
+    if (running_exports_.empty() || running_exports_.back()->stop) {
+        return;
+    }
+    const ExportProgress& progress = *running_exports_.back();
+    if (const int pages = progress.pages_printed; pages > 0) {
+        // How many pages there will be is not known: the bar shows activity, the line the count.
+        set_status(QString::fromUtf8(texts::status_exporting_pages).arg(pages), true);
+        return;
+    }
+    status_label->setText(QString::fromUtf8(texts::status_exporting));
+    if (progress_bar->maximum() != bar_steps) {
+        progress_bar->setRange(0, bar_steps);
+    }
+    progress_bar->setValue(std::clamp(progress.rendered.load(), 0, bar_steps));
+}
+
+void VeltarisApp::end_export(const std::shared_ptr<ExportProgress>& progress)
+{
+    running_exports_.erase(std::remove(running_exports_.begin(), running_exports_.end(), progress),
+                           running_exports_.end());
+    if (running_exports_.empty()) {
+        export_progress_timer_->stop();
+    }
+    update_stop_button();
 }

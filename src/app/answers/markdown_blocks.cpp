@@ -69,6 +69,33 @@ bool starts_part(QStringView previous, QStringView line)
     return !marker.isNull() && marker == item_marker(previous);
 }
 
+// The cells of a table row, as the pipes between them count them.
+qsizetype cells_of(QStringView row)
+{
+    QStringView cells = row.trimmed();
+    if (cells.startsWith(u'|')) {
+        cells = cells.mid(1);
+    }
+    if (cells.endsWith(u'|')) {
+        cells.chop(1);
+    }
+    return cells.count(u'|') - cells.count(u"\\|") + 1;
+}
+
+// A header row starting with "|" and the delimiter row under it, with as many cells.
+bool opens_table(QStringView header, QStringView delimiter)
+{
+    if (!header.startsWith(u'|') || !delimiter.startsWith(u'|') || !delimiter.contains(u'-')) {
+        return false;
+    }
+    for (const QChar c : delimiter) {
+        if (c != u'|' && c != u'-' && c != u':' && !is_space(c)) {
+            return false;
+        }
+    }
+    return cells_of(header) == cells_of(delimiter);
+}
+
 // The end of the code span that opens at `at`, or -1 when its backticks are never closed.
 qsizetype code_span_end(QStringView line, qsizetype at, qsizetype ticks)
 {
@@ -165,9 +192,15 @@ QString with_line_breaks(QStringView markdown)
     return result;
 }
 
-PartCuts::PartCuts(QStringView text, qsizetype from, int minimum_lines)
-    : text_(text), at_(from), minimum_lines_(minimum_lines)
+PartCuts::PartCuts(QStringView text, qsizetype from, int minimum_lines, QStringView table_head)
+    : text_(text), at_(from), minimum_lines_(minimum_lines), table_head_(table_head)
 {
+    if (!table_head_.isEmpty()) {
+        // Resumed between two rows: the line before the cut was one.
+        previous_ = QStringView(u"|");
+        previous_opens_block_ = false;
+        table_rows_ = 1;
+    }
 }
 
 qsizetype PartCuts::next()
@@ -180,13 +213,28 @@ qsizetype PartCuts::next()
         const QStringView line = text_.mid(at_, end - at_);
         const qsizetype start = at_;
         at_ = end + 1;
-        const bool cut = !in_fence_ && lines_ >= minimum_lines_ && lines_ > 0 && starts_part(previous_, line);
+        const bool row = table_rows_ > 0 && line.startsWith(u'|');
+        if (!in_fence_ && table_rows_ == 0 && previous_opens_block_ && opens_table(previous_, line)) {
+            // A table cannot break into a paragraph: only a head after a blank line opens one.
+            table_head_ = text_.mid(start - previous_.size() - 1, line.size() + previous_.size() + 2);
+            table_rows_ = 1;
+        } else if (!row) {
+            table_rows_ = 0;
+        }
+        const bool cut_in_table = row && table_rows_ > 1 && lines_ >= minimum_lines_;
+        const bool cut =
+            !in_fence_ && lines_ >= minimum_lines_ && lines_ > 0 && (cut_in_table || starts_part(previous_, line));
+        if (row) {
+            ++table_rows_;
+        }
         if (cut) {
             lines_ = 0;
+            cut_in_table_ = cut_in_table;
         }
         if (is_fence(line)) {
             in_fence_ = !in_fence_;
         }
+        previous_opens_block_ = is_blank(previous_);
         previous_ = line;
         ++lines_;
         if (cut) {

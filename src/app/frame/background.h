@@ -13,6 +13,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QThread>
 
 // Background work of the window. A worker gets only what its function captured (copies taken on
 // the UI thread) and touches no widget and no member; it hands results back by posting calls to
@@ -91,4 +92,22 @@ void run_in_background(QObject* receiver, std::shared_ptr<PostingGate> gate, Wor
             done(std::move(result));
         });
     });
+}
+
+// As run_in_background with a gate, on a thread Qt started: for work with Qt classes that start
+// timers of their own, such as a document laid out for printing, which only such a thread may use.
+// The thread is not waited for either; it deletes itself once it has ended.
+template <typename Work, typename Done>
+void run_in_qt_background(QObject* receiver, std::shared_ptr<PostingGate> gate, Work work, Done done)
+{
+    QThread* thread = QThread::create(
+        [receiver, gate = std::move(gate), work = std::move(work), done = std::move(done)]() mutable {
+            yield_priority_to_the_ui();
+            auto result = work();
+            gate->post(receiver, [done = std::move(done), result = std::move(result)]() mutable {
+                done(std::move(result));
+            });
+        });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
 }

@@ -176,6 +176,11 @@ inline constexpr const char* export_failed_text = "Impossibile esportare il file
 inline constexpr const char* filter_html = "Pagina web";
 inline constexpr const char* filter_pdf_export = "Documento PDF";
 inline constexpr const char* export_date = "Esportato il %1 alle %2";
+inline constexpr const char* status_exporting = "Esportazione in corso...";
+inline constexpr const char* status_exporting_pages = "Esportazione in corso... (pagine stampate: %1)";
+inline constexpr const char* status_exported = "Esportazione completata.";
+inline constexpr const char* status_export_stopped = "Esportazione interrotta: nessun file scritto.";
+inline constexpr const char* status_export_failed = "Esportazione non riuscita.";
 
 // Rendered answers and their citations.
 inline constexpr const char* raw_view_checkbox = "Testo originale";

@@ -215,11 +215,12 @@ void VeltarisApp::create_status_bar()
     theme::set_button_colors(stop_btn, QStringLiteral("#D32F2F"), QStringLiteral("#B71C1C"));
     stop_btn->setVisible(false);
     layout->addWidget(stop_btn, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
-    // One button ends whatever can be stopped: the requests under way and the loading.
+    // One button ends whatever can be stopped: the requests and exports under way and the loading.
     connect(stop_btn, &QPushButton::clicked, this, [this] {
         // One press is enough; the button comes back with the next operation that can be stopped.
         stop_btn->setEnabled(false);
         stop_running_requests();
+        stop_running_exports();
         // A copy, since the operation may clear itself while it runs.
         if (const auto stop = stop_operation_) {
             stop();
@@ -229,7 +230,7 @@ void VeltarisApp::create_status_bar()
 
 void VeltarisApp::update_stop_button()
 {
-    stop_btn->setVisible(stop_operation_ || !running_replies_.empty());
+    stop_btn->setVisible(stop_operation_ || !running_replies_.empty() || !running_exports_.empty());
 }
 
 void VeltarisApp::set_status(const QString& text, bool show_progress)

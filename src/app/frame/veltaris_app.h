@@ -34,6 +34,7 @@ struct ExtractionProgress;
 }
 
 class Desktop;
+struct ExportProgress;
 class OptionMenu;
 class QAction;
 class QMenu;
@@ -136,8 +137,11 @@ public:
     void run_recs_analysis();
     void run_cross_analysis();
     // Markdown or text as it is; HTML and PDF rendered, the PDF headed by `title` and the time.
+    // The file is written in the background, its progress in the status line; the stop button
+    // ends it before the file is replaced.
     void export_results(const QString& content, const QString& default_name, const QString& title = QString(),
                         bool answer = false);
+    void stop_running_exports();
 
     // Streamed requests (analyses and questions).
     using StreamedRequest = std::function<ai_engine::TextOutcome(const ai_engine::AnswerStream&)>;
@@ -501,6 +505,11 @@ private:
     QTimer* pacing_timer_ = nullptr;
     // The streamed requests under way, which the stop button ends.
     std::vector<std::shared_ptr<StreamedReply>> running_replies_;
+    // The exports under way, the newest last, whose progress the status line shows.
+    std::vector<std::shared_ptr<ExportProgress>> running_exports_;
+    QTimer* export_progress_timer_ = nullptr;
+    void show_export_progress();
+    void end_export(const std::shared_ptr<ExportProgress>& progress);
     std::unique_ptr<WorkspaceSession> workspace_;
     // A processing that opens a workspace: it sends nothing to the service.
     bool quiet_processing_ = false;

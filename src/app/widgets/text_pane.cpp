@@ -210,7 +210,12 @@ void TextPane::set_sources(std::shared_ptr<const citations::Sources> sources)
 {
     sources_ = std::move(sources);
     if (shows_rendered()) {
-        mark_citations();
+        // Found again in the same text: one edit, so that the view lays it out once.
+        QTextCursor edit(rendered_->document());
+        edit.beginEditBlock();
+        unlink_citations();
+        mark_citations(rendered_->document());
+        edit.endEditBlock();
     }
     update_summary();
 }
@@ -278,7 +283,12 @@ void TextPane::show_plain()
 void TextPane::render_answers()
 {
     if (rendering_ != nullptr && shows_rendered()) {
-        mark_citations(rendering_->show(pieces_));
+        // The redraw and its links are one edit, so that the view lays out the new end once, not
+        // once more for each citation.
+        QTextCursor edit(rendered_->document());
+        edit.beginEditBlock();
+        mark_citations(rendered_->document(), rendering_->show(pieces_));
+        edit.endEditBlock();
         return;
     }
     auto* document = new QTextDocument(rendered_);
@@ -286,38 +296,41 @@ void TextPane::render_answers()
     document->setDefaultFont(rendered_->font());
     rendering_ = std::make_unique<PieceRendering>(document);
     rendering_->show(pieces_);
-    // The view deletes the document it showed before, which it owns, and with it its links. The new
-    // one has no marks: the positions of the old one's must not be applied to it.
-    rendered_->setDocument(document);
+    // The new document has no links and no marks: the positions of the old one's must not be
+    // applied to it. Linked before the view shows it, which lays it out then.
     linked_.clear();
     forget_claims();
-    mark_citations();
+    mark_citations(document);
+    // The view deletes the document it showed before, which it owns.
+    rendered_->setDocument(document);
 }
 
-void TextPane::mark_citations(int from)
+void TextPane::unlink_citations()
+{
+    // Back to plain text, so that a citation no longer found loses its link.
+    QTextCharFormat plain;
+    plain.setAnchor(false);
+    plain.setAnchorHref(QString());
+    plain.setFontUnderline(false);
+    plain.setForeground(theme::text);
+    plain.setToolTip(QString());
+    QTextCursor cursor(rendered_->document());
+    for (const citations::Citation& citation : linked_) {
+        cursor.setPosition(static_cast<int>(citation.begin));
+        cursor.setPosition(static_cast<int>(citation.end), QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(plain);
+    }
+    linked_.clear();
+}
+
+void TextPane::mark_citations(QTextDocument* document, int from)
 {
     static const citations::Sources no_documents;
     forget_claims();
-    QTextDocument* document = rendered_->document();
     // The citations before `from` keep their links; the text from there on is new.
     const auto first_changed = std::find_if(linked_.begin(), linked_.end(), [from](const citations::Citation& citation) {
         return citation.end > from;
     });
-    if (from == 0) {
-        // Back to plain text first, so that a citation no longer found loses its link.
-        QTextCharFormat plain;
-        plain.setAnchor(false);
-        plain.setAnchorHref(QString());
-        plain.setFontUnderline(false);
-        plain.setForeground(theme::text);
-        plain.setToolTip(QString());
-        QTextCursor cursor(document);
-        for (const citations::Citation& citation : linked_) {
-            cursor.setPosition(static_cast<int>(citation.begin));
-            cursor.setPosition(static_cast<int>(citation.end), QTextCursor::KeepAnchor);
-            cursor.mergeCharFormat(plain);
-        }
-    }
     linked_.erase(first_changed, linked_.end());
     const std::size_t first_new = linked_.size();
     const QString shown = document->toRawText();

@@ -111,8 +111,10 @@ private:
     void render_answers();
     void show_plain();
     bool shows_plain() const;
-    // Links the citations found from a document position on.
-    void mark_citations(int from = 0);
+    // Links the citations found in `document` from a position on, where the text has no links yet.
+    void mark_citations(QTextDocument* document, int from = 0);
+    // Takes the links off the citations linked in the view's document.
+    void unlink_citations();
     void forget_claims();
     void check_claims();
     void show_claims(std::vector<citations::Claim> claims);
