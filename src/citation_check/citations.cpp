@@ -14,7 +14,8 @@ namespace {
 // itself is found by looking back from the extension, since it may hold blanks and any letter.
 const QRegularExpression& place_pattern()
 {
-    static const QRegularExpression pattern(
+    // Never destroyed: a check still running on a worker while the process ends may read it.
+    static const QRegularExpression& pattern = *new QRegularExpression(
         QStringLiteral(R"(\.(?<ext>pdf|docx?|xlsx?)[*_`'"’»]*\h*,\h*[*_`]*\h*(?:)"
                        R"((?:pag(?:ina|ine|g)?\.?)\h*(?<pages>\d{1,6}(?:\h*[-–]\h*\d{1,6})?)"
                        R"((?:(?:\h*,\h*|\h+e\h+)\d{1,6}(?:\h*[-–]\h*\d{1,6})?)*)(?!\d)|)"
@@ -27,7 +28,8 @@ const QRegularExpression& place_pattern()
 
 const QRegularExpression& page_range_pattern()
 {
-    static const QRegularExpression pattern(QStringLiteral(R"((\d+)(?:\h*[-–]\h*(\d+))?)"));
+    // Never destroyed: a check still running on a worker while the process ends may read it.
+    static const QRegularExpression& pattern = *new QRegularExpression(QStringLiteral(R"((\d+)(?:\h*[-–]\h*(\d+))?)"));
     return pattern;
 }
 
@@ -384,7 +386,9 @@ void Sources::read_section(Citation& citation, QStringView text, qsizetype start
         length = close > 1 ? close - 1 : -1;
     }
     if (length < 0) {
-        static const QRegularExpression name_end_pattern(QStringLiteral(R"(,|\.(?:\s|$)|\h-\h)"));
+        // Never destroyed: a check still running on a worker while the process ends may read it.
+        static const QRegularExpression& name_end_pattern = *new QRegularExpression(
+            QStringLiteral(R"(,|\.(?:\s|$)|\h-\h)"));
         const qsizetype cut = rest.toString().indexOf(name_end_pattern);
         length = cut < 0 ? rest.size() : cut;
         // A bracket that the name does not open closes the citation around it.

@@ -36,7 +36,9 @@ qsizetype line_end(QStringView text, qsizetype at)
 
 bool starts_an_item(QStringView line)
 {
-    static const QRegularExpression item(QStringLiteral(R"(^\s*(?:[-*+•]|\d{1,3}[.)]|#{1,6})\s)"));
+    // Never destroyed: a check still running on a worker while the process ends may read it.
+    static const QRegularExpression& item = *new QRegularExpression(
+        QStringLiteral(R"(^\s*(?:[-*+•]|\d{1,3}[.)]|#{1,6})\s)"));
     return item.match(line).hasMatch();
 }
 
@@ -531,11 +533,11 @@ Binding binding_of(QStringView text, const Tokens& tokens, const Item& item, con
     }
     // Words that make a quantity the time or rate of the one before it: "100 mg in 2 h",
     // "250 000 IU over 30 min".
-    static const std::vector<QString> joining{QStringLiteral("in"),    QStringLiteral("over"),
-                                              QStringLiteral("per"),   QStringLiteral("during"),
-                                              QStringLiteral("every"), QStringLiteral("ogni"),
-                                              QStringLiteral("durante"), QStringLiteral("entro"),
-                                              QStringLiteral("within")};
+    // Never destroyed, as the patterns above.
+    static const std::vector<QString>& joining = *new std::vector<QString>{
+        QStringLiteral("in"),      QStringLiteral("over"), QStringLiteral("per"),
+        QStringLiteral("during"),  QStringLiteral("every"), QStringLiteral("ogni"),
+        QStringLiteral("durante"), QStringLiteral("entro"), QStringLiteral("within")};
     for (const Item& before : items) {
         if (before.kind == Item::Kind::quantity && before.last_token + 2 == item.first_token
             && std::find(joining.begin(), joining.end(), tokens[before.last_token + 1].norm) != joining.end()) {
@@ -634,7 +636,9 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
             }
         }
         // Without the brackets that held the citations.
-        static const QRegularExpression empty_brackets(QStringLiteral(R"(\s*[\[(]\s*[\])]|^[\])\s]+|[\[(\s]+$)"));
+        // Never destroyed, as the patterns above.
+        static const QRegularExpression& empty_brackets = *new QRegularExpression(
+            QStringLiteral(R"(\s*[\[(]\s*[\])]|^[\])\s]+|[\[(\s]+$)"));
         claim.text = blanked.mid(claim.begin).simplified().remove(empty_brackets);
         Context context;
         context.trend = trend(tokens, 0, tokens.size());

@@ -158,7 +158,8 @@ bool TextIndex::holds_key(int document, std::size_t from, std::size_t to, std::i
 
 const std::vector<TextIndex::Occurrence>& TextIndex::occurrences(const QString& key) const
 {
-    static const std::vector<Occurrence> none;
+    // Never destroyed: a check still running on a worker while the process ends may read it.
+    static const std::vector<Occurrence>& none = *new std::vector<Occurrence>;
     const auto found = ids_.constFind(key);
     return found == ids_.constEnd() ? none : occurrences_[static_cast<std::size_t>(found.value())];
 }

@@ -155,7 +155,8 @@ QString spelling_key(const QString& word)
         collapsed.chop(1);
     }
     // International names that languages replace by another name, not by another spelling.
-    static const QHash<QString, QString> same_medicine{
+    // Never destroyed: a check still running on a worker while the process ends may read it.
+    static const QHash<QString, QString>& same_medicine = *new QHash<QString, QString>{
         {QStringLiteral("acetilsalicilic"), QStringLiteral("aspirin")},
         {QStringLiteral("acetaminofen"), QStringLiteral("paracetamol")},
         {QStringLiteral("epinefrin"), QStringLiteral("adrenalin")},

@@ -61,7 +61,8 @@ struct DatePatterns {
 
 const DatePatterns& patterns()
 {
-    static const DatePatterns compiled;
+    // Never destroyed: a reading still running on a worker while the process ends may use them.
+    static const DatePatterns& compiled = *new DatePatterns;
     return compiled;
 }
 
