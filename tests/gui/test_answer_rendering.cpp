@@ -262,6 +262,11 @@ private slots:
                 << QStringLiteral("Chat\n\n[Utente]: Dose?\n\n[IA]: ") << table_sections(6)
                 << QStringLiteral("\n-----\n") << step;
         }
+        // Updates that bring several parts of one table at once.
+        for (const int step : {6000, 20000}) {
+            QTest::newRow("a long table by " + QByteArray::number(step))
+                << QString() << long_table(400, QStringLiteral("\nFine.\n")) << QString() << step;
+        }
         QTest::newRow("a table from its first character") << QString() << QStringLiteral("| A | B |\n|---|---|\n| 1 | 2 |")
                                                            << QString() << 1;
     }

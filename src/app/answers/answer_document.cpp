@@ -320,7 +320,9 @@ bool PieceRendering::render_from(QTextCursor& cursor, std::size_t first, qsizety
             continue;
         }
         Placed& placed = placed_[index];
-        markdown_blocks::PartCuts cuts(piece.text, placed.settled_chars, lines_per_part, placed.settled_table_head);
+        // The cuts keep a view of the head they resume in, which outlives the settled head replaced below.
+        const QString resumed_head = placed.settled_table_head;
+        markdown_blocks::PartCuts cuts(piece.text, placed.settled_chars, lines_per_part, resumed_head);
         qsizetype part_start = placed.settled_chars;
         const auto insert = [&](QStringView part) {
             if (placed.settled_table_head.isEmpty() || part_start == 0) {
