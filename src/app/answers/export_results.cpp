@@ -41,7 +41,7 @@ void VeltarisApp::export_results(const QString& content, const QString& default_
     const QString suffix = QFileInfo(*path).suffix().toLower();
     auto progress = std::make_shared<ExportProgress>();
     running_exports_.push_back(progress);
-    set_status(QString::fromUtf8(texts::status_exporting));
+    show_export_status(QString::fromUtf8(texts::status_exporting));
     if (export_progress_timer_ == nullptr) {
         export_progress_timer_ = new QTimer(this);
         export_progress_timer_->setInterval(progress_interval_ms);
@@ -68,15 +68,15 @@ void VeltarisApp::export_results(const QString& content, const QString& default_
             end_export(progress);
             switch (outcome.end) {
             case ExportOutcome::End::written:
-                set_status(QString::fromUtf8(texts::status_exported));
+                show_export_status(QString::fromUtf8(texts::status_exported));
                 desktop_.show_information(this, QString::fromUtf8(texts::export_done_title),
                                           QString::fromUtf8(texts::export_done_text));
                 break;
             case ExportOutcome::End::stopped:
-                set_status(QString::fromUtf8(texts::status_export_stopped));
+                show_export_status(QString::fromUtf8(texts::status_export_stopped));
                 break;
             case ExportOutcome::End::failed:
-                set_status(QString::fromUtf8(texts::status_export_failed));
+                show_export_status(QString::fromUtf8(texts::status_export_failed));
                 desktop_.show_error(this, QString::fromUtf8(texts::export_failed_title),
                                     QString::fromUtf8(texts::export_failed_text).arg(outcome.failure));
                 break;
@@ -91,9 +91,19 @@ void VeltarisApp::stop_running_exports()
     }
 }
 
+// An analysis, a question or a loading under way holds the controls and owns the status line and
+// its bar: an export beside it says nothing there, so that the window does not look idle while the
+// other still runs.
+void VeltarisApp::show_export_status(const QString& text)
+{
+    if (!controls_locked()) {
+        set_status(text);
+    }
+}
+
 void VeltarisApp::show_export_progress()
 {
-    if (running_exports_.empty() || running_exports_.back()->stop) {
+    if (running_exports_.empty() || running_exports_.back()->stop || controls_locked()) {
         return;
     }
     const ExportProgress& progress = *running_exports_.back();
