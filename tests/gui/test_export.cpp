@@ -259,22 +259,27 @@ private slots:
         QVERIFY(file_bytes(path).starts_with(name.endsWith(QStringLiteral(".pdf")) ? "%PDF-" : "<!DOCTYPE HTML"));
     }
 
-    // While another operation holds the controls, the status line and its bar stay its own: the
-    // export still writes its file and says so in its box.
+    // While another operation holds the controls, the status line, its bar and the stop button stay
+    // its own: the stop ends that operation, and the export still writes its file and says so in its box.
     void an_export_beside_a_running_operation_leaves_its_status()
     {
         show_result(window().trials_textbox, QStringLiteral("| Farmaco | Dose |\n|---|---|\n| Ramipril | 5 mg |\n"));
         window().disable_all_controls();
+        bool operation_stopped = false;
+        window().set_stoppable_operation([&operation_stopped] { operation_stopped = true; });
         window().set_status(QStringLiteral("Analisi in corso..."), true);
         const auto path = target->path() / "riassunto.pdf";
         desktop().files_to_save.push_back(QString::fromStdString(path.string()));
 
         window().export_trials_btn->click();
+        window().stop_btn->click();
+        QVERIFY(operation_stopped);
         QTRY_COMPARE(desktop().messages.size(), size_t(1));
         QCOMPARE(desktop().messages[0].kind, QStringLiteral("information"));
         QVERIFY(file_bytes(path).starts_with("%PDF-"));
         QCOMPARE(window().status_label->text(), QStringLiteral("Analisi in corso..."));
         QCOMPARE(window().progress_bar->maximum(), 0);
+        window().clear_stoppable_operation();
         window().enable_all_controls();
     }
 

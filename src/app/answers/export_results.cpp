@@ -91,19 +91,24 @@ void VeltarisApp::stop_running_exports()
     }
 }
 
-// An analysis, a question or a loading under way holds the controls and owns the status line and
-// its bar: an export beside it says nothing there, so that the window does not look idle while the
-// other still runs.
+bool VeltarisApp::another_operation_running() const
+{
+    return controls_locked() || stop_operation_ || !running_replies_.empty();
+}
+
+// An analysis, a question or a loading under way owns the status line, its bar and the stop button:
+// an export beside it says nothing there, so that the window does not look idle while the other
+// still runs.
 void VeltarisApp::show_export_status(const QString& text)
 {
-    if (!controls_locked()) {
+    if (!another_operation_running()) {
         set_status(text);
     }
 }
 
 void VeltarisApp::show_export_progress()
 {
-    if (running_exports_.empty() || running_exports_.back()->stop || controls_locked()) {
+    if (running_exports_.empty() || running_exports_.back()->stop || another_operation_running()) {
         return;
     }
     const ExportProgress& progress = *running_exports_.back();

@@ -215,12 +215,16 @@ void VeltarisApp::create_status_bar()
     theme::set_button_colors(stop_btn, QStringLiteral("#D32F2F"), QStringLiteral("#B71C1C"));
     stop_btn->setVisible(false);
     layout->addWidget(stop_btn, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
-    // One button ends whatever can be stopped: the requests and exports under way and the loading.
+    // One button ends the requests under way and the loading, or, when only exports run, the exports:
+    // an export beside another operation is not what the status line shows, and ends on its own.
     connect(stop_btn, &QPushButton::clicked, this, [this] {
+        const bool only_exports = !another_operation_running();
         // One press is enough; the button comes back with the next operation that can be stopped.
         stop_btn->setEnabled(false);
         stop_running_requests();
-        stop_running_exports();
+        if (only_exports) {
+            stop_running_exports();
+        }
         // A copy, since the operation may clear itself while it runs.
         if (const auto stop = stop_operation_) {
             stop();

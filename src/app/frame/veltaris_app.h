@@ -508,6 +508,7 @@ private:
     // The exports under way, the newest last, whose progress the status line shows.
     std::vector<std::shared_ptr<ExportProgress>> running_exports_;
     QTimer* export_progress_timer_ = nullptr;
+    bool another_operation_running() const;
     void show_export_status(const QString& text);
     void show_export_progress();
     void end_export(const std::shared_ptr<ExportProgress>& progress);
