@@ -82,16 +82,23 @@ private:
     bool open_ = true;
 };
 
-// As run_in_background, for a receiver that closes `gate` when it goes.
+// The work of a worker whose result goes to `done` through `gate`.
 template <typename Work, typename Done>
-void run_in_background(QObject* receiver, std::shared_ptr<PostingGate> gate, Work work, Done done)
+auto posting_through(QObject* receiver, std::shared_ptr<PostingGate> gate, Work work, Done done)
 {
-    run_detached([receiver, gate = std::move(gate), work = std::move(work), done = std::move(done)]() mutable {
+    return [receiver, gate = std::move(gate), work = std::move(work), done = std::move(done)]() mutable {
         auto result = work();
         gate->post(receiver, [done = std::move(done), result = std::move(result)]() mutable {
             done(std::move(result));
         });
-    });
+    };
+}
+
+// As run_in_background, for a receiver that closes `gate` when it goes.
+template <typename Work, typename Done>
+void run_in_background(QObject* receiver, std::shared_ptr<PostingGate> gate, Work work, Done done)
+{
+    run_detached(posting_through(receiver, std::move(gate), std::move(work), std::move(done)));
 }
 
 // As run_in_background with a gate, on a thread Qt started: for work with Qt classes that start
@@ -101,12 +108,9 @@ template <typename Work, typename Done>
 void run_in_qt_background(QObject* receiver, std::shared_ptr<PostingGate> gate, Work work, Done done)
 {
     QThread* thread = QThread::create(
-        [receiver, gate = std::move(gate), work = std::move(work), done = std::move(done)]() mutable {
+        [task = posting_through(receiver, std::move(gate), std::move(work), std::move(done))]() mutable {
             yield_priority_to_the_ui();
-            auto result = work();
-            gate->post(receiver, [done = std::move(done), result = std::move(result)]() mutable {
-                done(std::move(result));
-            });
+            task();
         });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
