@@ -93,6 +93,17 @@ class RequestBudgetTest final : public QObject {
         return requests.size() > before ? prompt_of(requests.back()) : std::string();
     }
 
+    // Presses the trials button again after a partial run, whose second part and merge then come.
+    void resume_to_the_merge()
+    {
+        served->server().enqueue(fake_gemini::text_answer("Parte due"));
+        served->server().enqueue(fake_gemini::text_answer("Unione [a.pdf, Pagina 17]"));
+        window().gen_trials_btn->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
+        QCOMPARE(window().trials_textbox->text(),
+                 QStringLiteral("Analisi svolta in 2 parti (40 pagine in tutto) e poi unita.\nUnione [a.pdf, Pagina 17]"));
+    }
+
     void type_budget(const QString& typed)
     {
         window().request_budget_menu->setEditText(typed);
@@ -192,12 +203,7 @@ private slots:
             QStringLiteral("Analisi parziale: 1 parti di 2 completate. Premere di nuovo il pulsante per riprendere "
                            "dalla parte 2.\n\nParte uno [a.pdf, Pagina 17]\n\nErrore API (503)")));
 
-        served->server().enqueue(fake_gemini::text_answer("Parte due"));
-        served->server().enqueue(fake_gemini::text_answer("Unione [a.pdf, Pagina 17]"));
-        window().gen_trials_btn->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
-        QCOMPARE(window().trials_textbox->text(),
-                 QStringLiteral("Analisi svolta in 2 parti (40 pagine in tutto) e poi unita.\nUnione [a.pdf, Pagina 17]"));
+        resume_to_the_merge();
 
         const auto requests = served->server().requests();
         QCOMPARE(requests.size(), std::size_t{4});
@@ -251,12 +257,7 @@ private slots:
         QCOMPARE(window().status_label->text(), QStringLiteral("Richiesta interrotta."));
 
         // The next press asks again from the part the stop cut, then merges.
-        served->server().enqueue(fake_gemini::text_answer("Parte due"));
-        served->server().enqueue(fake_gemini::text_answer("Unione [a.pdf, Pagina 17]"));
-        window().gen_trials_btn->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
-        QCOMPARE(window().trials_textbox->text(),
-                 QStringLiteral("Analisi svolta in 2 parti (40 pagine in tutto) e poi unita.\nUnione [a.pdf, Pagina 17]"));
+        resume_to_the_merge();
         const auto requests = served->server().requests();
         QCOMPARE(requests.size(), std::size_t{4});
         QCOMPARE(prompt_of(requests[2]), prompt_of(requests[1]));

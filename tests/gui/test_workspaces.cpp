@@ -1,3 +1,4 @@
+#include <array>
 #include <filesystem>
 
 #include <QAction>
@@ -128,7 +129,9 @@ private slots:
         server.reset();
     }
 
-    void a_restart_brings_back_lists_overviews_answers_and_chat_without_a_request()
+    // Starts loading two guidelines and another document, for which the service gives a title and
+    // overviews.
+    std::array<std::string, 3> load_a_described_set()
     {
         const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
         const std::string b = write_pdf(dir, "b.pdf", "Linea guida B");
@@ -136,6 +139,12 @@ private slots:
         server->enqueue(text_answer(R"({"topic_title": "Scompenso cardiaco", "lg_details": "Dettagli LG"})"));
         server->enqueue(text_answer(R"({"other_details": "Dettagli altri"})"));
         load({a, b}, {o});
+        return {a, b, o};
+    }
+
+    void a_restart_brings_back_lists_overviews_answers_and_chat_without_a_request()
+    {
+        const auto [a, b, o] = load_a_described_set();
         QTRY_COMPARE(window().topic_title_label->text(), QStringLiteral("Scompenso cardiaco"));
         QTRY_COMPARE(window().other_summaries_text, QStringLiteral("Dettagli altri"));
         run_trials("Studio **A**: esito positivo");
@@ -220,12 +229,7 @@ private slots:
 
     void a_document_that_fails_to_read_stays_in_the_saved_workspace()
     {
-        const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
-        const std::string b = write_pdf(dir, "b.pdf", "Linea guida B");
-        const std::string o = write_docx(dir, "o.docx", "Altro documento");
-        server->enqueue(text_answer(R"({"topic_title": "Scompenso cardiaco", "lg_details": "Dettagli LG"})"));
-        server->enqueue(text_answer(R"({"other_details": "Dettagli altri"})"));
-        load({a, b}, {o});
+        const auto [a, b, o] = load_a_described_set();
         QTRY_COMPARE(window().other_summaries_text, QStringLiteral("Dettagli altri"));
         QTRY_COMPARE(window().topic_title_label->text(), QStringLiteral("Scompenso cardiaco"));
         run_trials("Risultato tenuto");
