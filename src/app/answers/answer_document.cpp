@@ -197,7 +197,9 @@ void insert_rows(QTextCursor& cursor, QStringView head, QStringView part)
     render_markdown(document, head.toString() + part.toString());
     QTextTable* rows = nullptr;
     for (QTextFrame* frame : document.rootFrame()->childFrames()) {
-        rows = rows != nullptr ? rows : qobject_cast<QTextTable*>(frame);
+        if ((rows = qobject_cast<QTextTable*>(frame)) != nullptr) {
+            break;
+        }
     }
     if (table == nullptr || rows == nullptr || rows->columns() != table->columns()) {
         insert_part(cursor, part, false);
