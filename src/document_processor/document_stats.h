@@ -5,6 +5,10 @@
 
 namespace document_processor {
 
+// Raised whenever the extractors give another text for the same file, so that texts kept from an
+// older reading are read afresh.
+inline constexpr std::int64_t extractor_version = 2;
+
 // The record of one extracted document.
 struct DocumentStats {
     std::string filename;             // base name of the path, extension included
@@ -17,6 +21,7 @@ struct DocumentStats {
     std::int64_t ocr_pages = 0;       // pages whose text was read off their image
     std::int64_t ocr_unread_pages = 0;  // scanned pages left without text: the recogniser could not run
     std::string ocr_unread_reason {};  // why, in Italian, when there are such pages
+    std::int64_t tables = 0;          // tables read as rows
 };
 
 }  // namespace document_processor

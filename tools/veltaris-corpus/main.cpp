@@ -47,7 +47,8 @@ std::string records_json(const std::vector<document_processor::DocumentStats>& r
                          {"filepath", record.filepath},
                          {"pub_date", record.pub_date},
                          {"ocr_pages", record.ocr_pages},
-                         {"ocr_unread_pages", record.ocr_unread_pages}});
+                         {"ocr_unread_pages", record.ocr_unread_pages},
+                         {"tables", record.tables}});
     }
     // File names are not always UTF-8; they are shown with U+FFFD instead of failing.
     return array.dump(4, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";

@@ -215,7 +215,7 @@ TEST(CorpusTool, PrintsTheCorpusTheRecordsOrTheError)
         keys.push_back(key);
     }
     EXPECT_EQ(keys, (std::vector<std::string> {"filename", "type", "pages_or_sections", "char_count", "filepath", "pub_date", "ocr_pages",
-                                               "ocr_unread_pages"}));
+                                               "ocr_unread_pages", "tables"}));
     EXPECT_EQ(records[0]["char_count"], 9);
 
     EXPECT_EQ(run("'" + docx + "' '" + documents.other("rotto.pdf", "no") + "'"), 1);
