@@ -203,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FileChange>& info) { return std::string(info.param.name); });
 
 // A row of the first version of the cache is used once its content is confirmed.
-TEST_F(DocumentCacheTest, ACacheOfTheFirstVersionKeepsItsDocuments)
+// Its rows were read by an older extractor: the cache is migrated, and their texts are read afresh.
+TEST_F(DocumentCacheTest, ACacheOfTheFirstVersionIsMigratedAndItsOldTextsReadAgain)
 {
     const std::string path = dir_.path("uno.pdf");
     fixtures::write_file(path, text_pdf("Prima versione"));
@@ -221,7 +222,7 @@ TEST_F(DocumentCacheTest, ACacheOfTheFirstVersionKeepsItsDocuments)
         row.run();
     }
     const DocumentStats record = read_documents(use_, {path}, {}).front();
-    EXPECT_EQ(record.text, "dalla prima versione");
+    EXPECT_EQ(record.text, document_processor::read_documents({path}, {}).front().text);
     EXPECT_EQ(record.filename, "uno.pdf");
     EXPECT_EQ(DocumentCache(cache_file_).database().user_version(), static_cast<int>(document_cache_schema().size()));
 }
