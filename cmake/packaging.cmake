@@ -19,12 +19,13 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Beyond the libraries the binary links: Qt loads its platform plugins at run time, the text
+# Beyond the libraries the binary links: Qt loads its platform plugins at run time, and its own
+# texts (the file dialog, the text panes' menus) in Italian from its translations; the text
 # recogniser is opened when the first scanned page is read, with the Italian and English data and
 # the orientation data (a package installed without its recommendations must still read scans),
 # and every request to the service is HTTPS with the certificate checked.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, libtesseract${VELTARIS_TESSERACT_SOVERSION}, tesseract-ocr-ita, tesseract-ocr-eng, tesseract-ocr-osd, ca-certificates")
+    "qt6-qpa-plugins, qt6-translations-l10n, libtesseract${VELTARIS_TESSERACT_SOVERSION}, tesseract-ocr-ita, tesseract-ocr-eng, tesseract-ocr-osd, ca-certificates")
 # A credential store keeps the key between runs; the emoji font draws the buttons' symbols. The
 # program runs without either.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | kwalletmanager, fonts-noto-color-emoji")

@@ -90,6 +90,7 @@ int main(int argc, char** argv)
         R"({"api_key": "legacy", "model": "mod\u00e8l\ud83d\ude00", "extra": [1, {"a": null}]})",
         "\xEF\xBB\xBF{}",
         "[1,2]",
+        R"({"tema": 1, "ocr": false, "request_token_budget": "Automatico", "per_minute_token_limits": {"m": 250000, "n": 0}})",
     };
     for (std::size_t i = 0; i < configs.size(); ++i) {
         write(root / "config_file", "seed" + std::to_string(i), configs[i]);

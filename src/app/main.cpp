@@ -7,6 +7,7 @@
 #include "ai_engine/service_settings.h"
 #include "app/frame/program_identity.h"
 #include "app/frame/qt_desktop.h"
+#include "app/frame/qt_translations.h"
 #include "app/frame/texts.h"
 #include "app/frame/theme.h"
 #include "app/frame/veltaris_app.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
 
     ai_engine::initialize();
     QApplication application(argc, argv);
+    use_italian_for_qt(application);
     identify_program();
     QApplication::setApplicationVersion(QStringLiteral(VELTARIS_VERSION));
     theme::apply(application);

@@ -33,18 +33,6 @@ std::optional<nlohmann::ordered_json> read_config_file(const std::filesystem::pa
     return parsed;
 }
 
-std::string config_file_text(const std::string& model, bool only_drugs, bool ocr, const nlohmann::ordered_json& kept)
-{
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    object["model"] = model;
-    object["only_drugs"] = only_drugs;
-    object["ocr"] = ocr;
-    for (const auto& [name, value] : kept.items()) {
-        object[name] = value;
-    }
-    return object.dump(4, ' ', /*ensure_ascii=*/true, nlohmann::ordered_json::error_handler_t::replace);
-}
-
 std::optional<std::string> write_config_file(const std::filesystem::path& path, const std::string& text)
 {
     errno = 0;

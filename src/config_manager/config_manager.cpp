@@ -11,29 +11,13 @@ namespace config_manager {
 
 namespace {
 
-// The members a save of the sidebar's fields leaves as the file holds them.
-ConfigRecord kept_members()
+bool report(const std::optional<std::string>& failure)
 {
-    ConfigRecord kept = ConfigRecord::object();
-    if (const auto file = read_config_file(CONFIG_FILE)) {
-        for (const char* name : {REQUEST_TOKEN_BUDGET, PER_MINUTE_TOKEN_LIMITS}) {
-            if (file->contains(name)) {
-                kept[name] = (*file)[name];
-            }
-        }
+    if (failure) {
+        std::cout << "Error saving config: " << *failure << std::endl;
+        return false;
     }
-    return kept;
-}
-
-std::optional<long long> positive_number(const ConfigRecord& value)
-{
-    if (value.is_number_unsigned() || (value.is_number_integer() && value.get<long long>() > 0)) {
-        const auto number = value.get<unsigned long long>();
-        if (number > 0 && number < (1ULL << 53)) {
-            return static_cast<long long>(number);
-        }
-    }
-    return std::nullopt;
+    return true;
 }
 
 }  // namespace
@@ -46,51 +30,30 @@ CredentialStore& default_credential_store()
 
 ConfigRecord load_config(CredentialStore& credentials)
 {
-    ConfigRecord record = read_config_file(CONFIG_FILE).value_or(ConfigRecord::object());
-    // Members present in the file stay exactly as parsed, whatever their type.
-    if (!record.contains("api_key")) {
-        record["api_key"] = "";
-    }
-    if (!record.contains("model")) {
-        record["model"] = DEFAULT_MODEL;
-    }
-    if (!record.contains("only_drugs")) {
-        record["only_drugs"] = false;
-    }
+    ConfigRecord record = ConfigRecord::from_file(read_config_file(CONFIG_FILE));
     if (const auto stored = credentials.read_key(); stored && !stored->empty()) {
-        record["api_key"] = *stored;
+        record.api_key = *stored;
     }
     return record;
 }
 
-bool save_config(CredentialStore& credentials, const std::string& api_key, const std::string& model,
-                 bool only_drugs, bool ocr)
+bool save_config(CredentialStore& credentials, ConfigRecord& record)
 {
-    const std::string key{utf8::trim(api_key)};
-    auto failure = credentials.write_key(key);
+    record.api_key = std::string(utf8::trim(record.api_key));
+    if (const auto failure = credentials.write_key(record.api_key)) {
+        return report(failure);
+    }
+    record.key_stored();
+    return save_config_file(record);
+}
+
+bool save_config_file(ConfigRecord& record)
+{
+    const auto failure = write_config_file(CONFIG_FILE, record.file_text());
     if (!failure) {
-        failure = write_config_file(CONFIG_FILE, config_file_text(model, only_drugs, ocr, kept_members()));
+        record.file_written();
     }
-    if (failure) {
-        std::cout << "Error saving config: " << *failure << std::endl;
-        return false;
-    }
-    return true;
-}
-
-std::optional<long long> request_token_budget(const ConfigRecord& record)
-{
-    return record.is_object() && record.contains(REQUEST_TOKEN_BUDGET) ? positive_number(record[REQUEST_TOKEN_BUDGET])
-                                                                       : std::nullopt;
-}
-
-std::optional<long long> per_minute_token_limit(const ConfigRecord& record, const std::string& model)
-{
-    if (!record.is_object() || !record.contains(PER_MINUTE_TOKEN_LIMITS)) {
-        return std::nullopt;
-    }
-    const ConfigRecord& limits = record[PER_MINUTE_TOKEN_LIMITS];
-    return limits.is_object() && limits.contains(model) ? positive_number(limits[model]) : std::nullopt;
+    return report(failure);
 }
 
 BudgetText parse_request_token_budget(std::string_view text)
@@ -126,28 +89,8 @@ BudgetText parse_request_token_budget(std::string_view text)
     return value >= smallest_request_budget ? BudgetText{true, value} : BudgetText{};
 }
 
-bool save_config_members(const ConfigRecord& members)
-{
-    ConfigRecord file = read_config_file(CONFIG_FILE).value_or(ConfigRecord::object());
-    for (const auto& [name, value] : members.items()) {
-        file[name] = value;
-    }
-    // The key lives in the credential store, never in the file.
-    file.erase("api_key");
-    const auto failure =
-        write_config_file(CONFIG_FILE, file.dump(4, ' ', /*ensure_ascii=*/true, ConfigRecord::error_handler_t::replace));
-    if (failure) {
-        std::cout << "Error saving config: " << *failure << std::endl;
-        return false;
-    }
-    return true;
-}
-
 ConfigRecord load_config() { return load_config(default_credential_store()); }
 
-bool save_config(const std::string& api_key, const std::string& model, bool only_drugs, bool ocr)
-{
-    return save_config(default_credential_store(), api_key, model, only_drugs, ocr);
-}
+bool save_config(ConfigRecord& record) { return save_config(default_credential_store(), record); }
 
 }  // namespace config_manager

@@ -149,11 +149,12 @@ private slots:
         QCOMPARE(window().progress_bar->maximum(), 1);
 
         QCOMPARE(store().stored, std::optional<std::string>("AIzaNuova"));
-        QCOMPARE(config_file(),
-                 std::optional<std::string>(
-                     "{\n    \"model\": \"gemini-2.5-pro\",\n    \"only_drugs\": true,\n    \"ocr\": false\n}"));
-        QCOMPARE(window().config.dump(),
-                 std::string(R"({"api_key":"AIzaNuova","model":"gemini-2.5-pro","only_drugs":true,"ocr":false})"));
+        QCOMPARE(config_file(), std::optional<std::string>("{\n    \"model\": \"gemini-2.5-pro\",\n    \"tema\": "
+                                                           "\"scuro\",\n    \"only_drugs\": true,\n    \"ocr\": false\n}"));
+        QCOMPARE(window().config.api_key, std::string("AIzaNuova"));
+        QCOMPARE(window().config.model, std::string("gemini-2.5-pro"));
+        QVERIFY(window().config.only_drugs);
+        QVERIFY(!window().config.ocr);
         QVERIFY(window().last_analyzed_lg_files.empty());
         QVERIFY(window().last_analyzed_other_files.empty());
 
@@ -193,7 +194,7 @@ private slots:
         watch_boxes();
         served->server().enqueue(fake_gemini::error_answer(status, "Il servizio non risponde",
                                                           service_status.toStdString(), reason.toStdString()));
-        const std::string config_before = window().config.dump();
+        const config_manager::ConfigRecord config_before = window().config;
         window().api_key_entry->setText(QStringLiteral("AIzaSbagliata"));
 
         window().save_btn->click();
@@ -208,7 +209,7 @@ private slots:
         QCOMPARE(store().writes, 0);
         QCOMPARE(store().stored, std::optional<std::string>("AIzaVecchia"));
         QCOMPARE(config_file(), std::optional<std::string>(R"({"model": "gemini-2.5-flash", "tema": "scuro"})"));
-        QCOMPARE(window().config.dump(), config_before);
+        QVERIFY(window().config == config_before);
         QCOMPARE(window().last_analyzed_lg_files, std::vector<std::string>{"/doc/a.pdf"});
         QCOMPARE(window().last_analyzed_other_files, std::vector<std::string>{"/doc/b.xlsx"});
         QCOMPARE(window().total_api_calls, 1);
@@ -240,6 +241,72 @@ private slots:
         QCOMPARE(window().progress_bar->maximum(), 1);
         QVERIFY(window().last_analyzed_lg_files.empty());
         QCOMPARE(config_file(), std::optional<std::string>(R"({"model": "gemini-2.5-flash", "tema": "scuro"})"));
+    }
+
+    void every_setting_survives_data()
+    {
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("saved") << "saved";
+        QTest::newRow("key refused") << "key refused";
+        QTest::newRow("credential store unreachable") << "credential store unreachable";
+        QTest::newRow("file unwritable") << "file unwritable";
+    }
+
+    // The budget, the limits learnt and a member this program does not know, through each outcome of a
+    // save and then a restart: in force, shown, and in the file.
+    void every_setting_survives()
+    {
+        QFETCH(QString, outcome);
+        const std::string before = "{\n    \"model\": \"gemini-2.5-flash\",\n    \"tema\": \"scuro\",\n    \"only_drugs\": "
+                                   "false,\n    \"ocr\": true,\n    \"request_token_budget\": 250000,\n    "
+                                   "\"per_minute_token_limits\": {\n        \"gemini-2.5-pro\": 500000\n    }\n}";
+        std::string after = before;
+        after.replace(after.find("false"), 5, "true");
+        served.reset();
+        served = std::make_unique<ServedWindow>(before, std::string("AIzaVecchia"));
+        if (outcome == "key refused") {
+            served->server().enqueue(
+                fake_gemini::error_answer(400, "API key not valid.", "INVALID_ARGUMENT", "API_KEY_INVALID"));
+        } else if (outcome == "credential store unreachable") {
+            store().reachable = false;
+        } else if (outcome == "file unwritable") {
+            std::filesystem::remove(config_manager::CONFIG_FILE);
+            std::filesystem::create_directory(config_manager::CONFIG_FILE);
+        }
+        window().api_key_entry->setText(QStringLiteral("AIzaNuova"));
+        window().only_drugs_checkbox->setChecked(true);
+
+        window().save_btn->click();
+        QTRY_COMPARE(desktop().messages.size(), size_t(1));
+
+        const auto in_force = [this] {
+            QCOMPARE(window().request_budget_menu->currentText(), QStringLiteral("250.000"));
+            QCOMPARE(window().request_token_budget(QStringLiteral("gemini-2.5-flash")), 250'000LL);
+            QCOMPARE(window().config.per_minute_token_limit("gemini-2.5-pro"), std::optional<long long>(500'000));
+        };
+        in_force();
+        QCOMPARE(window().config.only_drugs, outcome != "key refused");
+        if (outcome == "file unwritable") {
+            // What the failed save left in memory is all written by the next one.
+            std::filesystem::remove(config_manager::CONFIG_FILE);
+            window().save_btn->click();
+            QTRY_COMPARE(desktop().messages.size(), size_t(2));
+            QCOMPARE(desktop().messages[1].kind, QStringLiteral("information"));
+        }
+        const bool rewritten = outcome == "saved" || outcome == "file unwritable";
+        QCOMPARE(config_file(), std::optional<std::string>(rewritten ? after : before));
+
+        // A restart reads them all back.
+        const std::string kept = *config_file();
+        const auto key = store().stored;
+        served.reset();
+        served = std::make_unique<ServedWindow>(kept, key);
+        in_force();
+        QCOMPARE(window().only_drugs_checkbox->isChecked(), rewritten);
+        window().only_drugs_checkbox->setChecked(false);
+        window().save_btn->click();
+        QTRY_COMPARE(desktop().messages.size(), size_t(1));
+        QCOMPARE(config_file(), std::optional<std::string>(before));
     }
 };
 

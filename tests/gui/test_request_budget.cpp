@@ -306,6 +306,34 @@ private slots:
         QVERIFY(served->desktop().messages.empty());
     }
 
+    void the_budget_shown_is_the_one_in_force_after_the_key_is_saved()
+    {
+        // As a new user does it: the budget typed first, then the key saved, then an analysis.
+        served = std::make_unique<ServedWindow>();
+        type_budget(QStringLiteral("12000"));
+        const auto document = long_guideline();
+        load(document);
+        window().save_btn->click();
+        QTRY_COMPARE(served->desktop().messages.size(), std::size_t{1});
+        QCOMPARE(served->desktop().messages[0].text, QStringLiteral("Configurazione salvata con successo!"));
+        QCOMPARE(window().request_budget_menu->currentText(), QStringLiteral("12.000"));
+        QCOMPARE(window().request_token_budget(QStringLiteral("gemini-2.5-flash")), 12'000);
+
+        served->server().set_default_response(fake_gemini::text_answer("Parte [a.pdf, Pagina 17]"));
+        const std::size_t before = served->server().request_count();
+        window().gen_trials_btn->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
+
+        // Two parts within the budget and their merge, not the whole set in one request.
+        const auto requests = served->server().requests();
+        QCOMPARE(requests.size() - before, std::size_t{3});
+        const auto parts = passages::split_into_parts(passages::split_documents({document}), 10'000);
+        QCOMPARE(parts.size(), std::size_t{2});
+        QVERIFY(prompt_of(requests[before]).ends_with("\n\n" + parts[0].corpus));
+        QVERIFY(prompt_of(requests[before + 1]).ends_with("\n\n" + parts[1].corpus));
+        QVERIFY(window().trials_textbox->text().startsWith(QStringLiteral("Analisi svolta in 2 parti")));
+    }
+
     void the_budget_setting_takes_a_number_or_automatic_and_is_kept()
     {
         served = std::make_unique<ServedWindow>();

@@ -119,7 +119,8 @@ private slots:
         QCOMPARE(desktop.messages.size(), size_t(2));
         QCOMPARE(desktop.messages[1].text, QStringLiteral("Configurazione salvata con successo!"));
         QCOMPARE(served.server().requests()[0].path, probe_path("gemini-3-flash"));
-        QCOMPARE(config_file(), std::string("{\n    \"model\": \"gemini-3-flash\",\n    \"only_drugs\": false,\n    \"ocr\": true\n}"));
+        QCOMPARE(config_file(), std::string("{\n    \"model\": \"gemini-3-flash\",\n    \"tema\": \"scuro\",\n    "
+                                            "\"only_drugs\": false,\n    \"ocr\": true\n}"));
     }
 
     void a_probe_of_a_retired_model_is_tried_again_with_a_served_one()

@@ -26,8 +26,8 @@ long long VeltarisApp::request_token_budget(const QString& model) const
 {
     const long long input_limit = model_token_limit(model);
     const std::string name = model.toStdString();
-    const auto budget = config_manager::request_token_budget(config)
-                            .value_or(config_manager::per_minute_token_limit(config, name).value_or(input_limit));
+    const auto budget =
+        config.request_token_budget.value_or(config.per_minute_token_limit(name).value_or(input_limit));
     // No request may carry more than the model reads, whatever was typed.
     return std::min(budget, input_limit);
 }
@@ -48,7 +48,7 @@ QWidget* VeltarisApp::create_request_budget_setting(QWidget* parent)
     request_budget_menu->lineEdit()->setAccessibleName(text(texts::request_budget_label));
     request_budget_menu->view()->setAccessibleName(text(texts::request_budget_label));
     label->setBuddy(request_budget_menu);
-    const auto typed = config_manager::request_token_budget(config);
+    const auto& typed = config.request_token_budget;
     request_budget_menu->setEditText(typed ? grouped_number(*typed) : text(texts::request_budget_automatic));
     layout->addWidget(label);
     layout->addWidget(request_budget_menu, 1);
@@ -60,7 +60,7 @@ QWidget* VeltarisApp::create_request_budget_setting(QWidget* parent)
 void VeltarisApp::apply_request_budget_text()
 {
     const auto parsed = config_manager::parse_request_token_budget(request_budget_menu->currentText().toStdString());
-    const auto current = config_manager::request_token_budget(config);
+    const auto current = config.request_token_budget;
     if (!parsed.valid) {
         request_budget_menu->setEditText(current ? grouped_number(*current) : text(texts::request_budget_automatic));
         desktop_.show_warning(this, text(texts::request_budget_label), text(texts::request_budget_invalid_text));
@@ -71,11 +71,8 @@ void VeltarisApp::apply_request_budget_text()
     if (parsed.tokens == current) {
         return;
     }
-    const config_manager::ConfigRecord value =
-        parsed.tokens ? config_manager::ConfigRecord(*parsed.tokens)
-                      : config_manager::ConfigRecord(config_manager::AUTOMATIC_BUDGET);
-    config[config_manager::REQUEST_TOKEN_BUDGET] = value;
-    config_manager::save_config_members({{config_manager::REQUEST_TOKEN_BUDGET, value}});
+    config.request_token_budget = parsed.tokens;
+    config_manager::save_config_file(config);
 }
 
 void VeltarisApp::learn_per_minute_limit(const ai_engine::TextOutcome& outcome, const QString& model,
@@ -86,16 +83,11 @@ void VeltarisApp::learn_per_minute_limit(const ai_engine::TextOutcome& outcome, 
     }
     const std::string name = model.toStdString();
     const long long limit = *outcome.per_minute_input_limit;
-    if (config_manager::per_minute_token_limit(config, name) == limit) {
+    if (config.per_minute_token_limit(name) == limit) {
         return;
     }
-    if (!config.contains(config_manager::PER_MINUTE_TOKEN_LIMITS)
-        || !config[config_manager::PER_MINUTE_TOKEN_LIMITS].is_object()) {
-        config[config_manager::PER_MINUTE_TOKEN_LIMITS] = config_manager::ConfigRecord::object();
-    }
-    config[config_manager::PER_MINUTE_TOKEN_LIMITS][name] = limit;
-    config_manager::save_config_members(
-        {{config_manager::PER_MINUTE_TOKEN_LIMITS, config[config_manager::PER_MINUTE_TOKEN_LIMITS]}});
+    config.set_per_minute_token_limit(name, limit);
+    config_manager::save_config_file(config);
     desktop_.show_information(this, text(texts::per_minute_limit_title), text(texts::per_minute_limit_text));
     if (retry && desktop_.ask_yes_no(this, text(texts::per_minute_limit_title),
                                      text(texts::per_minute_retry_question)

@@ -25,31 +25,16 @@
 
 namespace {
 
-// A member of the configuration record as text, or the fallback when it is missing or not a text.
-QString text_member(const config_manager::ConfigRecord& record, const char* name, const char* fallback)
-{
-    const auto member = record.find(name);
-    if (member == record.end() || !member->is_string()) {
-        return QString::fromUtf8(fallback);
-    }
-    return QString::fromStdString(member->get<std::string>());
-}
-
 double seconds_since_epoch()
 {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-bool flag_member(const config_manager::ConfigRecord& record, const char* name, bool fallback = false)
-{
-    const auto member = record.find(name);
-    return member != record.end() && member->is_boolean() ? member->get<bool>() : fallback;
 }
 
 }  // namespace
 
 VeltarisApp::VeltarisApp(Desktop& desktop, config_manager::CredentialStore& credentials, QWidget* parent)
     : QMainWindow(parent),
+      config(config_manager::load_config(credentials)),
       wall_clock(&seconds_since_epoch),
       read_document_sets([cache = workspace_store::CacheUse{workspace_store::document_cache_file()}](
                              const std::vector<std::vector<std::string>>& sets,
@@ -75,17 +60,16 @@ VeltarisApp::VeltarisApp(Desktop& desktop, config_manager::CredentialStore& cred
     grid->setColumnStretch(1, 1);
     setCentralWidget(central);
 
-    config = config_manager::load_config(credentials_);
-    only_drugs_var = flag_member(config, "only_drugs");
-    ocr_var = flag_member(config, "ocr", true);
+    only_drugs_var = config.only_drugs;
+    ocr_var = config.ocr;
 
     create_sidebar();
     create_main_content();
     create_status_bar();
 
-    const QString api_key = text_member(config, "api_key", "");
+    const QString api_key = QString::fromStdString(config.api_key);
     api_key_entry->setText(api_key);
-    model_menu->set_value(text_member(config, "model", texts::model_flash));
+    model_menu->set_value(QString::fromStdString(config.model));
     set_status(QString::fromUtf8(api_key.isEmpty() ? texts::status_key_needed : texts::status_key_loaded));
     update_limits_loop();
     if (!api_key.isEmpty()) {

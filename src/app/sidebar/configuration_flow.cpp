@@ -64,12 +64,13 @@ void VeltarisApp::report_key_check(const ai_engine::KeyCheckResult& check, const
         set_status(text(texts::status_key_refused));
         return;
     }
-    const bool saved = config_manager::save_config(credentials_, api_key, model, only_drugs, ocr);
-    config = config_manager::ConfigRecord::object();
-    config["api_key"] = api_key;
-    config["model"] = model;
-    config["only_drugs"] = only_drugs;
-    config["ocr"] = ocr;
+    // Only the sidebar's own settings change: the budget, the limits learnt and the members of the file
+    // this program does not know stay as they were.
+    config.api_key = api_key;
+    config.model = model;
+    config.only_drugs = only_drugs;
+    config.ocr = ocr;
+    const bool saved = config_manager::save_config(credentials_, config);
     // The next processing asks the service for the topic and overviews again, with the new key,
     // and answers still on their way, asked with the old one, are dropped.
     documents_.configuration_saved();

@@ -53,12 +53,12 @@ TEST(KeychainStore, LegacyKeyMovesFromTheFileToTheStore)
     std::ofstream(config_manager::CONFIG_FILE) << R"({"api_key": "LEGACY", "model": "gemini-2.5-pro"})";
 
     auto record = config_manager::load_config(store);
-    ASSERT_EQ(record["api_key"], "LEGACY");
-    ASSERT_TRUE(config_manager::save_config(store, record["api_key"], record["model"], false));
+    ASSERT_EQ(record.api_key, "LEGACY");
+    ASSERT_TRUE(config_manager::save_config(store, record));
 
     EXPECT_EQ(store.read_key(), "LEGACY");
     EXPECT_EQ(read_bytes(config_manager::CONFIG_FILE).find("LEGACY"), std::string::npos);
-    EXPECT_EQ(config_manager::load_config(store)["api_key"], "LEGACY");
+    EXPECT_EQ(config_manager::load_config(store).api_key, "LEGACY");
     store.write_key("");
 }
 
@@ -71,10 +71,12 @@ TEST(NoStore, ReadsNothingAndFailsTheSaveWithoutTouchingTheFile)
     std::ofstream(config_manager::CONFIG_FILE) << before;
 
     EXPECT_EQ(store.read_key(), std::nullopt);
-    EXPECT_EQ(config_manager::load_config(store)["api_key"], "");
+    auto record = config_manager::load_config(store);
+    EXPECT_EQ(record.api_key, "");
 
+    record.api_key = "SECRET-KEY";
     testing::internal::CaptureStdout();
-    const bool saved = config_manager::save_config(store, "SECRET-KEY", "gemini-2.5-flash", true);
+    const bool saved = config_manager::save_config(store, record);
     const std::string output = testing::internal::GetCapturedStdout();
 
     EXPECT_FALSE(saved);
