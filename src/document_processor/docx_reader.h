@@ -28,7 +28,8 @@ struct DocxVisitor {
 // A Word document (DOCX, transitional or strict) read for its text and core properties.
 class DocxReader {
 public:
-    // Opens the package and reads its paragraph styles. Throws ReadError.
+    // Opens the package and reads its paragraph styles and how its notes are numbered. Throws
+    // ReadError.
     explicit DocxReader(const std::string& path);
 
     // Reads the whole document; returns the number of tables it holds. Headers and footers are
