@@ -132,8 +132,12 @@ def main():
     totals = [0, 0, 0, 0, 0]
     print(f"{'document':60} {'tables':>6} {'w:tr':>6} {'empty':>6} {'printed':>7} {'exact':>6}")
     for path in sys.argv[2:]:
-        with zipfile.ZipFile(path) as package:
-            root = ET.fromstring(package.read(main_part(package)))
+        try:
+            with zipfile.ZipFile(path) as package:
+                root = ET.fromstring(package.read(main_part(package)))
+        except ET.ParseError as error:
+            print(f"{path}: skipped, Python's XML parser refuses it ({error})")
+            continue
         tables = expected_rows(root)
         printed = printed_rows(tool, path, path.rsplit("/", 1)[-1])
         all_rows = sum(len(rows) for rows in tables)
