@@ -303,14 +303,16 @@ private:
             visit_.paragraph(paragraph.text, paragraph.style_id);
             break;
         case Place::box: {
+            // A box's paragraph is one line, as a row is.
             Item line;
             line.number = innermost_box();
+            std::replace(paragraph.text.begin(), paragraph.text.end(), '\n', ' ');
             line.text = std::move(paragraph.text);
             emit(std::move(line));
             break;
         }
         case Place::cell: {
-            // A row is one line: the breaks inside a cell's paragraphs become blanks.
+            // A row is one line: the breaks inside its cells' paragraphs become blanks.
             std::replace(paragraph.text.begin(), paragraph.text.end(), '\n', ' ');
             const std::string_view text = utf8::trim(paragraph.text);
             Frame& cell = frames_.back();

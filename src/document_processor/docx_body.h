@@ -20,7 +20,7 @@ struct DocxBodyVisitor {
     // table: each cell's text, its paragraphs joined by a blank; a cell over several grid columns
     // once, the continuation of a vertically merged cell empty.
     std::function<void(std::int64_t table, std::int64_t row, const std::vector<std::string>& cells)> table_row;
-    // A paragraph of a text box, boxes numbered from 1 in the order they start.
+    // A paragraph of a text box, on one line, boxes numbered from 1 in the order they start.
     std::function<void(std::int64_t box, std::string_view text)> box_paragraph;
 };
 

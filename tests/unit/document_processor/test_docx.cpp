@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                       + "\"><mc:Choice Requires=\"wps\">" + new_box(p("Riquadro nuovo") + "<w:p/>" + p("seconda riga"))
                       + "</mc:Choice><mc:Fallback>" + old_box(p("Riquadro nuovo") + "<w:p/>" + p("seconda riga"))
                       + "</mc:Fallback></mc:AlternateContent></w:r><w:r><w:t xml:space=\"preserve\"> fine</w:t></w:r></w:p>"
-                      + "<w:p><w:r>" + old_box(p("Vecchio stile")) + "</w:r></w:p>"
+                      + "<w:p><w:r>" + old_box("<w:p><w:r><w:t>Vecchio</w:t><w:br/><w:t>stile</w:t></w:r></w:p>") + "</w:r></w:p>"
                       + tbl(tr(tc("<w:p><w:r><w:t>Cella</w:t></w:r><w:r>" + new_box(p("Nella cella")) + "</w:r></w:p>")))
                       + "<w:p><w:r>" + new_box(p("Esterno") + "<w:p><w:r>" + old_box(p("Annidato")) + "</w:r></w:p>"
                                                + tbl(tr(tc(p("Tabella nel riquadro")))) + p("Esterno dopo"))
