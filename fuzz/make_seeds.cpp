@@ -23,6 +23,27 @@ const std::string docx_body =
     R"(<w:tbl><w:tr><w:tc><w:p><w:r><w:t>cella</w:t></w:r></w:p></w:tc></w:tr></w:tbl>)"
     R"(<w:p><w:del><w:r><w:delText>tolto</w:delText></w:r></w:del><w:ins><w:r><w:t>inserito</w:t></w:r></w:ins></w:p>)";
 
+// A table with merged cells and a table inside a cell, text boxes in both forms (one stored twice
+// for older readers), and notes.
+const std::string docx_tables_body =
+    R"(<w:p><w:r><w:t>Dose</w:t><w:footnoteReference w:id="1"/><w:endnoteReference w:id="1"/></w:r>)"
+    R"(<w:r><mc:AlternateContent xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006"><mc:Choice>)"
+    R"(<w:drawing><wps:txbx xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape"><w:txbxContent><w:p><w:r><w:t>riquadro</w:t></w:r></w:p></w:txbxContent></wps:txbx></w:drawing>)"
+    R"(</mc:Choice><mc:Fallback><w:pict><v:textbox xmlns:v="urn:schemas-microsoft-com:vml"><w:txbxContent><w:p><w:r><w:t>riquadro</w:t></w:r></w:p>)"
+    R"(</w:txbxContent></v:textbox></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>)"
+    R"(<w:tbl><w:tr><w:tc><w:tcPr><w:gridSpan w:val="2"/></w:tcPr><w:p><w:r><w:t>Farmaco</w:t></w:r></w:p></w:tc></w:tr>)"
+    R"(<w:tr><w:tc><w:tcPr><w:vMerge w:val="restart"/></w:tcPr><w:p><w:r><w:t>A</w:t></w:r></w:p></w:tc>)"
+    R"(<w:tc><w:p><w:r><w:t>5 mg</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:t>interna</w:t></w:r></w:p></w:tc></w:tr></w:tbl></w:tc></w:tr>)"
+    R"(<w:tr><w:tc><w:tcPr><w:vMerge/></w:tcPr><w:p/></w:tc><w:tc><w:p><w:r><w:pict><v:textbox xmlns:v="urn:schemas-microsoft-com:vml"><w:txbxContent>)"
+    R"(<w:p><w:r><w:t>nella cella</w:t></w:r></w:p></w:txbxContent></v:textbox></w:pict></w:r></w:p></w:tc></w:tr></w:tbl>)"
+    R"(<w:sectPr><w:footnotePr><w:numFmt w:val="lowerLetter"/></w:footnotePr></w:sectPr>)";
+
+const fixtures::DocxNoteParts docx_notes {
+    R"(<w:footnote w:type="separator" w:id="-1"><w:p/></w:footnote><w:footnote w:id="1"><w:p><w:r><w:t>nota</w:t></w:r></w:p></w:footnote>)",
+    R"(<w:endnote w:id="1"><w:p><w:r><w:t>finale</w:t></w:r></w:p></w:endnote>)",
+    R"(<w:endnotePr><w:numFmt w:val="upperRoman"/><w:numStart w:val="2"/></w:endnotePr>)",
+};
+
 const std::string core_properties =
     R"(<cp:coreProperties xmlns:cp="http://schemas.openxmlformats.org/package/2006/metadata/core-properties" )"
     R"(xmlns:dcterms="http://purl.org/dc/terms/"><dcterms:modified>2021-03-01T09:00:00Z</dcterms:modified>)"
@@ -59,6 +80,8 @@ int main(int argc, char** argv)
     fixtures::write_zip((root / "docx" / "sections.docx").string(),
                         fixtures::docx_parts(docx_body, styles, core_properties));
     fixtures::write_zip((root / "docx" / "no_styles.docx").string(), fixtures::docx_parts(docx_body, ""));
+    fixtures::write_zip((root / "docx" / "tables_boxes_notes.docx").string(),
+                        fixtures::docx_parts(docx_tables_body, styles, docx_notes));
 
     fs::create_directories(root / "xlsx");
     fixtures::write_zip((root / "xlsx" / "cells.xlsx").string(),

@@ -16,12 +16,27 @@ const QRegularExpression& place_pattern()
 {
     // Never destroyed: a check still running on a worker while the process ends may read it.
     static const QRegularExpression& pattern = *new QRegularExpression(
-        QStringLiteral(R"(\.(?<ext>pdf|docx?|xlsx?)[*_`'"’»]*\h*,\h*[*_`]*\h*(?:)"
+        QStringLiteral(R"(\.(?<ext>pdf|docx?|xlsx?)[*_`'"’»]*\h*(?:,|[-–](?=\h))\h*[*_`]*\h*(?:)"
                        R"((?:pag(?:ina|ine|g)?\.?)\h*(?<pages>\d{1,6}(?:\h*[-–]\h*\d{1,6})?)"
                        R"((?:(?:\h*,\h*|\h+e\h+)\d{1,6}(?:\h*[-–]\h*\d{1,6})?)*)(?!\d)|)"
                        R"(sezione\b\h*:?\h*(?<section>[^\n\]|;]+)|)"
                        R"(foglio\b\h*:?\h*(?<sheet>'[^'\n]+'|"[^"\n]+"|[^\n\]\)|;,]+))"
-                       R"((?:\h*,\h*riga\h*(?<row>\d{1,7}))?))"),
+                       R"((?:\h*,\h*riga\h*(?<row>\d{1,7}))?|)"
+                       R"(tabella\h*(?<table>\d{1,6})(?:\h*,\h*riga\h*(?<table_row>\d{1,7}))?(?!\d)|)"
+                       R"(riquadro\h*(?<box>\d{1,6})(?!\d)|)"
+                       R"(nota(?<end_note>\h+finale)?\h*(?<note>\d{1,6}(?!\d)|)"
+                       R"((?:[ivxlcdm]{1,12}|[a-z]{1,3})(?=\h*(?:[\]),;.]|\n|$)))))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return pattern;
+}
+
+// A table's row or a box after the section a Word citation names.
+const QRegularExpression& section_place_pattern()
+{
+    // Never destroyed: a check still running on a worker while the process ends may read it.
+    static const QRegularExpression& pattern = *new QRegularExpression(
+        QStringLiteral(R"([*_`'"’»]*\h*,\h*[*_`]*\h*(?:tabella\h*(?<table>\d{1,6})(?:\h*,\h*riga\h*(?<row>\d{1,7}))?|)"
+                       R"(riquadro\h*(?<box>\d{1,6}))(?!\d))"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }
@@ -166,6 +181,16 @@ QString Citation::place() const
     case Kind::sheet:
         return row > 0 ? QStringLiteral("Foglio: %1, Riga %2").arg(section).arg(row)
                        : QStringLiteral("Foglio: ") + section;
+    case Kind::table_row:
+    case Kind::box: {
+        const QString where = section.isEmpty() ? QString() : QStringLiteral("Sezione: %1, ").arg(section);
+        if (kind == Kind::box) {
+            return where + QStringLiteral("Riquadro %1").arg(table);
+        }
+        return where + (row > 0 ? QStringLiteral("Tabella %1, Riga %2").arg(table).arg(row) : QStringLiteral("Tabella %1").arg(table));
+    }
+    case Kind::note:
+        return (end_note ? QStringLiteral("Nota finale ") : QStringLiteral("Nota ")) + note;
     }
     return {};
 }
@@ -181,6 +206,48 @@ Sources::Sources(std::vector<Document> documents) : documents_(std::move(documen
         const QString in = QStringLiteral("' IN ") + document.filename + QStringLiteral(" ---");
         const QString intro_prefix = QStringLiteral("[") + document.filename
                                      + QStringLiteral(" - Sezione: 'Introduzione/Inizio Documento', Paragrafo ");
+        const QString line_prefix = QStringLiteral("[") + document.filename + QStringLiteral(" - Sezione: '");
+        const QString note_prefix = QStringLiteral("[") + document.filename + QStringLiteral(" - Nota ");
+        const QString intro_name = QStringLiteral("Introduzione/Inizio Documento");
+        const QString folded_intro = folded(intro_name);
+        // A table's row ("', Tabella 2, Riga 3]: " after the heading), a box's paragraph
+        // ("', Riquadro 1]: ") or a note ("Nota 4]: ", "Nota finale iv]: "); its marker ends at
+        // the line's first "]: ".
+        const auto read_line = [&](QStringView line) -> std::optional<Places::Line> {
+            const qsizetype close = line.indexOf(u"]: ");
+            if (close < 0) {
+                return std::nullopt;
+            }
+            const QStringView marker = line.left(close);
+            Places::Line read;
+            if (marker.startsWith(note_prefix)) {
+                read.kind = Citation::Kind::note;
+                read.note = marker.mid(note_prefix.size()).toString();
+                if (read.note.startsWith(u"finale ")) {
+                    read.end_note = true;
+                    read.note = read.note.mid(7);
+                }
+                return read.note.trimmed().isEmpty() ? std::nullopt : std::optional(read);
+            }
+            if (const qsizetype table = marker.lastIndexOf(u"', Tabella "); table >= line_prefix.size()) {
+                const QStringView numbers = marker.mid(table + 11);
+                const qsizetype row = numbers.indexOf(u", Riga ");
+                const auto table_number = row > 0 ? number(numbers.left(row)) : std::nullopt;
+                const auto row_number = row > 0 ? number(numbers.mid(row + 7)) : std::nullopt;
+                if (table_number && row_number) {
+                    read.number = *table_number;
+                    read.row = *row_number;
+                    return read;
+                }
+            } else if (const qsizetype box = marker.lastIndexOf(u"', Riquadro "); box >= line_prefix.size()) {
+                if (const auto box_number = number(marker.mid(box + 12))) {
+                    read.kind = Citation::Kind::box;
+                    read.number = *box_number;
+                    return read;
+                }
+            }
+            return std::nullopt;
+        };
         Places::Sheet* sheet = nullptr;
         bool intro = false;
         for_each_line(document.text, [&](QStringView line, qsizetype start, qsizetype next) {
@@ -210,13 +277,30 @@ Sources::Sources(std::vector<Document> documents) : documents_(std::move(documen
                 if (const auto row = close > 6 ? number(line.mid(6, close - 6)) : std::nullopt) {
                     sheet->rows.try_emplace(*row, Range{start, next});
                 }
+            } else if (line.startsWith(line_prefix) || line.startsWith(note_prefix)) {
+                if (auto read = read_line(line)) {
+                    read->range = Range{start, next};
+                    const std::size_t index = places.lines.size();
+                    if (read->kind == Citation::Kind::note) {
+                        (read->end_note ? places.end_notes : places.notes).try_emplace(folded(read->note), index);
+                    } else {
+                        // Rows and boxes before the first heading name the section that starts the document.
+                        intro = intro || places.sections.empty();
+                        read->folded_section = places.sections.empty() ? folded_intro : places.sections.back().folded_name;
+                        if (read->kind == Citation::Kind::box) {
+                            places.boxes[read->number].push_back(index);
+                        } else if (places.table_rows.try_emplace({read->number, read->row}, index).second) {
+                            places.tables[read->number].push_back(index);
+                        }
+                    }
+                    places.lines.push_back(std::move(*read));
+                }
             }
         });
         // Paragraphs before the first heading carry this section name in their prefixes.
         if (intro) {
             const qsizetype end = places.sections.empty() ? document.text.size() : places.sections.front().range.begin;
-            const QString name = QStringLiteral("Introduzione/Inizio Documento");
-            places.sections.insert(places.sections.begin(), {folded(name), name, Range{0, end}});
+            places.sections.insert(places.sections.begin(), {folded_intro, intro_name, Range{0, end}});
         }
         std::vector<Range> ranges;
         for (const auto& [page, range] : places.pages) {
@@ -336,6 +420,26 @@ std::vector<Citation> Sources::find(QStringView shown) const
         } else if (match.hasCaptured(u"section")) {
             citation.kind = Citation::Kind::section;
             read_section(citation, text, match.capturedStart(u"section"), match.capturedEnd(u"section"));
+            const QRegularExpressionMatch place = section_place_pattern().match(
+                text.left(match.capturedEnd(u"section")), citation.end, QRegularExpression::NormalMatch,
+                QRegularExpression::AnchorAtOffsetMatchOption);
+            if (place.hasMatch()) {
+                citation.kind = place.hasCaptured(u"box") ? Citation::Kind::box : Citation::Kind::table_row;
+                citation.table = place.capturedView(place.hasCaptured(u"box") ? u"box" : u"table").toInt();
+                citation.row = place.hasCaptured(u"row") ? place.capturedView(u"row").toInt() : 0;
+                citation.end = place.capturedEnd();
+            }
+        } else if (match.hasCaptured(u"table")) {
+            citation.kind = Citation::Kind::table_row;
+            citation.table = match.capturedView(u"table").toInt();
+            citation.row = match.hasCaptured(u"table_row") ? match.capturedView(u"table_row").toInt() : 0;
+        } else if (match.hasCaptured(u"box")) {
+            citation.kind = Citation::Kind::box;
+            citation.table = match.capturedView(u"box").toInt();
+        } else if (match.hasCaptured(u"note")) {
+            citation.kind = Citation::Kind::note;
+            citation.note = match.captured(u"note");
+            citation.end_note = match.hasCaptured(u"end_note");
         } else {
             citation.kind = Citation::Kind::sheet;
             const QStringView captured = match.capturedView(u"sheet");
@@ -456,6 +560,11 @@ void Sources::check(Citation& citation) const
         }
         break;
     }
+    case Citation::Kind::table_row:
+    case Citation::Kind::box:
+    case Citation::Kind::note:
+        source = find_line(places, citation);
+        break;
     }
     if (source) {
         citation.verified = true;
@@ -464,6 +573,59 @@ void Sources::check(Citation& citation) const
         citation.filename = documents_[static_cast<std::size_t>(document)].filename;
     }
 }
+
+std::optional<Range> Sources::find_line(const Places& places, const Citation& citation) const
+{
+    const std::vector<std::size_t>* lines = nullptr;
+    std::vector<std::size_t> one;
+    if (citation.kind == Citation::Kind::note) {
+        const auto& notes = citation.end_note ? places.end_notes : places.notes;
+        if (const auto note = notes.find(folded(citation.note)); note != notes.end()) {
+            one.push_back(note->second);
+            lines = &one;
+        }
+    } else if (citation.kind == Citation::Kind::box) {
+        if (const auto box = places.boxes.find(citation.table); box != places.boxes.end()) {
+            lines = &box->second;
+        }
+    } else if (citation.row > 0) {
+        if (const auto row = places.table_rows.find({citation.table, citation.row}); row != places.table_rows.end()) {
+            one.push_back(row->second);
+            lines = &one;
+        }
+    } else if (const auto table = places.tables.find(citation.table); table != places.tables.end()) {
+        lines = &table->second;
+    }
+    if (lines == nullptr || lines->empty()) {
+        return std::nullopt;
+    }
+    // A row or box cited with its section must stand in that section.
+    if (!citation.section.isEmpty() && places.lines[lines->front()].folded_section != folded(citation.section)) {
+        return std::nullopt;
+    }
+    Range range = places.lines[lines->front()].range;
+    for (const std::size_t line : *lines) {
+        range.begin = std::min(range.begin, places.lines[line].range.begin);
+        range.end = std::max(range.end, places.lines[line].range.end);
+    }
+    return range;
+}
+
+namespace {
+
+// The line of a document that holds a position, among lines in text order.
+template <typename Lines>
+auto line_holding(const Lines& lines, qsizetype position)
+{
+    auto after = std::upper_bound(lines.begin(), lines.end(), position,
+                                  [](qsizetype at, const auto& line) { return at < line.range.begin; });
+    if (after != lines.begin() && position < std::prev(after)->range.end) {
+        return std::prev(after);
+    }
+    return lines.end();
+}
+
+}  // namespace
 
 std::vector<Range> Sources::neighbours(const Citation& citation) const
 {
@@ -499,6 +661,25 @@ std::vector<Range> Sources::neighbours(const Citation& citation) const
             }
         }
         break;
+    case Citation::Kind::table_row:
+        // A row's neighbours are the rows above and below it in its table.
+        if (const auto table = places.tables.find(citation.table); citation.row > 0 && table != places.tables.end()) {
+            around(table->second, [&](std::size_t line) { return places.lines[line].range; });
+            break;
+        }
+        [[fallthrough]];
+    case Citation::Kind::box:
+    case Citation::Kind::note: {
+        const auto first = line_holding(places.lines, citation.source.begin);
+        const auto last = line_holding(places.lines, citation.source.end - 1);
+        if (first != places.lines.end() && first != places.lines.begin()) {
+            found.push_back(std::prev(first)->range);
+        }
+        if (last != places.lines.end() && std::next(last) != places.lines.end()) {
+            found.push_back(std::next(last)->range);
+        }
+        break;
+    }
     }
     return found;
 }
@@ -506,6 +687,15 @@ std::vector<Range> Sources::neighbours(const Citation& citation) const
 QString Sources::place_at(int document, qsizetype position) const
 {
     const Places& places = places_.at(static_cast<std::size_t>(document));
+    if (const auto line = line_holding(places.lines, position); line != places.lines.end()) {
+        Citation named;
+        named.kind = line->kind;
+        named.table = line->number;
+        named.row = line->row;
+        named.end_note = line->end_note;
+        named.note = line->note;
+        return named.place();
+    }
     for (const auto& [page, range] : places.pages) {
         if (position >= range.begin && position < range.end) {
             return QStringLiteral("Pag. %1").arg(page);
@@ -532,6 +722,10 @@ QString Sources::place_at(int document, qsizetype position) const
 
 Range Sources::place_range(int document, qsizetype position) const
 {
+    const std::vector<Places::Line>& lines = places_.at(static_cast<std::size_t>(document)).lines;
+    if (const auto line = line_holding(lines, position); line != lines.end()) {
+        return line->range;
+    }
     const std::vector<Range>& ranges = place_ranges_.at(static_cast<std::size_t>(document));
     auto after = std::upper_bound(ranges.begin(), ranges.end(), position,
                                   [](qsizetype at, const Range& range) { return at < range.begin; });

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -10,7 +11,8 @@
 
 #include "citation_check/text_index.h"
 
-// The places an answer cites (a file with a page, pages, a section or a sheet row) and whether each
+// The places an answer cites (a file with a page, pages, a section, a sheet row, a table row, a text
+// box or a note) and whether each
 // exists in the extracted text of the loaded documents. Positions are QString positions, so that
 // they apply as they are to the text a view shows.
 namespace citations {
@@ -28,7 +30,7 @@ struct Range {
 };
 
 struct Citation {
-    enum class Kind { pages, section, sheet };
+    enum class Kind { pages, section, sheet, table_row, box, note };
 
     qsizetype begin = 0;  // the citation's extent in the searched text
     qsizetype end = 0;
@@ -36,13 +38,17 @@ struct Citation {
     Kind kind = Kind::pages;
     std::vector<std::pair<int, int>> pages;  // first and last page of each range, as cited
     QString section;                         // heading, or sheet name for a sheet
-    int row = 0;                             // 0 when a sheet citation names no row
+    int row = 0;                             // 0 when a sheet or table citation names no row
+    int table = 0;                           // a table's number, a box's for a box
+    QString note;                            // a note's number as the document shows it
+    bool end_note = false;
 
     bool verified = false;
     int document = -1;  // index in the sources' documents, when verified
     Range source;       // the cited place in that document's text, when verified
 
-    // "Pag. 12", "Pagg. 3, 5-7", "Sezione: Dosaggio", "Foglio: Studi, Riga 7".
+    // "Pag. 12", "Pagg. 3, 5-7", "Sezione: Dosaggio", "Foglio: Studi, Riga 7", "Tabella 2, Riga 3",
+    // "Sezione: Dosaggio, Tabella 2, Riga 3", "Riquadro 1", "Nota 4", "Nota finale iv".
     QString place() const;
 };
 
@@ -69,7 +75,8 @@ public:
     std::vector<Range> neighbours(const Citation& citation) const;
     // The place of a document that holds a position, as a citation names it: "Pag. 15".
     QString place_at(int document, qsizetype position) const;
-    // The page, row or section of a document that holds a position; the whole text when none does.
+    // The page, row, box line, note or section of a document that holds a position; the whole
+    // text when none does.
     Range place_range(int document, qsizetype position) const;
 
 private:
@@ -88,11 +95,28 @@ private:
             std::map<int, Range> rows;
         };
         std::vector<Sheet> sheets;
+        // A Word table's row, a text box's paragraph or a note: one line each.
+        struct Line {
+            Range range;
+            Citation::Kind kind = Citation::Kind::table_row;
+            int number = 0;  // of the table or box
+            int row = 0;
+            QString note;
+            bool end_note = false;
+            QString folded_section;  // of a row or box line
+        };
+        std::vector<Line> lines;                             // in text order
+        std::map<std::pair<int, int>, std::size_t> table_rows;  // into lines
+        std::map<int, std::vector<std::size_t>> tables;      // each table's rows, into lines
+        std::map<int, std::vector<std::size_t>> boxes;       // each box's lines
+        std::map<QString, std::size_t> notes;                // by folded number
+        std::map<QString, std::size_t> end_notes;
     };
 
     int document_named(const QString& folded_filename) const;
     void check(Citation& citation) const;
     void read_section(Citation& citation, QStringView text, qsizetype start, qsizetype end) const;
+    std::optional<Range> find_line(const Places& places, const Citation& citation) const;
 
     std::vector<Document> documents_;
     std::vector<QString> folded_names_;

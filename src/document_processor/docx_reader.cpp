@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "document_processor/docx_notes.h"
 #include "document_processor/calendar.h"
 #include "document_processor/iso_date.h"
 #include "document_processor/ooxml_package.h"
@@ -37,61 +38,21 @@ bool is_on(std::optional<std::string_view> value)
     return value && (*value == "1" || *value == "true" || *value == "on");
 }
 
-// Containers whose runs are not the paragraph's own text: deleted or moved-away text, text boxes,
-// and the fallback copy of alternate content.
-bool is_left_out(const XmlReader& reader)
+// Settings the body's own section properties leave unsaid keep the document's.
+void override_numbering(NoteNumbering& numbering, const NoteNumbering& section)
 {
-    return reader.is(Vocabulary::wordprocessing, "del") || reader.is(Vocabulary::wordprocessing, "moveFrom")
-        || reader.is(Vocabulary::wordprocessing, "txbxContent") || reader.is(Vocabulary::markup_compatibility, "Fallback");
+    if (!section.format.empty()) {
+        numbering.format = section.format;
+    }
+    if (section.start > 0) {
+        numbering.start = section.start;
+    }
 }
 
-// The style id of a paragraph's properties (a direct pStyle child; the one inside a recorded
-// property change is the old style).
-std::string read_paragraph_style_id(XmlReader& reader)
+// A part a relationship names that the package lacks is read as empty, as Word does.
+std::optional<std::string> existing_part(const ZipArchive& archive, std::optional<std::string> part)
 {
-    const std::size_t properties_depth = reader.depth();
-    std::string style_id;
-    for (auto event = reader.next(); event != Event::end_element || reader.depth() >= properties_depth;
-         event = reader.next()) {
-        if (event == Event::start_element && reader.depth() == properties_depth + 1
-            && reader.is(Vocabulary::wordprocessing, "pStyle")) {
-            style_id = reader.attribute("val").value_or("");
-        }
-    }
-    return style_id;
-}
-
-struct Paragraph {
-    std::string text;
-    std::string style_id;
-};
-
-void read_paragraph(XmlReader& reader, Paragraph& paragraph)
-{
-    paragraph.text.clear();
-    paragraph.style_id.clear();
-    const std::size_t paragraph_depth = reader.depth();
-    for (auto event = reader.next(); event != Event::end_element || reader.depth() >= paragraph_depth;
-         event = reader.next()) {
-        if (event != Event::start_element) {
-            continue;
-        }
-        if (reader.depth() == paragraph_depth + 1 && reader.is(Vocabulary::wordprocessing, "pPr")) {
-            paragraph.style_id = read_paragraph_style_id(reader);
-        } else if (is_left_out(reader) || reader.is(Vocabulary::wordprocessing, "pPr")
-                   || reader.is(Vocabulary::wordprocessing, "rPr")) {
-            reader.skip_element();
-        } else if (reader.is(Vocabulary::wordprocessing, "t")) {
-            reader.append_element_text(paragraph.text);
-        } else if (reader.is(Vocabulary::wordprocessing, "tab") || reader.is(Vocabulary::wordprocessing, "ptab")) {
-            paragraph.text += '\t';
-        } else if (reader.is(Vocabulary::wordprocessing, "br") || reader.is(Vocabulary::wordprocessing, "cr")) {
-            paragraph.text += '\n';
-        } else if (reader.is(Vocabulary::wordprocessing, "noBreakHyphen")) {
-            paragraph.text += '-';
-        }
-        check_text_size(paragraph.text.size());
-    }
+    return part && archive.contains(*part) ? part : std::nullopt;
 }
 
 }  // namespace
@@ -113,8 +74,31 @@ DocxReader::DocxReader(const std::string& path)
     : archive_(path)
     , main_part_(main_part(archive_))
 {
-    if (const auto styles = find_target(read_relationships(archive_, main_part_), "styles")) {
+    const auto relationships = read_relationships(archive_, main_part_);
+    if (const auto styles = find_target(relationships, "styles")) {
         read_styles(*styles);
+    }
+    footnotes_part_ = existing_part(archive_, find_target(relationships, "footnotes"));
+    endnotes_part_ = existing_part(archive_, find_target(relationships, "endnotes"));
+    if (const auto settings = existing_part(archive_, find_target(relationships, "settings"))) {
+        read_note_settings(*settings);
+    }
+}
+
+void DocxReader::read_note_settings(const std::string& settings_part)
+{
+    XmlReader reader = open_xml(archive_, settings_part);
+    for (auto event = reader.next(); event != Event::end_of_document; event = reader.next()) {
+        if (event != Event::start_element || reader.depth() != 2) {
+            continue;
+        }
+        if (reader.is(Vocabulary::wordprocessing, "footnotePr")) {
+            read_note_numbering(reader, footnote_numbering_);
+        } else if (reader.is(Vocabulary::wordprocessing, "endnotePr")) {
+            read_note_numbering(reader, endnote_numbering_);
+        } else {
+            reader.skip_element();
+        }
     }
 }
 
@@ -155,31 +139,42 @@ const std::string& DocxReader::style_name(const std::string& style_id) const
     return style == paragraph_style_names_.end() ? default_style_name_ : style->second;
 }
 
-void DocxReader::read_paragraphs(
-    const std::function<void(std::string_view text, std::string_view style_name)>& visit) const
+std::int64_t DocxReader::read(const DocxVisitor& visit) const
 {
     XmlReader reader = open_xml(archive_, main_part_);
     expect_root(reader, Vocabulary::wordprocessing, "document", "un documento Word");
-    bool body_found = false;
-    Paragraph paragraph;
+    std::optional<DocxBody> body;
+    const DocxBodyVisitor body_visit {
+        [&](std::string_view text, std::string_view style_id) { visit.paragraph(text, style_name(std::string(style_id))); },
+        visit.table_row,
+        visit.box_paragraph,
+    };
     for (auto event = reader.next(); event != Event::end_of_document; event = reader.next()) {
         if (event != Event::start_element) {
             continue;
         }
-        if (reader.depth() == 2 && reader.is(Vocabulary::wordprocessing, "body")) {
-            body_found = true;
-        } else if (reader.depth() == 2) {
-            reader.skip_element();
-        } else if (reader.depth() == 3 && reader.is(Vocabulary::wordprocessing, "p")) {
-            read_paragraph(reader, paragraph);
-            visit(paragraph.text, style_name(paragraph.style_id));
+        if (reader.depth() == 2 && reader.is(Vocabulary::wordprocessing, "body") && !body) {
+            body = read_docx_body(reader, body_visit);
         } else {
             reader.skip_element();
         }
     }
-    if (!body_found) {
+    if (!body) {
         throw ReadError("il documento non ha un corpo (w:body)");
     }
+    NoteNumbering footnotes = footnote_numbering_;
+    NoteNumbering endnotes = endnote_numbering_;
+    override_numbering(footnotes, body->footnote_numbering);
+    override_numbering(endnotes, body->endnote_numbering);
+    const auto read_kind = [&](const std::optional<std::string>& part, NoteKind kind, const NoteNumbering& numbering) {
+        if (part) {
+            read_notes(archive_, *part, kind, body->note_references, numbering,
+                       [&](std::string_view number, std::string_view text) { visit.note(kind, number, text); });
+        }
+    };
+    read_kind(footnotes_part_, NoteKind::footnote, footnotes);
+    read_kind(endnotes_part_, NoteKind::endnote, endnotes);
+    return body->tables;
 }
 
 CoreProperties DocxReader::core_properties() const

@@ -140,14 +140,18 @@ DocumentStats read_docx_document(const std::string& filepath, const std::atomic<
         const DocxReader docx(filepath);
         reserve_text(stats.text, docx.body_size_hint());
         std::string heading(first_section_heading);
-        docx.read_paragraphs([&](std::string_view paragraph_text, std::string_view style_name) {
+        const auto count_text = [&stats](std::string_view text) {
+            stats.char_count += static_cast<std::int64_t>(utf8::length(text));
+        };
+        DocxVisitor visit;
+        visit.paragraph = [&](std::string_view paragraph_text, std::string_view style_name) {
             end_if_stopped(stop);
             const std::string_view text = trimmed(paragraph_text);
             if (text.empty()) {
                 return;
             }
             ++stats.pages_or_sections;
-            stats.char_count += static_cast<std::int64_t>(utf8::length(text));
+            count_text(text);
             if (is_heading(style_name)) {
                 heading = text;
                 append_all(stats.text, {"\n--- SEZIONE: '", heading, "' IN ", stats.filename, " ---\n"});
@@ -155,7 +159,38 @@ DocumentStats read_docx_document(const std::string& filepath, const std::atomic<
                 append_all(stats.text, {"[", stats.filename, " - Sezione: '", heading, "', Paragrafo ",
                                         std::to_string(stats.pages_or_sections), "]: ", text, "\n"});
             }
-        });
+        };
+        visit.table_row = [&](std::int64_t table, std::int64_t row, const std::vector<std::string>& cells) {
+            end_if_stopped(stop);
+            if (std::all_of(cells.begin(), cells.end(), [](const std::string& cell) { return cell.empty(); })) {
+                return;
+            }
+            append_all(stats.text, {"[", stats.filename, " - Sezione: '", heading, "', Tabella ", std::to_string(table),
+                                    ", Riga ", std::to_string(row), "]: "});
+            const std::size_t row_text_start = stats.text.size();
+            for (std::size_t cell = 0; cell < cells.size(); ++cell) {
+                append_all(stats.text, {cell > 0 ? cell_separator : std::string_view(), cells[cell]});
+            }
+            count_text(std::string_view(stats.text).substr(row_text_start));
+            append_all(stats.text, {"\n"});
+        };
+        visit.box_paragraph = [&](std::int64_t box, std::string_view paragraph_text) {
+            end_if_stopped(stop);
+            const std::string_view text = trimmed(paragraph_text);
+            if (text.empty()) {
+                return;
+            }
+            count_text(text);
+            append_all(stats.text, {"[", stats.filename, " - Sezione: '", heading, "', Riquadro ", std::to_string(box),
+                                    "]: ", text, "\n"});
+        };
+        visit.note = [&](NoteKind kind, std::string_view number, std::string_view text) {
+            end_if_stopped(stop);
+            count_text(text);
+            append_all(stats.text, {"[", stats.filename, kind == NoteKind::footnote ? " - Nota " : " - Nota finale ",
+                                    number, "]: ", text, "\n"});
+        };
+        stats.tables = docx.read(visit);
         const CoreProperties core = docx.core_properties();
         stats.pub_date = extract_publication_date(filepath, stats.text, nullptr, &core);
     });

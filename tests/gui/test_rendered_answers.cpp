@@ -192,6 +192,41 @@ private slots:
         QCOMPARE(bar.count_lbl->text(), QString());
     }
 
+    void a_cited_row_of_a_word_table_opens_that_row()
+    {
+        const std::string docx = served->harness.directory.path().string() + "/Tabelle.docx";
+        const auto cell = [](const std::string& text) { return "<w:tc><w:p><w:r><w:t>" + text + "</w:t></w:r></w:p></w:tc>"; };
+        fixtures::write_zip(docx, fixtures::docx_parts("<w:p><w:r><w:t>Dosi</w:t></w:r></w:p><w:tbl><w:tr>" + cell("Farmaco")
+                                                           + cell("Dose") + "</w:tr><w:tr>" + cell("Ramipril")
+                                                           + cell("10 mg") + "</w:tr></w:tbl>",
+                                                       ""));
+        // Without a key, so that the new set is not sent for its topic.
+        window().api_key_entry->clear();
+        desktop().files_to_open.push_back({QString::fromStdString(docx)});
+        window().upload_btn->click();
+        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Caricati con successo 3 documenti."));
+        window().api_key_entry->setText(QStringLiteral("AIzaTest"));
+
+        run_trials(fake_gemini::text_answer(
+            "Ramipril 10 mg [Tabelle.docx - Sezione: 'Introduzione/Inizio Documento', Tabella 1, Riga 2] "
+            "e [Tabelle.docx, Riquadro 1].\n"));
+        TextPane* pane = window().trials_textbox;
+        QTRY_COMPARE(pane->linked_citations().size(), size_t(2));
+        const auto linked = pane->linked_citations();
+        QVERIFY(linked[0].verified);
+        QVERIFY(!linked[1].verified);
+
+        click_citation(pane, linked[0]);
+        QTRY_VERIFY(window().source_view_window != nullptr && window().source_view_window->isVisible());
+        QCOMPARE(window().source_view_window->windowTitle(),
+                 QStringLiteral("Fonte: Tabelle.docx, Sezione: Introduzione/Inizio Documento, Tabella 1, Riga 2"));
+        const auto* source = qobject_cast<QPlainTextEdit*>(window().source_view_text->view());
+        QVERIFY(source != nullptr);
+        QCOMPARE(source->textCursor().selectedText(),
+                 QStringLiteral("[Tabelle.docx - Sezione: 'Introduzione/Inizio Documento', Tabella 1, Riga 2]: "
+                                "Ramipril | 10 mg\u2029"));
+    }
+
     void a_claim_to_check_is_marked_and_its_items_lead_to_their_places()
     {
         run_trials(fake_gemini::text_answer("Il ramipril 20 mg è indicato [Linee guida ESC è.pdf, Pag. 2].\n\n"

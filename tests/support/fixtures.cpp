@@ -112,6 +112,30 @@ Parts docx_parts(const std::string& body, const std::string& styles, const std::
     return parts;
 }
 
+Parts docx_parts(const std::string& body, const std::string& styles, const DocxNoteParts& notes)
+{
+    const std::string w = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+    Parts parts = docx_parts(body, styles);
+    std::string relationships;
+    for (const auto& [name, content] : {std::pair {"footnotes", &notes.footnotes}, {"endnotes", &notes.endnotes},
+                                        {"settings", &notes.settings}}) {
+        if (content->empty()) {
+            continue;
+        }
+        relationships += R"(<Relationship Id="rId)" + std::string(name)
+            + R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/)" + name + R"(" Target=")"
+            + name + R"(.xml"/>)";
+        parts.emplace_back("word/" + std::string(name) + ".xml",
+                           xml_declaration + "<w:" + name + R"( xmlns:w=")" + w + R"(">)" + *content + "</w:" + name + ">");
+    }
+    for (auto& [name, content] : parts) {
+        if (name == "word/_rels/document.xml.rels") {
+            replace_all(content, "</Relationships>", relationships + "</Relationships>");
+        }
+    }
+    return parts;
+}
+
 Parts xlsx_parts(const std::vector<SheetFixture>& sheets, const std::string& shared_strings,
                  const std::string& styles, const std::string& workbook_properties)
 {

@@ -38,6 +38,15 @@ void write_zip(const std::string& path, const Parts& parts);
 // with its relationship.
 Parts docx_parts(const std::string& body, const std::string& styles, const std::string& core_properties = "");
 
+// The same with the parts that hold the notes and the settings (each the inside of its root
+// element), those not empty, each with its relationship.
+struct DocxNoteParts {
+    std::string footnotes;
+    std::string endnotes;
+    std::string settings;
+};
+Parts docx_parts(const std::string& body, const std::string& styles, const DocxNoteParts& notes);
+
 // The parts of an XLSX with the given sheets (name, inside of <sheetData>, extra <sheet>
 // attributes), shared strings (the inside of <sst>) and styles (the inside of <styleSheet>).
 struct SheetFixture {

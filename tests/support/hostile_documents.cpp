@@ -297,6 +297,11 @@ const std::vector<HostileDocument>& hostile_documents()
          docx_of(nested("w:sdt", 100000))},
         {"annidato.xlsx", "XML non valido nella parte xl/worksheets/sheet1.xml: elementi annidati troppo in profondità",
          0, 0, xlsx_of({{"F", cell_row(1, "<c r=\"A1\">" + nested("x", 100000) + "</c>"), "", ""}})},
+        {"tabelle annidate.docx", "", 0, 3300,
+         docx_of(repeated("<w:tbl><w:tr><w:tc>" + paragraph("x"), 3300) + repeated("</w:tc></w:tr></w:tbl>", 3300))},
+        {"riquadri annidati.docx", "", 1, 2400,
+         docx_of(repeated("<w:p><w:r><w:t>x</w:t><w:pict><w:txbxContent>", 2400)
+                 + repeated("</w:txbxContent></w:pict></w:r></w:p>", 2400))},
         {"voci.docx", "", 1, 15, write_many_entries},
         {"fogli.xlsx", "", 5000, 5000, xlsx_of(sheets(5000, cell_row(1, R"(<c r="A1"><v>7</v></c>)")))},
         {"elenco falso.docx", "il file non è un pacchetto zip leggibile (Zip archive inconsistent)", 0, 0,

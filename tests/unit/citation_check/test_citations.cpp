@@ -34,8 +34,14 @@ Sources sources()
                        "[%1 - Sezione: 'Dosi, durata e monitoraggio', Paragrafo 5]: Altro\n"
                        "\n--- SEZIONE: 'Gestione dell'ipertensione' IN %1 ---\n"
                        "[%1 - Sezione: 'Gestione dell'ipertensione', Paragrafo 7]: Altro\n"
+                       "[%1 - Sezione: 'Gestione dell'ipertensione', Tabella 1, Riga 1]: Farmaco | Classe\n"
+                       "[%1 - Sezione: 'Gestione dell'ipertensione', Tabella 2, Riga 1]: Interna\n"
+                       "[%1 - Sezione: 'Gestione dell'ipertensione', Tabella 1, Riga 3]: Ramipril | I\n"
+                       "[%1 - Sezione: 'Gestione dell'ipertensione', Riquadro 1]: Attenzione\n"
                        "\n--- SEZIONE: 'Terapia (adulti)' IN %1 ---\n"
-                       "[%1 - Sezione: 'Terapia (adulti)', Paragrafo 9]: Altro\n")
+                       "[%1 - Sezione: 'Terapia (adulti)', Paragrafo 9]: Altro\n"
+                       "[%1 - Nota 1]: Una nota\n"
+                       "[%1 - Nota finale IV]: Finale\n")
             .arg(docx_name);
     const QString xlsx = QStringLiteral("\n--- INIZIO FOGLIO EXCEL: 'Studi' IN %1 ---\n"
                                         "[Riga 1]: Studio | Anno\n"
@@ -152,7 +158,40 @@ INSTANTIATE_TEST_SUITE_P(
              {{docx + ", Sezione: Terapia farmacologica", docx, "Sezione: Terapia farmacologica", true},
               {pdf + ", Pag. 2", pdf, "Pag. 2", true}}},
         Case{"emphasised_place_of_the_raw_answer", "**Linee Guida ESC 2023.pdf**, **Pag. 1**",
-             {{pdf + "**, **Pag. 1", pdf, "Pag. 1", true}}}),
+             {{pdf + "**, **Pag. 1", pdf, "Pag. 1", true}}},
+        Case{"paragraph_as_its_marker_reads", "[Raccomandazioni è più.docx - Sezione: 'Terapia farmacologica', Paragrafo 3]",
+             {{docx + " - Sezione: 'Terapia farmacologica'", docx, "Sezione: Terapia farmacologica", true}}},
+        Case{"table_row_as_its_marker_reads",
+             "[Raccomandazioni è più.docx - Sezione: 'Gestione dell'ipertensione', Tabella 1, Riga 3]",
+             {{docx + " - Sezione: 'Gestione dell'ipertensione', Tabella 1, Riga 3", docx,
+               "Sezione: Gestione dell'ipertensione, Tabella 1, Riga 3", true}}},
+        Case{"table_row_without_its_section", "(Raccomandazioni è più.docx, tabella 1, riga 3)",
+             {{docx + ", tabella 1, riga 3", docx, "Tabella 1, Riga 3", true}}},
+        Case{"table_row_not_written", "[Raccomandazioni è più.docx, Tabella 1, Riga 2]",
+             {{docx + ", Tabella 1, Riga 2", docx, "Tabella 1, Riga 2", false}}},
+        Case{"table_row_in_another_section",
+             "[Raccomandazioni è più.docx, Sezione: Terapia farmacologica, Tabella 1, Riga 3]",
+             {{docx + ", Sezione: Terapia farmacologica, Tabella 1, Riga 3", docx,
+               "Sezione: Terapia farmacologica, Tabella 1, Riga 3", false}}},
+        Case{"whole_table", "Vedi Raccomandazioni è più.docx, Tabella 2.",
+             {{docx + ", Tabella 2", docx, "Tabella 2", true}}},
+        Case{"table_that_does_not_exist", "[Raccomandazioni è più.docx, Tabella 9, Riga 1]",
+             {{docx + ", Tabella 9, Riga 1", docx, "Tabella 9, Riga 1", false}}},
+        Case{"table_of_a_pdf", "[Linee Guida ESC 2023.pdf, Tabella 1]", {{pdf + ", Tabella 1", pdf, "Tabella 1", false}}},
+        Case{"box", "[Raccomandazioni è più.docx, Riquadro 1]", {{docx + ", Riquadro 1", docx, "Riquadro 1", true}}},
+        Case{"box_with_its_section", "[Raccomandazioni è più.docx - Sezione: 'Gestione dell'ipertensione', Riquadro 1]",
+             {{docx + " - Sezione: 'Gestione dell'ipertensione', Riquadro 1", docx,
+               "Sezione: Gestione dell'ipertensione, Riquadro 1", true}}},
+        Case{"box_that_does_not_exist", "[Raccomandazioni è più.docx, Riquadro 2]",
+             {{docx + ", Riquadro 2", docx, "Riquadro 2", false}}},
+        Case{"footnote", "[Raccomandazioni è più.docx - Nota 1]", {{docx + " - Nota 1", docx, "Nota 1", true}}},
+        Case{"footnote_that_does_not_exist", "[Raccomandazioni è più.docx, nota 2]",
+             {{docx + ", nota 2", docx, "Nota 2", false}}},
+        Case{"endnote_in_roman_figures", "[Raccomandazioni è più.docx, Nota finale iv]",
+             {{docx + ", Nota finale iv", docx, "Nota finale iv", true}}},
+        Case{"endnote_is_not_a_footnote", "[Raccomandazioni è più.docx, Nota IV]",
+             {{docx + ", Nota IV", docx, "Nota IV", false}}},
+        Case{"nota_in_a_sentence", "Raccomandazioni è più.docx, nota bene: la dose è ridotta.", {}}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 TEST(CitationSource, IsTheCitedPlaceInTheDocumentText)
@@ -177,6 +216,41 @@ TEST(CitationSource, IsTheCitedPlaceInTheDocumentText)
                   .arg(docx_name)
                   .toStdString());
     EXPECT_EQ(source_of("Dati.xlsx, Foglio: Studi, Riga 7"), "[Riga 7]: PARADIGM | 2014\n");
+    const QString row_prefix = QStringLiteral("[%1 - Sezione: 'Gestione dell'ipertensione', ").arg(docx_name);
+    EXPECT_EQ(source_of("Raccomandazioni è più.docx, Tabella 1, Riga 3"),
+              (row_prefix + QStringLiteral("Tabella 1, Riga 3]: Ramipril | I\n")).toStdString());
+    // A table runs from its first row to its last, a table inside it included.
+    EXPECT_EQ(source_of("Raccomandazioni è più.docx, Tabella 1"),
+              (row_prefix + QStringLiteral("Tabella 1, Riga 1]: Farmaco | Classe\n") + row_prefix
+               + QStringLiteral("Tabella 2, Riga 1]: Interna\n") + row_prefix
+               + QStringLiteral("Tabella 1, Riga 3]: Ramipril | I\n"))
+                  .toStdString());
+    EXPECT_EQ(source_of("Raccomandazioni è più.docx, Nota finale IV"),
+              QStringLiteral("[%1 - Nota finale IV]: Finale\n").arg(docx_name).toStdString());
+}
+
+// A row of a Word table is a place of its own: what stands in it is found there, beside it
+// are the rows of its table.
+TEST(CitationSource, ARowIsAPlaceWithTheRowsOfItsTableBesideIt)
+{
+    const Sources loaded = sources();
+    const std::vector<Citation> found = loaded.find(u"Raccomandazioni è più.docx, Tabella 1, Riga 3");
+    ASSERT_EQ(found.size(), 1u);
+    const QString& text = loaded.documents().at(static_cast<std::size_t>(found[0].document)).text;
+    const auto shown = [&](citations::Range range) { return text.mid(range.begin, range.end - range.begin).toStdString(); };
+    const qsizetype ramipril = text.indexOf(u"Ramipril");
+    EXPECT_EQ(loaded.place_at(found[0].document, ramipril).toStdString(), "Tabella 1, Riga 3");
+    EXPECT_EQ(shown(loaded.place_range(found[0].document, ramipril)), shown(found[0].source));
+    const std::vector<citations::Range> beside = loaded.neighbours(found[0]);
+    ASSERT_EQ(beside.size(), 1u);
+    EXPECT_EQ(shown(beside[0]),
+              QStringLiteral("[%1 - Sezione: 'Gestione dell'ipertensione', Tabella 1, Riga 1]: Farmaco | Classe\n")
+                  .arg(docx_name)
+                  .toStdString());
+    const qsizetype note = text.indexOf(u"Una nota");
+    EXPECT_EQ(loaded.place_at(found[0].document, note).toStdString(), "Nota 1");
+    // A paragraph's place is still its section.
+    EXPECT_EQ(loaded.place_at(found[0].document, text.indexOf(u"Testo")).toStdString(), "Sezione: Terapia farmacologica");
 }
 
 TEST(CitationCount, SumsVerifiedAndNotFound)
