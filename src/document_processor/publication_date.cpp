@@ -60,7 +60,9 @@ struct DatePatterns {
         , any_numeric(p.numeric_date, Pattern::Case::sensitive)
         , any_month_year("\\b(\\d{1,2})[-/.]" + p.year + "\\b", Pattern::Case::sensitive)
         , stamp(p.stamp, Pattern::Case::ignored)
-        , year(p.year, Pattern::Case::sensitive)
+        , stamp_date(p.month_name_date + "|" + p.numeric_date + "|\\b" + p.months_all + "\\s+\\d{1,2},?\\s+" + p.year
+                         + "\\b|(?<![-/\\w])" + p.year + "(?![-/\\w])",
+                     Pattern::Case::ignored)
         , file_name_month("\\b(" + p.months_all + ")[-_\\s]*" + p.year + "\\b", Pattern::Case::ignored)
         , file_name_year("\\b" + p.year + "\\b", Pattern::Case::sensitive)
         , pdf_day("^(\\d{4})(\\d{2})(\\d{2})", Pattern::Case::sensitive)
@@ -77,7 +79,8 @@ struct DatePatterns {
     Pattern any_numeric;
     Pattern any_month_year;
     Pattern stamp;
-    Pattern year;
+    // The date a stamp gives, in any form; a year inside a web address is none.
+    Pattern stamp_date;
     Pattern file_name_month;
     Pattern file_name_year;
     Pattern pdf_day;
@@ -177,8 +180,9 @@ std::size_t line_end(std::string_view text, std::size_t from)
     return end == std::string_view::npos ? text.size() : end;
 }
 
-// The sample with every stamp blanked from its opening words to the end of its line, and through
-// the next line when the date has wrapped onto it. Blanks keep every other byte where it was.
+// The sample with every stamp blanked from its opening words through its date, which may have
+// wrapped onto the next line, or to the end of its line when no date follows. Blanks keep
+// every other byte where it was.
 std::string without_stamps(std::string_view sample)
 {
     const DatePatterns& p = patterns();
@@ -186,9 +190,11 @@ std::string without_stamps(std::string_view sample)
     std::size_t from = 0;
     while (const auto match = p.stamp.find(masked, from)) {
         const std::size_t start = static_cast<std::size_t>(match->whole.data() - masked.data());
-        std::size_t end = line_end(masked, start);
-        if (!p.year.search(std::string_view(masked).substr(start, end - start)) && end < masked.size()) {
-            end = line_end(masked, end + 1);
+        const std::size_t words_end = start + match->whole.size();
+        std::size_t end = line_end(masked, words_end);
+        const std::size_t reach = end < masked.size() ? line_end(masked, end + 1) : end;
+        if (const auto date = p.stamp_date.find(std::string_view(masked).substr(0, reach), words_end)) {
+            end = static_cast<std::size_t>(date->whole.data() - masked.data()) + date->whole.size();
         }
         for (std::size_t i = start; i < end; ++i) {
             masked[i] = ' ';
@@ -204,7 +210,14 @@ std::string context_of(std::string_view text, std::string_view where)
 {
     const std::size_t start = static_cast<std::size_t>(where.data() - text.data());
     const std::size_t end = start + where.size();
-    const std::size_t line_start = start == 0 ? 0 : text.rfind('\n', start - 1) + 1;  // npos + 1 is 0
+    std::size_t line_start = start == 0 ? 0 : text.rfind('\n', start - 1) + 1;  // npos + 1 is 0
+    // A Word paragraph's line opens with its place, "[file - Sezione: '...', Paragrafo n]: ".
+    if (text.substr(line_start, 1) == "[") {
+        const std::size_t opened = text.substr(line_start, start - line_start).find("]: ");
+        if (opened != std::string_view::npos) {
+            line_start += opened + 3;
+        }
+    }
     const std::size_t line_stop = line_end(text, end);
 
     std::string_view before = text.substr(line_start, start - line_start);
