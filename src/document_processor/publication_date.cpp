@@ -24,8 +24,9 @@ struct Pieces {
     std::string months_en =
         "(?:january|february|march|april|may|june|july|august|september|october|november|december)";
     std::string months_all = "(?:" + months_it + "|" + months_en + ")";
+    // "Prossimo aggiornamento: dicembre 2025" announces when the next one is due, not one made.
     std::string update_keywords =
-        "(?:aggiornat[oa]|aggiornamento|updated|last update|last updated|latest update|revisione|revised|rev\\."
+        "(?<!prossimo\\s)(?<!prossima\\s)(?<!next\\s)(?:aggiornat[oa]|aggiornamento|updated|last update|last updated|latest update|revisione|revised|rev\\."
         "|reviewed|riesaminat[oa]|revisionat[oa])";
     std::string pub_keywords = "(?:pubblicat[oa]|pubblicazione|published|publication|edition|edizione)";
     std::string year = "(19[89]\\d|20[0-2]\\d|2030)";

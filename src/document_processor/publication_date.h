@@ -42,7 +42,8 @@ struct PublicationDate {
     std::int64_t page = 0;  // the PDF page that holds it; 0 when it is not on a page
 };
 
-// The document's publication or update date and where it was found: update phrases, then
+// The document's publication or update date and where it was found: update phrases (not those of
+// the next update due), then
 // publication phrases, then the document's own citation or copyright line, then bare dates, all
 // in the first 4000 characters of the delimited text and never on a line that stamps the copy
 // (downloaded, accessed, printed on); then the PDF information (`reader`, PDF only) or the DOCX

@@ -138,7 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
         // was Marzo 2018
         TextCase {"Pubblicato marzo 2018, riesaminato il 3 giugno 2021", "3 Giugno 2021"},
         TextCase {"Pubblicato marzo 2018, revisionata il 10/10/2020", "10/10/2020"},
-        TextCase {"Published March 2018. Reviewed in May 2022", "May 2022"}));
+        TextCase {"Published March 2018. Reviewed in May 2022", "May 2022"},
+        // was Marzo 2020, would be Dicembre 2025 by the colon: a review that is due is not an update
+        TextCase {"Pubblicato marzo 2020. Prossimo aggiornamento: dicembre 2025", "Marzo 2020"},
+        // was 15/06/2025
+        TextCase {"Edizione 12.05.2018. Prossima revisione 15/06/2025", "12/05/2018"},
+        // was June 2022
+        TextCase {"Published March 2018. Next revised June 2022", "March 2018"}));
 
 INSTANTIATE_TEST_SUITE_P(
     CitationLines, DateInText,
