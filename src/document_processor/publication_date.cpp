@@ -38,8 +38,9 @@ struct Pieces {
     std::string month_name_date = "\\b(?:(\\d{1,2})\\s+)?(" + months_all + ")\\s+" + year + "\\b";
     std::string numeric_date = "\\b(\\d{1,2})[-/.](\\d{1,2})[-/.]" + year + "\\b";
     // The document's own citation or copyright line; each alternative captures the year.
-    std::string citation = "\\(" + year + "\\)\\s*\\d{1,4}\\s*[,:]\\s*e?\\d"  // Eur Heart J (2021) 42, 3599
-                           + "|\\b" + year + "\\s*;\\s*\\d{1,4}\\s*(?:\\([^)\\n]{1,12}\\))?\\s*:\\s*e?\\d"  // Lancet 2018; 392: 1736
+    // A page number may carry a letter: e895 of an online section, S27 of a supplement.
+    std::string citation = "\\(" + year + "\\)\\s*\\d{1,4}\\s*[,:]\\s*[a-z]?\\d"  // Eur Heart J (2021) 42, 3599
+                           + "|\\b" + year + "\\s*;\\s*\\d{1,4}\\s*(?:\\([^)\\n]{1,12}\\))?\\s*:\\s*[a-z]?\\d"  // Lancet 2018; 392: 1736
                            + "|\\b" + year + "\\s*,\\s*n\\.\\s*\\d"  // Bollettino ... 2017, n. 3
                            + "|(?:©|\\(c\\)|\\bcopyright\\b)[^©]{0,80}?\\b" + year + "\\b"  // © Ministero della Salute 2020
                            + "|\\b" + year + "\\s*[.,;]?\\s*(?:all rights reserved|tutti i diritti riservati)";

@@ -157,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase {"Congresso 5 maggio 2020\n\u00a9 The European Society of Cardiology 2021", "2021"},
         TextCase {"Circulation. 2022;145:e895\u2013e1032. 3 March 2021", "2022"},
         TextCase {"J Am Coll Cardiol 2022;79(17):e263\u2013e421. 3 March 2021", "2022"},
+        TextCase {"Diabetes Care 2026;49(Suppl. 1):S27\u2013S49\n\u00a9 2025 by the American Diabetes Association.",
+                  "2026"},
         // The copyright sign read as a letter: the year before "All rights reserved" serves.
         TextCase {"C The European Society of Cardiology 2019. All rights reserved. 8 June 2019", "2019"},
         // was Non rilevata
