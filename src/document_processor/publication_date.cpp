@@ -26,7 +26,8 @@ struct Pieces {
     std::string months_all = "(?:" + months_it + "|" + months_en + ")";
     // "Prossimo aggiornamento: dicembre 2025" announces when the next one is due, not one made.
     std::string update_keywords =
-        "(?<!prossimo\\s)(?<!prossima\\s)(?<!next\\s)(?:aggiornat[oa]|aggiornamento|updated|last update|last updated|latest update|revisione|revised|rev\\."
+        "(?<!prossimo\\s)(?<!prossima\\s)(?<!next\\s)"
+        "(?:aggiornat[oa]|aggiornamento|updated|last update|last updated|latest update|revisione|revised|rev\\."
         "|reviewed|riesaminat[oa]|revisionat[oa])";
     std::string pub_keywords = "(?:pubblicat[oa]|pubblicazione|published|publication|edition|edizione)";
     std::string year = "(19[89]\\d|20[0-2]\\d|2030)";
@@ -37,18 +38,24 @@ struct Pieces {
     std::string pub_prepositions = separator + "(?:il|al|del|di|in|on|at)?\\s*";
     std::string month_name_date = "\\b(?:(\\d{1,2})\\s+)?(" + months_all + ")\\s+" + year + "\\b";
     std::string numeric_date = "\\b(\\d{1,2})[-/.](\\d{1,2})[-/.]" + year + "\\b";
-    // The document's own citation or copyright line; each alternative captures the year.
-    // A page number may carry a letter: e895 of an online section, S27 of a supplement.
-    std::string citation = "\\(" + year + "\\)\\s*\\d{1,4}\\s*[,:]\\s*[a-z]?\\d"  // Eur Heart J (2021) 42, 3599
-                           + "|\\b" + year + "\\s*;\\s*\\d{1,4}\\s*(?:\\([^)\\n]{1,12}\\))?\\s*:\\s*[a-z]?\\d"  // Lancet 2018; 392: 1736
-                           + "|\\b" + year + "\\s*,\\s*n\\.\\s*\\d"  // Bollettino ... 2017, n. 3
-                           + "|(?:©|\\(c\\)|\\bcopyright\\b)[^©]{0,80}?\\b" + year + "\\b"  // © Ministero della Salute 2020
-                           + "|\\b" + year + "\\s*[.,;]?\\s*(?:all rights reserved|tutti i diritti riservati)";
+    // The document's own citation or copyright line; each alternative captures the year. A page
+    // number may carry a letter: e895 of an online section, S27 of a supplement.
+    std::string citation =
+        // Eur Heart J (2021) 42, 3599
+        "\\(" + year + "\\)\\s*\\d{1,4}\\s*[,:]\\s*[a-z]?\\d"
+        // Lancet 2018; 392: 1736, J Am Coll Cardiol 2022;79(17):e263
+        + "|\\b" + year + "\\s*;\\s*\\d{1,4}\\s*(?:\\([^)\\n]{1,12}\\))?\\s*:\\s*[a-z]?\\d"
+        // Bollettino d'informazione sui farmaci 2017, n. 3
+        + "|\\b" + year + "\\s*,\\s*n\\.\\s*\\d"
+        // © Ministero della Salute 2020
+        + "|(?:©|\\(c\\)|\\bcopyright\\b)[^©]{0,80}?\\b" + year + "\\b"
+        // The European Society of Cardiology 2021. All rights reserved.
+        + "|\\b" + year + "\\s*[.,;]?\\s*(?:all rights reserved|tutti i diritti riservati)";
     // Lines that stamp a copy (when it was downloaded, looked at or printed), not the document.
     std::string stamp =
-        "(?:downloaded\\s+(?:from|on|by)|\\bby\\s+guest\\s+on|\\baccessed\\b|\\bprinted\\s+on|\\bretrieved\\s+(?:from|on)"
-        "|\\bscaricato\\s+(?:da|il)|\\bstampato\\s+(?:il|da)|\\bconsultato\\s+il|\\bultimo\\s+accesso"
-        "|\\bdata\\s+di\\s+(?:accesso|consultazione|stampa|download))";
+        "(?:downloaded\\s+(?:from|on|by)|\\bby\\s+guest\\s+on|\\baccessed\\b|\\bprinted\\s+on"
+        "|\\bretrieved\\s+(?:from|on)|\\bscaricato\\s+(?:da|il)|\\bstampato\\s+(?:il|da)|\\bconsultato\\s+il"
+        "|\\bultimo\\s+accesso|\\bdata\\s+di\\s+(?:accesso|consultazione|stampa|download))";
 };
 
 struct DatePatterns {
