@@ -224,6 +224,13 @@ TEST(CorpusTool, PrintsTheCorpusTheRecordsOrTheError)
     EXPECT_TRUE(records[0]["pub_date_context"].is_null());
     EXPECT_TRUE(records[0]["pub_date_page"].is_null());
 
+    EXPECT_EQ(run("--json '" + documents.pdf("tre.pdf", "Aggiornato al 3 marzo 2021") + "'"), 0);
+    const auto dated = nlohmann::ordered_json::parse(read_file(stdout_path)).at(0);
+    EXPECT_EQ(dated["pub_date"], "3 Marzo 2021");
+    EXPECT_EQ(dated["pub_date_source"], "text");
+    EXPECT_EQ(dated["pub_date_context"], "Aggiornato al 3 marzo 2021");
+    EXPECT_EQ(dated["pub_date_page"], 1);
+
     EXPECT_EQ(run("'" + docx + "' '" + documents.other("rotto.pdf", "no") + "'"), 1);
     EXPECT_EQ(read_file(stdout_path), "");
     EXPECT_EQ(read_file(stderr_path).rfind("Errore nella lettura del PDF rotto.pdf: ", 0), 0u);
