@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DateFound, BeforeThePdfInformation)
 {
-    // The information dictionary tells when the file was written, often long after the issue.
+    // The information dictionary tells when the file was written, often months after the journal printed it.
     const PdfInfo info {"D:20220815", std::nullopt};
     const PublicationDate found =
         detect_publication_date(missing_file, "\u00a9 World Health Organization 2016", &info, nullptr);
