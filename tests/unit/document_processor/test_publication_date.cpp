@@ -210,8 +210,9 @@ INSTANTIATE_TEST_SUITE_P(
     Sources, DateFound,
     testing::Values(
         WhereCase {"PhraseOnTheSecondPage", "/nonexistent-veltaris/ng136.pdf",
-                   pdf_pages("ng136.pdf", {"Hypertension in adults",
-                                           "NICE guideline\nPublished: 28 August 2019\nLast updated: 21 November 2023"}),
+                   pdf_pages("ng136.pdf",
+                             {"Hypertension in adults",
+                              "NICE guideline\nPublished: 28 August 2019\nLast updated: 21 November 2023"}),
                    std::nullopt, "21 November 2023", DateSource::text, "Last updated: 21 November 2023", 2},
         // The words of the line on either side, at most about forty characters, whole words only,
         // white space and control characters made one blank.
