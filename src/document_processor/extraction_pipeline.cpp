@@ -439,7 +439,7 @@ private:
                 // Released at once, so the document's text is held about twice at most.
                 std::string().swap(range.text);
             }
-            job.stats.pub_date = extract_publication_date(job.stats.filepath, text, &job.info, nullptr);
+            set_publication_date(job.stats, detect_publication_date(job.stats.filepath, text, &job.info, nullptr));
         });
     }
 

@@ -192,7 +192,7 @@ DocumentStats read_docx_document(const std::string& filepath, const std::atomic<
         };
         stats.tables = docx.read(visit);
         const CoreProperties core = docx.core_properties();
-        stats.pub_date = extract_publication_date(filepath, stats.text, nullptr, &core);
+        set_publication_date(stats, detect_publication_date(filepath, stats.text, nullptr, &core));
     });
 }
 
@@ -225,7 +225,9 @@ DocumentStats read_excel_document(const std::string& filepath, const std::atomic
             stats.char_count += pad_rows(stats.text, written_rows, last_column);
             append_all(stats.text, {"--- FINE FOGLIO EXCEL: '", sheet.name, "' IN ", stats.filename, " ---\n"});
         }
-        stats.pub_date = modification_date(filepath).value_or("Non rilevata");
+        const auto modified = modification_date(filepath);
+        set_publication_date(stats, modified ? PublicationDate {*modified, DateSource::file_time, {}, 0}
+                                             : PublicationDate {"Non rilevata", DateSource::none, {}, 0});
     });
 }
 

@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <memory>
+#include <utility>
 #include <stdexcept>
 #include <string>
 
@@ -51,18 +52,28 @@ Pattern::Pattern(std::string_view pattern, Case letter_case)
 
 std::optional<Pattern::Groups> Pattern::search(std::string_view subject) const
 {
+    auto match = find(subject);
+    if (!match) {
+        return std::nullopt;
+    }
+    return std::move(match->groups);
+}
+
+std::optional<Pattern::Match> Pattern::find(std::string_view subject, std::size_t from) const
+{
     const std::unique_ptr<pcre2_match_data, MatchDataDeleter> match_data(
         pcre2_match_data_create_from_pattern(compiled_->code, nullptr));
     if (!match_data) {
         throw std::bad_alloc();
     }
-    const int rc = pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, 0,
+    const int rc = pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), from, 0,
                                match_data.get(), nullptr);
     if (rc < 0) {
         return std::nullopt;
     }
     const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(match_data.get());
-    Groups groups;
+    Match match {subject.substr(offsets[0], offsets[1] - offsets[0]), {}};
+    Groups& groups = match.groups;
     groups.reserve(group_count_);
     for (std::size_t group = 1; group <= group_count_; ++group) {
         const PCRE2_SIZE start = offsets[2 * group];
@@ -72,7 +83,7 @@ std::optional<Pattern::Groups> Pattern::search(std::string_view subject) const
             groups.emplace_back(subject.substr(start, offsets[2 * group + 1] - start));
         }
     }
-    return groups;
+    return match;
 }
 
 }  // namespace document_processor

@@ -20,9 +20,18 @@ public:
     // Throws std::logic_error when the pattern does not compile: the patterns are part of the program.
     Pattern(std::string_view pattern, Case letter_case);
 
+    struct Match {
+        std::string_view whole;
+        Groups groups;
+    };
+
     // The groups of the leftmost match in the subject, or nothing. Malformed UTF-8 in the subject
     // never matches but does not stop the search around it.
     std::optional<Groups> search(std::string_view subject) const;
+
+    // The leftmost match that starts at or after byte `from` of the subject; the text before it
+    // still counts for look-behinds and \b.
+    std::optional<Match> find(std::string_view subject, std::size_t from = 0) const;
 
 private:
     struct Compiled;

@@ -20,7 +20,7 @@ using document_processor::DocumentStats;
 // Raised whenever the record's fields change, so that rows of the older form are read afresh.
 // A new field of DocumentStats goes into record_to_json and record_from_json. The extractors'
 // version is part of it: a text read by an older extractor is never served.
-constexpr std::int64_t record_form = 2;
+constexpr std::int64_t record_form = 3;
 constexpr std::int64_t record_format = record_form * 1000 + document_processor::extractor_version;
 
 // The file system's clock moves in steps (a few milliseconds on a local disk, more on some network
@@ -40,6 +40,9 @@ std::string record_to_json(const DocumentStats& record)
                                       {"pages_or_sections", record.pages_or_sections},
                                       {"char_count", record.char_count},
                                       {"pub_date", record.pub_date},
+                                      {"pub_date_source", record.pub_date_source},
+                                      {"pub_date_context", record.pub_date_context},
+                                      {"pub_date_page", record.pub_date_page},
                                       {"ocr_pages", record.ocr_pages},
                                       {"tables", record.tables}};
     return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
@@ -54,6 +57,9 @@ DocumentStats record_from_json(const std::string& text)
     record.pages_or_sections = json.at("pages_or_sections").get<std::int64_t>();
     record.char_count = json.at("char_count").get<std::int64_t>();
     record.pub_date = json.at("pub_date").get<std::string>();
+    record.pub_date_source = json.at("pub_date_source").get<std::string>();
+    record.pub_date_context = json.at("pub_date_context").get<std::string>();
+    record.pub_date_page = json.at("pub_date_page").get<std::int64_t>();
     record.ocr_pages = json.at("ocr_pages").get<std::int64_t>();
     record.tables = json.at("tables").get<std::int64_t>();
     return record;

@@ -31,6 +31,16 @@ QStringList row_texts(const ScrollableFrame* list)
     return texts;
 }
 
+// The tooltip of each row's names, which says where the date was found.
+QStringList row_tooltips(const ScrollableFrame* list)
+{
+    QStringList tooltips;
+    for (const QFrame* row : list->rows()) {
+        tooltips << row->findChild<QLabel*>()->parentWidget()->toolTip();
+    }
+    return tooltips;
+}
+
 QPushButton* row_button(const ScrollableFrame* list, int row, const QString& text)
 {
     for (QPushButton* button : list->rows().at(static_cast<size_t>(row))->findChildren<QPushButton*>()) {
@@ -120,8 +130,11 @@ private slots:
                  QStringList{QStringLiteral("linee_guida-ESC_car...|PDF • 23 car.\nPubbl./Agg.: Marzo 2020")});
         QCOMPARE(window().doc_preview_text->text(),
                  overview_template.arg(QStringLiteral("• Documento: linee_guida-ESC_cardio.pdf\n  - Tipo: PDF\n"
-                                                      "  - Dimensione: 23 caratteri\n  - Data: Marzo 2020"),
+                                                      "  - Dimensione: 23 caratteri\n  - Data: Marzo 2020 "
+                                                      "(da: «Pubblicato marzo 2020», pagina 1)"),
                                        QStringLiteral("Nessun altro documento caricato.")));
+        QCOMPARE(row_tooltips(window().files_scroll_frame),
+                 QStringList{QStringLiteral("Data: Marzo 2020 (da: «Pubblicato marzo 2020», pagina 1)")});
         QVERIFY(window().corpus_text.find("Pubblicato marzo 2020") != std::string::npos);
         QVERIFY(window().other_corpus_text.empty());
         QVERIFY(window().last_analyzed_lg_files.empty());
@@ -165,9 +178,13 @@ private slots:
                                                                           "  - Tipo: Excel (XLSX)\n"
                                                                           "  - Dimensione: 4 caratteri\n"
                                                                           "  - Data: ")
-                                                           + today));
+                                                           + today + QStringLiteral(" (data del file)")));
+        QCOMPARE(row_texts(window().other_scroll_frame),
+                 QStringList{QStringLiteral("dati.xlsx|Excel (XLSX) • 4 car.\nPubbl./Agg.: ") + today
+                             + QStringLiteral(" (data del file)")});
+        QCOMPARE(row_tooltips(window().other_scroll_frame),
+                 QStringList{QStringLiteral("Data: ") + today + QStringLiteral(" (data del file)")});
         QCOMPARE(window().doc_info_label->text(), QStringLiteral("Linee Guida: 0 | Altri Doc: 1"));
-        QCOMPARE(row_texts(window().other_scroll_frame).size(), 1);
     }
 
     void short_names_are_cut_after_nineteen_characters()

@@ -36,6 +36,12 @@ constexpr std::string_view usage =
     "I documenti non cambiati dall'ultima lettura sono presi dalla cache del programma,\n"
     "tranne con --no-cache.\n";
 
+// An empty text as null: nothing is known.
+nlohmann::ordered_json text_or_null(const std::string& text)
+{
+    return text.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(text);
+}
+
 std::string records_json(const std::vector<document_processor::DocumentStats>& records)
 {
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
@@ -46,6 +52,10 @@ std::string records_json(const std::vector<document_processor::DocumentStats>& r
                          {"char_count", record.char_count},
                          {"filepath", record.filepath},
                          {"pub_date", record.pub_date},
+                         {"pub_date_source", text_or_null(record.pub_date_source)},
+                         {"pub_date_context", text_or_null(record.pub_date_context)},
+                         {"pub_date_page", record.pub_date_page == 0 ? nlohmann::ordered_json(nullptr)
+                                                                     : nlohmann::ordered_json(record.pub_date_page)},
                          {"ocr_pages", record.ocr_pages},
                          {"ocr_unread_pages", record.ocr_unread_pages},
                          {"tables", record.tables}});

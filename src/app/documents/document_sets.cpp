@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/documents/date_label.h"
 #include "app/frame/background.h"
 #include "app/frame/desktop.h"
 #include "app/widgets/option_menu.h"
@@ -391,11 +392,11 @@ void VeltarisApp::rebuild_document_list(DocumentSet set)
         names_layout->setSpacing(0);
         auto* name = new QLabel(short_name(record.filename), names);
         name->setFont(theme::font(12, true));
-        const QString date =
-            record.pub_date.empty() ? QString::fromUtf8(texts::date_not_detected) : qstring(record.pub_date);
         auto* info = new QLabel(QString::fromUtf8(texts::row_info)
-                                    .arg(qstring(record.type), QString::number(record.char_count), date),
+                                    .arg(qstring(record.type), QString::number(record.char_count),
+                                         qstring(shown_date(record))),
                                 names);
+        names->setToolTip(QString::fromUtf8(texts::row_date_tooltip).arg(qstring(date_with_source(record))));
         info->setFont(theme::font(10));
         theme::set_text_color(info, Qt::gray);
         names_layout->addWidget(name, 0, Qt::AlignLeft);

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 
+#include "app/documents/date_label.h"
 #include "app/widgets/text_pane.h"
 #include "app/frame/texts.h"
 #include "app/frame/theme.h"
@@ -37,8 +38,7 @@ QString overview(const std::vector<document_processor::DocumentStats>& records, 
     }
     QStringList entries;
     for (const auto& record : records) {
-        const QString date =
-            record.pub_date.empty() ? QString::fromUtf8(texts::date_not_detected) : qstring(record.pub_date);
+        const QString date = qstring(date_with_source(record));
         QString ocr_pages =
             record.ocr_pages > 0 ? QString::fromUtf8(texts::overview_ocr_pages).arg(record.ocr_pages) : QString();
         if (record.ocr_unread_pages > 0) {

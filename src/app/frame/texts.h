@@ -289,6 +289,14 @@ inline constexpr const char* open_failed_title = "Errore apertura";
 inline constexpr const char* open_failed_text =
     "Impossibile aprire il file con l'applicazione predefinita del sistema:\n%1";
 inline constexpr const char* row_info = "%1 • %2 car.\nPubbl./Agg.: %3";
+inline constexpr const char* row_date_tooltip = "Data: %1";
+// %1: the date; where it was found follows.
+inline constexpr const char* date_of_the_file = "%1 (data del file)";
+inline constexpr const char* date_from_page = "%1 (da: «%2», pagina %3)";
+inline constexpr const char* date_from_words = "%1 (da: «%2»)";
+inline constexpr const char* date_from_pdf_metadata = "%1 (dai metadati del PDF)";
+inline constexpr const char* date_from_word_metadata = "%1 (dai metadati del documento Word)";
+inline constexpr const char* date_from_file_name = "%1 (dal nome del file)";
 // %5: the pages read by OCR, when there are any.
 inline constexpr const char* overview_entry = "• Documento: %1\n  - Tipo: %2\n  - Dimensione: %3 caratteri%5\n  - Data: %4";
 inline constexpr const char* other_overview_entry =

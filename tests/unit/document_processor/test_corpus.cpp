@@ -176,6 +176,7 @@ TEST(ReadDocuments, GivesTheRecordsWhoseTextsMakeTheCorpus)
         EXPECT_EQ(records[i].filepath, expected[i].filepath);
         EXPECT_EQ(records[i].text, expected[i].text);
         EXPECT_EQ(records[i].pub_date, expected[i].pub_date);
+        EXPECT_EQ(records[i].pub_date_source, expected[i].pub_date_source);
         joined += (i > 0 ? std::string(document_processor::corpus_separator) : "") + records[i].text;
     }
     EXPECT_EQ(joined, corpus);
@@ -214,9 +215,21 @@ TEST(CorpusTool, PrintsTheCorpusTheRecordsOrTheError)
     for (const auto& [key, value] : records[0].items()) {
         keys.push_back(key);
     }
-    EXPECT_EQ(keys, (std::vector<std::string> {"filename", "type", "pages_or_sections", "char_count", "filepath", "pub_date", "ocr_pages",
+    EXPECT_EQ(keys, (std::vector<std::string> {"filename", "type", "pages_or_sections", "char_count", "filepath", "pub_date",
+                                               "pub_date_source", "pub_date_context", "pub_date_page", "ocr_pages",
                                                "ocr_unread_pages", "tables"}));
     EXPECT_EQ(records[0]["char_count"], 9);
+    // A file written by the test has no date but its own: nothing in its text says where it came from.
+    EXPECT_EQ(records[0]["pub_date_source"], "file_time");
+    EXPECT_TRUE(records[0]["pub_date_context"].is_null());
+    EXPECT_TRUE(records[0]["pub_date_page"].is_null());
+
+    EXPECT_EQ(run("--json '" + documents.pdf("tre.pdf", "Aggiornato al 3 marzo 2021") + "'"), 0);
+    const auto dated = nlohmann::ordered_json::parse(read_file(stdout_path)).at(0);
+    EXPECT_EQ(dated["pub_date"], "3 Marzo 2021");
+    EXPECT_EQ(dated["pub_date_source"], "text");
+    EXPECT_EQ(dated["pub_date_context"], "Aggiornato al 3 marzo 2021");
+    EXPECT_EQ(dated["pub_date_page"], 1);
 
     EXPECT_EQ(run("'" + docx + "' '" + documents.other("rotto.pdf", "no") + "'"), 1);
     EXPECT_EQ(read_file(stdout_path), "");

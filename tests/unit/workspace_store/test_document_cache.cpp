@@ -33,6 +33,9 @@ void expect_same(const DocumentStats& cached, const DocumentStats& fresh)
     EXPECT_EQ(cached.filepath, fresh.filepath);
     EXPECT_EQ(cached.text, fresh.text);
     EXPECT_EQ(cached.pub_date, fresh.pub_date);
+    EXPECT_EQ(cached.pub_date_source, fresh.pub_date_source);
+    EXPECT_EQ(cached.pub_date_context, fresh.pub_date_context);
+    EXPECT_EQ(cached.pub_date_page, fresh.pub_date_page);
     EXPECT_EQ(cached.ocr_pages, fresh.ocr_pages);
 }
 
