@@ -36,25 +36,30 @@ std::string uri_of(const std::filesystem::path& file)
     return uri;
 }
 
-// A reader needs the shared-memory file beside a database in write-ahead mode; where the folder
-// takes no new file and the last writer removed it, the file is read as one nobody changes, which
-// the read-only folder makes true for every process of the user.
+// A reader of a database in write-ahead mode needs the shared-memory file beside it, and makes it
+// when it is missing. Where the folder takes no new file and the last writer removed it, or where
+// the file is not the user's to write (a file made there would be left to its owner), the file is
+// read as one nobody changes: a save by its owner meanwhile is not seen, and nothing is written;
+// unless a log holds commits, which would then be missing.
 int open_read_only(const std::filesystem::path& file, sqlite3** handle)
 {
     constexpr int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-    int opened = sqlite3_open_v2((uri_of(file) + "?mode=ro").c_str(), handle, flags, nullptr);
-    if (opened == SQLITE_OK) {
-        opened = sqlite3_exec(*handle, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-        if (opened == SQLITE_OK) {
-            return opened;
+    if (::access(file.c_str(), W_OK) == 0) {
+        const int opened = sqlite3_open_v2((uri_of(file) + "?mode=ro").c_str(), handle, flags, nullptr);
+        if (opened == SQLITE_OK && sqlite3_exec(*handle, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            return SQLITE_OK;
         }
+        sqlite3_close(*handle);
+        *handle = nullptr;
     }
-    const bool folder_closed = ::access(file.parent_path().c_str(), W_OK) != 0;
-    if (!folder_closed || (opened & 0xFF) != SQLITE_CANTOPEN) {
-        return opened;
+    // Commits still in a log that cannot be read would be missing from what is shown.
+    std::error_code unknown;
+    std::filesystem::path log = file;
+    log += "-wal";
+    const std::uintmax_t logged = std::filesystem::file_size(log, unknown);
+    if (!unknown && logged > 0) {
+        return SQLITE_CANTOPEN;
     }
-    sqlite3_close(*handle);
-    *handle = nullptr;
     return sqlite3_open_v2((uri_of(file) + "?immutable=1").c_str(), handle, flags, nullptr);
 }
 
@@ -106,6 +111,10 @@ std::string StorageError::reason() const
 Database::Database(const std::filesystem::path& file, Access access)
 {
     const bool existed = std::filesystem::exists(file);
+    // The library would open such a file for reading and make its logs beside it, owned by this user.
+    if (access == Access::read_write && existed && ::access(file.c_str(), W_OK) != 0) {
+        throw StorageError("attempt to write a readonly database", SQLITE_READONLY);
+    }
     const int opened = access == Access::read_write
                            ? sqlite3_open_v2(file.c_str(), &handle_,
                                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)

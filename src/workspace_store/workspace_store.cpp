@@ -121,6 +121,10 @@ const std::vector<std::string>& workspace_schema()
 
 WorkspaceStore::WorkspaceStore(const std::filesystem::path& file, Database::Access access) : database_(file, access)
 {
+    // A file the library opened for reading alone, since it may not be written, is opened as such.
+    if (access == Database::Access::read_write && database_.read_only()) {
+        throw StorageError("attempt to write a readonly database", SQLITE_READONLY);
+    }
     if (const std::string check = database_.quick_check(); check != "ok") {
         throw StorageError(check, SQLITE_CORRUPT);
     }
