@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/widgets/shown_name.h"
 #include "app/frame/background.h"
 #include "app/frame/desktop.h"
 #include "app/widgets/option_menu.h"
@@ -389,13 +390,15 @@ void VeltarisApp::rebuild_document_list(DocumentSet set)
         auto* names_layout = new QVBoxLayout(names);
         names_layout->setContentsMargins(0, 0, 0, 0);
         names_layout->setSpacing(0);
-        auto* name = new QLabel(short_name(record.filename), names);
+        auto* name = new QLabel(shown_name(short_name(record.filename)), names);
+        name->setTextFormat(Qt::PlainText);
         name->setFont(theme::font(12, true));
         const QString date =
             record.pub_date.empty() ? QString::fromUtf8(texts::date_not_detected) : qstring(record.pub_date);
         auto* info = new QLabel(QString::fromUtf8(texts::row_info)
                                     .arg(qstring(record.type), QString::number(record.char_count), date),
                                 names);
+        info->setTextFormat(Qt::PlainText);
         info->setFont(theme::font(10));
         theme::set_text_color(info, Qt::gray);
         names_layout->addWidget(name, 0, Qt::AlignLeft);
