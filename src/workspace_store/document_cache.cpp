@@ -209,7 +209,9 @@ bool kernel_keeps_change_time(const std::string& path)
 
 std::string row_checksum(const std::string& record_fields, const std::string& text)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    // A check against damage, not against a writer of the file, who could write the checksum too:
+    // BLAKE2b is checked at over twice the speed of SHA-256 here, on every text served.
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
     hash.addData(QByteArrayView(record_fields.data(), static_cast<qsizetype>(record_fields.size())));
     // The record's JSON holds no NUL byte: nothing moved between the two gives the same sum.
     hash.addData(QByteArrayView("\0", 1));
