@@ -416,17 +416,27 @@ TEST(ChangeTimes, AreKeptOnTheLocalFileSystemsAndNotWhereTheyCannotBeTold)
     EXPECT_FALSE(kernel_keeps_change_time(dir.path("manca.pdf")));
 }
 
-// A real exFAT image through FUSE, as a USB stick: a guideline replaced by another of the same size
-// with its time kept (cp -p) keeps its whole stamp there. Needs root, a loop device and exfat-fuse.
-TEST(ChangeTimes, AFileReplacedKeepingItsTimesOnExfatIsReadAgain)
+// A file system of a USB stick, made in an image and mounted through FUSE: what makes it and what
+// mounts it.
+struct StickFileSystem {
+    const char* name;
+    const char* make;
+    const char* mount;
+};
+
+class StickTest : public ::testing::TestWithParam<StickFileSystem> {};
+
+// A guideline replaced by another of the same size with its time kept (cp -p, touch -r, an unzip)
+// keeps its whole stamp there. Needs root, a loop device and the FUSE driver.
+TEST_P(StickTest, AFileReplacedKeepingItsTimesIsReadAgain)
 {
     fixtures::TempDir dir;
     const std::string image = dir.path("chiavetta.img");
     const std::string mount = dir.path("chiavetta");
     std::filesystem::create_directories(mount);
     const auto run = [](const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); };
-    if (::geteuid() != 0 || run("truncate -s 16M '" + image + "' && mkfs.exfat '" + image + "'") != 0) {
-        GTEST_SKIP() << "exFAT image not made (root and exfatprogs needed)";
+    if (::geteuid() != 0 || run("truncate -s 16M '" + image + "' && " + GetParam().make + " '" + image + "'") != 0) {
+        GTEST_SKIP() << GetParam().name << " image not made (root and its mkfs needed)";
     }
     const std::string device_file = dir.path("device");
     if (std::system(("losetup -f --show '" + image + "' >'" + device_file + "' 2>/dev/null").c_str()) != 0) {
@@ -434,9 +444,9 @@ TEST(ChangeTimes, AFileReplacedKeepingItsTimesOnExfatIsReadAgain)
     }
     std::string device = fixtures::read_file(device_file);
     device.erase(device.find_last_not_of('\n') + 1);
-    if (run("mount.exfat-fuse '" + device + "' '" + mount + "'") != 0) {
+    if (run(std::string(GetParam().mount) + " '" + device + "' '" + mount + "'") != 0) {
         run("losetup -d '" + device + "'");
-        GTEST_SKIP() << "exFAT not mounted (exfat-fuse needed)";
+        GTEST_SKIP() << GetParam().name << " not mounted (its FUSE driver needed)";
     }
     const std::string path = mount + "/linea guida.pdf";
     const std::string other = dir.path("altra.pdf");
@@ -446,25 +456,29 @@ TEST(ChangeTimes, AFileReplacedKeepingItsTimesOnExfatIsReadAgain)
     const std::string first = read_documents(use, {path}, {}).front().text;
     const std::string second = read_documents(use, {path}, {}).front().text;
     const FileStamp before = stamp_file(path).value();
-    ASSERT_EQ(::utimensat(AT_FDCWD, other.c_str(),
-                          std::array<struct timespec, 2>{timespec{before.modified_ns / 1'000'000'000, 0},
-                                                         timespec{before.modified_ns / 1'000'000'000, 0}}
-                              .data(),
-                          0),
-              0);
-    ASSERT_EQ(run("cp -p '" + other + "' '" + path + "'"), 0);
+    const int replaced =
+        run("touch -r '" + path + "' '" + other + "' && cp '" + other + "' '" + path + "' && touch -r '" + other
+            + "' '" + path + "'");
     const FileStamp after = stamp_file(path).value();
     const bool kept = kernel_keeps_change_time(path);
     const std::string third = read_documents(use, {path}, {}).front().text;
     run("umount '" + mount + "'");
     run("losetup -d '" + device + "'");
 
+    ASSERT_EQ(replaced, 0);
     EXPECT_FALSE(kept);
     EXPECT_EQ(first, second);
     // The fault needs the stamp unchanged: otherwise the stamp alone would tell.
     EXPECT_EQ(after, before);
     EXPECT_NE(third.find("Altra versione"), std::string::npos) << third;
 }
+
+INSTANTIATE_TEST_SUITE_P(Sticks, StickTest,
+                         ::testing::Values(StickFileSystem{"exFAT", "mkfs.exfat", "mount.exfat-fuse"},
+                                           StickFileSystem{"FAT", "mkfs.vfat", "fusefat -o rw+"}),
+                         [](const ::testing::TestParamInfo<StickFileSystem>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 
