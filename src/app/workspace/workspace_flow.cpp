@@ -403,7 +403,6 @@ void VeltarisApp::add_unread_document_rows(DocumentSet set)
 void VeltarisApp::note_workspace_change()
 {
     if (workspace_ && workspace_->saving()) {
-        workspace_->unsaved = true;
         workspace_->save_timer->start();
     }
 }
@@ -440,14 +439,12 @@ bool VeltarisApp::save_workspace_now()
     if (workspace_->failure_told) {
         set_status(text(workspace_texts::status_saved_again));
     }
-    workspace_->unsaved = false;
     workspace_->failure_told = false;
     return true;
 }
 
 void VeltarisApp::tell_save_failure(const workspace_store::StorageError& failure)
 {
-    workspace_->unsaved = true;
     const QString said = text(workspace_texts::save_failed_text).arg(QString::fromStdString(failure.reason()));
     set_status(said);
     if (!workspace_->failure_told) {

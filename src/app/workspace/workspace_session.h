@@ -19,8 +19,6 @@ struct WorkspaceSession {
     std::unique_ptr<workspace_store::WorkspaceStore> store;
     // The store takes no writes (its file or folder): workspaces are shown and reopened, none saved.
     bool store_read_only = false;
-    // A change that no save has written yet; it stays until one does.
-    bool unsaved = false;
     // The failure of the present run of failed saves was told; a save that succeeds ends the run.
     bool failure_told = false;
     std::int64_t id = 0;
