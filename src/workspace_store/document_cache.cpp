@@ -131,15 +131,29 @@ const std::vector<std::string>& document_cache_schema()
         ALTER TABLE documents ADD COLUMN changed_ns INTEGER NOT NULL DEFAULT 0;
         ALTER TABLE documents ADD COLUMN looked_ns INTEGER NOT NULL DEFAULT 0;
         )sql",
-        // A checksum of each row, and the sizes where neither the total nor the choice of the rows to
-        // drop reads a text: a column after a text is reached through all of the text's pages. A
-        // row of the earlier versions has no checksum and is read again at its next use.
+        // A checksum of each row; and the size, the stamp and the last use of each in a small table
+        // of their own, where neither the total nor the choice of the rows to drop reads a text (a
+        // column after a text is reached through all of the text's pages) and a use does not write
+        // the text again (an update writes the whole row). The same columns of `documents` keep
+        // what they were at its writing. A row of the earlier versions has no checksum and is read
+        // again at its next use.
         R"sql(
         ALTER TABLE documents ADD COLUMN checksum TEXT NOT NULL DEFAULT '';
         DROP INDEX documents_by_use;
-        CREATE INDEX documents_by_use ON documents(last_used, bytes, path, ocr);
-        CREATE TABLE held(bytes INTEGER NOT NULL);
-        INSERT INTO held SELECT coalesce(sum(bytes), 0) FROM documents;
+        CREATE TABLE uses(
+            path TEXT NOT NULL,
+            ocr INTEGER NOT NULL,
+            bytes INTEGER NOT NULL,
+            last_used INTEGER NOT NULL,
+            device INTEGER NOT NULL,
+            inode INTEGER NOT NULL,
+            modified_ns INTEGER NOT NULL,
+            changed_ns INTEGER NOT NULL,
+            looked_ns INTEGER NOT NULL,
+            PRIMARY KEY(path, ocr)) WITHOUT ROWID;
+        CREATE INDEX uses_by_time ON uses(last_used);
+        INSERT INTO uses SELECT path, ocr, bytes, last_used, device, inode, modified_ns, changed_ns, looked_ns
+            FROM documents;
         )sql",
     };
     return steps;
@@ -229,8 +243,9 @@ DocumentCache::DocumentCache(const std::filesystem::path& file, std::int64_t lim
 std::optional<DocumentStats> DocumentCache::find(const std::string& path, bool ocr, const FileStamp& stamp)
 {
     Statement select = database_.prepare(
-        "SELECT record, text, content_hash, device, inode, modified_ns, changed_ns, looked_ns, checksum "
-        "FROM documents WHERE path = ? AND ocr = ? AND format = ? AND size = ?");
+        "SELECT d.record, d.text, d.content_hash, u.device, u.inode, u.modified_ns, u.changed_ns, u.looked_ns, "
+        "d.checksum FROM documents d JOIN uses u ON u.path = d.path AND u.ocr = d.ocr "
+        "WHERE d.path = ? AND d.ocr = ? AND d.format = ? AND d.size = ?");
     const std::string key = key_of(path);
     select.bind(1, key).bind(2, std::int64_t{ocr}).bind(3, record_format).bind(4, stamp.size);
     if (!select.step()) {
@@ -266,7 +281,7 @@ std::optional<DocumentStats> DocumentCache::find(const std::string& path, bool o
     // The name as the path spells it, byte for byte: the record's JSON holds only valid UTF-8.
     record.filename = std::filesystem::path(path).filename().string();
     Statement touch = database_.prepare(
-        "UPDATE documents SET last_used = ?, device = ?, inode = ?, modified_ns = ?, changed_ns = ?, looked_ns = ? "
+        "UPDATE uses SET last_used = ?, device = ?, inode = ?, modified_ns = ?, changed_ns = ?, looked_ns = ? "
         "WHERE path = ? AND ocr = ?");
     touch.bind(1, now_ns()).bind(2, stamp.device).bind(3, stamp.inode).bind(4, stamp.modified_ns);
     touch.bind(5, stamp.changed_ns).bind(6, looked).bind(7, key).bind(8, std::int64_t{ocr}).run();
@@ -293,22 +308,21 @@ void DocumentCache::store(const DocumentStats& record, bool ocr, const FileStamp
         insert.bind(11, stamp.device).bind(12, stamp.inode).bind(13, stamp.changed_ns).bind(14, looked_ns);
         insert.bind(15, checksum);
         insert.run();
-        database_.prepare("UPDATE held SET bytes = bytes + ?").bind(1, bytes).run();
+        Statement use = database_.prepare(
+            "INSERT INTO uses(path, ocr, bytes, last_used, device, inode, modified_ns, changed_ns, looked_ns) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        use.bind(1, key).bind(2, std::int64_t{ocr}).bind(3, bytes).bind(4, now_ns());
+        use.bind(5, stamp.device).bind(6, stamp.inode).bind(7, stamp.modified_ns).bind(8, stamp.changed_ns);
+        use.bind(9, looked_ns);
+        use.run();
         keep_within_limit();
     });
 }
 
 void DocumentCache::drop(const std::string& key, bool ocr)
 {
-    Statement remove = database_.prepare("DELETE FROM documents WHERE path = ? AND ocr = ? RETURNING bytes");
-    remove.bind(1, key).bind(2, std::int64_t{ocr});
-    std::int64_t freed = 0;
-    while (remove.step()) {
-        freed += remove.integer(0);
-    }
-    remove.reset();
-    if (freed != 0) {
-        database_.prepare("UPDATE held SET bytes = bytes - ?").bind(1, freed).run();
+    for (const char* sql : {"DELETE FROM documents WHERE path = ? AND ocr = ?", "DELETE FROM uses WHERE path = ? AND ocr = ?"}) {
+        database_.prepare(sql).bind(1, key).bind(2, std::int64_t{ocr}).run();
     }
 }
 
@@ -318,8 +332,7 @@ void DocumentCache::keep_within_limit()
     if (held <= limit_bytes_) {
         return;
     }
-    // The sizes come from the index, in the order of use.
-    Statement oldest = database_.prepare("SELECT path, ocr, bytes FROM documents ORDER BY last_used");
+    Statement oldest = database_.prepare("SELECT path, ocr, bytes FROM uses ORDER BY last_used");
     std::vector<std::pair<std::string, std::int64_t>> dropped;
     while (held > limit_bytes_ && oldest.step()) {
         dropped.emplace_back(oldest.text(0), oldest.integer(1));
@@ -335,7 +348,7 @@ void DocumentCache::clear()
 {
     database_.in_transaction([&] {
         database_.execute("DELETE FROM documents");
-        database_.execute("UPDATE held SET bytes = 0");
+        database_.execute("DELETE FROM uses");
     });
     // Gives the pages back to the file system instead of keeping them for later rows.
     database_.execute("VACUUM");
@@ -343,7 +356,7 @@ void DocumentCache::clear()
 
 std::int64_t DocumentCache::held_bytes()
 {
-    Statement sum = database_.prepare("SELECT coalesce(sum(bytes), 0) FROM held");
+    Statement sum = database_.prepare("SELECT coalesce(sum(bytes), 0) FROM uses");
     sum.step();
     return sum.integer(0);
 }

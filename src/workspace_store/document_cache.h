@@ -62,7 +62,7 @@ public:
     void store(const document_processor::DocumentStats& record, bool ocr, const FileStamp& stamp,
                const std::string& content_hash, std::int64_t looked_ns);
     void clear();
-    // The bytes of text and records held, as kept beside them: no text is read to tell.
+    // The bytes of text and records held, from the table of sizes: no text is read to tell.
     std::int64_t held_bytes();
 
     Database& database() { return database_; }

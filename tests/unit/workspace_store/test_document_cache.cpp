@@ -77,12 +77,12 @@ protected:
     void mark_unchanged_check_rows()
     {
         DocumentCache cache(cache_file_);
-        cache.database().execute("UPDATE documents SET last_used = 0");
+        cache.database().execute("UPDATE uses SET last_used = 0");
     }
     bool all_rows_used_again()
     {
         DocumentCache cache(cache_file_);
-        Statement count = cache.database().prepare("SELECT count(*) FROM documents WHERE last_used = 0");
+        Statement count = cache.database().prepare("SELECT count(*) FROM uses WHERE last_used = 0");
         count.step();
         return count.integer(0) == 0;
     }
@@ -208,15 +208,14 @@ INSTANTIATE_TEST_SUITE_P(
                        fixtures::write_file(path, text_pdf("Altra versione"));
                        const FileStamp stamp = stamp_file(path).value();
                        Statement same = cache.prepare(
-                           "UPDATE documents SET device = ?, inode = ?, modified_ns = ?, changed_ns = ?, "
-                           "looked_ns = ?");
+                           "UPDATE uses SET device = ?, inode = ?, modified_ns = ?, changed_ns = ?, looked_ns = ?");
                        same.bind(1, stamp.device).bind(2, stamp.inode).bind(3, stamp.modified_ns);
                        same.bind(4, stamp.changed_ns).bind(5, stamp.changed_ns + 2'000'000'000).run();
                    },
                    false, "Altra versione", false},
         FileChange{"UntouchedWhereChangeTimesAreNotKept",
                    [](const std::string&, Database& cache) {
-                       cache.execute("UPDATE documents SET looked_ns = changed_ns + 2000000000");
+                       cache.execute("UPDATE uses SET looked_ns = changed_ns + 2000000000");
                    },
                    true, "Prima versione", false},
         FileChange{"OnlyItsTimesChanged",
@@ -234,13 +233,14 @@ INSTANTIATE_TEST_SUITE_P(
         // clock's step: a wrong stored hash then goes unnoticed, and within the step it does not.
         FileChange{"UntouchedLongBeforeTheLastLook",
                    [](const std::string&, Database& cache) {
-                       cache.execute(
-                           "UPDATE documents SET content_hash = 'altro', looked_ns = changed_ns + 2000000000");
+                       cache.execute("UPDATE documents SET content_hash = 'altro'");
+                       cache.execute("UPDATE uses SET looked_ns = changed_ns + 2000000000");
                    },
                    true, "Prima versione"},
         FileChange{"UntouchedButChangedInTheClockStepOfTheLastLook",
                    [](const std::string&, Database& cache) {
-                       cache.execute("UPDATE documents SET content_hash = 'altro', looked_ns = changed_ns + 1000");
+                       cache.execute("UPDATE documents SET content_hash = 'altro'");
+                       cache.execute("UPDATE uses SET looked_ns = changed_ns + 1000");
                    },
                    false, "Prima versione"}),
     [](const ::testing::TestParamInfo<FileChange>& info) { return std::string(info.param.name); });
