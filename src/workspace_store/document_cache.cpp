@@ -1,14 +1,19 @@
 #include "workspace_store/document_cache.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <chrono>
-#include <fstream>
 #include <memory>
+#include <vector>
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <nlohmann/json.hpp>
 
 namespace workspace_store {
@@ -88,7 +93,7 @@ std::unique_ptr<DocumentCache> open_cache(const CacheUse& use)
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             make_private_folder(use.file->parent_path());
-            return std::make_unique<DocumentCache>(*use.file, use.limit_bytes);
+            return std::make_unique<DocumentCache>(*use.file, use.limit_bytes, use.change_time_kept);
         } catch (const StorageError& error) {
             if (!error.damaged() || attempt > 0) {
                 return nullptr;
@@ -132,6 +137,30 @@ const std::vector<std::string>& document_cache_schema()
         ALTER TABLE documents ADD COLUMN changed_ns INTEGER NOT NULL DEFAULT 0;
         ALTER TABLE documents ADD COLUMN looked_ns INTEGER NOT NULL DEFAULT 0;
         )sql",
+        // A checksum of each row; and the size, the stamp and the last use of each in a small table
+        // of their own, where neither the total nor the choice of the rows to drop reads a text (a
+        // column after a text is reached through all of the text's pages) and a use does not write
+        // the text again (an update writes the whole row). The same columns of `documents` keep
+        // what they were at its writing. A row of the earlier versions has no checksum and is read
+        // again at its next use.
+        R"sql(
+        ALTER TABLE documents ADD COLUMN checksum TEXT NOT NULL DEFAULT '';
+        DROP INDEX documents_by_use;
+        CREATE TABLE uses(
+            path TEXT NOT NULL,
+            ocr INTEGER NOT NULL,
+            bytes INTEGER NOT NULL,
+            last_used INTEGER NOT NULL,
+            device INTEGER NOT NULL,
+            inode INTEGER NOT NULL,
+            modified_ns INTEGER NOT NULL,
+            changed_ns INTEGER NOT NULL,
+            looked_ns INTEGER NOT NULL,
+            PRIMARY KEY(path, ocr)) WITHOUT ROWID;
+        CREATE INDEX uses_by_time ON uses(last_used);
+        INSERT INTO uses SELECT path, ocr, bytes, last_used, device, inode, modified_ns, changed_ns, looked_ns
+            FROM documents;
+        )sql",
     };
     return steps;
 }
@@ -148,19 +177,71 @@ std::optional<FileStamp> stamp_file(const std::string& path)
 
 std::optional<std::string> hash_file(const std::string& path)
 {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
         return std::nullopt;
     }
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) {
-        return std::nullopt;
+    std::vector<char> buffer(std::size_t{1} << 20);
+    for (;;) {
+        const ssize_t got = ::read(descriptor, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            ::close(descriptor);
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        hash.addData(QByteArrayView(buffer.data(), static_cast<qsizetype>(got)));
     }
+    ::close(descriptor);
     return hash.result().toHex().toStdString();
 }
 
-DocumentCache::DocumentCache(const std::filesystem::path& file, std::int64_t limit_bytes)
-    : database_(file), limit_bytes_(limit_bytes)
+bool kernel_keeps_change_time(const std::string& path)
+{
+    // The file systems whose change time the kernel sets itself at every change of the content.
+    static constexpr std::array<std::uint32_t, 13> keeping{
+        0xEF53,      // ext2, ext3, ext4
+        0x58465342,  // XFS
+        0x9123683E,  // Btrfs
+        0x01021994,  // tmpfs
+        0x858458F6,  // ramfs
+        0x794C7630,  // overlayfs, whose upper layer is one of these
+        0xF2F52010,  // F2FS
+        0x3153464A,  // JFS
+        0x52654973,  // ReiserFS
+        0xCA451A4E,  // bcachefs
+        0x2FC12FC1,  // ZFS
+        0x73717368,  // SquashFS, never written
+        0xE0F5E1E2,  // EROFS, never written
+    };
+    struct statfs system{};
+    if (::statfs(path.c_str(), &system) != 0) {
+        return false;
+    }
+    const auto type = static_cast<std::uint32_t>(system.f_type);
+    return std::find(keeping.begin(), keeping.end(), type) != keeping.end();
+}
+
+std::string row_checksum(const std::string& record_fields, const std::string& text)
+{
+    // A check against damage, not against a writer of the file, who could write the checksum too:
+    // BLAKE2b is checked at over twice the speed of SHA-256 here, on every text served.
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    hash.addData(QByteArrayView(record_fields.data(), static_cast<qsizetype>(record_fields.size())));
+    // The record's JSON holds no NUL byte: nothing moved between the two gives the same sum.
+    hash.addData(QByteArrayView("\0", 1));
+    hash.addData(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    return hash.result().toHex().toStdString();
+}
+
+DocumentCache::DocumentCache(const std::filesystem::path& file, std::int64_t limit_bytes,
+                             ChangeTimeKept change_time_kept)
+    : database_(file), limit_bytes_(limit_bytes), change_time_kept_(change_time_kept)
 {
     database_.migrate(document_cache_schema());
 }
@@ -168,8 +249,9 @@ DocumentCache::DocumentCache(const std::filesystem::path& file, std::int64_t lim
 std::optional<DocumentStats> DocumentCache::find(const std::string& path, bool ocr, const FileStamp& stamp)
 {
     Statement select = database_.prepare(
-        "SELECT record, text, content_hash, device, inode, modified_ns, changed_ns, looked_ns FROM documents "
-        "WHERE path = ? AND ocr = ? AND format = ? AND size = ?");
+        "SELECT d.record, d.text, d.content_hash, u.device, u.inode, u.modified_ns, u.changed_ns, u.looked_ns, "
+        "d.checksum FROM documents d JOIN uses u ON u.path = d.path AND u.ocr = d.ocr "
+        "WHERE d.path = ? AND d.ocr = ? AND d.format = ? AND d.size = ?");
     const std::string key = key_of(path);
     select.bind(1, key).bind(2, std::int64_t{ocr}).bind(3, record_format).bind(4, stamp.size);
     if (!select.step()) {
@@ -177,22 +259,35 @@ std::optional<DocumentStats> DocumentCache::find(const std::string& path, bool o
     }
     const FileStamp stored{select.integer(3), select.integer(4), stamp.size, select.integer(5), select.integer(6)};
     std::int64_t looked = select.integer(7);
-    if (stored != stamp || stored.changed_ns + clock_step_ns >= looked) {
+    if (stored != stamp || stored.changed_ns + clock_step_ns >= looked || !change_time_kept_(path)) {
         looked = now_ns();
         if (hash_file(path) != select.text(2) || stamp_file(path) != stamp) {
             return std::nullopt;
         }
     }
+    const std::string fields = select.text(0);
+    std::string text = select.text(1);
+    const bool intact = row_checksum(fields, text) == select.text(8);
     DocumentStats record;
-    try {
-        record = record_from_json(select.text(0));
-    } catch (const nlohmann::json::exception&) {
+    bool parsed = intact;
+    if (intact) {
+        try {
+            record = record_from_json(fields);
+        } catch (const nlohmann::json::exception&) {
+            parsed = false;
+        }
+    }
+    select.reset();
+    if (!parsed) {
+        database_.in_transaction([&] { drop(key, ocr); });
         return std::nullopt;
     }
-    record.text = select.text(1);
+    record.text = std::move(text);
     record.filepath = path;
+    // The name as the path spells it, byte for byte: the record's JSON holds only valid UTF-8.
+    record.filename = std::filesystem::path(path).filename().string();
     Statement touch = database_.prepare(
-        "UPDATE documents SET last_used = ?, device = ?, inode = ?, modified_ns = ?, changed_ns = ?, looked_ns = ? "
+        "UPDATE uses SET last_used = ?, device = ?, inode = ?, modified_ns = ?, changed_ns = ?, looked_ns = ? "
         "WHERE path = ? AND ocr = ?");
     touch.bind(1, now_ns()).bind(2, stamp.device).bind(3, stamp.inode).bind(4, stamp.modified_ns);
     touch.bind(5, stamp.changed_ns).bind(6, looked).bind(7, key).bind(8, std::int64_t{ocr}).run();
@@ -203,47 +298,71 @@ void DocumentCache::store(const DocumentStats& record, bool ocr, const FileStamp
                           const std::string& content_hash, std::int64_t looked_ns)
 {
     const std::string fields = record_to_json(record);
+    const std::string checksum = row_checksum(fields, record.text);
+    const std::string key = key_of(record.filepath);
+    const auto bytes = static_cast<std::int64_t>(fields.size() + record.text.size());
     database_.in_transaction([&] {
+        drop(key, ocr);
         Statement insert = database_.prepare(
-            "INSERT OR REPLACE INTO documents(path, ocr, format, content_hash, size, modified_ns, record, text, "
-            "bytes, last_used, device, inode, changed_ns, looked_ns) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        insert.bind(1, key_of(record.filepath)).bind(2, std::int64_t{ocr}).bind(3, record_format);
+            "INSERT INTO documents(path, ocr, format, content_hash, size, modified_ns, record, text, "
+            "bytes, last_used, device, inode, changed_ns, looked_ns, checksum) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        insert.bind(1, key).bind(2, std::int64_t{ocr}).bind(3, record_format);
         insert.bind(4, content_hash).bind(5, stamp.size).bind(6, stamp.modified_ns);
         insert.bind(7, fields).bind_blob(8, record.text);
-        insert.bind(9, static_cast<std::int64_t>(fields.size() + record.text.size())).bind(10, now_ns());
+        insert.bind(9, bytes).bind(10, now_ns());
         insert.bind(11, stamp.device).bind(12, stamp.inode).bind(13, stamp.changed_ns).bind(14, looked_ns);
+        insert.bind(15, checksum);
         insert.run();
+        Statement use = database_.prepare(
+            "INSERT INTO uses(path, ocr, bytes, last_used, device, inode, modified_ns, changed_ns, looked_ns) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        use.bind(1, key).bind(2, std::int64_t{ocr}).bind(3, bytes).bind(4, now_ns());
+        use.bind(5, stamp.device).bind(6, stamp.inode).bind(7, stamp.modified_ns).bind(8, stamp.changed_ns);
+        use.bind(9, looked_ns);
+        use.run();
         keep_within_limit();
     });
+}
+
+void DocumentCache::drop(const std::string& key, bool ocr)
+{
+    for (const char* sql : {"DELETE FROM documents WHERE path = ? AND ocr = ?", "DELETE FROM uses WHERE path = ? AND ocr = ?"}) {
+        database_.prepare(sql).bind(1, key).bind(2, std::int64_t{ocr}).run();
+    }
 }
 
 void DocumentCache::keep_within_limit()
 {
     std::int64_t held = held_bytes();
-    Statement oldest = database_.prepare("SELECT path, ocr, bytes FROM documents ORDER BY last_used, rowid");
+    if (held <= limit_bytes_) {
+        return;
+    }
+    Statement oldest = database_.prepare("SELECT path, ocr, bytes FROM uses ORDER BY last_used");
     std::vector<std::pair<std::string, std::int64_t>> dropped;
     while (held > limit_bytes_ && oldest.step()) {
         dropped.emplace_back(oldest.text(0), oldest.integer(1));
         held -= oldest.integer(2);
     }
     oldest.reset();
-    Statement drop = database_.prepare("DELETE FROM documents WHERE path = ? AND ocr = ?");
     for (const auto& [path, ocr] : dropped) {
-        drop.bind(1, path).bind(2, ocr).run();
+        drop(path, ocr != 0);
     }
 }
 
 void DocumentCache::clear()
 {
-    database_.in_transaction([&] { database_.execute("DELETE FROM documents"); });
+    database_.in_transaction([&] {
+        database_.execute("DELETE FROM documents");
+        database_.execute("DELETE FROM uses");
+    });
     // Gives the pages back to the file system instead of keeping them for later rows.
     database_.execute("VACUUM");
 }
 
 std::int64_t DocumentCache::held_bytes()
 {
-    Statement sum = database_.prepare("SELECT coalesce(sum(bytes), 0) FROM documents");
+    Statement sum = database_.prepare("SELECT coalesce(sum(bytes), 0) FROM uses");
     sum.step();
     return sum.integer(0);
 }

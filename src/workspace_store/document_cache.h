@@ -27,8 +27,18 @@ struct FileStamp {
 
 // The stamp of the regular file, or nothing when there is none.
 std::optional<FileStamp> stamp_file(const std::string& path);
-// The SHA-256 of the file's content, hexadecimal, or nothing when it cannot be read.
+// The SHA-256 of the file's content, hexadecimal, or nothing when it cannot be read. The path is
+// taken byte for byte, whatever its encoding.
 std::optional<std::string> hash_file(const std::string& path);
+
+// Whether the file system of the path keeps a change time of its own, which no call can set back.
+// FAT and exFAT (on a USB stick, through FUSE or not) take it from the modification time, which a
+// copy keeping times sets back: there the stamp says nothing of the content.
+using ChangeTimeKept = bool (*)(const std::string& path);
+bool kernel_keeps_change_time(const std::string& path);
+
+// What is stored beside a cached text to tell, before it is served, that it is what was written.
+std::string row_checksum(const std::string& record_fields, const std::string& text);
 
 // The text and record of each document read, by its absolute path and whether scanned pages were
 // read, valid while the file keeps its identity. Past the size limit the documents used longest
@@ -38,34 +48,39 @@ public:
     static constexpr std::int64_t default_limit_bytes = std::int64_t{1} << 30;
 
     // Opens or creates the file. Throws StorageError.
-    explicit DocumentCache(const std::filesystem::path& file, std::int64_t limit_bytes = default_limit_bytes);
+    explicit DocumentCache(const std::filesystem::path& file, std::int64_t limit_bytes = default_limit_bytes,
+                           ChangeTimeKept change_time_kept = &kernel_keeps_change_time);
 
     // The record stored for the file as it is now (stamp taken just before), with the path spelt as
-    // given; nothing otherwise. A stamp equal to the stored one, and older than the stored look at
-    // the content by more than the file system's clock step, is trusted; a file of the stored size
-    // whose stamp tells nothing is hashed, and kept when its content is the stored one.
+    // given; nothing otherwise. A stamp equal to the stored one, older than the stored look at the
+    // content by more than the file system's clock step, on a file system that keeps change times,
+    // is trusted; a file of the stored size whose stamp tells nothing is hashed, and kept when its
+    // content is the stored one. A row whose checksum fails is dropped.
     std::optional<document_processor::DocumentStats> find(const std::string& path, bool ocr, const FileStamp& stamp);
     // `content_hash` was taken at `looked_ns` or later, and the file kept `stamp` from before then
     // until after the reading of `record`.
     void store(const document_processor::DocumentStats& record, bool ocr, const FileStamp& stamp,
                const std::string& content_hash, std::int64_t looked_ns);
     void clear();
-    // The bytes of text and records held.
+    // The bytes of text and records held, from the table of sizes: no text is read to tell.
     std::int64_t held_bytes();
 
     Database& database() { return database_; }
 
 private:
     void keep_within_limit();
+    void drop(const std::string& key, bool ocr);
 
     Database database_;
     std::int64_t limit_bytes_;
+    ChangeTimeKept change_time_kept_;
 };
 
 // Where the cache is and how large it may grow; no file means reading afresh.
 struct CacheUse {
     std::optional<std::filesystem::path> file;
     std::int64_t limit_bytes = DocumentCache::default_limit_bytes;
+    ChangeTimeKept change_time_kept = &kernel_keeps_change_time;
 };
 
 // document_processor::process_document_sets, taking the unchanged documents from the cache and

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <utility>
@@ -14,6 +16,53 @@ namespace {
 // Long enough for another window's save to end; a writer never holds the lock longer.
 constexpr int busy_timeout_ms = 5000;
 
+// What a log emptied by a checkpoint keeps of its file for the next writes.
+constexpr std::int64_t log_size_limit_bytes = std::int64_t{4} << 20;
+
+// The path as a URI: every byte but the unreserved ones and the slash is escaped.
+std::string uri_of(const std::filesystem::path& file)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char byte : file.string()) {
+        if (std::isalnum(byte) != 0 || byte == '/' || byte == '-' || byte == '_' || byte == '.' || byte == '~') {
+            uri += static_cast<char>(byte);
+        } else {
+            uri += '%';
+            uri += hex[byte >> 4];
+            uri += hex[byte & 0xF];
+        }
+    }
+    return uri;
+}
+
+// A reader of a database in write-ahead mode needs the shared-memory file beside it, and makes it
+// when it is missing. Where the folder takes no new file and the last writer removed it, or where
+// the file is not the user's to write (a file made there would be left to its owner), the file is
+// read as one nobody changes: a save by its owner meanwhile is not seen, and nothing is written;
+// unless a log holds commits, which would then be missing.
+int open_read_only(const std::filesystem::path& file, sqlite3** handle)
+{
+    constexpr int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    if (::access(file.c_str(), W_OK) == 0) {
+        const int opened = sqlite3_open_v2((uri_of(file) + "?mode=ro").c_str(), handle, flags, nullptr);
+        if (opened == SQLITE_OK && sqlite3_exec(*handle, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            return SQLITE_OK;
+        }
+        sqlite3_close(*handle);
+        *handle = nullptr;
+    }
+    // Commits still in a log that cannot be read would be missing from what is shown.
+    std::error_code unknown;
+    std::filesystem::path log = file;
+    log += "-wal";
+    const std::uintmax_t logged = std::filesystem::file_size(log, unknown);
+    if (!unknown && logged > 0) {
+        return SQLITE_CANTOPEN;
+    }
+    return sqlite3_open_v2((uri_of(file) + "?immutable=1").c_str(), handle, flags, nullptr);
+}
+
 }  // namespace
 
 bool StorageError::damaged() const
@@ -22,11 +71,54 @@ bool StorageError::damaged() const
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-Database::Database(const std::filesystem::path& file)
+std::string StorageError::reason() const
+{
+    if (!explanation_.empty()) {
+        return explanation_;
+    }
+    const char* said = nullptr;
+    switch (code & 0xFF) {
+    case SQLITE_FULL:
+        said = "il disco è pieno";
+        break;
+    case SQLITE_READONLY:
+        said = "l'archivio si può solo leggere";
+        break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        said = "permesso negato";
+        break;
+    case SQLITE_CANTOPEN:
+        said = "il file non si può aprire";
+        break;
+    case SQLITE_IOERR:
+        said = "errore di lettura o scrittura sul disco";
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        said = "l'archivio è occupato da un'altra finestra del programma";
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        said = "l'archivio è danneggiato";
+        break;
+    default:
+        return what();
+    }
+    return std::string(said) + " (" + what() + ")";
+}
+
+Database::Database(const std::filesystem::path& file, Access access)
 {
     const bool existed = std::filesystem::exists(file);
-    const int opened = sqlite3_open_v2(file.c_str(), &handle_,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // The library would open such a file for reading and make its logs beside it, owned by this user.
+    if (access == Access::read_write && existed && ::access(file.c_str(), W_OK) != 0) {
+        throw StorageError("attempt to write a readonly database", SQLITE_READONLY);
+    }
+    const int opened = access == Access::read_write
+                           ? sqlite3_open_v2(file.c_str(), &handle_,
+                                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
+                           : open_read_only(file, &handle_);
     if (opened != SQLITE_OK) {
         const std::string message = handle_ != nullptr ? sqlite3_errmsg(handle_) : sqlite3_errstr(opened);
         sqlite3_close(handle_);
@@ -35,13 +127,18 @@ Database::Database(const std::filesystem::path& file)
     }
     sqlite3_extended_result_codes(handle_, 1);
     // The log files take the database file's permissions, so this covers them too.
-    if (!existed) {
+    if (!existed && access == Access::read_write) {
         ::chmod(file.c_str(), S_IRUSR | S_IWUSR);
     }
     try {
         sqlite3_busy_timeout(handle_, busy_timeout_ms);
-        // Reading the mode is the first access to the file's header: a file that is no database fails here.
-        execute("PRAGMA journal_mode=WAL");
+        if (access == Access::read_write) {
+            // Reading the mode is the first access to the file's header: a file that is no database fails here.
+            execute("PRAGMA journal_mode=WAL");
+            execute("PRAGMA journal_size_limit=" + std::to_string(log_size_limit_bytes));
+        } else {
+            execute("PRAGMA schema_version");
+        }
         execute("PRAGMA foreign_keys=ON");
         execute("PRAGMA synchronous=NORMAL");
     } catch (...) {
@@ -120,6 +217,18 @@ void Database::in_transaction(const std::function<void()>& work)
     } catch (...) {
         sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
+    }
+}
+
+bool Database::read_only() const
+{
+    return sqlite3_db_readonly(handle_, "main") == 1;
+}
+
+void Database::checkpoint()
+{
+    if (!read_only()) {
+        sqlite3_wal_checkpoint_v2(handle_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     }
 }
 
@@ -210,8 +319,19 @@ bool Statement::is_null(int column) const
 
 void make_private_folder(const std::filesystem::path& folder)
 {
-    std::filesystem::create_directories(folder);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    std::error_code made;
+    if (std::filesystem::create_directories(folder, made)) {
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
+        return;
+    }
+    if (!std::filesystem::is_directory(folder)) {
+        throw std::filesystem::filesystem_error("create_directories", folder, made);
+    }
+    // Another user's folder, or one on a read-only disk, is used as it is.
+    std::error_code ignored;
+    std::filesystem::permissions(folder, std::filesystem::perms::group_all | std::filesystem::perms::others_all,
+                                 std::filesystem::perm_options::remove, ignored);
 }
 
 std::filesystem::path set_aside(const std::filesystem::path& file)

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -17,10 +18,18 @@ namespace workspace_store {
 // A failure of the database library, with its result code.
 class StorageError : public std::runtime_error {
 public:
-    StorageError(const std::string& what, int code) : std::runtime_error(what), code(code) {}
+    StorageError(const std::string& what, int code, std::string explanation = {})
+        : std::runtime_error(what), code(code), explanation_(std::move(explanation))
+    {
+    }
     // The file is not a database, or its pages do not hold together.
     bool damaged() const;
+    // What went wrong, in Italian, with the library's own words after it.
+    std::string reason() const;
     int code;
+
+private:
+    std::string explanation_;
 };
 
 class Statement;
@@ -29,8 +38,11 @@ class Statement;
 // process's lock instead of an immediate "busy".
 class Database {
 public:
-    // Creates the file, readable by its owner alone, when it does not exist.
-    explicit Database(const std::filesystem::path& file);
+    enum class Access { read_write, read_only };
+
+    // For writing, creates the file, readable by its owner alone, when it does not exist. Read only,
+    // the file is read where its folder takes no new file (a log beside it) too; nothing is written.
+    explicit Database(const std::filesystem::path& file, Access access = Access::read_write);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -49,6 +61,12 @@ public:
     // Runs `work` in a transaction that takes the write lock at once: either all of it is
     // committed or none of it.
     void in_transaction(const std::function<void()>& work);
+
+    // True when nothing can be written through this connection, asked for or not.
+    bool read_only() const;
+    // Writes the log into the file and empties it, so that no log stays at the size of the largest
+    // write. A reader in another process may keep it from completing: it is then done at a later one.
+    void checkpoint();
 
     sqlite3* handle() const { return handle_; }
 
@@ -87,7 +105,8 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
-// The folder made private to the user, with its parents as needed.
+// The folder, with its parents as needed, closed to other users. An existing folder keeps the
+// owner's own rights: one made read-only stays so.
 void make_private_folder(const std::filesystem::path& folder);
 
 // Moves the database file and its log files aside under a name holding the date and time;

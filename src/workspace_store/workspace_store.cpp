@@ -1,6 +1,9 @@
 #include "workspace_store/workspace_store.h"
 
+#include <pwd.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <utility>
 
@@ -47,6 +50,31 @@ std::vector<DocumentMark> marks_of(Database& database, std::int64_t answer_id)
     return marks;
 }
 
+// Why the file cannot be used: a file of it (the database or its logs) this user may not read and
+// write, with its owner, or else what the library said.
+std::string explain_open_failure(const std::filesystem::path& file, const StorageError& error)
+{
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::string part = file.string() + suffix;
+        struct stat status{};
+        if (::stat(part.c_str(), &status) != 0 || ::access(part.c_str(), R_OK | W_OK) == 0) {
+            continue;
+        }
+        const std::string name = std::filesystem::path(part).filename().string();
+        if (status.st_uid != ::geteuid()) {
+            const struct passwd* owner = ::getpwuid(status.st_uid);
+            const std::string owner_name = owner != nullptr ? owner->pw_name : std::to_string(status.st_uid);
+            return "il file «" + name + "» appartiene all'utente «" + owner_name + "»";
+        }
+        return "il file «" + name + "» non ha il permesso di lettura e scrittura";
+    }
+    const std::string folder = file.parent_path().string();
+    if (::access(folder.c_str(), W_OK) != 0 && !std::filesystem::exists(file)) {
+        return "la cartella «" + folder + "» non consente di scrivere";
+    }
+    return error.reason();
+}
+
 }  // namespace
 
 const std::vector<std::string>& workspace_schema()
@@ -91,10 +119,18 @@ const std::vector<std::string>& workspace_schema()
     return steps;
 }
 
-WorkspaceStore::WorkspaceStore(const std::filesystem::path& file) : database_(file)
+WorkspaceStore::WorkspaceStore(const std::filesystem::path& file, Database::Access access) : database_(file, access)
 {
+    // A file the library opened for reading alone, since it may not be written, is opened as such.
+    if (access == Database::Access::read_write && database_.read_only()) {
+        throw StorageError("attempt to write a readonly database", SQLITE_READONLY);
+    }
     if (const std::string check = database_.quick_check(); check != "ok") {
         throw StorageError(check, SQLITE_CORRUPT);
+    }
+    if (database_.read_only() && database_.user_version() != static_cast<int>(workspace_schema().size())) {
+        throw StorageError("schema version " + std::to_string(database_.user_version()), SQLITE_READONLY,
+                           "l'archivio è di un'altra versione del programma e si può solo leggere");
     }
     database_.migrate(workspace_schema());
 }
@@ -199,6 +235,7 @@ void WorkspaceStore::save(const Workspace& workspace)
                           workspace.chat[position].question, workspace.chat[position].answer);
         }
     });
+    database_.checkpoint();
 }
 
 void WorkspaceStore::rename(std::int64_t id, const std::string& name)
@@ -250,12 +287,21 @@ OpenedStore open_workspace_store(const std::filesystem::path& file)
     try {
         return {std::make_unique<WorkspaceStore>(file), std::nullopt};
     } catch (const StorageError& error) {
-        if (!error.damaged() && (error.code & 0xFF) != SQLITE_CANTOPEN) {
-            throw;
+        if (error.damaged()) {
+            std::filesystem::path aside = set_aside(file);
+            return {std::make_unique<WorkspaceStore>(file), std::move(aside)};
+        }
+        if (!std::filesystem::exists(file)) {
+            throw StorageError(error.what(), error.code, explain_open_failure(file, error));
+        }
+        try {
+            return {std::make_unique<WorkspaceStore>(file, Database::Access::read_only), std::nullopt};
+        } catch (const StorageError& reading) {
+            // Not written over either way: what cannot be read is not called damaged.
+            const StorageError& told = (reading.code & 0xFF) == SQLITE_READONLY ? reading : error;
+            throw StorageError(told.what(), told.code, explain_open_failure(file, told));
         }
     }
-    std::filesystem::path aside = set_aside(file);
-    return {std::make_unique<WorkspaceStore>(file), std::move(aside)};
 }
 
 }  // namespace workspace_store

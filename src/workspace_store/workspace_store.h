@@ -15,8 +15,9 @@ namespace workspace_store {
 // one transaction, so a cut at any moment leaves the last committed save whole.
 class WorkspaceStore {
 public:
-    // Opens or creates the file and brings its schema up to date. Throws StorageError.
-    explicit WorkspaceStore(const std::filesystem::path& file);
+    // Opens or creates the file and brings its schema up to date; read only, the file must be of
+    // the present schema. Throws StorageError.
+    explicit WorkspaceStore(const std::filesystem::path& file, Database::Access access = Database::Access::read_write);
 
     // A new, empty workspace with that name.
     Workspace create(const std::string& name, std::int64_t now);
@@ -31,19 +32,26 @@ public:
     std::optional<std::int64_t> last_opened();
     void set_last_opened(std::int64_t id);
 
+    // Nothing can be saved: the file or its folder takes no writes.
+    bool read_only() const { return database_.read_only(); }
+    // Leaves no log beside the file at the size of the last save.
+    void checkpoint() { database_.checkpoint(); }
+
     Database& database() { return database_; }
 
 private:
     Database database_;
 };
 
-// The store of the file, or a new one in its place when the file is damaged.
+// The store of the file, or a new one in its place when the file is damaged (it opens and fails
+// its check), or the file read only when it cannot be written.
 struct OpenedStore {
     std::unique_ptr<WorkspaceStore> store;
     // Where the damaged file was moved, when it was.
     std::optional<std::filesystem::path> set_aside;
 };
-// Throws StorageError when the file cannot be used and not be replaced either.
+// Throws StorageError, with the reason in Italian, when the file cannot be read: it is then left as
+// it is, whoever it belongs to.
 OpenedStore open_workspace_store(const std::filesystem::path& file);
 
 // The steps from an empty file to each schema version, in order.

@@ -16,7 +16,7 @@
 class FakeDesktop final : public Desktop {
 public:
     struct Message {
-        QString kind;  // "warning", "information", "error", "question", "text" (title and label)
+        QString kind;  // "warning", "information", "error", "question", "choice", "text" (title and label)
         QString title;
         QString text;
     };
@@ -34,6 +34,8 @@ public:
     std::vector<QUrl> opened_pages;
 
     std::deque<bool> yes_no_answers;
+    std::deque<int> choice_answers;  // the index of the button pressed
+    std::vector<QStringList> choice_buttons;  // the buttons of each choice asked
     std::deque<QString> texts_to_enter;  // a null QString cancels the dialog
     std::deque<QStringList> files_to_open;
     std::deque<QString> files_to_save;  // an empty name cancels the dialog
@@ -58,6 +60,12 @@ public:
     {
         record({QStringLiteral("question"), title, text});
         return take(yes_no_answers, false);
+    }
+    int ask_choice(QWidget*, const QString& title, const QString& text, const QStringList& buttons) override
+    {
+        choice_buttons.push_back(buttons);
+        record({QStringLiteral("choice"), title, text});
+        return take(choice_answers, static_cast<int>(buttons.size()) - 1);
     }
     std::optional<QString> ask_text(QWidget*, const QString& title, const QString& label, const QString&) override
     {

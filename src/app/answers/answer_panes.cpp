@@ -79,6 +79,7 @@ void VeltarisApp::build_source_view()
     // The window title may not be drawn (no window manager, full screen): the place stands above too.
     source_view_title_lbl = new QLabel(source_view_window);
     source_view_title_lbl->setFont(theme::font(14, true));
+    source_view_title_lbl->setTextFormat(Qt::PlainText);
     source_view_title_lbl->setAccessibleDescription(text(texts::source_heading_name));
     layout->addWidget(source_view_title_lbl);
     source_view_items_lbl = new QLabel(source_view_window);

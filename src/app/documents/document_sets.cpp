@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/documents/date_label.h"
+#include "app/widgets/shown_name.h"
 #include "app/frame/background.h"
 #include "app/frame/desktop.h"
 #include "app/widgets/option_menu.h"
@@ -390,13 +391,15 @@ void VeltarisApp::rebuild_document_list(DocumentSet set)
         auto* names_layout = new QVBoxLayout(names);
         names_layout->setContentsMargins(0, 0, 0, 0);
         names_layout->setSpacing(0);
-        auto* name = new QLabel(short_name(record.filename), names);
+        auto* name = new QLabel(shown_name(short_name(record.filename)), names);
+        name->setTextFormat(Qt::PlainText);
         name->setFont(theme::font(12, true));
         auto* info = new QLabel(QString::fromUtf8(texts::row_info)
                                     .arg(qstring(record.type), QString::number(record.char_count),
                                          qstring(shown_date(record))),
                                 names);
         names->setToolTip(QString::fromUtf8(texts::row_date_tooltip).arg(qstring(date_with_source(record))));
+        info->setTextFormat(Qt::PlainText);
         info->setFont(theme::font(10));
         theme::set_text_color(info, Qt::gray);
         names_layout->addWidget(name, 0, Qt::AlignLeft);

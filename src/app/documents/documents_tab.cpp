@@ -65,6 +65,7 @@ void VeltarisApp::setup_documents_tab()
     auto* header_layout = new QGridLayout(header);
     header_layout->setContentsMargins(10, 10, 10, 5);
     doc_info_label = new QLabel(QString::fromUtf8(texts::doc_info_initial), header);
+    doc_info_label->setTextFormat(Qt::PlainText);
     doc_info_label->setFont(theme::font(14, true));
     header_layout->addWidget(doc_info_label, 0, 0, Qt::AlignLeft);
     layout->addWidget(header, 0, 0);

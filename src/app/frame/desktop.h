@@ -25,6 +25,8 @@ public:
     virtual void show_information(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void show_error(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) = 0;
+    // The index of the button pressed; the last one stands for cancelling, and closing the box presses it.
+    virtual int ask_choice(QWidget* parent, const QString& title, const QString& text, const QStringList& buttons) = 0;
     // The line typed, starting from `initial`; nothing when cancelled.
     virtual std::optional<QString> ask_text(QWidget* parent, const QString& title, const QString& label,
                                             const QString& initial) = 0;

@@ -89,7 +89,10 @@ VeltarisApp::~VeltarisApp()
 void VeltarisApp::closeEvent(QCloseEvent* event)
 {
     // The program ends without running destructors: what waits to be saved is written now.
-    save_workspace_now();
+    if (!close_workspace()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
 }
 
@@ -111,6 +114,8 @@ void VeltarisApp::create_main_content()
     banner_layout->setContentsMargins(20, 15, 20, 15);
     topic_title_label = new QLabel(QString::fromUtf8(texts::no_documents_title), banner_frame);
     topic_title_label->setFont(theme::font(18, true));
+    // The title is the service's text: never markup.
+    topic_title_label->setTextFormat(Qt::PlainText);
     topic_title_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     theme::set_text_color(topic_title_label, QColor(0xF8, 0xFA, 0xFC));
     topic_title_label->setAccessibleDescription(QString::fromUtf8(texts::topic_description));
@@ -118,6 +123,7 @@ void VeltarisApp::create_main_content()
 
     corpus_tokens_lbl = new QLabel(main_frame);
     corpus_tokens_lbl->setFont(theme::font(11));
+    corpus_tokens_lbl->setTextFormat(Qt::PlainText);
     corpus_tokens_lbl->setAccessibleDescription(QString::fromUtf8(texts::corpus_tokens_name));
     theme::set_text_color(corpus_tokens_lbl, Qt::gray);
     layout->addWidget(corpus_tokens_lbl, 1, 0, Qt::AlignLeft);
@@ -180,6 +186,8 @@ void VeltarisApp::create_status_bar()
 
     status_label = new QLabel(QString::fromUtf8(texts::status_waiting), status_frame);
     status_label->setFont(theme::font(11));
+    // The status names files and workspaces: never markup.
+    status_label->setTextFormat(Qt::PlainText);
     status_label->setAccessibleDescription(QString::fromUtf8(texts::status_description));
     layout->addWidget(status_label, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
 

@@ -42,6 +42,7 @@ class WorkspacesDialog;
 struct WorkspaceSession;
 namespace workspace_store {
 struct SavedAnswer;
+class StorageError;
 struct Workspace;
 }
 class PostingGate;
@@ -215,8 +216,10 @@ public:
     void rename_workspace();
     void delete_workspace(std::int64_t id);
     void clear_document_cache();
-    // Writes the open workspace now instead of after the short delay that gathers changes.
-    void save_workspace_now();
+    // Writes the open workspace now instead of after the short delay that gathers changes. False
+    // when the save failed: the change is kept, said once per run of failures, and tried again at
+    // the next change and at close.
+    bool save_workspace_now();
 
     // Tab builders, run once by the constructor in display order.
     void setup_documents_tab();
@@ -430,6 +433,9 @@ private:
     // Unread documents that a processing has now read are unread no more.
     void forget_read_documents();
     bool workspace_switch_allowed();
+    // Whether the window may close: the workspace is saved, or the user chose to close without it.
+    bool close_workspace();
+    void tell_save_failure(const workspace_store::StorageError& failure);
     void update_window_title();
     void note_workspace_change();
     // `note` is the line shown above the answer (the pages it is based on, the parts it was made in).

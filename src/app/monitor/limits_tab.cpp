@@ -81,6 +81,8 @@ void VeltarisApp::setup_limits_tab()
     auto* values_layout = new QVBoxLayout(values);
     values_layout->setContentsMargins(0, 10, 0, 10);
     limit_model_lbl = make_label(texts::limit_model_initial, theme::font(13, true), values);
+    // It names the model as the service does: never markup.
+    limit_model_lbl->setTextFormat(Qt::PlainText);
     limit_rpm_lbl = make_label(texts::limit_rpm_initial, theme::font(12), values);
     limit_tpm_lbl = make_label(texts::limit_tpm_initial, theme::font(12), values);
     limit_rpd_lbl = make_label(texts::limit_rpd_initial, theme::font(12), values);

@@ -19,6 +19,7 @@
 #include "app/frame/veltaris_app.h"
 #include "app/widgets/option_menu.h"
 #include "app/widgets/scrollable_frame.h"
+#include "app/widgets/shown_name.h"
 #include "app/widgets/text_pane.h"
 #include "app/workspace/workspace_session.h"
 #include "app/workspace/workspace_texts.h"
@@ -97,6 +98,13 @@ std::string VeltarisApp::pane_key(const TextPane* pane) const
 
 void VeltarisApp::start_workspaces()
 {
+    // Told once the window is up, not from inside its construction; the window runs without workspaces.
+    const auto tell_unavailable_store = [this](const QString& reason) {
+        QTimer::singleShot(0, this, [this, reason] {
+            desktop_.show_warning(this, text(workspace_texts::damaged_title),
+                                  text(workspace_texts::unavailable_text).arg(reason));
+        });
+    };
     workspace_ = std::make_unique<WorkspaceSession>();
     workspace_->save_timer = new QTimer(this);
     workspace_->save_timer->setSingleShot(true);
@@ -110,17 +118,18 @@ void VeltarisApp::start_workspaces()
         workspace_->store = std::move(opened.store);
         if (opened.set_aside) {
             // Told once the window is up, not from inside its construction.
-            QTimer::singleShot(0, this, [this, aside = qstring(opened.set_aside->string())] {
+            QTimer::singleShot(0, this, [this, aside = shown_name(qstring(opened.set_aside->string()))] {
                 desktop_.show_warning(this, text(workspace_texts::damaged_title),
                                       text(workspace_texts::damaged_text).arg(aside));
             });
         }
-    } catch (const std::exception& failure) {
-        QTimer::singleShot(0, this, [this, reason = QString::fromUtf8(failure.what())] {
-            desktop_.show_warning(this, text(workspace_texts::damaged_title),
-                                  text(workspace_texts::unavailable_text).arg(reason));
-        });
+    } catch (const workspace_store::StorageError& failure) {
+        tell_unavailable_store(QString::fromStdString(failure.reason()));
+    } catch (const std::filesystem::filesystem_error& failure) {
+        tell_unavailable_store(QString::fromUtf8(failure.code().message()) + QStringLiteral(" (")
+                               + QString::fromStdString(failure.path1().string()) + u')');
     }
+    workspace_->store_read_only = workspace_->store && workspace_->store->read_only();
     std::optional<std::int64_t> last;
     if (workspace_->store) {
         try {
@@ -146,7 +155,10 @@ bool VeltarisApp::open_workspace(std::int64_t id)
         return false;
     }
     workspace_->lock.reset();
-    workspace_->lock = workspace_store::WorkspaceLock::try_take(workspace_store::workspace_lock_folder(), id);
+    // A store that takes no writes saves nothing: no claim, and no other window to speak of.
+    if (!workspace_->store_read_only) {
+        workspace_->lock = workspace_store::WorkspaceLock::try_take(workspace_store::workspace_lock_folder(), id);
+    }
     workspace_->id = id;
     workspace_->name = loaded->name;
     if (workspace_->lock) {
@@ -158,8 +170,8 @@ bool VeltarisApp::open_workspace(std::int64_t id)
     }
     update_window_title();
     show_workspace(std::move(*loaded));
-    if (!workspace_->lock) {
-        QTimer::singleShot(0, this, [this, name = qstring(workspace_->name)] {
+    if (!workspace_->lock && !workspace_->store_read_only) {
+        QTimer::singleShot(0, this, [this, name = shown_name(qstring(workspace_->name))] {
             desktop_.show_information(this, text(workspace_texts::read_only_title),
                                       text(workspace_texts::read_only_text).arg(name));
         });
@@ -174,7 +186,7 @@ void VeltarisApp::begin_new_workspace()
         text(workspace_texts::new_name).arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))).toStdString();
     workspace_->name = name;
     workspace_->id = 0;
-    if (workspace_->store) {
+    if (workspace_->store && !workspace_->store_read_only) {
         try {
             workspace_->id = workspace_->store->create(name, now_seconds()).id;
             workspace_->lock =
@@ -316,10 +328,12 @@ void VeltarisApp::settle_opening()
         workspace_->chat.push_back(turn);
     }
     show_chat();
-    if (!workspace_->lock && workspace_->store) {
+    if (workspace_->store_read_only) {
+        set_status(text(workspace_texts::status_store_read_only));
+    } else if (!workspace_->lock && workspace_->store) {
         set_status(text(workspace_texts::status_read_only));
     } else if (!workspace.guideline_files.empty() || !workspace.other_files.empty()) {
-        set_status(text(workspace_texts::status_restored).arg(qstring(workspace.name)));
+        set_status(text(workspace_texts::status_restored).arg(shown_name(qstring(workspace.name))));
     }
 }
 
@@ -359,9 +373,10 @@ void VeltarisApp::add_unread_document_rows(DocumentSet set)
         auto* layout = new QGridLayout(row);
         layout->setContentsMargins(0, 3, 0, 3);
         layout->setColumnStretch(0, 1);
-        auto* label =
-            new QLabel(text(present ? workspace_texts::unread_document : workspace_texts::missing_document).arg(name),
-                       row);
+        auto* label = new QLabel(
+            text(present ? workspace_texts::unread_document : workspace_texts::missing_document).arg(shown_name(name)),
+            row);
+        label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setFont(theme::font(11));
         theme::set_text_color(label, QColor(0xF8, 0x71, 0x71));
@@ -392,14 +407,14 @@ void VeltarisApp::note_workspace_change()
     }
 }
 
-void VeltarisApp::save_workspace_now()
+bool VeltarisApp::save_workspace_now()
 {
     if (!workspace_) {
-        return;
+        return true;
     }
     workspace_->save_timer->stop();
     if (!workspace_->saving()) {
-        return;
+        return true;
     }
     workspace_store::Workspace workspace;
     workspace.id = workspace_->id;
@@ -418,8 +433,48 @@ void VeltarisApp::save_workspace_now()
     try {
         workspace_->store->save(workspace);
     } catch (const workspace_store::StorageError& failure) {
-        set_status(text(workspace_texts::save_failed_text).arg(QString::fromUtf8(failure.what())));
+        tell_save_failure(failure);
+        return false;
     }
+    if (workspace_->failure_told) {
+        set_status(text(workspace_texts::status_saved_again));
+    }
+    workspace_->failure_told = false;
+    return true;
+}
+
+void VeltarisApp::tell_save_failure(const workspace_store::StorageError& failure)
+{
+    const QString said = text(workspace_texts::save_failed_text).arg(QString::fromStdString(failure.reason()));
+    set_status(said);
+    if (!workspace_->failure_told) {
+        workspace_->failure_told = true;
+        desktop_.show_warning(this, text(workspace_texts::save_failed_title), said);
+    }
+}
+
+bool VeltarisApp::close_workspace()
+{
+    if (!workspace_) {
+        return true;
+    }
+    while (!save_workspace_now()) {
+        const int choice = desktop_.ask_choice(
+            this, text(workspace_texts::save_failed_title), text(workspace_texts::close_unsaved_question),
+            {text(workspace_texts::close_retry), text(workspace_texts::close_discard), text(workspace_texts::close_cancel)});
+        if (choice == 1) {
+            // Closed as chosen: nothing more is tried for this window.
+            workspace_->lock.reset();
+            return true;
+        }
+        if (choice != 0) {
+            return false;
+        }
+    }
+    if (workspace_->store && !workspace_->store_read_only) {
+        workspace_->store->checkpoint();
+    }
+    return true;
 }
 
 void VeltarisApp::remember_answer(TextPane* pane, const ai_engine::TextOutcome& outcome, const QString& note)
@@ -475,5 +530,6 @@ void VeltarisApp::forget_pane_answers()
 
 void VeltarisApp::update_window_title()
 {
-    setWindowTitle(text(workspace_texts::window_title).arg(text(texts::window_title), qstring(workspace_->name)));
+    setWindowTitle(
+        text(workspace_texts::window_title).arg(text(texts::window_title), shown_name(qstring(workspace_->name))));
 }

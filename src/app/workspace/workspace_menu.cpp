@@ -6,6 +6,7 @@
 #include "app/frame/background.h"
 #include "app/frame/desktop.h"
 #include "app/frame/veltaris_app.h"
+#include "app/widgets/shown_name.h"
 #include "app/workspace/workspace_session.h"
 #include "app/workspace/workspace_texts.h"
 #include "app/workspace/workspaces_dialog.h"
@@ -48,10 +49,10 @@ bool VeltarisApp::workspace_switch_allowed()
 
 void VeltarisApp::new_workspace()
 {
-    if (!workspace_switch_allowed()) {
+    // A change that cannot be saved stays in the window rather than being left behind.
+    if (!workspace_switch_allowed() || !save_workspace_now()) {
         return;
     }
-    save_workspace_now();
     begin_new_workspace();
 }
 
@@ -68,7 +69,9 @@ void VeltarisApp::open_workspaces_dialog()
             }
             workspaces_dialog->hide();
             if (id != workspace_->id) {
-                save_workspace_now();
+                if (!save_workspace_now()) {
+                    return;
+                }
                 if (!open_workspace(id)) {
                     begin_new_workspace();
                 }
@@ -81,7 +84,7 @@ void VeltarisApp::open_workspaces_dialog()
     try {
         workspaces_dialog->show_rows(workspace_->store->list());
     } catch (const workspace_store::StorageError& failure) {
-        desktop_.show_error(this, text(workspace_texts::dialog_title), QString::fromUtf8(failure.what()));
+        desktop_.show_error(this, text(workspace_texts::dialog_title), QString::fromStdString(failure.reason()));
         return;
     }
     workspaces_dialog->open();
@@ -100,7 +103,7 @@ void VeltarisApp::delete_workspace(std::int64_t id)
         return;
     }
     if (!desktop_.ask_yes_no(this, text(workspace_texts::delete_title),
-                             text(workspace_texts::delete_question).arg(QString::fromStdString(name)))) {
+                             text(workspace_texts::delete_question).arg(shown_name(QString::fromStdString(name))))) {
         return;
     }
     if (id == workspace_->id && !workspace_switch_allowed()) {
@@ -110,7 +113,7 @@ void VeltarisApp::delete_workspace(std::int64_t id)
     const bool current = id == workspace_->id;
     if (!current && !workspace_store::WorkspaceLock::try_take(workspace_store::workspace_lock_folder(), id)) {
         desktop_.show_warning(this, text(workspace_texts::read_only_title),
-                              text(workspace_texts::read_only_text).arg(QString::fromStdString(name)));
+                              text(workspace_texts::read_only_text).arg(shown_name(QString::fromStdString(name))));
         return;
     }
     try {
@@ -120,7 +123,7 @@ void VeltarisApp::delete_workspace(std::int64_t id)
         }
         workspaces_dialog->show_rows(workspace_->store->list());
     } catch (const workspace_store::StorageError& failure) {
-        desktop_.show_error(this, text(workspace_texts::delete_title), QString::fromUtf8(failure.what()));
+        desktop_.show_error(this, text(workspace_texts::delete_title), QString::fromStdString(failure.reason()));
     }
 }
 
@@ -137,7 +140,8 @@ void VeltarisApp::rename_workspace()
         try {
             workspace_->store->rename(workspace_->id, workspace_->name);
         } catch (const workspace_store::StorageError& failure) {
-            set_status(text(workspace_texts::save_failed_text).arg(QString::fromUtf8(failure.what())));
+            // The next save writes the name with the rest.
+            tell_save_failure(failure);
         }
     }
 }

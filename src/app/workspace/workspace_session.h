@@ -17,6 +17,10 @@ class QTimer;
 struct WorkspaceSession {
     // Absent when the store could not be opened: the window works, and nothing is saved.
     std::unique_ptr<workspace_store::WorkspaceStore> store;
+    // The store takes no writes (its file or folder): workspaces are shown and reopened, none saved.
+    bool store_read_only = false;
+    // The failure of the present run of failed saves was told; a save that succeeds ends the run.
+    bool failure_told = false;
     std::int64_t id = 0;
     std::string name;
     // Absent while another window has the workspace: then nothing is saved.
@@ -31,5 +35,5 @@ struct WorkspaceSession {
     std::optional<workspace_store::Workspace> opening;
     QTimer* save_timer = nullptr;
 
-    bool saving() const { return store && lock && !opening; }
+    bool saving() const { return store && !store_read_only && lock && !opening; }
 };

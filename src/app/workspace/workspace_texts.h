@@ -32,9 +32,10 @@ inline constexpr const char* damaged_title = "Archivio dei lavori";
 // %1: where the damaged file now is.
 inline constexpr const char* damaged_text =
     "Archivio dei lavori danneggiato: è stato messo da parte (%1) e ne è stato creato uno nuovo.";
-// %1: what the database library said.
-inline constexpr const char* unavailable_text =
-    "L'archivio dei lavori non può essere usato (%1): il lavoro di questa sessione non verrà salvato.";
+// %1: why, in Italian.
+inline constexpr const char* unavailable_text = "Impossibile aprire l'archivio dei lavori: %1";
+inline constexpr const char* status_store_read_only =
+    "Archivio dei lavori in sola lettura: i lavori si possono vedere e riaprire, ma nulla viene salvato.";
 
 inline constexpr const char* read_only_title = "Lavoro aperto in un'altra finestra";
 // %1: the workspace's name.
@@ -43,8 +44,13 @@ inline constexpr const char* read_only_text =
     "vengono salvate.";
 inline constexpr const char* status_read_only = "Lavoro in sola lettura: aperto in un'altra finestra.";
 inline constexpr const char* save_failed_title = "Salvataggio del lavoro";
-// %1: what the database library said.
+// %1: why, in Italian.
 inline constexpr const char* save_failed_text = "Il lavoro non è stato salvato: %1";
+inline constexpr const char* status_saved_again = "Lavoro salvato.";
+inline constexpr const char* close_unsaved_question = "Il lavoro non è stato salvato. Chiudere comunque?";
+inline constexpr const char* close_retry = "Riprova";
+inline constexpr const char* close_discard = "Chiudi senza salvare";
+inline constexpr const char* close_cancel = "Annulla";
 
 inline constexpr const char* busy_title = "Operazione in corso";
 inline constexpr const char* busy_text = "Attendi la fine dell'operazione in corso prima di cambiare lavoro.";

@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/widgets/shown_name.h"
 #include "app/workspace/workspace_texts.h"
 
 namespace {
@@ -70,7 +71,7 @@ void WorkspacesDialog::show_rows(const std::vector<workspace_store::WorkspaceSum
     for (const workspace_store::WorkspaceSummary& row : rows) {
         const QString changed = QDateTime::fromSecsSinceEpoch(row.changed_at).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
         auto* item = new QTreeWidgetItem(
-            list, {QString::fromStdString(row.name), changed, QString::number(row.document_count)});
+            list, {shown_name(QString::fromStdString(row.name)), changed, QString::number(row.document_count)});
         item->setData(0, id_role, QVariant::fromValue<qlonglong>(row.id));
     }
     if (list->topLevelItemCount() > 0) {

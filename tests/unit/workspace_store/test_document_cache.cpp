@@ -1,10 +1,14 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
+#include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,6 +26,23 @@ namespace {
 std::string text_pdf(const std::string& line)
 {
     return fixtures::pdf({"BT /F1 12 Tf 72 720 Td (" + line + ") Tj ET"});
+}
+
+// Changes the cached texts as a writer of the cache would, checksum included, so that a reading
+// taken from the cache shows.
+void rewrite_cached_texts(const std::filesystem::path& file, const std::function<std::string(std::string)>& change)
+{
+    DocumentCache cache(file);
+    std::vector<std::tuple<std::int64_t, std::string, std::string>> held;
+    Statement select = cache.database().prepare("SELECT rowid, record, text FROM documents");
+    while (select.step()) {
+        held.emplace_back(select.integer(0), select.text(1), change(select.text(2)));
+    }
+    select.reset();
+    Statement update = cache.database().prepare("UPDATE documents SET text = ?, checksum = ? WHERE rowid = ?");
+    for (const auto& [rowid, record, text] : held) {
+        update.bind_blob(1, text).bind(2, row_checksum(record, text)).bind(3, rowid).run();
+    }
 }
 
 void expect_same(const DocumentStats& cached, const DocumentStats& fresh)
@@ -52,20 +73,19 @@ protected:
     // Marks every cached text, so that a reading taken from the cache shows.
     void mark_cached_texts()
     {
-        DocumentCache cache(cache_file_);
-        cache.database().execute("UPDATE documents SET text = text || ' [cache]'");
+        rewrite_cached_texts(cache_file_, [](std::string text) { return text + " [cache]"; });
     }
 
     // Sets every row's last use far back, so that a later use shows.
     void mark_unchanged_check_rows()
     {
         DocumentCache cache(cache_file_);
-        cache.database().execute("UPDATE documents SET last_used = 0");
+        cache.database().execute("UPDATE uses SET last_used = 0");
     }
     bool all_rows_used_again()
     {
         DocumentCache cache(cache_file_);
-        Statement count = cache.database().prepare("SELECT count(*) FROM documents WHERE last_used = 0");
+        Statement count = cache.database().prepare("SELECT count(*) FROM uses WHERE last_used = 0");
         count.step();
         return count.integer(0) == 0;
     }
@@ -144,6 +164,8 @@ struct FileChange {
     void (*apply)(const std::string& path, Database& cache);
     bool from_cache;
     const char* content;
+    // Whether the file system is taken to keep change times of its own.
+    bool change_time_kept = true;
 };
 
 class FileChangeTest : public DocumentCacheTest, public ::testing::WithParamInterface<FileChange> {};
@@ -158,7 +180,10 @@ TEST_P(FileChangeTest, IsReadAgainExactlyWhenTheContentMayDiffer)
         DocumentCache cache(cache_file_);
         GetParam().apply(path, cache.database());
     }
-    const std::string text = read_documents(use_, {path}, {}).front().text;
+    const CacheUse use{cache_file_, DocumentCache::default_limit_bytes,
+                       GetParam().change_time_kept ? ChangeTimeKept([](const std::string&) { return true; })
+                                                   : ChangeTimeKept([](const std::string&) { return false; })};
+    const std::string text = read_documents(use, {path}, {}).front().text;
     EXPECT_EQ(text.find("[cache]") != std::string::npos, GetParam().from_cache) << text;
     EXPECT_NE(text.find(GetParam().content), std::string::npos) << text;
 }
@@ -179,6 +204,23 @@ INSTANTIATE_TEST_SUITE_P(
                        ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
                    },
                    false, "Altra versione"},
+        // As on FAT and exFAT, where the change time follows a modification time set back: the
+        // stamp is the stored one, and only the content tells.
+        FileChange{"NewContentOfTheSameSizeAndTheSameStampWhereChangeTimesAreNotKept",
+                   [](const std::string& path, Database& cache) {
+                       fixtures::write_file(path, text_pdf("Altra versione"));
+                       const FileStamp stamp = stamp_file(path).value();
+                       Statement same = cache.prepare(
+                           "UPDATE uses SET device = ?, inode = ?, modified_ns = ?, changed_ns = ?, looked_ns = ?");
+                       same.bind(1, stamp.device).bind(2, stamp.inode).bind(3, stamp.modified_ns);
+                       same.bind(4, stamp.changed_ns).bind(5, stamp.changed_ns + 2'000'000'000).run();
+                   },
+                   false, "Altra versione", false},
+        FileChange{"UntouchedWhereChangeTimesAreNotKept",
+                   [](const std::string&, Database& cache) {
+                       cache.execute("UPDATE uses SET looked_ns = changed_ns + 2000000000");
+                   },
+                   true, "Prima versione", false},
         FileChange{"OnlyItsTimesChanged",
                    [](const std::string& path, Database&) {
                        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), nullptr, 0), 0);
@@ -194,13 +236,14 @@ INSTANTIATE_TEST_SUITE_P(
         // clock's step: a wrong stored hash then goes unnoticed, and within the step it does not.
         FileChange{"UntouchedLongBeforeTheLastLook",
                    [](const std::string&, Database& cache) {
-                       cache.execute(
-                           "UPDATE documents SET content_hash = 'altro', looked_ns = changed_ns + 2000000000");
+                       cache.execute("UPDATE documents SET content_hash = 'altro'");
+                       cache.execute("UPDATE uses SET looked_ns = changed_ns + 2000000000");
                    },
                    true, "Prima versione"},
         FileChange{"UntouchedButChangedInTheClockStepOfTheLastLook",
                    [](const std::string&, Database& cache) {
-                       cache.execute("UPDATE documents SET content_hash = 'altro', looked_ns = changed_ns + 1000");
+                       cache.execute("UPDATE documents SET content_hash = 'altro'");
+                       cache.execute("UPDATE uses SET looked_ns = changed_ns + 1000");
                    },
                    false, "Prima versione"}),
     [](const ::testing::TestParamInfo<FileChange>& info) { return std::string(info.param.name); });
@@ -291,6 +334,155 @@ TEST_F(DocumentCacheTest, AnUnreadableFileFailsAsItWouldWithoutTheCache)
     }
 }
 
+// What may happen to a stored row between its writing and its next use; each is caught before the
+// text is served, the row dropped and the file read again.
+struct RowDamage {
+    const char* name;
+    const char* sql;
+};
+
+class RowDamageTest : public DocumentCacheTest, public ::testing::WithParamInterface<RowDamage> {};
+
+TEST_P(RowDamageTest, IsDroppedAndTheFileReadAgain)
+{
+    const std::string path = dir_.path("uno.pdf");
+    fixtures::write_file(path, text_pdf("Ramipril 10 mg"));
+    const std::string fresh = read_documents(use_, {path}, {}).front().text;
+    DocumentCache(cache_file_).database().execute(GetParam().sql);
+
+    EXPECT_EQ(read_documents(use_, {path}, {}).front().text, fresh);
+    // Stored again whole: the next reading comes from the cache.
+    mark_cached_texts();
+    EXPECT_EQ(read_documents(use_, {path}, {}).front().text, fresh + " [cache]");
+    DocumentCache cache(cache_file_);
+    Statement sum = cache.database().prepare("SELECT sum(bytes) FROM documents");
+    sum.step();
+    EXPECT_EQ(cache.held_bytes(), sum.integer(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, RowDamageTest,
+    ::testing::Values(RowDamage{"ADigitOfTheText", "UPDATE documents SET text = replace(text, '10 mg', '70 mg')"},
+                      RowDamage{"TheTextCut", "UPDATE documents SET text = substr(text, 1, 5)"},
+                      RowDamage{"ANumberOfTheRecord",
+                                "UPDATE documents SET record = replace(record, '\"pages_or_sections\":1', "
+                                "'\"pages_or_sections\":9')"},
+                      RowDamage{"ARowWithoutChecksum", "UPDATE documents SET checksum = ''"}),
+    [](const ::testing::TestParamInfo<RowDamage>& info) { return std::string(info.param.name); });
+
+TEST_F(DocumentCacheTest, AFileWhoseNameIsNotUtf8IsCachedUnderItsOwnBytes)
+{
+    const std::string path = dir_.path("linee guida \xE8\xFF.pdf");
+    fixtures::write_file(path, text_pdf("Testo del documento"));
+    const DocumentStats fresh = read_documents(use_, {path}, {}).front();
+    EXPECT_EQ(rows(), 1);
+    mark_cached_texts();
+    const DocumentStats cached = read_documents(use_, {path}, {}).front();
+    EXPECT_EQ(cached.text, fresh.text + " [cache]");
+    EXPECT_EQ(cached.filename, fresh.filename);
+    EXPECT_EQ(cached.filepath, path);
+}
+
+// The total the limit is checked against is kept beside the rows, through replacements and drops.
+TEST_F(DocumentCacheTest, TheHeldTotalFollowsEveryWriteAndDrop)
+{
+    std::vector<std::string> paths;
+    for (const char* name : {"a.pdf", "b.pdf", "c.pdf", "d.pdf"}) {
+        paths.push_back(dir_.path(name));
+        fixtures::write_file(paths.back(), text_pdf(std::string("Documento ") + name));
+    }
+    const auto summed = [&] {
+        DocumentCache cache(cache_file_);
+        Statement sum = cache.database().prepare("SELECT coalesce(sum(bytes), 0) FROM documents");
+        sum.step();
+        return std::pair{cache.held_bytes(), sum.integer(0)};
+    };
+    read_documents(use_, paths, {});
+    const auto [all, all_summed] = summed();
+    EXPECT_EQ(all, all_summed);
+    fixtures::write_file(paths[0], text_pdf("Documento a, seconda versione piu lunga"));
+    read_documents(use_, {paths[0]}, {});
+    EXPECT_EQ(summed().first, summed().second);
+    fixtures::write_file(paths[1], text_pdf("Documento b, seconda versione"));
+    read_documents(CacheUse{cache_file_, all / 2}, {paths[1]}, {});
+    EXPECT_EQ(summed().first, summed().second);
+    EXPECT_LE(summed().first, all / 2);
+    clear_document_cache(cache_file_);
+    EXPECT_EQ(summed(), (std::pair<std::int64_t, std::int64_t>{0, 0}));
+}
+
+TEST(ChangeTimes, AreKeptOnTheLocalFileSystemsAndNotWhereTheyCannotBeTold)
+{
+    fixtures::TempDir dir;
+    fixtures::write_file(dir.path("uno.pdf"), "x");
+    EXPECT_TRUE(kernel_keeps_change_time(dir.path("uno.pdf")));
+    EXPECT_FALSE(kernel_keeps_change_time(dir.path("manca.pdf")));
+}
+
+// A file system of a USB stick, made in an image and mounted through FUSE: what makes it and what
+// mounts it.
+struct StickFileSystem {
+    const char* name;
+    const char* make;
+    const char* mount;
+};
+
+class StickTest : public ::testing::TestWithParam<StickFileSystem> {};
+
+// A guideline replaced by another of the same size with its time kept (cp -p, touch -r, an unzip)
+// keeps its whole stamp there. Needs root, a loop device and the FUSE driver.
+TEST_P(StickTest, AFileReplacedKeepingItsTimesIsReadAgain)
+{
+    fixtures::TempDir dir;
+    const std::string image = dir.path("chiavetta.img");
+    const std::string mount = dir.path("chiavetta");
+    std::filesystem::create_directories(mount);
+    const auto run = [](const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); };
+    if (::geteuid() != 0 || run("truncate -s 16M '" + image + "' && " + GetParam().make + " '" + image + "'") != 0) {
+        GTEST_SKIP() << GetParam().name << " image not made (root and its mkfs needed)";
+    }
+    const std::string device_file = dir.path("device");
+    if (std::system(("losetup -f --show '" + image + "' >'" + device_file + "' 2>/dev/null").c_str()) != 0) {
+        GTEST_SKIP() << "no loop device";
+    }
+    std::string device = fixtures::read_file(device_file);
+    device.erase(device.find_last_not_of('\n') + 1);
+    if (run(std::string(GetParam().mount) + " '" + device + "' '" + mount + "'") != 0) {
+        run("losetup -d '" + device + "'");
+        GTEST_SKIP() << GetParam().name << " not mounted (its FUSE driver needed)";
+    }
+    const std::string path = mount + "/linea guida.pdf";
+    const std::string other = dir.path("altra.pdf");
+    fixtures::write_file(path, text_pdf("Prima versione"));
+    fixtures::write_file(other, text_pdf("Altra versione"));
+    const CacheUse use{dir.path("cache/documenti.sqlite")};
+    const std::string first = read_documents(use, {path}, {}).front().text;
+    const std::string second = read_documents(use, {path}, {}).front().text;
+    const FileStamp before = stamp_file(path).value();
+    const int replaced =
+        run("touch -r '" + path + "' '" + other + "' && cp '" + other + "' '" + path + "' && touch -r '" + other
+            + "' '" + path + "'");
+    const FileStamp after = stamp_file(path).value();
+    const bool kept = kernel_keeps_change_time(path);
+    const std::string third = read_documents(use, {path}, {}).front().text;
+    run("umount '" + mount + "'");
+    run("losetup -d '" + device + "'");
+
+    ASSERT_EQ(replaced, 0);
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(first, second);
+    // The fault needs the stamp unchanged: otherwise the stamp alone would tell.
+    EXPECT_EQ(after, before);
+    EXPECT_NE(third.find("Altra versione"), std::string::npos) << third;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sticks, StickTest,
+                         ::testing::Values(StickFileSystem{"exFAT", "mkfs.exfat", "mount.exfat-fuse"},
+                                           StickFileSystem{"FAT", "mkfs.vfat", "fusefat -o rw+"}),
+                         [](const ::testing::TestParamInfo<StickFileSystem>& info) {
+                             return std::string(info.param.name);
+                         });
+
 }  // namespace
 
 namespace {
@@ -317,7 +509,7 @@ TEST(CorpusToolCache, UsesTheProgramsCacheUnlessToldNotTo)
     ASSERT_EQ(run(""), 0);
     ASSERT_TRUE(std::filesystem::exists(cache_file));
     EXPECT_EQ(fixtures::read_file(out), fresh);
-    DocumentCache(cache_file).database().execute("UPDATE documents SET text = 'dalla cache'");
+    rewrite_cached_texts(cache_file, [](const std::string&) { return std::string("dalla cache"); });
     ASSERT_EQ(run(""), 0);
     EXPECT_EQ(fixtures::read_file(out), "dalla cache");
     ASSERT_EQ(run("--no-cache"), 0);
@@ -346,7 +538,10 @@ TEST(CorpusToolCache, ChecksAnAnswerAgainstTheCachedText)
 
     EXPECT_EQ(verdict(""), "to_check");
     ASSERT_TRUE(std::filesystem::exists(cache_file));
-    DocumentCache(cache_file).database().execute("UPDATE documents SET text = replace(text, '10 mg', '20 mg')");
+    rewrite_cached_texts(cache_file, [](std::string text) {
+        text.replace(text.find("10 mg"), 5, "20 mg");
+        return text;
+    });
     EXPECT_EQ(verdict(""), "confirmed");
     EXPECT_EQ(verdict("--no-cache"), "to_check");
 }

@@ -1,11 +1,17 @@
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -324,6 +330,238 @@ TEST_F(WorkspaceStoreTest, AWorkspaceIsClaimedByOneHolderUntilItLetsGo)
 
     held.reset();
     EXPECT_TRUE(WorkspaceLock::try_take(locks, 1).has_value());
+}
+
+// Runs `work` as the user nobody in a child process and gives back what it said; nothing when this
+// process cannot change its user. Root reads and writes every file whatever its rights, so only
+// another user shows what a file of someone else does to the store.
+std::optional<std::string> as_nobody(const std::function<std::string()>& work)
+{
+    const struct passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || nobody == nullptr) {
+        return std::nullopt;
+    }
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    int out[2];
+    if (::pipe(out) != 0) {
+        return std::nullopt;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        const std::string said =
+            ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0 ? work() : "utente non cambiato";
+        [[maybe_unused]] const auto written = ::write(out[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+        said.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return said;
+}
+
+// What opening the file gives, in words: set aside, opened for writing or read only (with the number
+// of workspaces, and what a save then says), or the reason it cannot be opened.
+std::string open_outcome(const std::filesystem::path& file)
+{
+    try {
+        OpenedStore opened = open_workspace_store(file);
+        if (opened.set_aside) {
+            return "messo da parte";
+        }
+        std::string outcome = (opened.store->read_only() ? "sola lettura, " : "scrittura, ")
+                              + std::to_string(opened.store->list().size()) + " lavori";
+        try {
+            opened.store->create("nuovo", 1);
+        } catch (const StorageError& error) {
+            outcome += "; salvataggio: " + std::string((error.code & 0xFF) == SQLITE_READONLY ? "rifiutato" : "altro");
+        }
+        return outcome;
+    } catch (const StorageError& error) {
+        return "non aperto: " + error.reason();
+    } catch (const std::exception& error) {
+        return std::string("errore: ") + error.what();
+    }
+}
+
+// The names of the folder's files with a digest of each, to show that nothing was moved, made or
+// written over.
+std::set<std::pair<std::string, std::size_t>> folder_contents(const std::filesystem::path& folder)
+{
+    std::set<std::pair<std::string, std::size_t>> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        contents.emplace(entry.path().filename().string(), std::hash<std::string>{}(read_bytes(entry.path())));
+    }
+    return contents;
+}
+
+void give_to(const std::filesystem::path& file, uid_t owner, mode_t mode)
+{
+    ASSERT_EQ(::chown(file.c_str(), owner, static_cast<gid_t>(-1)), 0) << file;
+    ASSERT_EQ(::chmod(file.c_str(), mode), 0) << file;
+}
+
+// A file of the store that the user cannot read or write, set up as root for the user nobody.
+struct ForeignFiles {
+    const char* name;
+    void (*apply)(const std::filesystem::path& file, uid_t nobody);
+    const char* outcome;
+};
+
+class ForeignFilesTest : public WorkspaceStoreTest, public ::testing::WithParamInterface<ForeignFiles> {};
+
+TEST_P(ForeignFilesTest, AreLeftAsTheyAreAndTheStoreSaysWhy)
+{
+    const struct passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || nobody == nullptr) {
+        GTEST_SKIP() << "root and the user nobody are needed to play another user";
+    }
+    {
+        auto store = open_workspace_store(file_).store;
+        store->save(full_workspace(store->create("a", 1).id, 1));
+        store->save(full_workspace(store->create("b", 2).id, 2));
+    }
+    ASSERT_EQ(::chmod(file_.parent_path().parent_path().c_str(), 0755), 0);
+    give_to(file_.parent_path(), nobody->pw_uid, 0700);
+    GetParam().apply(file_, nobody->pw_uid);
+    const auto before = folder_contents(file_.parent_path());
+
+    const std::optional<std::string> outcome = as_nobody([&] { return open_outcome(file_); });
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(*outcome, GetParam().outcome);
+    EXPECT_EQ(folder_contents(file_.parent_path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, ForeignFilesTest,
+    ::testing::Values(
+        ForeignFiles{"TheFileOfAnotherUser", [](const std::filesystem::path&, uid_t) {},
+                     "non aperto: il file «lavori.sqlite» appartiene all'utente «root»"},
+        ForeignFiles{"TheLogsLeftByARunAsAnotherUser",
+                     [](const std::filesystem::path& file, uid_t nobody) {
+                         give_to(file, nobody, 0600);
+                         // A run as root that ended without closing the file: its logs stay.
+                         const pid_t child = ::fork();
+                         if (child == 0) {
+                             WorkspaceStore store(file);
+                             store.create("di root", 3);
+                             ::_exit(0);
+                         }
+                         int status = 0;
+                         ::waitpid(child, &status, 0);
+                         for (const char* log : {"-wal", "-shm"}) {
+                             give_to(file.string() + log, 0, 0600);
+                         }
+                     },
+                     "non aperto: il file «lavori.sqlite-wal» appartiene all'utente «root»"},
+        ForeignFiles{"TheFileOfAnotherUserThatAllMayRead",
+                     [](const std::filesystem::path& file, uid_t) { give_to(file, 0, 0644); },
+                     "sola lettura, 2 lavori; salvataggio: rifiutato"},
+        ForeignFiles{"AFolderWithoutTheRightToWrite",
+                     [](const std::filesystem::path& file, uid_t nobody) {
+                         give_to(file, nobody, 0600);
+                         give_to(file.parent_path(), nobody, 0500);
+                     },
+                     "sola lettura, 2 lavori; salvataggio: rifiutato"}),
+    [](const ::testing::TestParamInfo<ForeignFiles>& info) { return std::string(info.param.name); });
+
+// A tmpfs mounted on the folder for the test's length: a small disk that fills, or one that is
+// made read-only. Needs root.
+class SmallDisk {
+public:
+    SmallDisk(const std::filesystem::path& folder, const char* size) : folder_(folder)
+    {
+        std::filesystem::create_directories(folder);
+        mounted_ = ::geteuid() == 0
+                   && ::mount("tmpfs", folder.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted_) {
+            ::umount2(folder_.c_str(), MNT_DETACH);
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    bool make_read_only() { return ::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+
+private:
+    std::filesystem::path folder_;
+    bool mounted_ = false;
+};
+
+TEST_F(WorkspaceStoreTest, OnAFullDiskASaveFailsSayingSoAndTheLastSaveStaysWhole)
+{
+    SmallDisk disk(file_.parent_path(), "2m");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "a tmpfs can be mounted only as root";
+    }
+    auto store = open_workspace_store(file_).store;
+    const std::int64_t id = store->create("pieno", 1).id;
+    Workspace last = full_workspace(id, 0);
+    store->save(last);
+    std::string failure;
+    for (int version = 1; version < 40 && failure.empty(); ++version) {
+        Workspace bigger = full_workspace(id, version);
+        bigger.guidelines_overview = std::string(static_cast<std::size_t>(version) * 200'000, 'x');
+        try {
+            store->save(bigger);
+            last = bigger;
+        } catch (const StorageError& error) {
+            failure = error.reason();
+        }
+    }
+    EXPECT_EQ(failure.rfind("il disco è pieno (", 0), 0u) << failure;
+    EXPECT_EQ(store->load(id), last);
+    EXPECT_EQ(WorkspaceStore(file_).load(id), last);
+    EXPECT_EQ(store->database().quick_check(), "ok");
+}
+
+TEST_F(WorkspaceStoreTest, OnADiskMadeReadOnlyTheWorkspacesAreReadAndNothingIsWritten)
+{
+    SmallDisk disk(file_.parent_path(), "8m");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "a tmpfs can be mounted only as root";
+    }
+    Workspace saved;
+    {
+        auto store = open_workspace_store(file_).store;
+        saved = full_workspace(store->create("a", 1).id, 1);
+        store->save(saved);
+        store->set_last_opened(saved.id);
+    }
+    ASSERT_TRUE(disk.make_read_only());
+    const auto before = folder_contents(file_.parent_path());
+    OpenedStore opened = open_workspace_store(file_);
+    EXPECT_FALSE(opened.set_aside.has_value());
+    ASSERT_TRUE(opened.store);
+    EXPECT_TRUE(opened.store->read_only());
+    EXPECT_EQ(opened.store->last_opened(), saved.id);
+    EXPECT_EQ(opened.store->load(saved.id), saved);
+    EXPECT_THROW(opened.store->save(full_workspace(saved.id, 2)), StorageError);
+    EXPECT_EQ(folder_contents(file_.parent_path()), before);
+}
+
+// A save of several megabytes leaves no log of its size beside the file, while the store stays open.
+TEST_F(WorkspaceStoreTest, NoLogIsLeftAtTheSizeOfTheLargestSave)
+{
+    auto store = open_workspace_store(file_).store;
+    Workspace large = full_workspace(store->create("grande", 1).id, 1);
+    large.guidelines_overview = std::string(std::size_t{8} << 20, 'x');
+    store->save(large);
+    std::filesystem::path wal = file_;
+    wal += "-wal";
+    EXPECT_LT(std::filesystem::file_size(wal), std::uintmax_t{4} << 20);
+    EXPECT_EQ(store->load(large.id), large);
 }
 
 }  // namespace
