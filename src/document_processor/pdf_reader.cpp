@@ -140,18 +140,30 @@ int PdfReader::page_count() const
     return std::max(count, 0);
 }
 
-std::string PdfReader::page_text(int index) const
+page_layout::PageText PdfReader::page_text(int index) const
 {
     const std::unique_ptr<poppler::page> page(document_->create_page(index));
     if (!page) {
         // An empty text here would pass an unreadable page off as a blank one.
         throw ReadError(with_reason("la pagina " + std::to_string(index + 1) + " non è leggibile"));
     }
-    std::string text = to_string(page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout));
-    if (text.ends_with('\f')) {
-        text.pop_back();
+    page_layout::Page words;
+    // The words' boxes are given on the page as shown, turned by its own rotation.
+    const poppler::rectf shown = page->page_rect();
+    const bool turned = page->orientation() == poppler::page::landscape || page->orientation() == poppler::page::seascape;
+    words.width = turned ? shown.height() : shown.width();
+    words.height = turned ? shown.width() : shown.height();
+    std::vector<poppler::text_box> boxes = page->text_list(poppler::page::text_list_include_font);
+    words.words.reserve(boxes.size());
+    for (const poppler::text_box& box : boxes) {
+        const poppler::rectf bounds = box.bbox();
+        words.words.push_back(page_layout::Word {to_string(box.text()),
+                                                 {bounds.left(), bounds.top(), bounds.right(), bounds.bottom()},
+                                                 box.has_font_info() ? box.get_font_size() : 0,
+                                                 box.has_space_after(),
+                                                 box.rotation() == 0});
     }
-    return text;
+    return page_layout::lay_out(words);
 }
 
 GreyImage PdfReader::render_grey(int index, int dpi) const

@@ -269,7 +269,7 @@ TEST(ScannedPages, WithoutTheRecogniserNothingIsRead)
     const std::atomic<bool> stop {false};
     OcrEngine engine(nullptr);
     EXPECT_EQ(engine.problem(), OcrProblem::no_library);
-    EXPECT_EQ(engine.read(image, stop), "");
+    EXPECT_EQ(engine.read(image, stop).text, "");
     EXPECT_EQ(document_processor::ocr_unavailable_message(ocr_problem_reason(engine.problem())),
               "OCR non disponibile: libreria Tesseract non trovata. Le pagine scansionate restano senza testo.");
 }
