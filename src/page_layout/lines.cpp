@@ -15,7 +15,7 @@ constexpr double min_shared_height = 0.5;  // of the lower of the two heights
 
 // Wider than the widest blank a justified line stretches to: a gap between table columns, or
 // between columns of print that the source read as one line.
-constexpr double fragment_gap = 1.0;  // of the line's height
+constexpr double fragment_gap = 0.8;  // of the line's height
 
 constexpr double min_blank = 0.1;  // of the lower word's height
 
@@ -35,12 +35,7 @@ bool continues_line(const Word& word, const Word& last)
            && vertical_overlap(word.box, last.box) >= min_shared_height * height;
 }
 
-// Words the source wrote on lines of their own, and that stand apart on the page, are parted by
-// a blank; a letter set close to the word before it, as a footnote mark is, stays glued to it.
-bool separated(const Word& word, const Word& next)
-{
-    return next.box.left - word.box.right > min_blank * std::min(word.box.height(), next.box.height());
-}
+bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 bool is_lower(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'\u00DF' && c <= U'\u00FF' && c != U'\u00F7'); }
 bool is_letter(char32_t c)
@@ -71,42 +66,52 @@ char32_t letter_before_final_hyphen(std::string_view text)
 
 }  // namespace
 
+bool is_symbol_code(std::string_view text)
+{
+    bool any = false;
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const char32_t c = utf8::decode(text, position);
+        if (is_control(c)) {
+            any = true;
+        } else if (!utf8::is_space(c)) {
+            return false;
+        }
+    }
+    return any;
+}
+
 std::string clean_text(std::string_view text)
 {
-    const auto is_control = [](char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); };
+    // Symbol fonts come through with their bullet at 7, 3 or 0x9F and their dash at 2, as words
+    // of their own; inside a word these codes are a tab or an accent drawn apart from its letter.
+    const bool symbol = is_symbol_code(text);
     std::string clean;
     clean.reserve(text.size());
-    bool only_controls = true;
-    for (std::size_t position = 0; position < text.size() && only_controls;) {
-        only_controls = is_control(utf8::decode(text, position));
-    }
-    bool leading = true;
-    char32_t last_mapped = 0;
     std::size_t position = 0;
     while (position < text.size()) {
         const std::size_t start = position;
         const char32_t c = utf8::decode(text, position);
         if (!is_control(c)) {
             clean.append(text, start, position - start);
-            leading = false;
-            last_mapped = 0;
-            continue;
+        } else if (symbol && (c == 0x07 || c == 0x03 || c == 0x9F)) {
+            clean.clear();
+            utf8::append(clean, bullet);
+            return clean;
+        } else if (symbol && c == 0x02) {
+            clean.clear();
+            utf8::append(clean, dash);
+            return clean;
         }
-        // Symbol fonts put their bullet at 7, and at 3 or 0x9F before an item; a code at 2
-        // standing alone is their dash. Inside a word these codes are accents drawn apart from
-        // their letter, which the letter already stands for.
-        char32_t mapped = 0;
-        if (c == 0x07 || ((c == 0x03 || c == 0x9F) && leading)) {
-            mapped = bullet;
-        } else if (c == 0x02 && only_controls) {
-            mapped = dash;
-        }
-        if (mapped != 0 && mapped != last_mapped) {
-            utf8::append(clean, mapped);
-        }
-        last_mapped = mapped;
     }
-    return clean;
+    return std::string(utf8::trim(clean));
+}
+
+// Words the source wrote on lines of their own, and that stand apart on the page, are parted by
+// a blank; a letter set close to the word before it, as a footnote mark is, stays glued to it.
+bool separated(const Word& word, const Word& next)
+{
+    return next.box.left - word.box.right > min_blank * std::min(word.box.height(), next.box.height());
 }
 
 double vertical_overlap(const Box& a, const Box& b)

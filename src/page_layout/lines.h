@@ -16,6 +16,12 @@ namespace page_layout::detail {
 // as become that bullet or dash, the others are dropped.
 std::string clean_text(std::string_view text);
 
+// A word made of control codes only, which a symbol font's bullet or dash comes through as.
+bool is_symbol_code(std::string_view text);
+
+// The two words, in that order on one line, stand apart on the page.
+bool separated(const Word& word, const Word& next);
+
 // Words that follow one another along one line of print, in the source's order.
 struct Line {
     std::vector<std::size_t> words;

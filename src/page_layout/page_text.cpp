@@ -21,9 +21,9 @@ constexpr double max_block_gap = 0.5;  // of the taller line's height
 
 constexpr std::string_view download_note = "Downloaded from ";
 
-enum class Place { head, body, foot, rule };
+enum class Place { head, body, foot };
 
-// A dot or two set on its own, as the dots of a dotted rule drawn with a font are.
+// A dot or two set on its own, as the dots of a rule drawn with a font are.
 bool is_ruling_dot(const std::string& text, const Box& box)
 {
     return text.size() <= 2 && text.find_first_not_of('.') == std::string::npos && box.width() <= 2 * box.height();
@@ -32,9 +32,6 @@ bool is_ruling_dot(const std::string& text, const Box& box)
 Place place_of(const Page& page, const std::vector<Word>& words, const Line& line)
 {
     const std::string text = detail::joined_words(words, line.words);
-    if (is_ruling_dot(text, line.box)) {
-        return Place::rule;
-    }
     if (!line.upright || text.starts_with(download_note)) {
         return Place::foot;
     }
@@ -142,8 +139,16 @@ Block table_block(const Table& table)
 PageText lay_out(const Page& page)
 {
     std::vector<Word> words = page.words;
-    for (Word& word : words) {
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        Word& word = words[index];
+        const bool symbol = detail::is_symbol_code(word.text);
         word.text = detail::clean_text(word.text);
+        // A symbol glued to a letter is a piece of a word, not a bullet before one.
+        const bool glued = (index > 0 && !words[index - 1].space_after && !detail::separated(words[index - 1], word))
+                           || (index + 1 < words.size() && !word.space_after && !detail::separated(word, words[index + 1]));
+        if ((symbol && glued) || is_ruling_dot(word.text, word.box)) {
+            word.text.clear();
+        }
     }
     const std::vector<Line> lines = detail::source_lines(words);
     std::vector<std::size_t> head;
@@ -160,13 +165,11 @@ PageText lay_out(const Page& page)
         case Place::foot:
             foot.push_back(index);
             break;
-        case Place::rule:
-            break;
         }
     }
 
     const std::vector<Fragment> fragments = detail::cut_fragments(words, lines, body);
-    std::vector<Table> tables = detail::find_tables(fragments, page.width);
+    std::vector<Table> tables = detail::find_tables(fragments);
     std::vector<int> table_of(fragments.size(), -1);
     std::vector<std::size_t> table_line(tables.size(), lines.size());
     for (std::size_t table = 0; table < tables.size(); ++table) {

@@ -18,17 +18,27 @@ constexpr double max_line_gap = 2.0;  // of the body's line height
 // A row of a table spaced out from its neighbours: its gap exceeds the narrowest gap between the
 // table's lines by this much.
 constexpr double row_padding = 0.3;  // of the body's line height
-// Two columns of running text, each this share of the page wide and each holding text on most
-// lines, are columns of print, not of a table.
-constexpr double min_prose_column = 0.3;
+// A table whose rows, cut at their gaps, nearly all bring text in several columns on their first
+// line has its cells set at the top of their rows.
+constexpr double min_top_aligned = 0.7;
+// Two columns of running text, each this share of the text around them wide and each holding
+// text on most lines, are columns of print, not of a table.
+constexpr double min_prose_column = 0.25;
 constexpr double min_prose_fill = 0.7;
+constexpr double min_prose_fill_of_more = 0.85;  // of three or more columns
 // The gap between columns of print is looked for in the middle of the page, and is crossed by
 // few of its fragments: titles, and tables and figures across the page.
 constexpr double gutter_from = 0.3;
 constexpr double gutter_to = 0.7;
 constexpr double max_gutter_crossings = 0.15;  // of the fragments beside it
-constexpr double min_prose_width = 0.3;  // of the page's text, for a fragment of running text
+constexpr double min_prose_width = 0.35;  // of the page's text, for a line of running text in a column
 constexpr int min_prose_fragments = 3;
+constexpr double min_column_changes = 4;
+constexpr double max_column_changes = 0.08;  // of the fragments beside the gap
+// Two tables, one in each column of print, are one across the page when nearly all their rows
+// start at the same heights.
+constexpr double min_matched_rows = 0.8;
+constexpr double min_shared_height = 0.5;
 // Up to this many lines of print above a table are looked at for its caption.
 constexpr int max_caption_lines = 3;
 
@@ -53,7 +63,7 @@ std::vector<VisualLine> visual_lines(const std::vector<Fragment>& all, std::vect
     for (const std::size_t member : members) {
         const Box& box = all[member].box;
         if (!lines.empty()
-            && vertical_overlap(box, lines.back().box) >= 0.5 * std::min(box.height(), lines.back().box.height())) {
+            && vertical_overlap(box, lines.back().box) >= min_shared_height * std::min(box.height(), lines.back().box.height())) {
             lines.back().fragments.push_back(member);
             lines.back().box = united(lines.back().box, box);
         } else {
@@ -154,14 +164,15 @@ std::string line_text(const std::vector<Fragment>& all, const VisualLine& line)
 
 class FrameTables {
 public:
-    FrameTables(const std::vector<Fragment>& all, std::vector<std::size_t> members, double page_width)
-        : all_(all), lines_(visual_lines(all, std::move(members))), page_width_(page_width)
+    FrameTables(const std::vector<Fragment>& all, std::vector<std::size_t> members)
+        : all_(all), lines_(visual_lines(all, std::move(members)))
     {
         std::vector<double> heights;
         for (const VisualLine& line : lines_) {
             for (const std::size_t member : line.fragments) {
                 heights.push_back(all_[member].box.height());
             }
+            frame_ = frame_.width() > 0 ? united(frame_, line.box) : line.box;
         }
         line_height_ = median(heights);
     }
@@ -170,6 +181,7 @@ public:
     {
         std::vector<Table> tables;
         std::size_t start = 0;
+        std::size_t free_from = 0;  // lines before it belong to a table found already
         while (start < lines_.size()) {
             if (lines_[start].fragments.size() < 2) {
                 ++start;
@@ -187,8 +199,13 @@ public:
                 }
                 columns = std::move(wider);
             }
-            if (is_table(start, end, columns)) {
-                tables.push_back(table(start, end, columns));
+            std::size_t first = start;
+            while (first > free_from && heads_column(lines_[first - 1], lines_[first], columns)) {
+                --first;
+            }
+            if (is_table(first, end, columns)) {
+                tables.push_back(table(first, end, columns));
+                free_from = end;
             }
             start = end;
         }
@@ -221,41 +238,77 @@ private:
             return false;
         }
         const auto lines = static_cast<double>(end - start);
-        const bool prose_columns = columns.size() == 2
-                                   && std::all_of(columns.begin(), columns.end(),
-                                                  [&](const Span& span) {
-                                                      return span.right - span.left >= min_prose_column * page_width_;
-                                                  })
+        const double min_fill = columns.size() == 2 ? min_prose_fill : min_prose_fill_of_more;
+        const bool prose_columns = std::all_of(columns.begin(), columns.end(),
+                                               [&](const Span& span) {
+                                                   return span.right - span.left >= min_prose_column * frame_.width();
+                                               })
                                    && std::all_of(filled.begin(), filled.end(), [&](std::size_t count) {
-                                          return static_cast<double>(count) >= min_prose_fill * lines;
+                                          return static_cast<double>(count) >= min_fill * lines;
                                       });
         return !prose_columns;
     }
 
-    // Rows spaced out from each other are cut at their wider gaps; rows set as closely as the
-    // lines inside a cell start where a line brings text in the first column and in another.
+    // A line just above a table whose text stands in its columns but the first: the upper line of
+    // a header cell set on two lines at the foot of the header row.
+    bool heads_column(const VisualLine& above, const VisualLine& below, const std::vector<Span>& columns) const
+    {
+        if (below.box.top - above.box.bottom > max_line_gap * line_height_) {
+            return false;
+        }
+        return std::all_of(above.fragments.begin(), above.fragments.end(), [&](std::size_t member) {
+            const Box& box = all_[member].box;
+            const std::size_t column = column_of(columns, box);
+            return column > 0 && box.left >= columns[column].left - line_height_
+                   && box.right <= columns[column].right + line_height_;
+        });
+    }
+
+    // Rows spaced out from each other are cut at their wider gaps, unless every row's cells start
+    // on its first line (then a paragraph's gap inside a cell cuts nothing); rows set as closely
+    // as the lines inside a cell start where a line brings text in the first column and in
+    // another.
     std::vector<std::size_t> row_starts(std::size_t start, std::size_t end, const std::vector<Span>& columns) const
     {
         std::vector<double> gaps;
         for (std::size_t at = start + 1; at < end; ++at) {
             gaps.push_back(lines_[at].box.top - lines_[at - 1].box.bottom);
         }
-        const double narrowest = gaps.empty() ? 0 : *std::min_element(gaps.begin(), gaps.end());
-        const double row_gap = narrowest + row_padding * line_height_;
+        // The widest gaps part rows; the first clear step down from them, taken from the top
+        // so that a cell's paragraphs and a centred cell's lines stay below it.
+        std::vector<double> sorted = gaps;
+        std::sort(sorted.begin(), sorted.end());
+        double row_gap = sorted.empty() ? 0 : sorted.back();
+        double step = 0;
+        for (std::size_t at = sorted.size(); at-- > 1;) {
+            const bool enough_above = sorted.size() - at >= 2 || sorted.size() <= 3;
+            if (enough_above && sorted[at] - sorted[at - 1] >= row_padding * line_height_) {
+                step = sorted[at] - sorted[at - 1];
+                row_gap = (sorted[at] + sorted[at - 1]) / 2;
+                break;
+            }
+        }
         const auto wide = std::count_if(gaps.begin(), gaps.end(), [&](double gap) { return gap > row_gap; });
-        const bool spaced = wide >= 2 || (wide >= 1 && gaps.size() <= 3);
+        const bool spaced = step > 0 && (wide >= 2 || (wide >= 1 && gaps.size() <= 3));
+        const auto starts_cells = [&](std::size_t at) {
+            const VisualLine& line = lines_[at];
+            return line.fragments.size() >= 2 && column_of(columns, all_[line.fragments.front()].box) == 0
+                   && !is_lower_start(all_[line.fragments.front()].text);
+        };
+        std::vector<std::size_t> by_gaps {start};
+        for (std::size_t at = start + 1; at < end; ++at) {
+            if (gaps[at - start - 1] > row_gap) {
+                by_gaps.push_back(at);
+            }
+        }
+        const auto top_aligned = std::count_if(by_gaps.begin(), by_gaps.end(), starts_cells);
+        const bool by_cells = !spaced || static_cast<double>(top_aligned) >= min_top_aligned * static_cast<double>(by_gaps.size());
+        if (!by_cells) {
+            return by_gaps;
+        }
         std::vector<std::size_t> starts {start};
         for (std::size_t at = start + 1; at < end; ++at) {
-            bool new_row = false;
-            if (spaced) {
-                new_row = gaps[at - start - 1] > row_gap;
-            } else {
-                const VisualLine& line = lines_[at];
-                const bool first_column = column_of(columns, all_[line.fragments.front()].box) == 0;
-                new_row = first_column && line.fragments.size() >= 2
-                          && !is_lower_start(all_[line.fragments.front()].text);
-            }
-            if (new_row) {
+            if (starts_cells(at)) {
                 starts.push_back(at);
             }
         }
@@ -293,6 +346,7 @@ private:
                 found.box = united(found.box, lines_[at].box);
             }
             found.rows.push_back(std::move(cells));
+            found.row_tops.push_back(lines_[starts[row]].box.top);
         }
         return found;
     }
@@ -316,9 +370,28 @@ private:
 
     const std::vector<Fragment>& all_;
     std::vector<VisualLine> lines_;
-    double page_width_;
+    Box frame_;
     double line_height_ = 0;
 };
+
+// Columns of print are read one after the other, so the source seldom crosses the gap between
+// them; the cells of a table across that gap make it cross on every row.
+bool reads_column_by_column(const std::vector<Fragment>& all, double x, double min_width, std::size_t beside)
+{
+    int side = 0;
+    std::size_t changes = 0;
+    for (const Fragment& fragment : all) {
+        if (fragment.box.width() < min_width) {
+            continue;
+        }
+        const int now = fragment.box.right <= x ? -1 : fragment.box.left >= x ? 1 : 0;
+        if (now != 0) {
+            changes += side != 0 && now != side ? 1 : 0;
+            side = now;
+        }
+    }
+    return static_cast<double>(changes) <= std::max(min_column_changes, max_column_changes * static_cast<double>(beside));
+}
 
 // The x of the gap between two columns of print, when the page has two.
 std::optional<double> gutter(const std::vector<Fragment>& all)
@@ -341,7 +414,7 @@ std::optional<double> gutter(const std::vector<Fragment>& all)
         int wide_right = 0;
         std::size_t beside = 0;
         for (const Fragment& fragment : all) {
-            const bool wide = fragment.box.width() >= min_prose_width * width / 2;
+            const bool wide = fragment.box.width() >= min_prose_width * width;
             if (fragment.box.left < x && fragment.box.right > x) {
                 ++crossings;
             } else {
@@ -351,7 +424,7 @@ std::optional<double> gutter(const std::vector<Fragment>& all)
         }
         if (wide_left >= min_prose_fragments && wide_right >= min_prose_fragments
             && static_cast<double>(crossings) <= max_gutter_crossings * static_cast<double>(beside)
-            && crossings < best_crossings) {
+            && crossings < best_crossings && reads_column_by_column(all, x, min_prose_width * width, beside)) {
             best_crossings = crossings;
             best = x;
         }
@@ -359,9 +432,69 @@ std::optional<double> gutter(const std::vector<Fragment>& all)
     return best;
 }
 
+// The row of `tops` that starts at `top`, give or take `tolerance`.
+std::optional<std::size_t> row_at(const std::vector<double>& tops, double top, double tolerance)
+{
+    for (std::size_t row = 0; row < tops.size(); ++row) {
+        if (std::abs(tops[row] - top) <= tolerance) {
+            return row;
+        }
+    }
+    return std::nullopt;
+}
+
+// A table across the page whose cells keep clear of the gap between the columns of print was
+// found as two, one a column; its halves have their rows at the same heights.
+void join_across(std::vector<Table>& left, std::vector<Table>& right, const std::vector<Fragment>& fragments)
+{
+    std::vector<double> heights;
+    for (const Fragment& fragment : fragments) {
+        heights.push_back(fragment.box.height());
+    }
+    const double tolerance = min_shared_height * median(std::move(heights));
+    for (Table& first : left) {
+        for (auto second = right.begin(); second != right.end(); ++second) {
+            std::size_t matched = 0;
+            for (const double top : second->row_tops) {
+                matched += row_at(first.row_tops, top, tolerance) ? 1 : 0;
+            }
+            const std::size_t most_rows = std::max(first.row_tops.size(), second->row_tops.size());
+            if (static_cast<double>(matched) < min_matched_rows * static_cast<double>(most_rows)) {
+                continue;
+            }
+            const std::size_t left_columns = first.rows.front().size();
+            const std::size_t right_columns = second->rows.front().size();
+            std::vector<double> tops = first.row_tops;
+            for (const double top : second->row_tops) {
+                if (!row_at(tops, top, tolerance)) {
+                    tops.push_back(top);
+                }
+            }
+            std::sort(tops.begin(), tops.end());
+            std::vector<std::vector<std::string>> rows(tops.size(), std::vector<std::string>(left_columns + right_columns));
+            for (std::size_t row = 0; row < first.rows.size(); ++row) {
+                const std::size_t at = *row_at(tops, first.row_tops[row], tolerance);
+                std::copy(first.rows[row].begin(), first.rows[row].end(), rows[at].begin());
+            }
+            for (std::size_t row = 0; row < second->rows.size(); ++row) {
+                const std::size_t at = *row_at(tops, second->row_tops[row], tolerance);
+                std::copy(second->rows[row].begin(), second->rows[row].end(),
+                          rows[at].begin() + static_cast<std::ptrdiff_t>(left_columns));
+            }
+            first.rows = std::move(rows);
+            first.row_tops = std::move(tops);
+            first.fragments.insert(first.fragments.end(), second->fragments.begin(), second->fragments.end());
+            first.caption.insert(first.caption.end(), second->caption.begin(), second->caption.end());
+            first.box = united(first.box, second->box);
+            right.erase(second);
+            break;
+        }
+    }
+}
+
 }  // namespace
 
-std::vector<Table> find_tables(const std::vector<Fragment>& fragments, double page_width)
+std::vector<Table> find_tables(const std::vector<Fragment>& fragments)
 {
     std::vector<std::vector<std::size_t>> frames;
     const std::optional<double> split = gutter(fragments);
@@ -401,10 +534,16 @@ std::vector<Table> find_tables(const std::vector<Fragment>& fragments, double pa
             frames.push_back(std::move(band));
         }
     }
-    std::vector<Table> tables;
+    std::vector<std::vector<Table>> found;
     for (auto& frame : frames) {
-        std::vector<Table> found = FrameTables(fragments, std::move(frame), page_width).find();
-        std::move(found.begin(), found.end(), std::back_inserter(tables));
+        found.push_back(FrameTables(fragments, std::move(frame)).find());
+    }
+    if (split) {
+        join_across(found[0], found[1], fragments);
+    }
+    std::vector<Table> tables;
+    for (auto& frame_tables : found) {
+        std::move(frame_tables.begin(), frame_tables.end(), std::back_inserter(tables));
     }
     return tables;
 }

@@ -15,11 +15,11 @@ struct Table {
     std::vector<std::size_t> fragments;  // every fragment it holds, caption included
     std::vector<std::string> caption;  // its lines of print, top to bottom
     std::vector<std::vector<std::string>> rows;  // the cells of each row, header row first
+    std::vector<double> row_tops;
     Box box;
 };
 
-// The tables among the fragments of a page `page_width` wide, top to bottom within each column
-// of print.
-std::vector<Table> find_tables(const std::vector<Fragment>& fragments, double page_width);
+// The tables among the fragments of a page, top to bottom within each column of print.
+std::vector<Table> find_tables(const std::vector<Fragment>& fragments);
 
 }  // namespace page_layout::detail
