@@ -404,9 +404,14 @@ std::optional<double> gutter(const std::vector<Fragment>& all)
         content = united(content, fragment.box);
     }
     const double width = content.width();
+    // The gap is the middle of the widest run of places crossed by the fewest fragments: a
+    // narrow column of a table beside it must not be taken for the other column of print.
     constexpr int steps = 200;
-    std::optional<double> best;
     std::size_t best_crossings = all.size() + 1;
+    double run_start = 0;
+    double best_start = 0;
+    double best_end = -1;
+    bool in_run = false;
     for (int step = static_cast<int>(gutter_from * steps); step <= static_cast<int>(gutter_to * steps); ++step) {
         const double x = content.left + width * step / steps;
         std::size_t crossings = 0;
@@ -422,14 +427,29 @@ std::optional<double> gutter(const std::vector<Fragment>& all)
                 (fragment.box.right <= x ? wide_left : wide_right) += wide ? 1 : 0;
             }
         }
-        if (wide_left >= min_prose_fragments && wide_right >= min_prose_fragments
-            && static_cast<double>(crossings) <= max_gutter_crossings * static_cast<double>(beside)
-            && crossings < best_crossings && reads_column_by_column(all, x, min_prose_width * width, beside)) {
+        const bool fits = wide_left >= min_prose_fragments && wide_right >= min_prose_fragments
+                          && static_cast<double>(crossings) <= max_gutter_crossings * static_cast<double>(beside)
+                          && crossings <= best_crossings && reads_column_by_column(all, x, min_prose_width * width, beside);
+        if (fits && crossings < best_crossings) {
             best_crossings = crossings;
-            best = x;
+            best_end = -1;
+            in_run = false;
+        }
+        if (fits && crossings == best_crossings) {
+            run_start = in_run ? run_start : x;
+            in_run = true;
+            if (x - run_start > best_end - best_start) {
+                best_start = run_start;
+                best_end = x;
+            }
+        } else {
+            in_run = false;
         }
     }
-    return best;
+    if (best_end < 0) {
+        return std::nullopt;
+    }
+    return (best_start + best_end) / 2;
 }
 
 // The row of `tops` that starts at `top`, give or take `tolerance`.
