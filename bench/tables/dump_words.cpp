@@ -16,6 +16,7 @@
 #include <string>
 
 #include "common/utf8.h"
+#include "document_processor/pdf_reader.h"
 
 // A hundredth of a point is finer than any gap the layout looks at, and keeps the files small.
 double hundredths(double value) { return std::round(value * 100) / 100; }
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
         std::cerr << "PDF illeggibile: " << argv[1] << "\n";
         return 1;
     }
+    const document_processor::PdfReader reader(argv[1]);
     nlohmann::json pages = nlohmann::json::array();
     for (int argument = 2; argument < argc; ++argument) {
         const int number = std::stoi(argv[argument]);
@@ -39,16 +41,11 @@ int main(int argc, char** argv)
             std::cerr << "pagina assente: " << number << "\n";
             return 1;
         }
-        const poppler::rectf shown = page->page_rect();
-        const bool turned = page->orientation() == poppler::page::landscape || page->orientation() == poppler::page::seascape;
+        const page_layout::Page words_of_page = reader.page_words(number - 1);
         nlohmann::json words = nlohmann::json::array();
-        for (const poppler::text_box& box : page->text_list(poppler::page::text_list_include_font)) {
-            const poppler::ustring text = box.text();
-            const poppler::rectf b = box.bbox();
-            words.push_back({utf8::from_utf16(text.data(), text.size()), hundredths(b.left()), hundredths(b.top()),
-                             hundredths(b.right()), hundredths(b.bottom()),
-                             hundredths(box.has_font_info() ? box.get_font_size() : 0.0), box.has_space_after(),
-                             box.rotation() == 0});
+        for (const page_layout::Word& word : words_of_page.words) {
+            words.push_back({word.text, hundredths(word.box.left), hundredths(word.box.top), hundredths(word.box.right),
+                             hundredths(word.box.bottom), hundredths(word.font_size), word.space_after, word.upright});
         }
         const poppler::ustring flow = page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout);
         std::string flow_text = utf8::from_utf16(flow.data(), flow.size());
@@ -56,8 +53,8 @@ int main(int argc, char** argv)
             flow_text.pop_back();
         }
         pages.push_back({{"page", number},
-                         {"width", turned ? shown.height() : shown.width()},
-                         {"height", turned ? shown.width() : shown.height()},
+                         {"width", words_of_page.width},
+                         {"height", words_of_page.height},
                          {"words", std::move(words)},
                          {"flow_text", std::move(flow_text)}});
     }
