@@ -46,6 +46,6 @@ inline constexpr const char* cell_separator = " | ";
 // Each line of the page ends with a line break and each block of lines with one more. A table is
 // written where it stands, caption first, one line per row with its cells joined by
 // cell_separator; the page's running heads come first and its feet and side notes last.
-PageText lay_out(const Page& page);
+PageText lay_out(Page page);
 
 }  // namespace page_layout

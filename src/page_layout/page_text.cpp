@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "page_layout/lines.h"
@@ -136,9 +137,9 @@ Block table_block(const Table& table)
 
 }  // namespace
 
-PageText lay_out(const Page& page)
+PageText lay_out(Page page)
 {
-    std::vector<Word> words = page.words;
+    std::vector<Word>& words = page.words;
     for (std::size_t index = 0; index < words.size(); ++index) {
         Word& word = words[index];
         const bool symbol = detail::is_symbol_code(word.text);
@@ -146,7 +147,10 @@ PageText lay_out(const Page& page)
         // A symbol glued to a letter is a piece of a word, not a bullet before one.
         const bool glued = (index > 0 && !words[index - 1].space_after && !detail::separated(words[index - 1], word))
                            || (index + 1 < words.size() && !word.space_after && !detail::separated(word, words[index + 1]));
-        if ((symbol && glued) || is_ruling_dot(word.text, word.box)) {
+        // A box the file gives as no number cannot be placed, and would leave every order undefined.
+        const bool placed = std::isfinite(word.box.left) && std::isfinite(word.box.top) && std::isfinite(word.box.right)
+                            && std::isfinite(word.box.bottom);
+        if (!placed || (symbol && glued) || is_ruling_dot(word.text, word.box)) {
             word.text.clear();
         }
     }

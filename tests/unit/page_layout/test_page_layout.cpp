@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -206,6 +207,9 @@ TEST(Layout, WritesNoControlCharacters)
 TEST(Layout, APageWithoutWordsHasNoText)
 {
     EXPECT_EQ(page_layout::lay_out(Page {}).text, "");
+    Page unplaced = page_of({{50, 100, "placed"}});
+    unplaced.words.push_back(Word {"nowhere", {std::nan(""), 100, 80, 112}, 10, false, true});
+    EXPECT_EQ(page_layout::lay_out(unplaced).text, "placed\n\n");
     EXPECT_EQ(page_layout::lay_out(page_of({{50, 100, "\x01\x02\x03"}})).text, "\u2013\n\n");
 }
 
