@@ -19,6 +19,8 @@ using detail::Table;
 constexpr double margin_band = 0.06;
 // Lines of one block of print follow each other closer than this.
 constexpr double max_block_gap = 0.5;  // of the taller line's height
+// Lines of print overlap by no more than this; a line further into another is not the next one.
+constexpr double min_line_gap = 0.3;  // of the line's height
 
 constexpr std::string_view download_note = "Downloaded from ";
 
@@ -30,16 +32,32 @@ bool is_ruling_dot(const std::string& text, const Box& box)
     return text.size() <= 2 && text.find_first_not_of('.') == std::string::npos && box.width() <= 2 * box.height();
 }
 
-Place place_of(const Page& page, const std::vector<Word>& words, const Line& line)
+// A line in a margin band that the text it sits beside runs on to, one line after the other, is
+// part of that text: columns of print may reach into the bands.
+bool runs_on(const std::vector<Line>& lines, const Line& line, bool downwards)
+{
+    for (const Line& other : lines) {
+        if (&other == &line || !other.upright || other.box.left >= line.box.right || other.box.right <= line.box.left) {
+            continue;
+        }
+        const double gap = downwards ? other.box.top - line.box.bottom : line.box.top - other.box.bottom;
+        if (gap >= -min_line_gap * line.box.height() && gap < max_block_gap * line.box.height()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Place place_of(const Page& page, const std::vector<Word>& words, const std::vector<Line>& lines, const Line& line)
 {
     const std::string text = detail::joined_words(words, line.words);
     if (!line.upright || text.starts_with(download_note)) {
         return Place::foot;
     }
-    if (page.height > 0 && line.box.bottom < margin_band * page.height) {
+    if (page.height > 0 && line.box.bottom < margin_band * page.height && !runs_on(lines, line, true)) {
         return Place::head;
     }
-    if (page.height > 0 && line.box.top > (1 - margin_band) * page.height) {
+    if (page.height > 0 && line.box.top > (1 - margin_band) * page.height && !runs_on(lines, line, false)) {
         return Place::foot;
     }
     return Place::body;
@@ -159,7 +177,7 @@ PageText lay_out(Page page)
     std::vector<std::size_t> body;
     std::vector<std::size_t> foot;
     for (std::size_t index = 0; index < lines.size(); ++index) {
-        switch (place_of(page, words, lines[index])) {
+        switch (place_of(page, words, lines, lines[index])) {
         case Place::head:
             head.push_back(index);
             break;

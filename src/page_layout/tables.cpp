@@ -239,14 +239,31 @@ private:
         }
         const auto lines = static_cast<double>(end - start);
         const double min_fill = columns.size() == 2 ? min_prose_fill : min_prose_fill_of_more;
-        const bool prose_columns = std::all_of(columns.begin(), columns.end(),
-                                               [&](const Span& span) {
-                                                   return span.right - span.left >= min_prose_column * frame_.width();
-                                               })
-                                   && std::all_of(filled.begin(), filled.end(), [&](std::size_t count) {
-                                          return static_cast<double>(count) >= min_fill * lines;
-                                      });
+        const bool wide_columns = std::all_of(columns.begin(), columns.end(), [&](const Span& span) {
+            return span.right - span.left >= min_prose_column * frame_.width();
+        });
+        const bool filled_columns = std::all_of(filled.begin(), filled.end(), [&](std::size_t count) {
+            return static_cast<double>(count) >= min_fill * lines;
+        });
+        const bool prose_columns = wide_columns && (filled_columns || read_column_by_column(start, end, columns));
         return !prose_columns;
+    }
+
+    // The source reads columns of running text one after the other, and a table's cells row by
+    // row or cell by cell.
+    bool read_column_by_column(std::size_t start, std::size_t end, const std::vector<Span>& columns) const
+    {
+        std::vector<std::size_t> members;
+        for (std::size_t at = start; at < end; ++at) {
+            members.insert(members.end(), lines_[at].fragments.begin(), lines_[at].fragments.end());
+        }
+        std::sort(members.begin(), members.end());
+        std::size_t changes = 0;
+        for (std::size_t at = 1; at < members.size(); ++at) {
+            changes += column_of(columns, all_[members[at]].box) != column_of(columns, all_[members[at - 1]].box) ? 1 : 0;
+        }
+        return static_cast<double>(changes)
+               <= std::max(static_cast<double>(columns.size() + 1), max_column_changes * static_cast<double>(end - start));
     }
 
     // A line just above a table whose text stands in its columns but the first: the upper line of
