@@ -74,7 +74,9 @@ struct ScannedPage {
     int index;
     std::size_t offset;
     std::string layer_text;  // kept when nothing can be read off the image
+    int layer_tables = 0;
     std::string read_text;
+    int read_tables = 0;
     bool unread = false;  // the recogniser could not run
 };
 
@@ -88,6 +90,7 @@ struct PageRange {
     int end = 0;
     std::string text;  // the page blocks, without the scanned pages' texts
     std::int64_t char_count = 0;
+    std::int64_t tables = 0;
     std::vector<ScannedPage> scanned;
     bool read = false;  // under the job's join_mutex
 };
@@ -277,7 +280,7 @@ private:
             min_range_pages, (pages + static_cast<int>(worker_count_) * ranges_per_worker - 1)
                                  / (static_cast<int>(worker_count_) * ranges_per_worker));
         for (int first = 0; first < pages; first += range_pages) {
-            job.ranges.push_back(PageRange {first, std::min(pages, first + range_pages), {}, 0, {}, false});
+            job.ranges.push_back(PageRange {first, std::min(pages, first + range_pages), {}, 0, 0, {}, false});
         }
         for (std::size_t range = 0; range < job.ranges.size(); ++range) {
             pool.add([this, index, range](std::size_t worker) { read_range(index, range, worker); });
@@ -295,18 +298,20 @@ private:
                     return;
                 }
                 const std::size_t size_before = range.text.size();
-                std::string page_text = pdf.page_text(page);
+                page_layout::PageText page_text = pdf.page_text(page);
                 const std::string number = std::to_string(page + 1);
                 for (const std::string_view piece : {std::string_view("\n--- INIZIO PAGINA "), std::string_view(number),
                                                      std::string_view(" DI "), std::string_view(job.stats.filename),
                                                      std::string_view(" ---\n")}) {
                     range.text += piece;
                 }
-                if (options_.ocr && looks_scanned(pdf, page, page_text)) {
-                    range.scanned.push_back(ScannedPage {page, range.text.size(), std::move(page_text), {}});
+                if (options_.ocr && looks_scanned(pdf, page, page_text.text)) {
+                    range.scanned.push_back(
+                        ScannedPage {page, range.text.size(), std::move(page_text.text), page_text.tables, {}, 0});
                 } else {
-                    range.char_count += static_cast<std::int64_t>(utf8::length(page_text));
-                    range.text += page_text;
+                    range.char_count += static_cast<std::int64_t>(utf8::length(page_text.text));
+                    range.tables += page_text.tables;
+                    range.text += page_text.text;
                 }
                 for (const std::string_view piece : {std::string_view("\n--- FINE PAGINA "), std::string_view(number),
                                                      std::string_view(" DI "), std::string_view(job.stats.filename),
@@ -346,6 +351,7 @@ private:
             }
             text += range.text;
             job.stats.char_count += range.char_count;
+            job.stats.tables += range.tables;
             std::string().swap(range.text);
         }
     }
@@ -394,7 +400,11 @@ private:
                 // Drawing the page cannot be cut short: a stop is looked at before and after as
                 // well as by the recogniser itself.
                 const GreyImage image = stopped() ? GreyImage() : workers_[worker].open(path).render_grey(page.index, ocr_dpi);
-                page.read_text = stopped() ? std::string() : engine->read(image, progress_.stop);
+                if (!stopped()) {
+                    page_layout::PageText read = engine->read(image, progress_.stop);
+                    page.read_text = std::move(read.text);
+                    page.read_tables = read.tables;
+                }
             } catch (const ReadError&) {
             } catch (const std::bad_alloc&) {
             }
@@ -429,6 +439,7 @@ private:
                     text += page_text;
                     job.stats.char_count += static_cast<std::int64_t>(utf8::length(page_text));
                     job.stats.ocr_pages += page.read_text.empty() ? 0 : 1;
+                    job.stats.tables += page.read_text.empty() ? page.layer_tables : page.read_tables;
                     if (page.unread) {
                         ++job.stats.ocr_unread_pages;
                         job.stats.ocr_unread_reason = ocr_problem_reason(ocr_problem_.load());
@@ -436,6 +447,7 @@ private:
                 }
                 text.append(range.text, copied);
                 job.stats.char_count += range.char_count;
+                job.stats.tables += range.tables;
                 // Released at once, so the document's text is held about twice at most.
                 std::string().swap(range.text);
             }

@@ -35,21 +35,57 @@ bool stop_requested(void* stop, int)
     return static_cast<const std::atomic<bool>*>(stop)->load(std::memory_order_relaxed);
 }
 
-std::string tidy_lines(std::string_view text)
+// The page's text without its empty lines, as the recogniser's own text has none.
+std::string without_empty_lines(std::string_view text)
 {
-    std::string tidy;
+    std::string kept;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        const std::string_view line = utf8::trim(text.substr(0, end));
-        if (!line.empty()) {
-            if (!tidy.empty()) {
-                tidy += '\n';
+        const std::string_view line = text.substr(0, end);
+        if (!utf8::trim(line).empty()) {
+            if (!kept.empty()) {
+                kept += '\n';
             }
-            tidy += line;
+            kept += line;
         }
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     }
-    return tidy;
+    return kept;
+}
+
+// The recognised words with their boxes in pixels, in the recogniser's order of blocks, lines and
+// words.
+page_layout::Page recognised_words(const TesseractLibrary& library, TessBaseAPI* api, const GreyImage& image)
+{
+    page_layout::Page page;
+    page.width = image.width;
+    page.height = image.height;
+    const std::unique_ptr<TessResultIterator, decltype(library.delete_result_iterator)> words(
+        library.result_iterator(api), library.delete_result_iterator);
+    if (!words) {
+        return page;
+    }
+    const TessPageIterator* position = library.page_iterator(words.get());
+    do {
+        const std::unique_ptr<char, decltype(library.delete_text)> text(library.iterator_text(words.get(), tesseract::RIL_WORD),
+                                                                        library.delete_text);
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+        if (!text || !library.bounding_box(position, tesseract::RIL_WORD, &left, &top, &right, &bottom)) {
+            continue;
+        }
+        const std::string word(utf8::trim(utf8::make_valid(text.get())));
+        if (!word.empty()) {
+            page.words.push_back(page_layout::Word {word, {static_cast<double>(left), static_cast<double>(top),
+                                                           static_cast<double>(right), static_cast<double>(bottom)},
+                                                    0,
+                                                    library.is_at_final_element(position, tesseract::RIL_TEXTLINE, tesseract::RIL_WORD) == 0,
+                                                    true});
+        }
+    } while (library.next(words.get(), tesseract::RIL_WORD) != 0);
+    return page;
 }
 
 // A recogniser loaded with `data`, or nullptr when the data is not installed.
@@ -155,7 +191,7 @@ int OcrEngine::upright_turn(const GreyImage& image)
     return found && confidence >= min_orientation_confidence ? (360 - degrees) % 360 : 0;
 }
 
-std::string OcrEngine::read(const GreyImage& image, const std::atomic<bool>& stop)
+page_layout::PageText OcrEngine::read(const GreyImage& image, const std::atomic<bool>& stop)
 {
     if (problem_ != OcrProblem::none || image.width <= 0 || image.height <= 0) {
         return {};
@@ -173,13 +209,10 @@ std::string OcrEngine::read(const GreyImage& image, const std::atomic<bool>& sto
                                                                                   library_->monitor_delete);
     library_->monitor_set_cancel(monitor.get(), stop_requested);
     library_->monitor_set_cancel_this(monitor.get(), const_cast<std::atomic<bool>*>(&stop));
-    std::string text;
+    page_layout::PageText text;
     if (library_->recognize(api_, monitor.get()) == 0 && !stop.load()) {
-        const std::unique_ptr<char, decltype(library_->delete_text)> recognised(library_->utf8_text(api_),
-                                                                                library_->delete_text);
-        if (recognised) {
-            text = tidy_lines(utf8::make_valid(recognised.get()));
-        }
+        text = page_layout::lay_out(recognised_words(*library_, api_, upright));
+        text.text = without_empty_lines(text.text);
     }
     library_->clear(api_);
     return text;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "document_processor/grey_image.h"
+#include "page_layout/page_layout.h"
 
 namespace tesseract {
 class TessBaseAPI;
@@ -34,10 +35,10 @@ public:
 
     OcrProblem problem() const { return problem_; }
 
-    // The text read on the image, column by column and block by block, each line trimmed, empty
-    // lines left out; empty when nothing could be read, when problem() is set, or when `stop` is
-    // set meanwhile.
-    std::string read(const GreyImage& image, const std::atomic<bool>& stop);
+    // The text read on the image, column by column and block by block, its tables one row a line,
+    // empty lines left out; empty when nothing could be read, when problem() is set, or when
+    // `stop` is set meanwhile.
+    page_layout::PageText read(const GreyImage& image, const std::atomic<bool>& stop);
 
 private:
     // The clockwise turn, in degrees, that sets the page upright; 0 when the finder is unsure.

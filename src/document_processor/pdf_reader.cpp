@@ -1,5 +1,9 @@
 #include "document_processor/pdf_reader.h"
 
+#include <GlobalParams.h>
+#include <PDFDoc.h>
+#include <TextOutputDev.h>
+#include <goo/GooString.h>
 #include <poppler-document.h>
 #include <poppler-global.h>
 #include <poppler-image.h>
@@ -115,7 +119,7 @@ GreyImage render_page_grey(const poppler::page& page, int dpi, double min_dpi)
 
 }  // namespace
 
-PdfReader::PdfReader(const std::string& path)
+PdfReader::PdfReader(const std::string& path) : path_(path)
 {
     capture_library_messages();
     document_.reset(poppler::document::load_from_file(path));
@@ -140,19 +144,51 @@ int PdfReader::page_count() const
     return std::max(count, 0);
 }
 
-std::string PdfReader::page_text(int index) const
+page_layout::Page PdfReader::page_words(int index) const
 {
-    const std::unique_ptr<poppler::page> page(document_->create_page(index));
-    if (!page) {
+    // The words are taken from the library's own text device: its C++ interface converts each
+    // word's text through a character-set converter opened for the word, which costs more than
+    // the reading and is opened under a lock of the whole process, so that pages read on several
+    // cores would wait for each other.
+    if (!words_document_) {
+        words_document_ = std::make_unique<PDFDoc>(std::make_unique<GooString>(path_));
+    }
+    if (!words_document_->isOk() || index < 0 || index >= words_document_->getNumPages()
+        || !words_document_->getPage(index + 1)) {
         // An empty text here would pass an unreadable page off as a blank one.
         throw ReadError(with_reason("la pagina " + std::to_string(index + 1) + " non è leggibile"));
     }
-    std::string text = to_string(page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout));
-    if (text.ends_with('\f')) {
-        text.pop_back();
+    TextOutputDev device(nullptr, false, 0, false, false);
+    words_document_->displayPage(&device, index + 1, 72, 72, 0, false, false, false);
+    const std::unique_ptr<TextWordList> list = device.makeWordList();
+    page_layout::Page page;
+    // The words' boxes are given on the page as shown, turned by its own rotation.
+    const bool turned = words_document_->getPageRotate(index + 1) % 180 != 0;
+    const double width = words_document_->getPageCropWidth(index + 1);
+    const double height = words_document_->getPageCropHeight(index + 1);
+    page.width = turned ? height : width;
+    page.height = turned ? width : height;
+    const int count = list ? list->getLength() : 0;
+    page.words.reserve(static_cast<std::size_t>(count));
+    for (int at = 0; at < count; ++at) {
+        const TextWord* word = list->get(at);
+        page_layout::Word laid;
+        // Encoded here: the library's own encoding of a word looks its encoder up under a lock of
+        // the whole process.
+        for (int index_in_word = 0; index_in_word < word->getLength(); ++index_in_word) {
+            const Unicode code = *word->getChar(index_in_word);
+            utf8::append(laid.text, code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF) ? char32_t {code} : U'\uFFFD');
+        }
+        word->getBBox(&laid.box.left, &laid.box.top, &laid.box.right, &laid.box.bottom);
+        laid.font_size = word->getFontSize();
+        laid.space_after = word->hasSpaceAfter();
+        laid.upright = word->getRotation() == 0;
+        page.words.push_back(std::move(laid));
     }
-    return text;
+    return page;
 }
+
+page_layout::PageText PdfReader::page_text(int index) const { return page_layout::lay_out(page_words(index)); }
 
 GreyImage PdfReader::render_grey(int index, int dpi) const
 {

@@ -5,6 +5,9 @@
 
 #include "document_processor/grey_image.h"
 #include "document_processor/publication_date.h"
+#include "page_layout/page_layout.h"
+
+class PDFDoc;
 
 namespace poppler {
 class document;
@@ -25,9 +28,13 @@ public:
     // Throws ReadError when the page tree is too damaged to count.
     int page_count() const;
 
-    // The page's text in reading order, without the form feed that ends every page; empty when the
-    // page has none. Throws ReadError when the library cannot make the page.
-    std::string page_text(int index) const;
+    // The page's words in the library's reading order, with their boxes. Throws ReadError when
+    // the library cannot make the page.
+    page_layout::Page page_words(int index) const;
+
+    // The page's text laid out from its words, in reading order with its tables one row a line;
+    // empty when the page has none. Throws ReadError when the library cannot make the page.
+    page_layout::PageText page_text(int index) const;
 
     // The page drawn in grey at `dpi`, or at a lower resolution when the page is so large that the
     // image would hold more than max_render_pixels; no pixels when even that is not possible or the
@@ -43,7 +50,9 @@ public:
     PdfInfo info() const;
 
 private:
+    std::string path_;
     std::unique_ptr<poppler::document> document_;
+    mutable std::unique_ptr<PDFDoc> words_document_;  // opened when the first page's words are asked for
 };
 
 }  // namespace document_processor

@@ -19,7 +19,13 @@ struct TesseractLibrary {
     decltype(&TessBaseAPISetImage) set_image = nullptr;
     decltype(&TessBaseAPISetSourceResolution) set_source_resolution = nullptr;
     decltype(&TessBaseAPIRecognize) recognize = nullptr;
-    decltype(&TessBaseAPIGetUTF8Text) utf8_text = nullptr;
+    decltype(&TessBaseAPIGetIterator) result_iterator = nullptr;
+    decltype(&TessResultIteratorDelete) delete_result_iterator = nullptr;
+    decltype(&TessResultIteratorNext) next = nullptr;
+    decltype(&TessResultIteratorGetUTF8Text) iterator_text = nullptr;
+    decltype(&TessResultIteratorGetPageIteratorConst) page_iterator = nullptr;
+    decltype(&TessPageIteratorBoundingBox) bounding_box = nullptr;
+    decltype(&TessPageIteratorIsAtFinalElement) is_at_final_element = nullptr;
     decltype(&TessDeleteText) delete_text = nullptr;
     decltype(&TessBaseAPIGetLoadedLanguagesAsVector) loaded_languages = nullptr;
     decltype(&TessDeleteTextArray) delete_text_array = nullptr;

@@ -223,6 +223,15 @@ std::string mixed_pdf(const std::string& layout)
     return pdf_file(objects);
 }
 
+std::string scanned_pdf_of(const std::string& text_pdf)
+{
+    const Scan scan = scan_of(text_pdf);
+    return pdf_file({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [5 0 R] /Count 1 >>", image_object(scan),
+                      stream("", "q 595 0 0 842 0 0 cm /Im1 Do Q"),
+                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /XObject << /Im1 3 0 R >> >> "
+                      "/Contents 4 0 R >>"});
+}
+
 std::string scanned_guideline_pdf(int pages) { return mixed_pdf(std::string(static_cast<std::size_t>(pages), 'S')); }
 
 }  // namespace fixtures

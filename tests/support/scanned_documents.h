@@ -17,6 +17,9 @@ std::string guideline_text_pdf();
 // A PDF of `pages` pages, each the guideline page as an image only.
 std::string scanned_guideline_pdf(int pages);
 
+// A one-page PDF whose page is the first page of `text_pdf` as an image only.
+std::string scanned_pdf_of(const std::string& text_pdf);
+
 // The lines of a guideline page set in two columns: the left column's, then the right's.
 const std::vector<std::string>& left_column_lines();
 const std::vector<std::string>& right_column_lines();

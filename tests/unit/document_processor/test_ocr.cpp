@@ -183,6 +183,36 @@ TEST(ScannedPages, AreReadBetweenTheirMarkersAndCounted)
     EXPECT_EQ(plain_records[0].ocr_unread_pages, 0);
 }
 
+// A scanned table is read as the text layer's tables are: one row a line, its cells in order.
+TEST(ScannedPages, TablesComeOutAsRows)
+{
+    const auto at = [](int left, int top, const std::string& text) {
+        return "BT /F1 14 Tf " + std::to_string(left) + " " + std::to_string(842 - top) + " Td (" + text + ") Tj ET ";
+    };
+    std::string content;
+    const std::vector<std::vector<std::string>> rows {{"Farmaco", "Dose", "Frequenza"},
+                                                      {"Metformina", "500 mg", "due volte"},
+                                                      {"Ramipril", "5 mg", "una volta"},
+                                                      {"Bisoprololo", "2 mg", "una volta"}};
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (std::size_t cell = 0; cell < rows[row].size(); ++cell) {
+            content += at(60 + 190 * static_cast<int>(cell), 120 + 30 * static_cast<int>(row), rows[row][cell]);
+        }
+    }
+    fixtures::TempDir dir;
+    const std::string path = dir.path("tabella.pdf");
+    fixtures::write_file(path, fixtures::scanned_pdf_of(fixtures::pdf({content})));
+
+    const auto [text, stats] = document_processor::extract_pdf_text(path);
+
+    EXPECT_EQ(stats.ocr_pages, 1);
+    EXPECT_EQ(stats.tables, 1);
+    EXPECT_NE(text.find("Farmaco | Dose | Frequenza\nMetformina | 500 mg | due volte\nRamipril | 5 mg | una volta\n"
+                        "Bisoprololo | 2 mg | una volta\n"),
+              std::string::npos)
+        << text;
+}
+
 // Two-column pages fed upside down and turned a quarter, the first also skewed: each is turned
 // upright and read column after column, the left one first.
 TEST(ScannedPages, TurnedTwoColumnPagesAreReadUprightColumnByColumn)
@@ -269,7 +299,7 @@ TEST(ScannedPages, WithoutTheRecogniserNothingIsRead)
     const std::atomic<bool> stop {false};
     OcrEngine engine(nullptr);
     EXPECT_EQ(engine.problem(), OcrProblem::no_library);
-    EXPECT_EQ(engine.read(image, stop), "");
+    EXPECT_EQ(engine.read(image, stop).text, "");
     EXPECT_EQ(document_processor::ocr_unavailable_message(ocr_problem_reason(engine.problem())),
               "OCR non disponibile: libreria Tesseract non trovata. Le pagine scansionate restano senza testo.");
 }

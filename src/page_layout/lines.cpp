@@ -1,0 +1,211 @@
+#include "page_layout/lines.h"
+
+#include <algorithm>
+
+#include "common/utf8.h"
+
+namespace page_layout::detail {
+
+namespace {
+
+// A line goes on while the next word starts right of the last one, give or take the overlap of
+// kerned or italic letters, and shares most of its height with the line.
+constexpr double max_backstep = 0.2;  // of the lower word's height
+constexpr double min_shared_height = 0.5;  // of the lower of the two heights
+
+// Wider than the widest blank a justified line stretches to: a gap between table columns, or
+// between columns of print that the source read as one line.
+constexpr double fragment_gap = 0.8;  // of the line's height
+
+constexpr double min_blank = 0.1;  // of the lower word's height
+
+constexpr char32_t bullet = U'\u2022';
+constexpr char32_t dash = U'\u2013';
+
+bool continues_line(const Word& word, const Word& last)
+{
+    if (word.upright != last.upright) {
+        return false;
+    }
+    const double height = std::max(0.0, std::min(word.box.height(), last.box.height()));
+    if (!word.upright) {
+        return std::abs(word.box.left - last.box.left) <= std::max(word.box.width(), last.box.width());
+    }
+    return word.box.left > last.box.left && word.box.left >= last.box.right - max_backstep * height
+           && vertical_overlap(word.box, last.box) >= min_shared_height * height;
+}
+
+bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
+bool is_lower(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'\u00DF' && c <= U'\u00FF' && c != U'\u00F7'); }
+bool is_letter(char32_t c)
+{
+    return is_lower(c) || (c >= U'A' && c <= U'Z') || (c >= U'\u00C0' && c <= U'\u00DE' && c != U'\u00D7');
+}
+
+char32_t first_code_point(std::string_view text)
+{
+    std::size_t position = 0;
+    return text.empty() ? 0 : utf8::decode(text, position);
+}
+
+// The letter before a hyphen that ends the text, or 0.
+char32_t letter_before_final_hyphen(std::string_view text)
+{
+    if (text.size() < 2 || text.back() != '-') {
+        return 0;
+    }
+    std::size_t start = text.size() - 2;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+        --start;
+    }
+    std::size_t position = start;
+    const char32_t before = utf8::decode(text, position);
+    return is_letter(before) ? before : 0;
+}
+
+}  // namespace
+
+bool is_symbol_code(std::string_view text)
+{
+    bool any = false;
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const char32_t c = utf8::decode(text, position);
+        if (is_control(c)) {
+            any = true;
+        } else if (!utf8::is_space(c)) {
+            return false;
+        }
+    }
+    return any;
+}
+
+std::string clean_text(std::string_view text)
+{
+    // Symbol fonts come through with their bullet at 7, 3 or 0x9F and their dash at 2, as words
+    // of their own; inside a word these codes are a tab or an accent drawn apart from its letter.
+    const bool symbol = is_symbol_code(text);
+    std::string clean;
+    clean.reserve(text.size());
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const std::size_t start = position;
+        const char32_t c = utf8::decode(text, position);
+        if (!is_control(c)) {
+            clean.append(text, start, position - start);
+        } else if (symbol && (c == 0x07 || c == 0x03 || c == 0x9F)) {
+            clean.clear();
+            utf8::append(clean, bullet);
+            return clean;
+        } else if (symbol && c == 0x02) {
+            clean.clear();
+            utf8::append(clean, dash);
+            return clean;
+        }
+    }
+    return std::string(utf8::trim(clean));
+}
+
+// Words the source wrote on lines of their own, and that stand apart on the page, are parted by
+// a blank; a letter set close to the word before it, as a footnote mark is, stays glued to it.
+bool separated(const Word& word, const Word& next)
+{
+    return next.box.left - word.box.right > min_blank * std::min(word.box.height(), next.box.height());
+}
+
+double vertical_overlap(const Box& a, const Box& b)
+{
+    return std::max(0.0, std::min(a.bottom, b.bottom) - std::max(a.top, b.top));
+}
+
+Box united(const Box& a, const Box& b)
+{
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty()) {
+        return 0;
+    }
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+std::vector<Line> source_lines(const std::vector<Word>& words)
+{
+    std::vector<Line> lines;
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        const Word& word = words[index];
+        if (word.text.empty()) {
+            continue;
+        }
+        if (!lines.empty() && continues_line(word, words[lines.back().words.back()])) {
+            lines.back().words.push_back(index);
+            lines.back().box = united(lines.back().box, word.box);
+        } else {
+            lines.push_back(Line {{index}, word.box, word.upright});
+        }
+    }
+    return lines;
+}
+
+std::string joined_words(const std::vector<Word>& words, const std::vector<std::size_t>& indices)
+{
+    std::string text;
+    for (std::size_t at = 0; at < indices.size(); ++at) {
+        const Word& word = words[indices[at]];
+        text += word.text;
+        if (at + 1 < indices.size() && (word.space_after || separated(word, words[indices[at + 1]]))) {
+            text += ' ';
+        }
+    }
+    return text;
+}
+
+std::vector<Fragment> cut_fragments(const std::vector<Word>& words, const std::vector<Line>& lines,
+                                    const std::vector<std::size_t>& line_indices)
+{
+    std::vector<Fragment> fragments;
+    for (const std::size_t line_index : line_indices) {
+        const Line& line = lines[line_index];
+        std::vector<double> heights;
+        for (const std::size_t word : line.words) {
+            heights.push_back(words[word].box.height());
+        }
+        const double gap = fragment_gap * median(heights);
+        for (std::size_t at = 0; at < line.words.size(); ++at) {
+            const Word& word = words[line.words[at]];
+            if (at == 0 || word.box.left - words[line.words[at - 1]].box.right > gap) {
+                fragments.push_back(Fragment {{}, word.box, line_index, {}});
+            }
+            fragments.back().words.push_back(line.words[at]);
+            fragments.back().box = united(fragments.back().box, word.box);
+        }
+    }
+    for (Fragment& fragment : fragments) {
+        fragment.text = joined_words(words, fragment.words);
+    }
+    return fragments;
+}
+
+void append_continued(std::string& text, std::string_view next)
+{
+    if (text.empty()) {
+        text = next;
+        return;
+    }
+    if (letter_before_final_hyphen(text) != 0) {
+        if (is_lower(first_code_point(next))) {
+            text.pop_back();
+        }
+        text += next;
+        return;
+    }
+    text += ' ';
+    text += next;
+}
+
+}  // namespace page_layout::detail

@@ -1,0 +1,588 @@
+#include "page_layout/tables.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
+#include <optional>
+#include <string_view>
+
+#include "common/utf8.h"
+
+namespace page_layout::detail {
+
+namespace {
+
+// Lines of a table lie close together; a wider gap ends it.
+constexpr double max_line_gap = 2.0;  // of the body's line height
+// A row of a table spaced out from its neighbours: its gap exceeds the narrowest gap between the
+// table's lines by this much.
+constexpr double row_padding = 0.3;  // of the body's line height
+// A table whose rows, cut at their gaps, nearly all bring text in several columns on their first
+// line has its cells set at the top of their rows.
+constexpr double min_top_aligned = 0.7;
+// Two columns of running text, each this share of the text around them wide and each holding
+// text on most lines, are columns of print, not of a table.
+constexpr double min_prose_column = 0.25;
+constexpr double min_prose_fill = 0.7;
+constexpr double min_prose_fill_of_more = 0.85;  // of three or more columns
+// The gap between columns of print is looked for in the middle of the page, and is crossed by
+// few of its fragments: titles, and tables and figures across the page.
+constexpr double gutter_from = 0.3;
+constexpr double gutter_to = 0.7;
+constexpr double max_gutter_crossings = 0.15;  // of the fragments beside it
+constexpr double min_prose_width = 0.35;  // of the page's text, for a line of running text in a column
+constexpr int min_prose_fragments = 3;
+constexpr double min_column_changes = 4;
+constexpr double max_column_changes = 0.08;  // of the fragments beside the gap
+// Two tables, one in each column of print, are one across the page when nearly all their rows
+// start at the same heights.
+constexpr double min_matched_rows = 0.8;
+constexpr double min_shared_height = 0.5;
+// Up to this many lines of print above a table are looked at for its caption.
+constexpr int max_caption_lines = 3;
+
+struct Span {
+    double left;
+    double right;
+};
+
+struct VisualLine {
+    std::vector<std::size_t> fragments;  // left to right
+    Box box;
+};
+
+double center_x(const Box& box) { return (box.left + box.right) / 2; }
+double center_y(const Box& box) { return (box.top + box.bottom) / 2; }
+
+std::vector<VisualLine> visual_lines(const std::vector<Fragment>& all, std::vector<std::size_t> members)
+{
+    std::sort(members.begin(), members.end(),
+              [&](std::size_t a, std::size_t b) { return all[a].box.top < all[b].box.top; });
+    std::vector<VisualLine> lines;
+    for (const std::size_t member : members) {
+        const Box& box = all[member].box;
+        if (!lines.empty()
+            && vertical_overlap(box, lines.back().box) >= min_shared_height * std::min(box.height(), lines.back().box.height())) {
+            lines.back().fragments.push_back(member);
+            lines.back().box = united(lines.back().box, box);
+        } else {
+            lines.push_back(VisualLine {{member}, box});
+        }
+    }
+    for (VisualLine& line : lines) {
+        std::sort(line.fragments.begin(), line.fragments.end(),
+                  [&](std::size_t a, std::size_t b) { return all[a].box.left < all[b].box.left; });
+    }
+    return lines;
+}
+
+// The spans covered by the fragments, overlapping ones merged, left to right.
+std::vector<Span> merged(std::vector<Span> spans, double tolerance = 0)
+{
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
+    std::vector<Span> columns;
+    for (const Span& span : spans) {
+        if (!columns.empty() && span.left <= columns.back().right + tolerance) {
+            columns.back().right = std::max(columns.back().right, span.right);
+        } else {
+            columns.push_back(span);
+        }
+    }
+    return columns;
+}
+
+std::vector<Span> with_line(std::vector<Span> columns, const std::vector<Fragment>& all, const VisualLine& line)
+{
+    for (const std::size_t member : line.fragments) {
+        columns.push_back({all[member].box.left, all[member].box.right});
+    }
+    return merged(std::move(columns));
+}
+
+std::size_t column_of(const std::vector<Span>& columns, const Box& box)
+{
+    const double x = center_x(box);
+    for (std::size_t column = 0; column < columns.size(); ++column) {
+        if (x <= columns[column].right) {
+            return column;
+        }
+    }
+    return columns.size() - 1;
+}
+
+bool is_lower_start(std::string_view text)
+{
+    std::size_t position = 0;
+    const char32_t c = text.empty() ? 0 : utf8::decode(text, position);
+    return (c >= U'a' && c <= U'z') || (c >= U'\u00DF' && c <= U'\u00FF');
+}
+
+// A bullet, a dash or an item's number or letter ("1.", "b)", "(iii)") standing before the text
+// of a list.
+bool is_list_marker(std::string_view text)
+{
+    static constexpr std::array<std::string_view, 5> symbols {"\u2022", "\u2013", "\u2014", "-", "\u25AA"};
+    if (std::find(symbols.begin(), symbols.end(), text) != symbols.end()) {
+        return true;
+    }
+    if (text.starts_with('(')) {
+        text.remove_prefix(1);
+    }
+    if (text.size() < 2 || text.size() > 5 || (text.back() != '.' && text.back() != ')')) {
+        return false;
+    }
+    text.remove_suffix(1);
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
+bool starts_caption(std::string_view text)
+{
+    static constexpr std::array<std::string_view, 7> openings {"Recommendation Table ", "Recommendations Table ",
+                                                               "Table ", "TABLE ", "Tabella ", "TABELLA ", "Tab. "};
+    for (const std::string_view opening : openings) {
+        if (text.starts_with(opening) && text.size() > opening.size()) {
+            const char next = text[opening.size()];
+            return (next >= '0' && next <= '9') || (next >= 'A' && next <= 'Z' && opening.back() == ' ');
+        }
+    }
+    return false;
+}
+
+std::string line_text(const std::vector<Fragment>& all, const VisualLine& line)
+{
+    std::string text;
+    for (const std::size_t member : line.fragments) {
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += all[member].text;
+    }
+    return text;
+}
+
+class FrameTables {
+public:
+    FrameTables(const std::vector<Fragment>& all, std::vector<std::size_t> members)
+        : all_(all), lines_(visual_lines(all, std::move(members)))
+    {
+        std::vector<double> heights;
+        for (const VisualLine& line : lines_) {
+            for (const std::size_t member : line.fragments) {
+                heights.push_back(all_[member].box.height());
+            }
+            frame_ = frame_.width() > 0 ? united(frame_, line.box) : line.box;
+        }
+        line_height_ = median(heights);
+    }
+
+    std::vector<Table> find()
+    {
+        std::vector<Table> tables;
+        std::size_t start = 0;
+        std::size_t free_from = 0;  // lines before it belong to a table found already
+        while (start < lines_.size()) {
+            if (lines_[start].fragments.size() < 2) {
+                ++start;
+                continue;
+            }
+            std::vector<Span> columns = with_line({}, all_, lines_[start]);
+            std::size_t end = start + 1;
+            for (; end < lines_.size(); ++end) {
+                if (lines_[end].box.top - lines_[end - 1].box.bottom > max_line_gap * line_height_) {
+                    break;
+                }
+                std::vector<Span> wider = with_line(columns, all_, lines_[end]);
+                if (wider.size() < std::max<std::size_t>(2, columns.size())) {
+                    break;
+                }
+                columns = std::move(wider);
+            }
+            std::size_t first = start;
+            while (first > free_from && heads_column(lines_[first - 1], lines_[first], columns)) {
+                --first;
+            }
+            if (is_table(first, end, columns)) {
+                tables.push_back(table(first, end, columns));
+                free_from = end;
+            }
+            start = end;
+        }
+        return tables;
+    }
+
+private:
+    bool is_table(std::size_t start, std::size_t end, const std::vector<Span>& columns) const
+    {
+        const auto multi = std::count_if(lines_.begin() + static_cast<std::ptrdiff_t>(start),
+                                         lines_.begin() + static_cast<std::ptrdiff_t>(end),
+                                         [](const VisualLine& line) { return line.fragments.size() >= 2; });
+        if (multi < 2 || columns.size() < 2) {
+            return false;
+        }
+        std::vector<std::size_t> filled(columns.size(), 0);
+        bool markers_only = true;
+        for (std::size_t at = start; at < end; ++at) {
+            std::vector<bool> has(columns.size(), false);
+            for (const std::size_t member : lines_[at].fragments) {
+                const std::size_t column = column_of(columns, all_[member].box);
+                has[column] = true;
+                markers_only = markers_only && (column != 0 || is_list_marker(all_[member].text));
+            }
+            for (std::size_t column = 0; column < columns.size(); ++column) {
+                filled[column] += has[column] ? 1 : 0;
+            }
+        }
+        if (markers_only) {
+            return false;
+        }
+        const auto lines = static_cast<double>(end - start);
+        const double min_fill = columns.size() == 2 ? min_prose_fill : min_prose_fill_of_more;
+        const bool wide_columns = std::all_of(columns.begin(), columns.end(), [&](const Span& span) {
+            return span.right - span.left >= min_prose_column * frame_.width();
+        });
+        const bool filled_columns = std::all_of(filled.begin(), filled.end(), [&](std::size_t count) {
+            return static_cast<double>(count) >= min_fill * lines;
+        });
+        const bool prose_columns = wide_columns && (filled_columns || read_column_by_column(start, end, columns));
+        return !prose_columns;
+    }
+
+    // The source reads columns of running text one after the other, and a table's cells row by
+    // row or cell by cell.
+    bool read_column_by_column(std::size_t start, std::size_t end, const std::vector<Span>& columns) const
+    {
+        std::vector<std::size_t> members;
+        for (std::size_t at = start; at < end; ++at) {
+            members.insert(members.end(), lines_[at].fragments.begin(), lines_[at].fragments.end());
+        }
+        std::sort(members.begin(), members.end());
+        std::size_t changes = 0;
+        for (std::size_t at = 1; at < members.size(); ++at) {
+            changes += column_of(columns, all_[members[at]].box) != column_of(columns, all_[members[at - 1]].box) ? 1 : 0;
+        }
+        return static_cast<double>(changes)
+               <= std::max(static_cast<double>(columns.size() + 1), max_column_changes * static_cast<double>(end - start));
+    }
+
+    // A line just above a table whose text stands in its columns but the first: the upper line of
+    // a header cell set on two lines at the foot of the header row.
+    bool heads_column(const VisualLine& above, const VisualLine& below, const std::vector<Span>& columns) const
+    {
+        if (below.box.top - above.box.bottom > max_line_gap * line_height_) {
+            return false;
+        }
+        return std::all_of(above.fragments.begin(), above.fragments.end(), [&](std::size_t member) {
+            const Box& box = all_[member].box;
+            const std::size_t column = column_of(columns, box);
+            return column > 0 && box.left >= columns[column].left - line_height_
+                   && box.right <= columns[column].right + line_height_;
+        });
+    }
+
+    // Rows spaced out from each other are cut at their wider gaps, unless every row's cells start
+    // on its first line (then a paragraph's gap inside a cell cuts nothing); rows set as closely
+    // as the lines inside a cell start where a line brings text in the first column and in
+    // another.
+    std::vector<std::size_t> row_starts(std::size_t start, std::size_t end, const std::vector<Span>& columns) const
+    {
+        std::vector<double> gaps;
+        for (std::size_t at = start + 1; at < end; ++at) {
+            gaps.push_back(lines_[at].box.top - lines_[at - 1].box.bottom);
+        }
+        // The widest gaps part rows; the first clear step down from them, taken from the top
+        // so that a cell's paragraphs and a centred cell's lines stay below it.
+        std::vector<double> sorted = gaps;
+        std::sort(sorted.begin(), sorted.end());
+        double row_gap = sorted.empty() ? 0 : sorted.back();
+        double step = 0;
+        for (std::size_t at = sorted.size(); at-- > 1;) {
+            const bool enough_above = sorted.size() - at >= 2 || sorted.size() <= 3;
+            if (enough_above && sorted[at] - sorted[at - 1] >= row_padding * line_height_) {
+                step = sorted[at] - sorted[at - 1];
+                row_gap = (sorted[at] + sorted[at - 1]) / 2;
+                break;
+            }
+        }
+        const auto wide = std::count_if(gaps.begin(), gaps.end(), [&](double gap) { return gap > row_gap; });
+        const bool spaced = step > 0 && (wide >= 2 || (wide >= 1 && gaps.size() <= 3));
+        const auto starts_cells = [&](std::size_t at) {
+            const VisualLine& line = lines_[at];
+            return line.fragments.size() >= 2 && column_of(columns, all_[line.fragments.front()].box) == 0
+                   && !is_lower_start(all_[line.fragments.front()].text);
+        };
+        std::vector<std::size_t> by_gaps {start};
+        for (std::size_t at = start + 1; at < end; ++at) {
+            if (gaps[at - start - 1] > row_gap) {
+                by_gaps.push_back(at);
+            }
+        }
+        const auto top_aligned = std::count_if(by_gaps.begin(), by_gaps.end(), starts_cells);
+        const bool by_cells = !spaced || static_cast<double>(top_aligned) >= min_top_aligned * static_cast<double>(by_gaps.size());
+        if (!by_cells) {
+            return by_gaps;
+        }
+        std::vector<std::size_t> starts {start};
+        for (std::size_t at = start + 1; at < end; ++at) {
+            if (starts_cells(at)) {
+                starts.push_back(at);
+            }
+        }
+        return starts;
+    }
+
+    Table table(std::size_t start, std::size_t end, const std::vector<Span>& columns) const
+    {
+        Table found;
+        found.box = lines_[start].box;
+        const std::size_t caption = caption_start(start);
+        for (std::size_t at = caption; at < start; ++at) {
+            found.caption.push_back(line_text(all_, lines_[at]));
+            found.fragments.insert(found.fragments.end(), lines_[at].fragments.begin(), lines_[at].fragments.end());
+            found.box = united(found.box, lines_[at].box);
+        }
+        std::vector<std::size_t> starts = row_starts(start, end, columns);
+        starts.push_back(end);
+        for (std::size_t row = 0; row + 1 < starts.size(); ++row) {
+            std::vector<std::string> cells(columns.size());
+            std::vector<std::size_t> last_line(columns.size(), end);
+            for (std::size_t at = starts[row]; at < starts[row + 1]; ++at) {
+                for (const std::size_t member : lines_[at].fragments) {
+                    const std::size_t column = column_of(columns, all_[member].box);
+                    std::string& cell = cells[column];
+                    if (last_line[column] == at) {
+                        cell += ' ';
+                        cell += all_[member].text;
+                    } else {
+                        append_continued(cell, all_[member].text);
+                    }
+                    last_line[column] = at;
+                    found.fragments.push_back(member);
+                }
+                found.box = united(found.box, lines_[at].box);
+            }
+            found.rows.push_back(std::move(cells));
+            found.row_tops.push_back(lines_[starts[row]].box.top);
+        }
+        return found;
+    }
+
+    // The first of the lines just above the table that make its caption, or `start` when none
+    // opens as a caption does.
+    std::size_t caption_start(std::size_t start) const
+    {
+        for (std::size_t above = 1; above <= max_caption_lines && above <= start; ++above) {
+            const std::size_t at = start - above;
+            if (lines_[at + 1].box.top - lines_[at].box.bottom > max_line_gap * line_height_
+                || lines_[at].fragments.size() > 1) {
+                break;
+            }
+            if (starts_caption(all_[lines_[at].fragments.front()].text)) {
+                return at;
+            }
+        }
+        return start;
+    }
+
+    const std::vector<Fragment>& all_;
+    std::vector<VisualLine> lines_;
+    Box frame_;
+    double line_height_ = 0;
+};
+
+// Columns of print are read one after the other, so the source seldom crosses the gap between
+// them; the cells of a table across that gap make it cross on every row.
+bool reads_column_by_column(const std::vector<Fragment>& all, double x, double min_width, std::size_t beside)
+{
+    int side = 0;
+    std::size_t changes = 0;
+    for (const Fragment& fragment : all) {
+        if (fragment.box.width() < min_width) {
+            continue;
+        }
+        const int now = fragment.box.right <= x ? -1 : fragment.box.left >= x ? 1 : 0;
+        if (now != 0) {
+            changes += side != 0 && now != side ? 1 : 0;
+            side = now;
+        }
+    }
+    return static_cast<double>(changes) <= std::max(min_column_changes, max_column_changes * static_cast<double>(beside));
+}
+
+// The x of the gap between two columns of print, when the page has two.
+std::optional<double> gutter(const std::vector<Fragment>& all)
+{
+    if (all.empty()) {
+        return std::nullopt;
+    }
+    Box content = all.front().box;
+    for (const Fragment& fragment : all) {
+        content = united(content, fragment.box);
+    }
+    const double width = content.width();
+    // The gap is the middle of the widest run of places crossed by the fewest fragments: a
+    // narrow column of a table beside it must not be taken for the other column of print.
+    constexpr int steps = 200;
+    std::size_t best_crossings = all.size() + 1;
+    double run_start = 0;
+    double best_start = 0;
+    double best_end = -1;
+    bool in_run = false;
+    for (int step = static_cast<int>(gutter_from * steps); step <= static_cast<int>(gutter_to * steps); ++step) {
+        const double x = content.left + width * step / steps;
+        std::size_t crossings = 0;
+        int wide_left = 0;
+        int wide_right = 0;
+        std::size_t beside = 0;
+        for (const Fragment& fragment : all) {
+            const bool wide = fragment.box.width() >= min_prose_width * width;
+            if (fragment.box.left < x && fragment.box.right > x) {
+                ++crossings;
+            } else {
+                ++beside;
+                (fragment.box.right <= x ? wide_left : wide_right) += wide ? 1 : 0;
+            }
+        }
+        const bool fits = wide_left >= min_prose_fragments && wide_right >= min_prose_fragments
+                          && static_cast<double>(crossings) <= max_gutter_crossings * static_cast<double>(beside)
+                          && crossings <= best_crossings && reads_column_by_column(all, x, min_prose_width * width, beside);
+        if (fits && crossings < best_crossings) {
+            best_crossings = crossings;
+            best_end = -1;
+            in_run = false;
+        }
+        if (fits && crossings == best_crossings) {
+            run_start = in_run ? run_start : x;
+            in_run = true;
+            if (x - run_start > best_end - best_start) {
+                best_start = run_start;
+                best_end = x;
+            }
+        } else {
+            in_run = false;
+        }
+    }
+    if (best_end < 0) {
+        return std::nullopt;
+    }
+    return (best_start + best_end) / 2;
+}
+
+// The row of `tops` that starts at `top`, give or take `tolerance`.
+std::optional<std::size_t> row_at(const std::vector<double>& tops, double top, double tolerance)
+{
+    for (std::size_t row = 0; row < tops.size(); ++row) {
+        if (std::abs(tops[row] - top) <= tolerance) {
+            return row;
+        }
+    }
+    return std::nullopt;
+}
+
+// A table across the page whose cells keep clear of the gap between the columns of print was
+// found as two, one a column; its halves have their rows at the same heights.
+void join_across(std::vector<Table>& left, std::vector<Table>& right, const std::vector<Fragment>& fragments)
+{
+    std::vector<double> heights;
+    for (const Fragment& fragment : fragments) {
+        heights.push_back(fragment.box.height());
+    }
+    const double tolerance = min_shared_height * median(std::move(heights));
+    for (Table& first : left) {
+        for (auto second = right.begin(); second != right.end(); ++second) {
+            std::size_t matched = 0;
+            for (const double top : second->row_tops) {
+                matched += row_at(first.row_tops, top, tolerance) ? 1 : 0;
+            }
+            const std::size_t most_rows = std::max(first.row_tops.size(), second->row_tops.size());
+            if (static_cast<double>(matched) < min_matched_rows * static_cast<double>(most_rows)) {
+                continue;
+            }
+            const std::size_t left_columns = first.rows.front().size();
+            const std::size_t right_columns = second->rows.front().size();
+            std::vector<double> tops = first.row_tops;
+            for (const double top : second->row_tops) {
+                if (!row_at(tops, top, tolerance)) {
+                    tops.push_back(top);
+                }
+            }
+            std::sort(tops.begin(), tops.end());
+            std::vector<std::vector<std::string>> rows(tops.size(), std::vector<std::string>(left_columns + right_columns));
+            for (std::size_t row = 0; row < first.rows.size(); ++row) {
+                const std::size_t at = *row_at(tops, first.row_tops[row], tolerance);
+                std::copy(first.rows[row].begin(), first.rows[row].end(), rows[at].begin());
+            }
+            for (std::size_t row = 0; row < second->rows.size(); ++row) {
+                const std::size_t at = *row_at(tops, second->row_tops[row], tolerance);
+                std::copy(second->rows[row].begin(), second->rows[row].end(),
+                          rows[at].begin() + static_cast<std::ptrdiff_t>(left_columns));
+            }
+            first.rows = std::move(rows);
+            first.row_tops = std::move(tops);
+            first.fragments.insert(first.fragments.end(), second->fragments.begin(), second->fragments.end());
+            first.caption.insert(first.caption.end(), second->caption.begin(), second->caption.end());
+            first.box = united(first.box, second->box);
+            right.erase(second);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<Table> find_tables(const std::vector<Fragment>& fragments)
+{
+    std::vector<std::vector<std::size_t>> frames;
+    const std::optional<double> split = gutter(fragments);
+    if (!split) {
+        frames.emplace_back(fragments.size());
+        for (std::size_t index = 0; index < fragments.size(); ++index) {
+            frames.back()[index] = index;
+        }
+    } else {
+        // Bands of the page crossed by a fragment are read across the page; the rest column by column.
+        std::vector<Span> bands;
+        std::vector<double> heights;
+        for (const Fragment& fragment : fragments) {
+            heights.push_back(fragment.box.height());
+            if (fragment.box.left < *split && fragment.box.right > *split) {
+                bands.push_back({fragment.box.top, fragment.box.bottom});
+            }
+        }
+        bands = merged(std::move(bands), max_line_gap * median(std::move(heights)));
+        std::vector<std::size_t> left;
+        std::vector<std::size_t> right;
+        std::vector<std::vector<std::size_t>> across(bands.size());
+        for (std::size_t index = 0; index < fragments.size(); ++index) {
+            const Box& box = fragments[index].box;
+            const double y = center_y(box);
+            const auto band = std::find_if(bands.begin(), bands.end(),
+                                           [&](const Span& span) { return y >= span.left && y <= span.right; });
+            if (band != bands.end()) {
+                across[static_cast<std::size_t>(band - bands.begin())].push_back(index);
+            } else {
+                (center_x(box) < *split ? left : right).push_back(index);
+            }
+        }
+        frames.push_back(std::move(left));
+        frames.push_back(std::move(right));
+        for (auto& band : across) {
+            frames.push_back(std::move(band));
+        }
+    }
+    std::vector<std::vector<Table>> found;
+    for (auto& frame : frames) {
+        found.push_back(FrameTables(fragments, std::move(frame)).find());
+    }
+    if (split) {
+        join_across(found[0], found[1], fragments);
+    }
+    std::vector<Table> tables;
+    for (auto& frame_tables : found) {
+        std::move(frame_tables.begin(), frame_tables.end(), std::back_inserter(tables));
+    }
+    return tables;
+}
+
+}  // namespace page_layout::detail

@@ -1,0 +1,25 @@
+#pragma once
+
+// Tables found on a page from the geometry of its fragments: consecutive lines whose fragments
+// fall into the same columns, with gaps that line up.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "page_layout/lines.h"
+
+namespace page_layout::detail {
+
+struct Table {
+    std::vector<std::size_t> fragments;  // every fragment it holds, caption included
+    std::vector<std::string> caption;  // its lines of print, top to bottom
+    std::vector<std::vector<std::string>> rows;  // the cells of each row, header row first
+    std::vector<double> row_tops;
+    Box box;
+};
+
+// The tables among the fragments of a page, top to bottom within each column of print.
+std::vector<Table> find_tables(const std::vector<Fragment>& fragments);
+
+}  // namespace page_layout::detail

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "page_layout/page_layout.h"
+
+using page_layout::Page;
+using page_layout::Word;
+
+namespace {
+
+// Words set as a monospaced font of size 10 would set them: each letter 5 points wide, a blank
+// 3 points, a line 12 points high from `top`.
+struct Run {
+    double left;
+    double top;
+    std::string text;
+};
+
+void add_run(Page& page, const Run& run)
+{
+    double x = run.left;
+    std::string_view rest = run.text;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(' ');
+        const std::string_view word = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        const double width = 5.0 * static_cast<double>(word.size());
+        page.words.push_back(Word {std::string(word), {x, run.top, x + width, run.top + 12}, 10, !rest.empty(), true});
+        x += width + 3;
+    }
+}
+
+// The runs in the order the source gives them.
+Page page_of(const std::vector<Run>& runs)
+{
+    Page page;
+    page.width = 600;
+    page.height = 800;
+    for (const Run& run : runs) {
+        add_run(page, run);
+    }
+    return page;
+}
+
+// A column of running text at `left`, one line every 12 points from `top`; its lines, as those
+// of justified text, fill the column.
+std::vector<Run> column(double left, double top, const std::vector<std::string>& lines)
+{
+    std::vector<Run> runs;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        runs.push_back({left, top + 12 * static_cast<double>(at), lines[at]});
+    }
+    return runs;
+}
+
+std::vector<Run> joined(std::initializer_list<std::vector<Run>> parts)
+{
+    std::vector<Run> all;
+    for (const auto& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+const std::vector<std::string> left_prose {
+    "Syncope is a transient loss of consciousness", "caused by a fall of the blood flow to the",
+    "brain, with a rapid onset and a short time", "of it and a full and spontaneous recovery."};
+const std::vector<std::string> right_prose {
+    "The history taken from the patient and from", "the witnesses is the first step of the whole",
+    "evaluation, and it guides every one of the", "tests that are asked for after it is taken."};
+
+// A recommendation table at `left` in a column: recommendations in the first 150 points, class and
+// level set halfway down each row, read by the source after the recommendations, as the text
+// layer of a two-column guideline reads them.
+std::vector<Run> recommendation_table(double left, double top, const std::string& first, const std::string& second)
+{
+    return {{left, top, "Recommendations"},
+            {left + 160, top, "Classa"},
+            {left + 205, top, "Levelb"},
+            {left, top + 20, "Treatment is recommended"},
+            {left, top + 32, "in patients with " + first},
+            {left, top + 44, "and a reduced output."},
+            {left, top + 64, "Pacing may be considered"},
+            {left, top + 76, "in " + second + "."},
+            {left + 160, top + 32, "I"},
+            {left + 205, top + 32, "A"},
+            {left + 160, top + 70, "IIb"},
+            {left + 205, top + 70, "C"}};
+}
+
+struct LayoutCase {
+    const char* name;
+    std::vector<Run> runs;
+    std::string text;
+    int tables;
+};
+
+class Layout : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(Layout, WritesThePageAsPrinted)
+{
+    const auto laid = page_layout::lay_out(page_of(GetParam().runs));
+    EXPECT_EQ(laid.text, GetParam().text);
+    EXPECT_EQ(laid.tables, GetParam().tables);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, Layout,
+    testing::Values(
+        LayoutCase {"a_word_cut_at_a_line_end_is_joined_as_the_text_layer_does",
+                    column(50, 100, {"The first line of a para-", "graph goes on here."}),
+                    "The first line of a paragraph goes on here.\n\n", 0},
+        LayoutCase {"two_columns_of_prose_stay_two_columns_read_one_after_the_other",
+                    joined({column(50, 100, left_prose), column(320, 100, right_prose)}),
+                    "Syncope is a transient loss of consciousness\ncaused by a fall of the blood flow to the\n"
+                    "brain, with a rapid onset and a short time\nof it and a full and spontaneous recovery.\n\n"
+                    "The history taken from the patient and from\nthe witnesses is the first step of the whole\n"
+                    "evaluation, and it guides every one of the\ntests that are asked for after it is taken.\n\n",
+                    0},
+        LayoutCase {"a_recommendation_keeps_its_class_and_level_on_its_line",
+                    recommendation_table(50, 100, "severe symptoms", "selected patients"),
+                    "Recommendations | Classa | Levelb\n"
+                    "Treatment is recommended in patients with severe symptoms and a reduced output. | I | A\n"
+                    "Pacing may be considered in selected patients. | IIb | C\n\n",
+                    1},
+        LayoutCase {"cells_of_several_lines_are_joined_and_an_empty_cell_stays_between_its_separators",
+                    {{50, 100, "Drug"}, {200, 100, "Dose"}, {350, 100, "Note"},
+                     {50, 112, "Metformin"}, {200, 112, "500 mg twice"}, {350, 112, "Take with"},
+                     {200, 124, "daily"}, {350, 124, "food"},
+                     {50, 136, "Gliclazide"}, {200, 136, "40 mg"},
+                     {50, 148, "Insulin"}, {350, 148, "Dose ad-"},
+                     {350, 160, "justed to glucose"}},
+                    "Drug | Dose | Note\nMetformin | 500 mg twice daily | Take with food\nGliclazide | 40 mg | \n"
+                    "Insulin |  | Dose adjusted to glucose\n\n",
+                    1},
+        LayoutCase {"two_tables_side_by_side_are_each_read_whole_the_left_one_first",
+                    joined({column(50, 100, left_prose), recommendation_table(50, 160, "heart failure", "the old"),
+                            column(320, 100, right_prose), recommendation_table(320, 172, "syncope", "the young")}),
+                    "Syncope is a transient loss of consciousness\ncaused by a fall of the blood flow to the\n"
+                    "brain, with a rapid onset and a short time\nof it and a full and spontaneous recovery.\n\n"
+                    "Recommendations | Classa | Levelb\n"
+                    "Treatment is recommended in patients with heart failure and a reduced output. | I | A\n"
+                    "Pacing may be considered in the old. | IIb | C\n\n"
+                    "The history taken from the patient and from\nthe witnesses is the first step of the whole\n"
+                    "evaluation, and it guides every one of the\ntests that are asked for after it is taken.\n\n"
+                    "Recommendations | Classa | Levelb\n"
+                    "Treatment is recommended in patients with syncope and a reduced output. | I | A\n"
+                    "Pacing may be considered in the young. | IIb | C\n\n",
+                    2},
+        LayoutCase {"a_table_across_both_columns_is_read_whole_where_it_stands",
+                    joined({column(50, 100, left_prose), column(320, 100, right_prose),
+                            {{50, 170, "Outcome"}, {180, 170, "Placebo"}, {330, 170, "Drug"}, {450, 170, "Difference"},
+                             {50, 182, "Death"}, {180, 182, "12%"}, {330, 182, "9%"}, {450, 182, "-3%"},
+                             {50, 194, "Stroke"}, {180, 194, "4%"}, {330, 194, "4%"}, {450, 194, "0%"}},
+                            column(50, 230, left_prose), column(320, 230, right_prose)}),
+                    "Syncope is a transient loss of consciousness\ncaused by a fall of the blood flow to the\n"
+                    "brain, with a rapid onset and a short time\nof it and a full and spontaneous recovery.\n\n"
+                    "The history taken from the patient and from\nthe witnesses is the first step of the whole\n"
+                    "evaluation, and it guides every one of the\ntests that are asked for after it is taken.\n\n"
+                    "Outcome | Placebo | Drug | Difference\nDeath | 12% | 9% | -3%\nStroke | 4% | 4% | 0%\n\n"
+                    "Syncope is a transient loss of consciousness\ncaused by a fall of the blood flow to the\n"
+                    "brain, with a rapid onset and a short time\nof it and a full and spontaneous recovery.\n\n"
+                    "The history taken from the patient and from\nthe witnesses is the first step of the whole\n"
+                    "evaluation, and it guides every one of the\ntests that are asked for after it is taken.\n\n",
+                    1},
+        LayoutCase {"the_caption_stands_right_before_its_table",
+                    {{50, 100, "Drug"}, {200, 100, "Dose"}, {50, 112, "Aspirin"}, {200, 112, "75 mg"},
+                     {50, 124, "Warfarin"}, {200, 124, "by INR"}, {50, 86, "Table 2 Doses by drug"}},
+                    "Table 2 Doses by drug\nDrug | Dose\nAspirin | 75 mg\nWarfarin | by INR\n\n", 1},
+        LayoutCase {"a_column_reaching_into_the_foot_of_the_page_keeps_its_last_lines",
+                    {{50, 740, "The last paragraph of the column runs"}, {50, 752, "on to the foot of the page"},
+                     {50, 764, "and ends there."}, {290, 785, "12"}},
+                    "The last paragraph of the column runs\non to the foot of the page\nand ends there.\n\n12\n\n", 0},
+        LayoutCase {"a_list_with_its_bullets_set_apart_stays_a_list",
+                    {{50, 100, "-"}, {70, 100, "the first item of a list"}, {70, 112, "that goes on"},
+                     {50, 124, "-"}, {70, 124, "the second item"}},
+                    "- the first item of a list\nthat goes on\n- the second item\n\n", 0}),
+    [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+TEST(Layout, KeepsRunningHeadsAndFeetOutOfTheBody)
+{
+    Page page = page_of({{50, 100, "The body of the page starts here and"}, {50, 20, "ESC Guidelines 1902"},
+                         {50, 112, "ends on this line."}, {290, 780, "12"}});
+    // The publisher's note along the page's side, read by the source between two lines of a sentence.
+    std::size_t at = 8;
+    for (const char* word : {"Downloaded", "from", "the", "site", "by", "guest", "on", "1", "June", "2025"}) {
+        const double top = 200 + 40 * static_cast<double>(at);
+        page.words.insert(page.words.begin() + static_cast<std::ptrdiff_t>(at++), Word {word, {580, top, 590, top + 30}, 10, true, false});
+    }
+    EXPECT_EQ(page_layout::lay_out(page).text,
+              "ESC Guidelines 1902\n\nThe body of the page starts here and\nends on this line.\n\n"
+              "Downloaded from the site by guest on 1 June 2025\n\n12\n\n");
+}
+
+// Symbol fonts give their bullets and dashes as control codes: a code standing as a word is the
+// symbol, one glued to letters is a tab or an accent drawn apart, and no control code is left.
+TEST(Layout, WritesNoControlCharacters)
+{
+    Page page = page_of({{50, 100, "\x07 Item \x02 Mart\x02ın A. \x07"
+                                   "Facility \x03 care\x01"}});
+    page.words.push_back(Word {"F", {50, 112, 55, 124}, 10, false, true});
+    page.words.push_back(Word {"\x07", {55, 112, 55, 124}, 10, false, true});
+    page.words.push_back(Word {"ollowing", {55, 112, 95, 124}, 10, false, true});
+    EXPECT_EQ(page_layout::lay_out(page).text, "\u2022 Item \u2013 Martın A. Facility \u2022 care\nFollowing\n\n");
+}
+
+TEST(Layout, APageWithoutWordsHasNoText)
+{
+    EXPECT_EQ(page_layout::lay_out(Page {}).text, "");
+    Page unplaced = page_of({{50, 100, "placed"}});
+    unplaced.words.push_back(Word {"nowhere", {std::nan(""), 100, 80, 112}, 10, false, true});
+    EXPECT_EQ(page_layout::lay_out(unplaced).text, "placed\n\n");
+    EXPECT_EQ(page_layout::lay_out(page_of({{50, 100, "\x01\x02\x03"}})).text, "\u2013\n\n");
+}
+
+}  // namespace
