@@ -187,6 +187,21 @@ private slots:
         QCOMPARE(window().doc_info_label->text(), QStringLiteral("Linee Guida: 0 | Altri Doc: 1"));
     }
 
+    // The words around a date come from the document: markup among them is shown as it stands.
+    void the_date_tooltip_shows_the_documents_words_as_text()
+    {
+        load(window().upload_btn, {q(write_pdf(dir, "a.pdf", "<b>Last updated</b>: 4 May 2021"))});
+        const QString tooltip = row_tooltips(window().files_scroll_frame).at(0);
+        QTextDocument shown;
+        if (Qt::mightBeRichText(tooltip)) {
+            shown.setHtml(tooltip);
+        } else {
+            shown.setPlainText(tooltip);
+        }
+        QCOMPARE(shown.toPlainText(),
+                 QStringLiteral("Data: 4 May 2021 (da: «<b>Last updated</b>: 4 May 2021», pagina 1)"));
+    }
+
     void short_names_are_cut_after_nineteen_characters()
     {
         const QString whole = q(write_pdf(dir, "abcdefghijklmnop.pdf", "x"));  // 20 characters

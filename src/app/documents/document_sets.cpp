@@ -398,7 +398,8 @@ void VeltarisApp::rebuild_document_list(DocumentSet set)
                                     .arg(qstring(record.type), QString::number(record.char_count),
                                          qstring(shown_date(record))),
                                 names);
-        names->setToolTip(QString::fromUtf8(texts::row_date_tooltip).arg(qstring(date_with_source(record))));
+        names->setToolTip(
+            plain_tooltip(QString::fromUtf8(texts::row_date_tooltip).arg(qstring(date_with_source(record)))));
         info->setTextFormat(Qt::PlainText);
         info->setFont(theme::font(10));
         theme::set_text_color(info, Qt::gray);

@@ -1,5 +1,7 @@
 #include "app/widgets/shown_name.h"
 
+#include <QTextDocument>
+
 namespace {
 
 bool turns_direction(char16_t unit)
@@ -30,4 +32,9 @@ QString shown_name(const QString& name)
         return QChar(0x2068) + shown + QChar(0x2069);
     }
     return shown;
+}
+
+QString plain_tooltip(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }

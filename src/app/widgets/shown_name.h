@@ -7,3 +7,7 @@
 // direction marks is isolated, so that they cannot turn the text around it. The label shows it as
 // plain text (Qt::PlainText): a name is never markup.
 QString shown_name(const QString& name);
+
+// A tooltip that shows document or model text as it is: a tooltip guesses its format, so text that
+// looks like markup is handed over already converted, and its tags are shown, never drawn.
+QString plain_tooltip(const QString& text);
