@@ -1,0 +1,245 @@
+#include "recommendations/grades.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <string_view>
+
+#include <QStringList>
+
+namespace recommendations::grades {
+
+namespace {
+
+bool is_dash(QChar c)
+{
+    return c == QChar(0x2010) || c == QChar(0x2011) || c == QChar(0x2012) || c == QChar(0x2013) || c == QChar(0x2014)
+           || c == QChar(0x2212);
+}
+
+bool is_footnote_mark(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'*' || c == QChar(0x2020) || c == QChar(0x2021) || c == QChar(0x00A7);
+}
+
+// Whether a folded header cell is `word`, perhaps with footnote letters glued to it ("classa") or
+// words after it ("class of recommendation", "level (grade)").
+bool names(const QString& cell, std::u16string_view word)
+{
+    if (!QStringView(cell).startsWith(word)) {
+        return false;
+    }
+    const QStringView rest = QStringView(cell).mid(static_cast<qsizetype>(word.size()));
+    if (rest.isEmpty()) {
+        return true;
+    }
+    if (rest.front() == u' ' || rest.front() == u'(') {
+        return cell.size() <= 60;
+    }
+    return rest.size() <= 2 && std::all_of(rest.begin(), rest.end(), is_footnote_mark);
+}
+
+bool names_any(const QString& cell, std::initializer_list<std::u16string_view> words)
+{
+    return std::any_of(words.begin(), words.end(), [&](std::u16string_view word) { return names(cell, word); });
+}
+
+QStringList words_of(const QString& folded)
+{
+    QString spaced = folded;
+    for (QChar& c : spaced) {
+        if (!c.isLetterOrNumber()) {
+            c = u' ';
+        }
+    }
+    return spaced.split(u' ', Qt::SkipEmptyParts);
+}
+
+bool one_of(const QString& word, std::initializer_list<std::u16string_view> words)
+{
+    return std::any_of(words.begin(), words.end(), [&](std::u16string_view w) { return QStringView(word) == w; });
+}
+
+std::optional<Grade> esc_class(const QString& cell)
+{
+    static const std::array<std::pair<std::u16string_view, Strength>, 4> classes{
+        {{u"i", Strength::i}, {u"iia", Strength::iia}, {u"iib", Strength::iib}, {u"iii", Strength::iii}}};
+    for (const auto& [name, strength] : classes) {
+        if (QStringView(cell) == name) {
+            return Grade{Scheme::esc, strength};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Grade> acc_class(const QString& cell)
+{
+    const QStringList words = words_of(cell);
+    if (words.isEmpty()) {
+        return std::nullopt;
+    }
+    if (words.size() == 1 && one_of(words[0], {u"1", u"2a", u"2b"})) {
+        const Strength strength = words[0] == u"1" ? Strength::i : words[0] == u"2a" ? Strength::iia : Strength::iib;
+        return Grade{Scheme::acc_aha, strength};
+    }
+    // "3: No Benefit", "3: Harm", "3 (No benefit)", "3-Harm".
+    const QString rest = words.mid(1).join(u' ');
+    if (words[0] == u"3" && (rest == u"no benefit" || rest == u"harm")) {
+        return Grade{Scheme::acc_aha, Strength::iii};
+    }
+    return std::nullopt;
+}
+
+// "Strong for", "Strong recommendation against", "Conditional", "Forte a favore", "Debole contro",
+// "Positiva forte", "Negativa debole".
+std::optional<Grade> grade_strength(const QString& cell, bool against)
+{
+    if (cell.size() > 60) {
+        return std::nullopt;
+    }
+    std::optional<bool> strong;
+    std::optional<bool> negative;
+    for (const QString& word : words_of(cell)) {
+        if (one_of(word, {u"strong", u"forte"})) {
+            strong = true;
+        } else if (one_of(word, {u"weak", u"conditional", u"condizionata", u"condizionale", u"debole"})) {
+            strong = false;
+        } else if (one_of(word, {u"for", u"favour", u"favor", u"favore", u"positiva", u"positive"})) {
+            negative = false;
+        } else if (one_of(word, {u"against", u"contro", u"negativa", u"negative"})) {
+            negative = true;
+        } else if (!one_of(word, {u"recommendation", u"raccomandazione", u"a", u"in", u"of", u"the", u"di", u"per"})) {
+            return std::nullopt;
+        }
+    }
+    if (!strong) {
+        return std::nullopt;
+    }
+    const bool opposed = negative.value_or(against);
+    const Strength strength =
+        *strong ? (opposed ? Strength::iii : Strength::i) : (opposed ? Strength::iib : Strength::iia);
+    return Grade{Scheme::grade, strength};
+}
+
+bool grade_certainty(const QString& cell)
+{
+    if (cell.size() > 60) {
+        return false;
+    }
+    bool rated = false;
+    for (const QString& word : words_of(cell)) {
+        if (one_of(word, {u"high", u"moderate", u"low", u"very", u"alta", u"elevata", u"moderata", u"bassa",
+                          u"molto"})) {
+            rated = true;
+        } else if (!one_of(word, {u"certainty", u"quality", u"evidence", u"of", u"the", u"certezza", u"qualita",
+                                  u"delle", u"della", u"prove", u"di", u"evidenza", u"livello"})) {
+            return false;
+        }
+    }
+    return rated;
+}
+
+}  // namespace
+
+QString fold(QStringView text)
+{
+    const QString decomposed = text.toString().normalized(QString::NormalizationForm_KD);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.isMark()) {
+            continue;
+        }
+        if (c.isSpace()) {
+            if (!folded.isEmpty() && folded.back() != u' ') {
+                folded += u' ';
+            }
+            continue;
+        }
+        folded += is_dash(c) ? QChar(u'-') : c.toLower();
+    }
+    if (folded.endsWith(u' ')) {
+        folded.chop(1);
+    }
+    return folded;
+}
+
+Column header_column(QStringView cell)
+{
+    const QString folded = fold(cell);
+    if (names_any(folded, {u"class", u"classe", u"cor", u"strength", u"forza", u"grado", u"grade of recommendation"})) {
+        return Column::recommendation_class;
+    }
+    if (names_any(folded, {u"level", u"livello", u"loe", u"certainty", u"certezza", u"quality", u"qualita",
+                           u"evidence"})) {
+        return Column::level;
+    }
+    if (folded.startsWith(u"recommendation") || folded.startsWith(u"raccomandazion")) {
+        return Column::recommendation;
+    }
+    return Column::other;
+}
+
+std::optional<Grade> read_class(QStringView cell, bool against)
+{
+    const QString folded = fold(cell);
+    if (auto grade = esc_class(folded)) {
+        return grade;
+    }
+    if (auto grade = acc_class(folded)) {
+        return grade;
+    }
+    return grade_strength(folded, against);
+}
+
+bool is_level(QStringView cell, Scheme scheme)
+{
+    QString folded = fold(cell);
+    switch (scheme) {
+    case Scheme::esc:
+        return one_of(folded, {u"a", u"b", u"c"});
+    case Scheme::acc_aha:
+        folded.remove(u' ');
+        return one_of(folded, {u"a", u"b", u"c", u"b-r", u"b-nr", u"c-ld", u"c-eo"});
+    case Scheme::grade:
+        return grade_certainty(folded);
+    case Scheme::wording:
+        return folded.isEmpty();
+    }
+    return false;
+}
+
+std::optional<Wording> read_wording(QStringView sentence)
+{
+    const QStringList words = fold(sentence.left(80)).split(u' ', Qt::SkipEmptyParts);
+    if (words.size() < 2) {
+        return std::nullopt;
+    }
+    const auto strong = [] { return Wording{QStringLiteral("strong"), Strength::i}; };
+    const auto conditional = [] { return Wording{QStringLiteral("conditional"), Strength::iia}; };
+    const auto against = [] { return Wording{QStringLiteral("against"), Strength::iii}; };
+    const QString& first = words[0];
+    if ((first == u"do" && words[1] == u"not") || (first == u"non" && words[1] == u"si")) {
+        return against();
+    }
+    if (first == u"si" && words[1] == u"raccomanda") {
+        return words.size() > 3 && words[2] == u"di" && words[3] == u"non" ? against() : strong();
+    }
+    if (one_of(first, {u"consider", u"considerare"}) || (first == u"si" && words[1] == u"suggerisce")
+        || (first == u"only" && words[1] == u"consider")) {
+        return conditional();
+    }
+    if (first == u"use" && words[1] == u"of") {
+        return std::nullopt;
+    }
+    if (one_of(first, {u"offer", u"use", u"give", u"measure", u"refer", u"advise", u"ensure", u"discuss", u"start",
+                       u"stop", u"continue", u"assess", u"explain", u"treat", u"monitor", u"arrange", u"provide",
+                       u"check", u"encourage", u"tell", u"review", u"reassess", u"prescribe", u"diagnose", u"record",
+                       u"perform", u"repeat", u"confirm", u"identify", u"inform", u"take", u"seek", u"only",
+                       u"offrire", u"somministrare", u"utilizzare", u"usare", u"trattare", u"valutare"})) {
+        return strong();
+    }
+    return std::nullopt;
+}
+
+}  // namespace recommendations::grades
