@@ -109,8 +109,9 @@ private slots:
         QCOMPARE(window.minimumSize(), QSize(950, 650));
         QCOMPARE(window.sidebar->width(), 300);
 
-        const QStringList tabs{"Documenti", "Riferimenti in Altri Doc", "Trial di Confronto", "Grado Raccomandazione",
-                               "Confronto Documenti", "Domande & Risposte", "Limiti API"};
+        const QStringList tabs{"Documenti",           "Riferimenti in Altri Doc", "Trial di Confronto",
+                               "Grado Raccomandazione", "Raccomandazioni",       "Confronto Documenti",
+                               "Domande & Risposte",  "Limiti API"};
         QCOMPARE(window.tabview->count(), tabs.size());
         for (int i = 0; i < tabs.size(); ++i) {
             QCOMPARE(window.tabview->tabText(i).replace(QStringLiteral("&&"), QStringLiteral("&")), tabs[i]);
