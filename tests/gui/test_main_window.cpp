@@ -105,7 +105,7 @@ private slots:
         // A first start opens a new workspace, named after the day.
         QCOMPARE(window.windowTitle(), QStringLiteral("Clinical Veltaris IA - Analisi Linee Guida — Lavoro del ")
                                            + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-        QCOMPARE(window.size(), QSize(1100, 750));
+        QCOMPARE(window.size(), QSize(1220, 750));
         QCOMPARE(window.minimumSize(), QSize(950, 650));
         QCOMPARE(window.sidebar->width(), 300);
 

@@ -62,7 +62,8 @@ VeltarisApp::VeltarisApp(Desktop& desktop, config_manager::CredentialStore& cred
       background_posts_(std::make_shared<PostingGate>())
 {
     setWindowTitle(QString::fromUtf8(texts::window_title));
-    resize(1100, 750);
+    // Wide enough that the tabs' eight titles stand whole beside the sidebar, with room for a wider font.
+    resize(1220, 750);
     setMinimumSize(950, 650);
 
     auto* central = new QWidget(this);
