@@ -85,8 +85,8 @@ QVariant RecommendationTable::data(const QModelIndex& index, int role) const
     case Qt::AccessibleTextRole:
         return cell_text(recommendation, index.column());
     case Qt::ToolTipRole:
-        return index.column() == text || index.column() == topic ? cell_text(recommendation, index.column())
-                                                                 : QVariant();
+        // A cut cell is read whole in its tooltip.
+        return cell_text(recommendation, index.column());
     case Qt::BackgroundRole:
         return QBrush(class_colour(recommendation.strength));
     case sort_role:
