@@ -10,6 +10,7 @@
 #include "citation_check/items.h"
 #include "citation_check/tokens.h"
 #include "recommendations/grades.h"
+#include "recommendations/search.h"
 #include "recommendations/text_lines.h"
 
 namespace recommendations {
@@ -127,6 +128,7 @@ struct Finder {
                 recommendation.drugs << item.text;
             }
         }
+        recommendation.words = search_words(recommendation);
         found.push_back(std::move(recommendation));
     }
 };

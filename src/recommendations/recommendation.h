@@ -40,6 +40,8 @@ struct Recommendation {
     Scheme scheme = Scheme::esc;
     Strength strength = Strength::i;
     QStringList drugs;      // the medicines the text names, as written, each once
+    // The words it is found by (see search.h), read with it off the UI thread.
+    QString words;
     // Where the recommendation stands in the document's text (UTF-16 positions, as the source view
     // shows the text): from its first cell to the end of its last line.
     qsizetype begin = 0;

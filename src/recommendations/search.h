@@ -12,7 +12,8 @@
 // claim check reads them.
 namespace recommendations {
 
-// The words of a recommendation's text, topic and drugs, read once: " key key key ".
+// The words of a recommendation's text, topic and drugs, read once (the finding fills
+// Recommendation::words with them): " key key key ".
 QString search_words(const Recommendation& recommendation);
 
 // The words of what was typed, read the same way.

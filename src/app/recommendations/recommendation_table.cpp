@@ -36,11 +36,8 @@ void RecommendationTable::set_recommendations(std::vector<Recommendation> found)
 {
     beginResetModel();
     found_ = std::move(found);
-    words_.clear();
-    words_.reserve(found_.size());
     std::set<std::size_t> documents;
     for (const Recommendation& recommendation : found_) {
-        words_.push_back(recommendations::search_words(recommendation));
         documents.insert(recommendation.document);
     }
     guideline_count_ = static_cast<int>(documents.size());
@@ -141,5 +138,5 @@ bool RecommendationFilter::filterAcceptsRow(int source_row, const QModelIndex&) 
 {
     const RecommendationTable& rows = table();
     return shown_[static_cast<std::size_t>(rows.at(source_row).strength)]
-           && recommendations::matches(rows.words(source_row), query_);
+           && recommendations::matches(rows.at(source_row).words, query_);
 }

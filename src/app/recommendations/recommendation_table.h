@@ -23,8 +23,6 @@ public:
     void set_recommendations(std::vector<recommendations::Recommendation> found);
     const std::vector<recommendations::Recommendation>& recommendations() const { return found_; }
     const recommendations::Recommendation& at(int row) const { return found_[static_cast<std::size_t>(row)]; }
-    // The words a row is found by, read once when the rows are set.
-    const QString& words(int row) const { return words_[static_cast<std::size_t>(row)]; }
     // How many guidelines the rows come from.
     int guideline_count() const { return guideline_count_; }
 
@@ -40,7 +38,6 @@ public:
 
 private:
     std::vector<recommendations::Recommendation> found_;
-    std::vector<QString> words_;
     int guideline_count_ = 0;
 };
 
