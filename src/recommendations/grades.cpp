@@ -211,33 +211,65 @@ bool is_level(QStringView cell, Scheme scheme)
 
 std::optional<Wording> read_wording(QStringView sentence)
 {
-    const QStringList words = fold(sentence.left(80)).split(u' ', Qt::SkipEmptyParts);
-    if (words.size() < 2) {
-        return std::nullopt;
-    }
+    const QStringList words = fold(sentence.left(300)).split(u' ', Qt::SkipEmptyParts);
     const auto strong = [] { return Wording{QStringLiteral("strong"), Strength::i}; };
     const auto conditional = [] { return Wording{QStringLiteral("conditional"), Strength::iia}; };
     const auto against = [] { return Wording{QStringLiteral("against"), Strength::iii}; };
-    const QString& first = words[0];
-    if ((first == u"do" && words[1] == u"not") || (first == u"non" && words[1] == u"si")) {
-        return against();
-    }
-    if (first == u"si" && words[1] == u"raccomanda") {
-        return words.size() > 3 && words[2] == u"di" && words[3] == u"non" ? against() : strong();
-    }
-    if (one_of(first, {u"consider", u"considerare"}) || (first == u"si" && words[1] == u"suggerisce")
-        || (first == u"only" && words[1] == u"consider")) {
-        return conditional();
-    }
-    if (first == u"use" && words[1] == u"of") {
+    const auto at = [&](qsizetype i) { return i < words.size() ? words[i] : QString(); };
+    // The wording of the clause that starts at words[i]: "Offer ...", "consider ...", "do not ...".
+    const auto directive = [&](qsizetype i) -> std::optional<Wording> {
+        const QString first = at(i);
+        const QString second = at(i + 1);
+        if ((first == u"do" && second == u"not") || (first == u"non" && second == u"si")) {
+            return against();
+        }
+        if (first == u"si" && second == u"raccomanda") {
+            return at(i + 2) == u"di" && at(i + 3) == u"non" ? against() : strong();
+        }
+        if (one_of(first, {u"consider", u"considerare"}) || (first == u"si" && second == u"suggerisce")
+            || (first == u"only" && second == u"consider") || (first == u"think" && second == u"about")) {
+            return conditional();
+        }
+        if (first == u"use" && second == u"of") {
+            return std::nullopt;
+        }
+        if (one_of(first, {u"offer", u"use", u"give", u"measure", u"refer", u"advise", u"ensure", u"discuss",
+                           u"start", u"stop", u"continue", u"assess", u"explain", u"treat", u"monitor", u"arrange",
+                           u"provide", u"check", u"encourage", u"tell", u"review", u"reassess", u"prescribe",
+                           u"diagnose", u"record", u"perform", u"repeat", u"confirm", u"identify", u"inform",
+                           u"take", u"seek", u"only", u"try", u"offrire", u"somministrare", u"utilizzare", u"usare",
+                           u"trattare", u"valutare"})) {
+            return strong();
+        }
+        return std::nullopt;
+    };
+    if (words.size() < 2) {
         return std::nullopt;
     }
-    if (one_of(first, {u"offer", u"use", u"give", u"measure", u"refer", u"advise", u"ensure", u"discuss", u"start",
-                       u"stop", u"continue", u"assess", u"explain", u"treat", u"monitor", u"arrange", u"provide",
-                       u"check", u"encourage", u"tell", u"review", u"reassess", u"prescribe", u"diagnose", u"record",
-                       u"perform", u"repeat", u"confirm", u"identify", u"inform", u"take", u"seek", u"only",
-                       u"offrire", u"somministrare", u"utilizzare", u"usare", u"trattare", u"valutare"})) {
-        return strong();
+    if (auto wording = directive(0)) {
+        return wording;
+    }
+    // "For people ..., consider ...", "If ..., refer ...": the directive after the opening clause.
+    if (one_of(words[0], {u"for", u"if", u"when", u"in", u"at", u"during", u"after", u"before", u"once",
+                          u"unless", u"as", u"per", u"nei", u"se", u"quando"})) {
+        for (qsizetype i = 1; i + 1 < words.size() && i < 40; ++i) {
+            if (!words[i - 1].endsWith(u',')) {
+                continue;
+            }
+            if (auto wording = directive(words[i] == u"then" || words[i] == u"allora" ? i + 1 : i)) {
+                return wording;
+            }
+        }
+        return std::nullopt;
+    }
+    // "The specialist team should offer ...": the subject's modal gives the strength.
+    for (qsizetype i = 1; i + 1 < words.size() && i < 15; ++i) {
+        if (one_of(words[i], {u"should", u"must"})) {
+            if (words[i + 1] == u"not") {
+                return against();
+            }
+            return words[i + 1] == u"consider" ? conditional() : strong();
+        }
     }
     return std::nullopt;
 }

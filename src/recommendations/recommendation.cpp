@@ -340,6 +340,19 @@ const QRegularExpression& numbered_line()
     return numbered;
 }
 
+// Whether a recommendation's last sentence is finished: "... death.", or "... death. [2018, amended 2023]"
+// as NICE dates its recommendations.
+bool finished(QStringView text)
+{
+    if (text.endsWith(u']')) {
+        const qsizetype open = text.lastIndexOf(u'[');
+        if (open > 0) {
+            text = text.left(open).trimmed();
+        }
+    }
+    return ends_a_sentence(text);
+}
+
 // The running heads and feet of a PDF: lines that open or close more than one page.
 std::set<QStringView> repeated_page_edges(const std::vector<TextLine>& lines)
 {
@@ -397,44 +410,54 @@ void read_numbered(const std::vector<TextLine>& lines, Finder& out)
         if (line.kind != Kind::text && line.kind != Kind::paragraph) {
             continue;
         }
-        const auto match = numbered_line().match(line.content);
-        if (!match.hasMatch()) {
+        // "1.2.3 Offer ...", or as a table of two columns, "1.2.3 | Offer ...".
+        QString number;
+        QStringView rest;
+        const std::vector<Cell> cells = cells_of(line);
+        if (cells.size() == 2 && numbered_line().match(cells[0].text.toString() + QStringLiteral(" x")).hasMatch()) {
+            number = cells[0].text.toString();
+            rest = cells[1].text;
+        } else if (const auto match = numbered_line().match(line.content); match.hasMatch()) {
+            number = match.captured(1);
+            rest = line.content.mid(match.capturedStart(2));
+        } else {
+            // A heading of its own block, "Treatment combinations": the topic of what follows.
+            const bool alone = (i == 0 || lines[i - 1].content.isEmpty() || lines[i - 1].kind == Kind::page_start)
+                               && (i + 1 == lines.size() || lines[i + 1].content.isEmpty());
+            if (line.kind == Kind::text && alone && line.content.size() < 70 && !line.content.isEmpty()
+                && line.content.front().isUpper() && !finished(line.content) && cells.size() < 2
+                && !is_page_furniture(line.content, furniture)) {
+                topic = line.content.toString();
+            }
             continue;
         }
-        const QString number = match.captured(1);
-        const QStringView rest = line.content.mid(match.capturedStart(2));
         const auto wording = grades::read_wording(rest);
         const bool three_levels = number.count(u'.') >= 2;
         // A section's heading is short and opens no sentence of its own: "5.2.1 Use of imaging".
-        const bool heading_like = line.content.size() < 45 && !ends_a_sentence(line.content);
+        const bool heading_like = line.content.size() < 45 && !finished(line.content);
         if (!wording || !three_levels || heading_like) {
             // "1.2 Treating hypertension": the heading of the recommendations that follow.
-            if (!ends_a_sentence(line.content) && line.content.size() < 120) {
+            if (!finished(line.content) && line.content.size() < 120 && cells.size() < 2) {
                 topic = rest.toString();
             }
             continue;
         }
-        QString text = line.content.toString();
+        QString text = number + u' ' + rest.toString();
         qsizetype end = line.line_end;
         std::size_t next = i + 1;
-        bool crossing_page = false;
-        while (line.kind == Kind::text && next < lines.size()) {
+        while (line.kind == Kind::text && cells.size() < 2 && next < lines.size()) {
             const TextLine& following = lines[next];
-            if (following.kind == Kind::page_end || following.kind == Kind::page_start) {
-                if (ends_a_sentence(text)) {
+            const bool blank = following.kind == Kind::text && following.content.isEmpty();
+            if (following.kind == Kind::page_end || following.kind == Kind::page_start || blank) {
+                // A sentence not finished goes on past a blank line, or over the page.
+                if (finished(text)) {
                     break;
                 }
-                crossing_page = true;
                 ++next;
                 continue;
             }
-            if (crossing_page && following.kind == Kind::text && following.content.isEmpty()) {
-                ++next;
-                continue;
-            }
-            crossing_page = false;
-            if (following.kind != Kind::text || following.content.isEmpty()
-                || numbered_line().match(following.content).hasMatch() || cells_of(following).size() >= 2) {
+            if (following.kind != Kind::text || numbered_line().match(following.content).hasMatch()
+                || cells_of(following).size() >= 2) {
                 break;
             }
             if (is_page_furniture(following.content, furniture)) {
@@ -442,7 +465,7 @@ void read_numbered(const std::vector<TextLine>& lines, Finder& out)
                 continue;
             }
             // A heading after the last sentence: short, unpunctuated, capitalised.
-            if (ends_a_sentence(text) && following.content.size() < 60 && !ends_a_sentence(following.content)
+            if (finished(text) && following.content.size() < 60 && !finished(following.content)
                 && following.content.front().isUpper()) {
                 break;
             }
@@ -450,7 +473,7 @@ void read_numbered(const std::vector<TextLine>& lines, Finder& out)
             end = following.line_end;
             ++next;
         }
-        if (!ends_a_sentence(text) && line.kind == Kind::text) {
+        if (!finished(text) && line.kind == Kind::text && cells.size() < 2) {
             continue;
         }
         Recommendation recommendation;

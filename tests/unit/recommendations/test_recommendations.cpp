@@ -230,7 +230,7 @@ std::vector<Case> cases()
                           lines({QStringLiteral("Hypertension in adults (NG136)"),
                                  QStringLiteral("hypertension."), QStringLiteral(""),
                                  QStringLiteral("5.2.1 Pharmacological treatment"),
-                                 QStringLiteral("1.4.4 Healthcare professionals should review the evidence.")})},
+                                 QStringLiteral("1.4.4 The committee reviewed the evidence of 12 trials.")})},
                    24),
          {{QStringLiteral("Pag. 24"), QStringLiteral("Choosing antihypertensive drug treatment"),
            QStringLiteral("1.4.1 Offer an ACE inhibitor or an ARB to adults starting step 1 treatment who have type 2 "
@@ -242,6 +242,54 @@ std::vector<Case> cases()
            QStringLiteral("conditional"), QString(), Scheme::wording, Strength::iia},
           {QStringLiteral("Pag. 24"), QStringLiteral("Choosing antihypertensive drug treatment"),
            QStringLiteral("1.4.3 Do not combine an ACE inhibitor with an ARB to treat hypertension."),
+           QStringLiteral("against"), QString(), Scheme::wording, Strength::iii}}},
+        {"numbered_recommendations_as_rows_and_after_an_opening_clause", nice,
+         pdf_pages(nice, {lines({QStringLiteral("Chronic heart failure in adults (NG106)"),
+                                 QStringLiteral("1.2.10 | Ensure that those reporting echocardiography are experienced "
+                                                "in doing so. [2003]"),
+                                 QStringLiteral("1.2.11 | Think about alternative methods of imaging the heart. [2003, "
+                                                "amended 2018]"),
+                                 QStringLiteral("1.2.17 | If heart failure is still suspected, but no abnormality has "
+                                                "been identified, then refer to the specialist team. [2003]"),
+                                 QStringLiteral("1.3.2 | The specialist heart failure team should offer an extended "
+                                                "first consultation. [2018]"),
+                                 QStringLiteral("1.2.15 Refer people with heart failure caused by valve disease for "
+                                                "specialist assessment"),
+                                 QStringLiteral(""), QStringLiteral("© NICE 2025. All rights reserved. Page 11 of"),
+                                 QStringLiteral("conditions#notice-of-rights). 39")}),
+                          lines({QStringLiteral("Chronic heart failure in adults (NG106)"),
+                                 QStringLiteral("and advice regarding follow-up. [2003]"), QStringLiteral(""),
+                                 QStringLiteral("Reviewing existing diagnoses"), QStringLiteral(""),
+                                 QStringLiteral("1.4.2 | For people on the maximum tolerated dose, consider switching "
+                                                "to an ARNI. [2025]"),
+                                 QStringLiteral("1.4.7 | If iron deficiency anaemia is identified, do not assume that "
+                                                "it is related to heart failure. [2025]"),
+                                 QStringLiteral("© NICE 2025. All rights reserved. Page 12 of"),
+                                 QStringLiteral("conditions#notice-of-rights). 39")})},
+                   11),
+         {{QStringLiteral("Pag. 11"), QString(),
+           QStringLiteral("1.2.10 Ensure that those reporting echocardiography are experienced in doing so. [2003]"),
+           QStringLiteral("strong"), QString(), Scheme::wording, Strength::i},
+          {QStringLiteral("Pag. 11"), QString(),
+           QStringLiteral("1.2.11 Think about alternative methods of imaging the heart. [2003, amended 2018]"),
+           QStringLiteral("conditional"), QString(), Scheme::wording, Strength::iia},
+          {QStringLiteral("Pag. 11"), QString(),
+           QStringLiteral("1.2.17 If heart failure is still suspected, but no abnormality has been identified, then "
+                          "refer to the specialist team. [2003]"),
+           QStringLiteral("strong"), QString(), Scheme::wording, Strength::i},
+          {QStringLiteral("Pag. 11"), QString(),
+           QStringLiteral("1.3.2 The specialist heart failure team should offer an extended first consultation. [2018]"),
+           QStringLiteral("strong"), QString(), Scheme::wording, Strength::i},
+          {QStringLiteral("Pag. 11"), QString(),
+           QStringLiteral("1.2.15 Refer people with heart failure caused by valve disease for specialist assessment "
+                          "and advice regarding follow-up. [2003]"),
+           QStringLiteral("strong"), QString(), Scheme::wording, Strength::i},
+          {QStringLiteral("Pag. 12"), QStringLiteral("Reviewing existing diagnoses"),
+           QStringLiteral("1.4.2 For people on the maximum tolerated dose, consider switching to an ARNI. [2025]"),
+           QStringLiteral("conditional"), QString(), Scheme::wording, Strength::iia},
+          {QStringLiteral("Pag. 12"), QStringLiteral("Reviewing existing diagnoses"),
+           QStringLiteral("1.4.7 If iron deficiency anaemia is identified, do not assume that it is related to heart "
+                          "failure. [2025]"),
            QStringLiteral("against"), QString(), Scheme::wording, Strength::iii}}},
     };
 }
@@ -257,8 +305,10 @@ TEST_P(Finding, ListsEachRecommendationWithItsOwnClassLevelAndPlace)
         listed.push_back({r.place, r.topic, r.text, r.recommendation_class, r.level, r.scheme, r.strength});
         EXPECT_EQ(r.file, c.filename);
         EXPECT_EQ(r.document, 3u);
-        // The place the source view marks holds the recommendation's first words.
-        EXPECT_TRUE(c.text.mid(r.begin, r.end - r.begin).startsWith(r.text.left(12))) << r.text.toStdString();
+        // The place the source view marks holds the recommendation's first words (a numbered one's number
+        // may stand in a cell of its own).
+        EXPECT_TRUE(c.text.mid(r.begin, r.end - r.begin).replace(QStringLiteral(" | "), QStringLiteral(" ")).startsWith(r.text.left(12)))
+            << r.text.toStdString();
     }
     std::string texts;
     for (const Expected& got : listed) {
