@@ -4,6 +4,7 @@
 #include <optional>
 #include <map>
 #include <set>
+#include <thread>
 
 #include <QRegularExpression>
 
@@ -536,11 +537,25 @@ std::vector<Recommendation> find(const QString& text, const QString& filename, s
 
 std::vector<Recommendation> find_all(const std::vector<document_processor::DocumentStats>& documents)
 {
+    // The documents are read side by side, as their extraction was: finding stays a small part of the
+    // reading's time on any number of cores.
+    const std::size_t workers =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(documents.size(), 1));
+    std::vector<std::vector<Recommendation>> found(documents.size());
+    std::vector<std::thread> threads;
+    for (std::size_t w = 0; w < workers; ++w) {
+        threads.emplace_back([&documents, &found, w, workers] {
+            for (std::size_t i = w; i < documents.size(); i += workers) {
+                found[i] = find(QString::fromStdString(documents[i].text), QString::fromStdString(documents[i].filename), i);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
     std::vector<Recommendation> all;
-    for (std::size_t i = 0; i < documents.size(); ++i) {
-        std::vector<Recommendation> found =
-            find(QString::fromStdString(documents[i].text), QString::fromStdString(documents[i].filename), i);
-        all.insert(all.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    for (std::vector<Recommendation>& part : found) {
+        all.insert(all.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
     }
     return all;
 }
