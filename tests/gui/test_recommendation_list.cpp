@@ -235,6 +235,31 @@ private slots:
                  sheet.text.c_str());
     }
 
+    void the_list_comes_back_with_the_workspace_and_follows_the_set()
+    {
+        load_two_guidelines();
+        const auto rows_before = window().recommendation_table->recommendations().size();
+        // The next start reopens the workspace: its documents are read again, the list derived again.
+        window().close();
+        harness->window.reset();
+        harness->window = std::make_unique<VeltarisApp>(harness->desktop, harness->store);
+        QTRY_COMPARE(window().doc_stats.size(), std::size_t{2});
+        QTRY_VERIFY(!window().controls_locked());
+        QCOMPARE(window().recommendation_table->recommendations().size(), rows_before);
+        QCOMPARE(window().recommendation_count_lbl->text(), QStringLiteral("5 raccomandazioni in 2 linee guida"));
+
+        window().remove_file(window().loaded_files.front());
+        QTRY_VERIFY(!window().controls_locked());
+        QTRY_COMPARE(window().doc_stats.size(), std::size_t{1});
+        QCOMPARE(window().recommendation_count_lbl->text(), QStringLiteral("2 raccomandazioni in 1 linee guida"));
+
+        desktop().yes_no_answers.push_back(true);
+        window().clear_all_btn->click();
+        QTRY_VERIFY(!window().controls_locked());
+        QCOMPARE(window().recommendation_stack->currentWidget(), window().recommendation_empty_lbl);
+        QCOMPARE(window().recommendation_count_lbl->text(), QStringLiteral("0 raccomandazioni in 0 linee guida"));
+    }
+
     void compare_sets_the_guidelines_side_by_side_and_marks_a_different_class()
     {
         load_two_guidelines();
