@@ -126,7 +126,8 @@ bool grade_certainty(const QString& cell)
     if (cell.size() > 60) {
         return false;
     }
-    bool rated = false;
+    // Certainty drawn as circles, "⨁⨁⨁◯": filled ones count the rating.
+    bool rated = cell.contains(QChar(0x2295)) || cell.contains(QChar(0x2A01));
     for (const QString& word : words_of(cell)) {
         if (one_of(word, {u"high", u"moderate", u"low", u"very", u"alta", u"elevata", u"moderata", u"bassa",
                           u"molto"})) {

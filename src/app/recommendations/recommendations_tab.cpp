@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <array>
+
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
