@@ -492,6 +492,77 @@ void read_numbered(const std::vector<TextLine>& lines, Finder& out)
     }
 }
 
+// GRADE statements printed under their rating, as guideline platforms export them:
+// "Strong recommendation for , High certainty evidence", the statement's title, then the statement.
+void read_rated_statements(const std::vector<TextLine>& lines, Finder& out)
+{
+    static const QRegularExpression rating(
+        QStringLiteral("^((?:strong|conditional|weak) recommendation (?:for|against))\\s*,\\s*"
+                       "((?:very low|high|moderate|low) certainty evidence)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    const std::set<QStringView> furniture = repeated_page_edges(lines);
+    const auto next_block = [&](std::size_t from) {
+        while (from < lines.size() && (lines[from].content.isEmpty() || lines[from].kind == Kind::page_start
+                                       || lines[from].kind == Kind::page_end
+                                       || is_page_furniture(lines[from].content, furniture))) {
+            ++from;
+        }
+        return from;
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TextLine& line = lines[i];
+        if (line.kind != Kind::text) {
+            continue;
+        }
+        const auto match = rating.match(line.content);
+        if (!match.hasMatch()) {
+            continue;
+        }
+        std::size_t at = next_block(i + 1);
+        if (at >= lines.size() || lines[at].kind != Kind::text) {
+            continue;
+        }
+        QString topic;
+        // A short, unpunctuated first line is the statement's title.
+        if (lines[at].content.size() < 120 && !finished(lines[at].content) && at + 1 < lines.size()
+            && lines[at + 1].content.isEmpty()) {
+            topic = lines[at].content.toString();
+            at = next_block(at + 1);
+        }
+        if (at >= lines.size() || lines[at].kind != Kind::text || rating.match(lines[at].content).hasMatch()) {
+            continue;
+        }
+        const TextLine& first = lines[at];
+        QString text = first.content.toString();
+        qsizetype end = first.line_end;
+        std::size_t next = at + 1;
+        while (next < lines.size() && lines[next].kind == Kind::text && !lines[next].content.isEmpty()
+               && !lines[next].content.startsWith(u'\u2022') && cells_of(lines[next]).size() < 2) {
+            join(text, lines[next].content);
+            end = lines[next].line_end;
+            ++next;
+        }
+        const QString strength = match.captured(1);
+        const auto grade = grades::read_class(strength, opposes(text));
+        if (!grade) {
+            continue;
+        }
+        Recommendation recommendation;
+        recommendation.text = text;
+        recommendation.begin = first.begin;
+        recommendation.end = end;
+        recommendation.page = first.page;
+        recommendation.place = place_of(first);
+        recommendation.topic = topic.isEmpty() ? first.heading : topic;
+        recommendation.recommendation_class = strength;
+        recommendation.level = match.captured(2);
+        recommendation.scheme = Scheme::grade;
+        recommendation.strength = grade->strength;
+        out.add(std::move(recommendation));
+        i = next - 1;
+    }
+}
+
 }  // namespace
 
 const char* scheme_name(Scheme scheme)
@@ -530,6 +601,7 @@ std::vector<Recommendation> find(const QString& text, const QString& filename, s
     Finder finder{filename, document, {}};
     TableReader(finder).read(lines);
     read_numbered(lines, finder);
+    read_rated_statements(lines, finder);
     std::stable_sort(finder.found.begin(), finder.found.end(),
                      [](const Recommendation& a, const Recommendation& b) { return a.begin < b.begin; });
     return std::move(finder.found);

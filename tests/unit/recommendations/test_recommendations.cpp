@@ -295,6 +295,32 @@ std::vector<Case> cases()
            QStringLiteral("1.4.7 If iron deficiency anaemia is identified, do not assume that it is related to heart "
                           "failure. [2025]"),
            QStringLiteral("against"), QString(), Scheme::wording, Strength::iii}}},
+        {"grade_statements_under_their_rating", who,
+         pdf_pages(who, {lines({QStringLiteral("4.1.1 Interventions recommended for large-scale deployment"),
+                                QStringLiteral(""),
+                                QStringLiteral("Strong recommendation for , High certainty evidence"), QStringLiteral(""),
+                                QStringLiteral("Pyrethroid-only nets (2019)"), QStringLiteral(""),
+                                QStringLiteral("Pyrethroid-only long-lasting insecticidal nets (LLINs) should be "
+                                               "deployed for the prevention"),
+                                QStringLiteral("of malaria in children and adults."), QStringLiteral(""),
+                                QStringLiteral("Remark:"),
+                                QStringLiteral("• WHO recommends ITNs that have been prequalified by WHO."),
+                                QStringLiteral(""),
+                                QStringLiteral("Conditional recommendation against , Very low certainty evidence "
+                                               "Updated"),
+                                QStringLiteral(""),
+                                QStringLiteral("Mass relapse prevention is not recommended in areas of low "
+                                               "transmission.")})},
+                   5),
+         {{QStringLiteral("Pag. 5"), QStringLiteral("Pyrethroid-only nets (2019)"),
+           QStringLiteral("Pyrethroid-only long-lasting insecticidal nets (LLINs) should be deployed for the prevention "
+                          "of malaria in children and adults."),
+           QStringLiteral("Strong recommendation for"), QStringLiteral("High certainty evidence"), Scheme::grade,
+           Strength::i},
+          {QStringLiteral("Pag. 5"), QString(),
+           QStringLiteral("Mass relapse prevention is not recommended in areas of low transmission."),
+           QStringLiteral("Conditional recommendation against"), QStringLiteral("Very low certainty evidence"),
+           Scheme::grade, Strength::iib}}},
     };
 }
 
