@@ -27,6 +27,15 @@ bool ends_a_sentence(QStringView text)
     return !text.isEmpty() && (text.back() == u'.' || text.back() == u':' || text.back() == u';');
 }
 
+// Whether a row's text ends its sentence, past the footnote letters and reference numbers printed
+// after it ("... and death.c 6,8").
+bool row_finished(QStringView text)
+{
+    static const QRegularExpression references(QStringLiteral("(?<=[.;:])[a-z,]{0,4}[\\s\\d,;\\-\u2013]*$"));
+    const auto match = references.match(text);
+    return ends_a_sentence(match.hasMatch() ? text.left(match.capturedStart()) : text);
+}
+
 // Two parts of one recommendation joined, a word cut by a hyphen at the end of the first joined again.
 void join(QString& text, QStringView more)
 {
@@ -122,15 +131,22 @@ struct Finder {
     {
         recommendation.file = filename;
         recommendation.document = document;
+        describe(recommendation);
+        found.push_back(std::move(recommendation));
+    }
+
+    // The drugs a recommendation names and the words it is found by, read again when its text grows.
+    static void describe(Recommendation& recommendation)
+    {
         const std::vector<citations::Token> tokens = citations::tokenize(recommendation.text);
         std::set<QString> keys;
+        recommendation.drugs.clear();
         for (const citations::Item& item : citations::read_items(recommendation.text, tokens, 0, tokens.size())) {
             if (item.kind == citations::Item::Kind::drug && keys.insert(item.value).second) {
                 recommendation.drugs << item.text;
             }
         }
         recommendation.words = search_words(recommendation);
-        found.push_back(std::move(recommendation));
     }
 };
 
@@ -276,10 +292,12 @@ private:
                 return;
             }
             // The rest of the row before, which a page or column break cut.
-            if (last_ && starts_lower(text_cell.text) && prose_since_row_ <= 4) {
+            if (last_ && prose_since_row_ <= 4
+                && (starts_lower(text_cell.text) || (pages_since_row_ > 0 && !row_finished(out_.found[*last_].text)))) {
                 Recommendation& previous = out_.found[*last_];
                 join(previous.text, text_cell.text);
                 previous.end = line_end;
+                Finder::describe(previous);
                 return;
             }
             pending_ = Pending{text_cell.text.toString(), text_cell.begin, line.page, place_of(line)};
@@ -301,7 +319,7 @@ private:
         recommendation.page = line.page;
         recommendation.place = place_of(line);
         if (pending_) {
-            const bool broken_by_page = pages_since_row_ > 0 && !ends_a_sentence(pending_->text);
+            const bool broken_by_page = pages_since_row_ > 0 && !row_finished(pending_->text);
             if (row_text.isEmpty() || starts_lower(row_text) || broken_by_page) {
                 QString whole = pending_->text;
                 join(whole, row_text);

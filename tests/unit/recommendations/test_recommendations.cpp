@@ -367,12 +367,18 @@ TEST(Finding, NamesTheDrugsOfEachRecommendationOnceAsWritten)
                                                 QStringLiteral("Sacubitril/valsartan is recommended as a replacement "
                                                                "for an ACE-I; ramipril or enalapril otherwise, and "
                                                                "Ramipril first. | I | B"),
-                                                QStringLiteral("Loop diuretics are recommended. | I | C")})});
+                                                QStringLiteral("Loop diuretics are recommended. | I | C"),
+                                                QStringLiteral("Empagliflozin is recommended in patients with | I | A")}),
+                                         lines({QStringLiteral("ESC Guidelines"),
+                                                QStringLiteral("HFrEF already on dapagliflozin. |  | ")})});
     const std::vector<Recommendation> found = recommendations::find(text, esc);
-    ASSERT_EQ(found.size(), 2u);
+    ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[0].drugs, (QStringList{QStringLiteral("Sacubitril/valsartan"), QStringLiteral("ramipril"),
                                           QStringLiteral("enalapril")}));
     EXPECT_TRUE(found[1].drugs.isEmpty());
+    // The part a page break carried over names its drugs too, and finds the row.
+    EXPECT_EQ(found[2].drugs, (QStringList{QStringLiteral("Empagliflozin"), QStringLiteral("dapagliflozin")}));
+    EXPECT_TRUE(found[2].words.contains(QStringLiteral(" dapagliflozin ")));
 }
 
 TEST(Finding, ReadsEveryDocumentOfASetWithItsIndex)
