@@ -36,6 +36,13 @@ bool row_finished(QStringView text)
     return ends_a_sentence(match.hasMatch() ? text.left(match.capturedStart()) : text);
 }
 
+// Whether the first letter of a line, past its numbering ("7.3.1."), is a capital.
+bool opens_with_a_capital(QStringView line)
+{
+    const auto letter = std::find_if(line.begin(), line.end(), [](QChar c) { return c.isLetter(); });
+    return letter != line.end() && letter->isUpper();
+}
+
 // Two parts of one recommendation joined, a word cut by a hyphen at the end of the first joined again.
 void join(QString& text, QStringView more)
 {
@@ -163,11 +170,65 @@ bool opposes(const QString& text)
     return against || citations::negates(tokens, 0, tokens.size());
 }
 
+// A running head or foot without the page number it carries: "1918 ESC Guidelines", "ESC Guidelines 1919".
+QStringView without_page_number(QStringView line)
+{
+    const auto numeral_or_blank = [](QChar c) { return c.isDigit() || c.isSpace(); };
+    while (!line.isEmpty() && numeral_or_blank(line.front())) {
+        line = line.mid(1);
+    }
+    while (!line.isEmpty() && numeral_or_blank(line.back())) {
+        line.chop(1);
+    }
+    return line;
+}
+
+// The running heads and feet of a PDF: lines that open or close more than one page.
+std::set<QStringView> repeated_page_edges(const std::vector<TextLine>& lines)
+{
+    std::map<QStringView, int> counts;
+    std::vector<QStringView> page;
+    const auto count_edges = [&] {
+        std::set<QStringView> edges;
+        for (std::size_t i = 0; i < page.size(); ++i) {
+            if (i < 2 || i + 2 >= page.size()) {
+                edges.insert(page[i]);
+            }
+        }
+        for (const QStringView edge : edges) {
+            ++counts[without_page_number(edge)];
+        }
+        page.clear();
+    };
+    for (const TextLine& line : lines) {
+        if (line.kind == Kind::page_end) {
+            count_edges();
+        } else if (line.kind == Kind::text && !line.content.isEmpty()) {
+            page.push_back(line.content);
+        }
+    }
+    std::set<QStringView> repeated;
+    for (const auto& [edge, count] : counts) {
+        if (count >= 2) {
+            repeated.insert(edge);
+        }
+    }
+    return repeated;
+}
+
+// Lines of a page that a text runs over to the next: running heads and feet, page numbers.
+bool is_page_furniture(QStringView line, const std::set<QStringView>& repeated)
+{
+    static const QRegularExpression furniture(
+        QStringLiteral("(©|\\bPage \\d+ of \\d+|\\bPagina \\d+ di \\d+|Downloaded from|All rights reserved|^\\d{1,4}$)"));
+    return repeated.count(without_page_number(line)) > 0 || (line.size() < 250 && furniture.match(line).hasMatch());
+}
+
 // The rows of recommendation tables, one line each, their class and level in the columns the
 // header names.
 class TableReader {
 public:
-    explicit TableReader(Finder& out) : out_(out) {}
+    TableReader(Finder& out, const std::set<QStringView>& furniture) : out_(out), furniture_(furniture) {}
 
     void read(const std::vector<TextLine>& lines)
     {
@@ -216,7 +277,8 @@ private:
     {
         const std::vector<Cell> cells = cells_of(line);
         if (cells.size() < 2) {
-            if (!line.content.isEmpty()) {
+            // Running heads and feet stand between a table's parts, never before it as its caption.
+            if (!line.content.isEmpty() && !is_page_furniture(line.content, furniture_)) {
                 captions_.push_back(line.content.toString());
                 if (captions_.size() > 2) {
                     captions_.erase(captions_.begin());
@@ -248,8 +310,10 @@ private:
     // so does a row that the page broke.
     bool continues_table(const Columns& columns, const std::vector<Cell>& cells) const
     {
+        // Between the parts only sentences may stand (the first part's footnotes), never a title.
         if (!table_ || pages_since_row_ == 0 || table_->columns.count != columns.count
-            || std::any_of(captions_.begin(), captions_.end(), [](const QString& line) { return looks_like_caption(line); })) {
+            || std::any_of(captions_.begin(), captions_.end(),
+                           [](const QString& line) { return looks_like_caption(line) || !ends_a_sentence(line); })) {
             return false;
         }
         const QStringView header = cells[columns.text].text;
@@ -268,13 +332,18 @@ private:
             topic = captions_.back();
         } else if (captions_.size() == 2 && looks_like_caption(captions_.front())) {
             topic = captions_.front() + u' ' + captions_.back();
-        } else if (table_ && table_->columns.count == columns.count) {
-            // The header repeated where the table goes on, on the next page or column.
+        } else if (captions_.empty() && table_) {
+            // The header repeated right under the rows, where the table goes on in the next column.
             topic = table_->topic;
         } else if (line.kind == Kind::table_row || captions_.empty()) {
             topic = line.heading;
-        } else {
+        } else if (captions_.back().size() < 150 && opens_with_a_capital(captions_.back())
+                   && !ends_a_sentence(captions_.back())) {
+            // A title line of its own: "Tilt testing".
             topic = captions_.back();
+        } else {
+            // Only the end of a paragraph stands before it: better no topic than another's.
+            topic = line.heading;
         }
         close();
         table_ = Table{columns, topic, line.word_table, 0};
@@ -344,6 +413,7 @@ private:
     }
 
     Finder& out_;
+    const std::set<QStringView>& furniture_;
     std::optional<Table> table_;
     std::optional<Pending> pending_;
     std::optional<std::size_t> last_;  // the table's last recommendation, which a broken row continues
@@ -370,47 +440,6 @@ bool finished(QStringView text)
         }
     }
     return ends_a_sentence(text);
-}
-
-// The running heads and feet of a PDF: lines that open or close more than one page.
-std::set<QStringView> repeated_page_edges(const std::vector<TextLine>& lines)
-{
-    std::map<QStringView, int> counts;
-    std::vector<QStringView> page;
-    const auto count_edges = [&] {
-        std::set<QStringView> edges;
-        for (std::size_t i = 0; i < page.size(); ++i) {
-            if (i < 2 || i + 2 >= page.size()) {
-                edges.insert(page[i]);
-            }
-        }
-        for (const QStringView edge : edges) {
-            ++counts[edge];
-        }
-        page.clear();
-    };
-    for (const TextLine& line : lines) {
-        if (line.kind == Kind::page_end) {
-            count_edges();
-        } else if (line.kind == Kind::text && !line.content.isEmpty()) {
-            page.push_back(line.content);
-        }
-    }
-    std::set<QStringView> repeated;
-    for (const auto& [edge, count] : counts) {
-        if (count >= 2) {
-            repeated.insert(edge);
-        }
-    }
-    return repeated;
-}
-
-// Lines of a page that a text runs over to the next: running heads and feet, page numbers.
-bool is_page_furniture(QStringView line, const std::set<QStringView>& repeated)
-{
-    static const QRegularExpression furniture(
-        QStringLiteral("(©|\\bPage \\d+ of \\d+|\\bPagina \\d+ di \\d+|Downloaded from|All rights reserved|^\\d{1,4}$)"));
-    return repeated.count(line) > 0 || (line.size() < 250 && furniture.match(line).hasMatch());
 }
 
 // Numbered recommendations whose strength is in their wording: "1.2.3 Offer ...", "Consider ...",
@@ -617,7 +646,8 @@ std::vector<Recommendation> find(const QString& text, const QString& filename, s
 {
     const std::vector<TextLine> lines = split_lines(text, filename);
     Finder finder{filename, document, {}};
-    TableReader(finder).read(lines);
+    const std::set<QStringView> furniture = repeated_page_edges(lines);
+    TableReader(finder, furniture).read(lines);
     read_numbered(lines, finder);
     read_rated_statements(lines, finder);
     std::stable_sort(finder.found.begin(), finder.found.end(),
