@@ -119,12 +119,13 @@ int main(int argc, char** argv)
         by_drug.add(drawn_ms(view, [&] { filter.set_query(QStringLiteral("dapagliflozina")); }));
         by_words.add(drawn_ms(view, [&] { filter.set_query(QStringLiteral("ramipril hospitalization")); }));
         by_class.add(drawn_ms(view, [&] { filter.set_strength_shown(recommendations::Strength::iib, false); }));
-        by_sort.add(drawn_ms(view, [&] { view.sortByColumn(RecommendationTable::recommendation_class,
-                                                            run % 2 == 0 ? Qt::AscendingOrder : Qt::DescendingOrder); }));
         cleared.add(drawn_ms(view, [&] {
             filter.set_strength_shown(recommendations::Strength::iib, true);
             filter.set_query(QString());
         }));
+        // All 5,000 rows shown again: sorted whole.
+        by_sort.add(drawn_ms(view, [&] { view.sortByColumn(RecommendationTable::recommendation_class,
+                                                            run % 2 == 0 ? Qt::AscendingOrder : Qt::DescendingOrder); }));
         peer_drug.add(drawn_ms(peer_view, [&] {
             peer.setFilterFixedString(run % 2 == 0 ? QStringLiteral("dapagliflozin") : QStringLiteral("ramipril"));
         }));
@@ -139,7 +140,7 @@ int main(int argc, char** argv)
     report("filter by a drug (Italian name)", by_drug);
     report("filter by two words", by_words);
     report("untick class IIb", by_class);
-    report("sort by class", by_sort);
+    report("sort 5,000 by class", by_sort);
     report("clear the filter", cleared);
     std::printf("%-34s %8.2f ms\n", "Qt's fixed-string filter (peer)", peer_ms);
 
