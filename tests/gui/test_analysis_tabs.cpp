@@ -31,7 +31,7 @@ Tab tab_named(const VeltarisApp& window, const QString& name)
     if (name == QLatin1String("recs")) {
         return {3, window.gen_recs_btn, window.export_recs_btn, window.recs_textbox};
     }
-    return {4, window.gen_cross_btn, window.export_cross_btn, window.cross_textbox};
+    return {5, window.gen_cross_btn, window.export_cross_btn, window.cross_textbox};
 }
 
 const QString trials_placeholder = QStringLiteral("Fai clic su 'Genera Riassunto' per avviare l'analisi del testo...");

@@ -77,7 +77,7 @@ private slots:
 
     void the_tab_starts_with_the_header()
     {
-        QWidget* page = window().tabview->widget(5);
+        QWidget* page = window().tabview->widget(6);
         QStringList labels;
         for (const QLabel* label : page->findChildren<QLabel*>()) {
             if (label != window().chat_history->citation_summary()) {
@@ -170,7 +170,7 @@ private slots:
         window().resize(900, 600);
         window().show();
         QVERIFY(QTest::qWaitForWindowExposed(&window()));
-        window().tabview->setCurrentIndex(5);
+        window().tabview->setCurrentIndex(6);
         QString answer = QStringLiteral("Prima riga con %1 e %2\n\nUltima riga");
         for (int line = 0; line < 60; ++line) {
             answer += QStringLiteral("\n\nRiga %1").arg(line);

@@ -105,12 +105,13 @@ private slots:
         // A first start opens a new workspace, named after the day.
         QCOMPARE(window.windowTitle(), QStringLiteral("Clinical Veltaris IA - Analisi Linee Guida — Lavoro del ")
                                            + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-        QCOMPARE(window.size(), QSize(1100, 750));
+        QCOMPARE(window.size(), QSize(1220, 750));
         QCOMPARE(window.minimumSize(), QSize(950, 650));
         QCOMPARE(window.sidebar->width(), 300);
 
-        const QStringList tabs{"Documenti", "Riferimenti in Altri Doc", "Trial di Confronto", "Grado Raccomandazione",
-                               "Confronto Documenti", "Domande & Risposte", "Limiti API"};
+        const QStringList tabs{"Documenti",           "Riferimenti in Altri Doc", "Trial di Confronto",
+                               "Grado Raccomandazione", "Raccomandazioni",       "Confronto Documenti",
+                               "Domande & Risposte",  "Limiti API"};
         QCOMPARE(window.tabview->count(), tabs.size());
         for (int i = 0; i < tabs.size(); ++i) {
             QCOMPARE(window.tabview->tabText(i).replace(QStringLiteral("&&"), QStringLiteral("&")), tabs[i]);

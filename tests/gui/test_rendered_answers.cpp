@@ -367,7 +367,7 @@ private slots:
 
     void the_chat_renders_its_answers_and_sums_up_the_last()
     {
-        window().tabview->setCurrentIndex(5);
+        window().tabview->setCurrentIndex(6);
         served->server().enqueue(fake_gemini::text_answer("Sì, **10 mg** [Linee guida ESC è.pdf, Pag. 3]."));
         window().question_entry->setText(QStringLiteral("Dose?"));
         QTest::keyClick(window().question_entry, Qt::Key_Return);

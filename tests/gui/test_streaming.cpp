@@ -107,7 +107,7 @@ private slots:
     {
         std::vector<std::string> pieces;
         for (int i = 0; i < 12; ++i) {
-            pieces.push_back(std::string(200, 'x') + "\n" + std::to_string(i) + "\n");
+            pieces.push_back(std::string(400, 'x') + "\n" + std::to_string(i) + "\n");
         }
         server().enqueue(fake_gemini::streamed_answer(pieces, 250ms));
         TextPane* pane = window().trials_textbox;

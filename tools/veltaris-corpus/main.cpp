@@ -1,6 +1,6 @@
 // veltaris-corpus: prints the corpus that the program would send for the given documents, or with
 // --json their records (without the text), or with --check-answer the check of an answer's
-// citations and claims against them. Scanned pages are read off their image unless --no-ocr is
+// citations and claims against them, or with --recommendations the recommendations they print. Scanned pages are read off their image unless --no-ocr is
 // given; when the recogniser cannot run, says so once on standard error and goes on without their
 // text. Documents unchanged since the program or this tool last read them come from the program's
 // document cache, unless --no-cache is given. On an extraction error, prints its message on
@@ -20,6 +20,7 @@
 
 #include "check_answer.h"
 #include "document_processor/document_processor.h"
+#include "recommendations/recommendation.h"
 #include "workspace_store/document_cache.h"
 #include "workspace_store/storage_paths.h"
 
@@ -28,10 +29,12 @@ namespace {
 constexpr std::string_view usage =
     "Uso: veltaris-corpus [--json] [--no-ocr] [--no-cache] [--] FILE...\n"
     "     veltaris-corpus --check-answer RISPOSTA.md [--no-ocr] [--no-cache] [--] FILE...\n"
+    "     veltaris-corpus --recommendations [--no-ocr] [--no-cache] [--] FILE...\n"
     "Stampa il corpus estratto dai documenti (PDF, DOCX, XLSX) nell'ordine dato;\n"
     "con --json stampa invece i record dei documenti, senza il testo;\n"
     "con --check-answer stampa in JSON la verifica delle citazioni e delle affermazioni\n"
-    "della risposta (Markdown UTF-8) sui documenti.\n"
+    "della risposta (Markdown UTF-8) sui documenti;\n"
+    "con --recommendations stampa in JSON le raccomandazioni dei documenti, con classe e livello.\n"
     "Le pagine scansionate sono lette con l'OCR, tranne con --no-ocr.\n"
     "I documenti non cambiati dall'ultima lettura sono presi dalla cache del programma,\n"
     "tranne con --no-cache.\n";
@@ -62,6 +65,28 @@ std::string records_json(const std::vector<document_processor::DocumentStats>& r
     }
     // File names are not always UTF-8; they are shown with U+FFFD instead of failing.
     return array.dump(4, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+std::string recommendations_json(const std::vector<document_processor::DocumentStats>& records)
+{
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& found : recommendations::find_all(records)) {
+        nlohmann::ordered_json drugs = nlohmann::ordered_json::array();
+        for (const QString& drug : found.drugs) {
+            drugs.push_back(drug.toStdString());
+        }
+        list.push_back({{"file", found.file.toStdString()},
+                        {"place", found.place.toStdString()},
+                        {"topic", found.topic.toStdString()},
+                        {"text", found.text.toStdString()},
+                        {"class", found.recommendation_class.toStdString()},
+                        {"level", found.level.toStdString()},
+                        {"scheme", recommendations::scheme_name(found.scheme)},
+                        {"drugs", std::move(drugs)}});
+    }
+    nlohmann::ordered_json output;
+    output["recommendations"] = std::move(list);
+    return output.dump(4, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 void warn_of_unread_scans(const std::vector<document_processor::DocumentStats>& records)
@@ -97,6 +122,7 @@ bool write_corpus(const std::vector<document_processor::DocumentStats>& records)
 int main(int argc, char** argv)
 {
     bool json = false;
+    bool listing_recommendations = false;
     std::optional<std::string> answer;
     bool cached = true;
     document_processor::ExtractionOptions options;
@@ -112,6 +138,8 @@ int main(int argc, char** argv)
                 return 2;
             }
             answer = argv[++i];
+        } else if (!options_done && argument == "--recommendations") {
+            listing_recommendations = true;
         } else if (!options_done && argument == "--no-ocr") {
             options.ocr = false;
         } else if (!options_done && argument == "--no-cache") {
@@ -148,7 +176,9 @@ int main(int argc, char** argv)
         if (answer_text) {
             return print_answer_check(*answer_text, records);
         }
-        const bool written = json ? write_out(records_json(records)) : write_corpus(records);
+        const bool written = listing_recommendations ? write_out(recommendations_json(records))
+                             : json                  ? write_out(records_json(records))
+                                                     : write_corpus(records);
         if (!written) {
             std::perror("veltaris-corpus");
             return 1;

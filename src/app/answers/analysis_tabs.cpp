@@ -60,7 +60,7 @@ void VeltarisApp::setup_recommendations_tab()
 
 void VeltarisApp::setup_cross_tab()
 {
-    build_analysis_tab({4, texts::cross_intro, texts::cross_button, texts::cross_placeholder, texts::cross_file,
+    build_analysis_tab({5, texts::cross_intro, texts::cross_button, texts::cross_placeholder, texts::cross_file,
                         gen_cross_btn, export_cross_btn, cross_textbox});
     connect(gen_cross_btn, &QPushButton::clicked, this, &VeltarisApp::run_cross_analysis);
 }

@@ -22,7 +22,7 @@ QString text(const char* utf8_text) { return QString::fromUtf8(utf8_text); }
 
 void VeltarisApp::setup_qa_tab()
 {
-    QWidget* page = tab_page(5);
+    QWidget* page = tab_page(6);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(10);

@@ -93,6 +93,15 @@ ExportOutcome write_text_file(const QString& path, const QString& content, Expor
     return write_and_commit(file, content.toUtf8(), progress);
 }
 
+ExportOutcome write_bytes_file(const QString& path, const QByteArray& bytes, ExportProgress& progress)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return failed(file);
+    }
+    return write_and_commit(file, bytes, progress);
+}
+
 ExportOutcome write_html_file(const QString& path, const std::vector<TextPiece>& pieces, const QString& title,
                               ExportProgress& progress)
 {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <vector>
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -28,6 +29,9 @@ struct ExportOutcome {
 
 // The text as it is, in UTF-8 without byte-order mark, with the platform's line endings.
 ExportOutcome write_text_file(const QString& path, const QString& content, ExportProgress& progress);
+
+// The bytes as they are.
+ExportOutcome write_bytes_file(const QString& path, const QByteArray& bytes, ExportProgress& progress);
 
 // A self-contained web page of the rendered pieces, titled `title`.
 ExportOutcome write_html_file(const QString& path, const std::vector<TextPiece>& pieces, const QString& title,

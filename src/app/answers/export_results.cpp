@@ -39,6 +39,23 @@ void VeltarisApp::export_results(const QString& content, const QString& default_
     }
     // The format follows the extension, which the dialog takes from the chosen filter when none is typed.
     const QString suffix = QFileInfo(*path).suffix().toLower();
+    // Rendering and printing a long answer take seconds: they run on a worker, in a document of its
+    // own, while the window stays free.
+    run_export([path = *path, suffix, content, title, answer,
+                exported_at = QDateTime::currentDateTime()](ExportProgress& progress) {
+        const std::vector<TextPiece> pieces{{content, answer}};
+        if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) {
+            return write_html_file(path, pieces, title, progress);
+        }
+        if (suffix == QLatin1String("pdf")) {
+            return write_pdf_file(path, pieces, title, exported_at, progress);
+        }
+        return write_text_file(path, content, progress);
+    });
+}
+
+void VeltarisApp::run_export(std::function<ExportOutcome(ExportProgress&)> write)
+{
     auto progress = std::make_shared<ExportProgress>();
     running_exports_.push_back(progress);
     show_export_status(QString::fromUtf8(texts::status_exporting));
@@ -50,20 +67,8 @@ void VeltarisApp::export_results(const QString& content, const QString& default_
     export_progress_timer_->start();
     stop_btn->setEnabled(true);
     update_stop_button();
-    // Rendering and printing a long answer take seconds: they run on a worker, in a document of its
-    // own, while the window stays free.
     run_in_qt_background(
-        this, background_posts_,
-        [path = *path, suffix, content, title, answer, progress, exported_at = QDateTime::currentDateTime()] {
-            const std::vector<TextPiece> pieces{{content, answer}};
-            if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) {
-                return write_html_file(path, pieces, title, *progress);
-            }
-            if (suffix == QLatin1String("pdf")) {
-                return write_pdf_file(path, pieces, title, exported_at, *progress);
-            }
-            return write_text_file(path, content, *progress);
-        },
+        this, background_posts_, [write = std::move(write), progress] { return write(*progress); },
         [this, progress](const ExportOutcome& outcome) {
             end_export(progress);
             switch (outcome.end) {

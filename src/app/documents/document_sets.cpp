@@ -33,6 +33,7 @@ struct VeltarisApp::ProcessingOutcome {
     citations::Sources sources;  // of the extraction's documents
     std::shared_ptr<const passages::PageIndex> lg_pages;
     std::shared_ptr<const passages::PageIndex> other_pages;
+    std::vector<recommendations::Recommendation> recommendations;  // of the guidelines
     bool stopped = false;
     LocalTopic before;  // banner and overviews as they were, for a stop
 };
@@ -185,6 +186,7 @@ void VeltarisApp::reset_documents()
     doc_summaries_text.clear();
     other_summaries_text.clear();
     refresh_citation_sources();
+    show_recommendations({});
     topic_title_label->setText(QString::fromUtf8(texts::no_documents_title));
     doc_info_label->setText(QString::fromUtf8(texts::doc_info_reset));
     doc_preview_text->set_text(QString::fromUtf8(texts::preview_initial));
@@ -250,6 +252,8 @@ void VeltarisApp::process_loaded_documents()
                 outcome.lg_pages = std::make_shared<const passages::PageIndex>(passages::split_documents(extraction.stats));
                 outcome.other_pages =
                     std::make_shared<const passages::PageIndex>(passages::split_documents(extraction.other_stats));
+                // Read from the text itself, so that a text from the document cache gives them too.
+                outcome.recommendations = recommendations::find_all(extraction.stats);
             } catch (const document_processor::ExtractionStopped&) {
                 outcome.stopped = true;
             } catch (const document_processor::DocumentSetError& failure) {
@@ -329,6 +333,7 @@ void VeltarisApp::on_processing_finished(ProcessingOutcome outcome)
     use_citation_sources(std::move(outcome.sources));
     lg_pages_ = {std::move(outcome.lg_pages), corpus_text.size()};
     other_pages_ = {std::move(outcome.other_pages), other_corpus_text.size()};
+    show_recommendations(std::move(outcome.recommendations));
     update_sidebar_file_list();
     update_sidebar_other_list();
     doc_info_label->setText(QString::fromUtf8(texts::doc_info_counts)

@@ -36,6 +36,7 @@ inline constexpr const char* tab_documents = "Documenti";
 inline constexpr const char* tab_references = "Riferimenti in Altri Doc";
 inline constexpr const char* tab_trials = "Trial di Confronto";
 inline constexpr const char* tab_recommendations = "Grado Raccomandazione";
+inline constexpr const char* tab_recommendation_list = "Raccomandazioni";
 inline constexpr const char* tab_cross = "Confronto Documenti";
 inline constexpr const char* tab_qa = "Domande & Risposte";
 inline constexpr const char* tab_limits = "Limiti API";
@@ -344,6 +345,47 @@ inline constexpr const char* rate_cooling = "Raffreddamento attivo: Attendi %1s"
 inline constexpr const char* rate_limit_reached = "Limite RPM Raggiunto!";
 inline constexpr const char* ai_studio_button = "Apri AI Studio Console ↗";
 inline constexpr const char* quotas_button = "Apri GCP Quotas ↗";
+
+// The recommendations the guidelines print, read from them without a request.
+inline constexpr const char* recommendation_list_intro =
+    "Le raccomandazioni stampate nelle linee guida caricate, con la loro classe e il loro livello, lette dai "
+    "documenti stessi senza alcuna richiesta al servizio.";
+inline constexpr const char* recommendation_column_guideline = "Linea guida";
+inline constexpr const char* recommendation_column_page = "Pag.";
+inline constexpr const char* recommendation_column_topic = "Argomento";
+inline constexpr const char* recommendation_column_text = "Raccomandazione";
+inline constexpr const char* recommendation_column_class = "Classe";
+inline constexpr const char* recommendation_column_level = "Livello";
+inline constexpr const char* recommendation_count = "%1 raccomandazioni in %2 linee guida";
+inline constexpr const char* recommendation_filtered_count = "%1 di %2 raccomandazioni";
+inline constexpr const char* recommendation_filter_placeholder = "Filtra (farmaco, parola)...";
+inline constexpr const char* recommendation_empty = "Nessuna raccomandazione trovata nei documenti caricati.";
+inline constexpr const char* recommendation_compare_button = "Confronta";
+inline constexpr const char* recommendation_export_button = "Esporta";
+inline constexpr const char* recommendation_filter_name = "Filtra le raccomandazioni";
+inline constexpr const char* recommendation_class_name = "Mostra le raccomandazioni di classe %1";
+inline constexpr const char* recommendation_classes_i = "Classe I, COR 1, raccomandazione forte a favore";
+inline constexpr const char* recommendation_classes_iia =
+    "Classe IIa, COR 2a, raccomandazione condizionata a favore";
+inline constexpr const char* recommendation_classes_iib =
+    "Classe IIb, COR 2b, raccomandazione condizionata contro";
+inline constexpr const char* recommendation_classes_iii = "Classe III, COR 3, raccomandazione forte contro";
+inline constexpr const char* recommendation_view_name = "Raccomandazioni delle linee guida";
+inline constexpr const char* recommendation_count_description = "Numero delle raccomandazioni mostrate";
+inline constexpr const char* recommendation_export_title = "Esporta Raccomandazioni";
+inline constexpr const char* recommendation_export_suffix = "xlsx";
+inline constexpr const char* recommendation_file = "raccomandazioni.xlsx";
+inline constexpr const char* recommendation_sheet = "Raccomandazioni";
+inline constexpr const char* filter_xlsx = "Foglio di calcolo";
+inline constexpr const char* filter_csv = "File CSV";
+inline constexpr const char* recommendation_compare_title = "Confronto delle raccomandazioni: %1";
+inline constexpr const char* recommendation_compare_no_drug_title = "Confronta";
+inline constexpr const char* recommendation_compare_no_drug_text =
+    "Scrivi nel filtro il nome di un farmaco che le raccomandazioni nominano, poi premi Confronta.";
+inline constexpr const char* recommendation_compare_name = "Raccomandazioni di %1 per linea guida";
+inline constexpr const char* recommendation_compare_difference =
+    "⚠ Classi diverse tra le linee guida per la stessa indicazione: %1";
+
 inline constexpr const char* ai_studio_url = "https://aistudio.google.com/app/apikey";
 inline constexpr const char* quotas_url = "https://console.cloud.google.com/iam-admin/quotas";
 

@@ -47,7 +47,8 @@ VeltarisApp::VeltarisApp(Desktop& desktop, config_manager::CredentialStore& cred
       background_posts_(std::make_shared<PostingGate>())
 {
     setWindowTitle(QString::fromUtf8(texts::window_title));
-    resize(1100, 750);
+    // Wide enough that the tabs' eight titles stand whole beside the sidebar, with room for a wider font.
+    resize(1220, 750);
     setMinimumSize(950, 650);
 
     auto* central = new QWidget(this);
@@ -133,7 +134,8 @@ void VeltarisApp::create_main_content()
     tabview->tabBar()->setFont(theme::font(11));
     layout->addWidget(tabview, 2, 0);
     for (const char* title : {texts::tab_documents, texts::tab_references, texts::tab_trials,
-                              texts::tab_recommendations, texts::tab_cross, texts::tab_qa, texts::tab_limits}) {
+                              texts::tab_recommendations, texts::tab_recommendation_list, texts::tab_cross,
+                              texts::tab_qa, texts::tab_limits}) {
         // A single "&" would mark a keyboard shortcut instead of being shown.
         tabview->addTab(new QWidget, QString::fromUtf8(title).replace(u'&', QStringLiteral("&&")));
     }
@@ -141,6 +143,7 @@ void VeltarisApp::create_main_content()
     setup_references_tab();
     setup_trials_tab();
     setup_recommendations_tab();
+    setup_recommendation_list_tab();
     setup_cross_tab();
     setup_qa_tab();
     setup_limits_tab();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,9 +24,14 @@
 #include "app/widgets/search_state.h"
 #include "config_manager/config_manager.h"
 #include "document_processor/document_stats.h"
+#include "recommendations/recommendation.h"
 
 namespace passages {
 class PageIndex;
+}
+
+namespace recommendations {
+struct Sheet;
 }
 
 namespace document_processor {
@@ -34,6 +40,7 @@ struct ExtractionProgress;
 }
 
 class Desktop;
+struct ExportOutcome;
 struct ExportProgress;
 class OptionMenu;
 class QAction;
@@ -52,10 +59,16 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QProgressBar;
 class QPushButton;
+class QStackedWidget;
+class QTableView;
+class QTableWidget;
 class QTabWidget;
 class QTimer;
+class RecommendationFilter;
+class RecommendationTable;
 class ScrollableFrame;
 class StreamedReply;
 class TextPane;
@@ -142,7 +155,21 @@ public:
     // ends it before the file is replaced.
     void export_results(const QString& content, const QString& default_name, const QString& title = QString(),
                         bool answer = false);
+    // Runs `write` on a worker with the exports' progress in the status line, the stop button, and
+    // the box that tells how it ended.
+    void run_export(std::function<ExportOutcome(ExportProgress&)> write);
     void stop_running_exports();
+
+    // The recommendations the guidelines print, read with them: listed, filtered, compared, exported.
+    void show_recommendations(std::vector<recommendations::Recommendation> found);
+    void show_recommendation_count();
+    // Shows the row's recommendation in the source view, at its place and marked.
+    void open_recommendation(const QModelIndex& index);
+    void export_recommendations();
+    // The rows shown for the drug that the filter names, guideline beside guideline.
+    void compare_recommendations();
+    // The rows shown, in their order, with the columns as shown.
+    recommendations::Sheet shown_recommendations() const;
 
     // Streamed requests (analyses and questions).
     using StreamedRequest = std::function<ai_engine::TextOutcome(const ai_engine::AnswerStream&)>;
@@ -226,6 +253,7 @@ public:
     void setup_references_tab();
     void setup_trials_tab();
     void setup_recommendations_tab();
+    void setup_recommendation_list_tab();
     void setup_cross_tab();
     void setup_qa_tab();
     void setup_limits_tab();
@@ -301,6 +329,22 @@ public:
     TextPane* trials_textbox = nullptr;
     TextPane* recs_textbox = nullptr;
     TextPane* cross_textbox = nullptr;
+
+    // Recommendations tab.
+    static constexpr int recommendation_list_tab = 4;
+    QLineEdit* recommendation_filter_entry = nullptr;
+    std::array<QCheckBox*, 4> recommendation_class_boxes{};  // I, IIa, IIb, III
+    QPushButton* recommendation_compare_btn = nullptr;
+    QPushButton* recommendation_export_btn = nullptr;
+    QLabel* recommendation_count_lbl = nullptr;
+    QStackedWidget* recommendation_stack = nullptr;  // the empty state or the table
+    QLabel* recommendation_empty_lbl = nullptr;
+    QTableView* recommendation_view = nullptr;
+    RecommendationTable* recommendation_table = nullptr;
+    RecommendationFilter* recommendation_filter = nullptr;
+    QWidget* recommendation_compare_window = nullptr;
+    QLabel* recommendation_differences_lbl = nullptr;
+    QTableWidget* recommendation_compare_grid = nullptr;
 
     // Chat.
     TextPane* chat_history = nullptr;

@@ -50,7 +50,7 @@ void add_value_row(QVBoxLayout* card_layout, const char* caption, QLabel* value)
 
 void VeltarisApp::setup_limits_tab()
 {
-    QWidget* page = tab_page(6);
+    QWidget* page = tab_page(7);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(15, 15, 15, 15);
     layout->setSpacing(10);

@@ -1,0 +1,683 @@
+#include "recommendations/recommendation.h"
+
+#include <algorithm>
+#include <optional>
+#include <map>
+#include <set>
+#include <thread>
+
+#include <QRegularExpression>
+
+#include "citation_check/items.h"
+#include "citation_check/tokens.h"
+#include "recommendations/grades.h"
+#include "recommendations/search.h"
+#include "recommendations/text_lines.h"
+
+namespace recommendations {
+
+namespace {
+
+using Kind = TextLine::Kind;
+
+bool starts_lower(QStringView text) { return !text.isEmpty() && text.front().isLower(); }
+
+bool ends_a_sentence(QStringView text)
+{
+    return !text.isEmpty() && (text.back() == u'.' || text.back() == u':' || text.back() == u';');
+}
+
+// Whether a row's text ends its sentence, past the footnote letters and reference numbers printed
+// after it ("... and death.c 6,8").
+bool row_finished(QStringView text)
+{
+    static const QRegularExpression references(QStringLiteral("(?<=[.;:])[a-z,]{0,4}[\\s\\d,;\\-\u2013]*$"));
+    const auto match = references.match(text);
+    return ends_a_sentence(match.hasMatch() ? text.left(match.capturedStart()) : text);
+}
+
+// Whether the first letter of a line, past its numbering ("7.3.1."), is a capital.
+bool opens_with_a_capital(QStringView line)
+{
+    const auto letter = std::find_if(line.begin(), line.end(), [](QChar c) { return c.isLetter(); });
+    return letter != line.end() && letter->isUpper();
+}
+
+// Two parts of one recommendation joined, a word cut by a hyphen at the end of the first joined again.
+void join(QString& text, QStringView more)
+{
+    if (text.size() > 1 && text.back() == u'-' && text[text.size() - 2].isLetter() && starts_lower(more)) {
+        text.chop(1);
+    } else if (!text.isEmpty()) {
+        text += u' ';
+    }
+    text += more;
+}
+
+QString place_of(const TextLine& line)
+{
+    if (line.kind == Kind::table_row || line.kind == Kind::paragraph) {
+        return line.place;
+    }
+    return line.page > 0 ? QStringLiteral("Pag. %1").arg(line.page) : QString();
+}
+
+// The words a caption opens with: "Recommendation Table 3 — ...", "Recommendations for ...", "Tabella 2".
+bool looks_like_caption(QStringView line)
+{
+    static const QRegularExpression caption(
+        QStringLiteral("^(recommendation|raccomandazion|table|tabella|tab\\.)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return caption.match(line).hasMatch() && line.size() <= 300;
+}
+
+// A header cell that says only "Recommendations" (perhaps with a footnote letter) names no topic.
+bool is_bare_header(QStringView cell)
+{
+    static const QRegularExpression bare(
+        QStringLiteral("^(recommendations?|raccomandazion[ei])\\W{0,2}\\w?$"), QRegularExpression::CaseInsensitiveOption);
+    return cell.isEmpty() || bare.match(grades::fold(cell)).hasMatch();
+}
+
+struct Columns {
+    std::size_t text = 0;
+    std::size_t recommendation_class = 0;
+    std::size_t level = 0;
+    std::size_t count = 0;
+};
+
+std::optional<Columns> header_columns(const std::vector<Cell>& cells)
+{
+    std::optional<std::size_t> text;
+    std::optional<std::size_t> recommendation_class;
+    std::optional<std::size_t> level;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        switch (grades::header_column(cells[i].text)) {
+        case grades::Column::recommendation_class:
+            if (!recommendation_class) {
+                recommendation_class = i;
+            }
+            break;
+        case grades::Column::level:
+            if (!level) {
+                level = i;
+            }
+            break;
+        case grades::Column::recommendation:
+            if (!text) {
+                text = i;
+            }
+            break;
+        case grades::Column::other:
+            break;
+        }
+    }
+    if (!recommendation_class || !level) {
+        return std::nullopt;
+    }
+    if (!text) {
+        // The text's column may have an empty header: the first that is neither class nor level.
+        for (std::size_t i = 0; i < cells.size() && !text; ++i) {
+            if (i != *recommendation_class && i != *level) {
+                text = i;
+            }
+        }
+    }
+    if (!text) {
+        return std::nullopt;
+    }
+    return Columns{*text, *recommendation_class, *level, cells.size()};
+}
+
+struct Finder {
+    const QString& filename;
+    std::size_t document;
+    std::vector<Recommendation> found;
+
+    void add(Recommendation recommendation)
+    {
+        recommendation.file = filename;
+        recommendation.document = document;
+        describe(recommendation);
+        found.push_back(std::move(recommendation));
+    }
+
+    // The drugs a recommendation names and the words it is found by, read again when its text grows.
+    static void describe(Recommendation& recommendation)
+    {
+        const std::vector<citations::Token> tokens = citations::tokenize(recommendation.text);
+        std::set<QString> keys;
+        recommendation.drugs.clear();
+        for (const citations::Item& item : citations::read_items(recommendation.text, tokens, 0, tokens.size())) {
+            if (item.kind == citations::Item::Kind::drug && keys.insert(item.value).second) {
+                recommendation.drugs << item.text;
+            }
+        }
+        recommendation.words = search_words(recommendation);
+    }
+};
+
+// Whether a recommendation's words say not to do what it names: "is not recommended", "we suggest
+// against", "si suggerisce di non".
+bool opposes(const QString& text)
+{
+    const std::vector<citations::Token> tokens = citations::tokenize(text);
+    bool against = false;
+    for (std::size_t i = 0; i < tokens.size() && !against; ++i) {
+        against = tokens[i].norm == u"against" || tokens[i].norm == u"contro"
+                  || (tokens[i].norm == u"non" && i > 0 && tokens[i - 1].norm == u"di");
+    }
+    return against || citations::negates(tokens, 0, tokens.size());
+}
+
+// A running head or foot without the page number it carries: "1918 ESC Guidelines", "ESC Guidelines 1919".
+QStringView without_page_number(QStringView line)
+{
+    const auto numeral_or_blank = [](QChar c) { return c.isDigit() || c.isSpace(); };
+    while (!line.isEmpty() && numeral_or_blank(line.front())) {
+        line = line.mid(1);
+    }
+    while (!line.isEmpty() && numeral_or_blank(line.back())) {
+        line.chop(1);
+    }
+    return line;
+}
+
+// The running heads and feet of a PDF: lines that open or close more than one page.
+std::set<QStringView> repeated_page_edges(const std::vector<TextLine>& lines)
+{
+    std::map<QStringView, int> counts;
+    std::vector<QStringView> page;
+    const auto count_edges = [&] {
+        std::set<QStringView> edges;
+        for (std::size_t i = 0; i < page.size(); ++i) {
+            if (i < 2 || i + 2 >= page.size()) {
+                edges.insert(page[i]);
+            }
+        }
+        for (const QStringView edge : edges) {
+            ++counts[without_page_number(edge)];
+        }
+        page.clear();
+    };
+    for (const TextLine& line : lines) {
+        if (line.kind == Kind::page_end) {
+            count_edges();
+        } else if (line.kind == Kind::text && !line.content.isEmpty()) {
+            page.push_back(line.content);
+        }
+    }
+    std::set<QStringView> repeated;
+    for (const auto& [edge, count] : counts) {
+        if (count >= 2) {
+            repeated.insert(edge);
+        }
+    }
+    return repeated;
+}
+
+// Lines of a page that a text runs over to the next: running heads and feet, page numbers.
+bool is_page_furniture(QStringView line, const std::set<QStringView>& repeated)
+{
+    static const QRegularExpression furniture(
+        QStringLiteral("(©|\\bPage \\d+ of \\d+|\\bPagina \\d+ di \\d+|Downloaded from|All rights reserved|^\\d{1,4}$)"));
+    return repeated.count(without_page_number(line)) > 0 || (line.size() < 250 && furniture.match(line).hasMatch());
+}
+
+// The rows of recommendation tables, one line each, their class and level in the columns the
+// header names.
+class TableReader {
+public:
+    TableReader(Finder& out, const std::set<QStringView>& furniture) : out_(out), furniture_(furniture) {}
+
+    void read(const std::vector<TextLine>& lines)
+    {
+        for (const TextLine& line : lines) {
+            switch (line.kind) {
+            case Kind::page_start:
+                ++pages_since_row_;
+                break;
+            case Kind::page_end:
+                break;
+            case Kind::heading:
+                close();
+                captions_.clear();
+                break;
+            case Kind::paragraph:
+            case Kind::text:
+            case Kind::table_row:
+                read_line(line);
+                break;
+            }
+        }
+    }
+
+private:
+    struct Table {
+        Columns columns;
+        QString topic;
+        int word_table = 0;
+        int invalid_rows = 0;
+    };
+    struct Pending {
+        QString text;
+        qsizetype begin = 0;
+        int page = 0;
+        QString place;
+    };
+
+    void close()
+    {
+        table_.reset();
+        pending_.reset();
+        last_ = std::nullopt;
+    }
+
+    void read_line(const TextLine& line)
+    {
+        const std::vector<Cell> cells = cells_of(line);
+        if (cells.size() < 2) {
+            // Running heads and feet stand between a table's parts, never before it as its caption.
+            if (!line.content.isEmpty() && !is_page_furniture(line.content, furniture_)) {
+                captions_.push_back(line.content.toString());
+                if (captions_.size() > 2) {
+                    captions_.erase(captions_.begin());
+                }
+                ++prose_since_row_;
+            }
+            return;
+        }
+        if (table_ && line.word_table != table_->word_table) {
+            close();
+        }
+        if (const auto columns = header_columns(cells)) {
+            if (continues_table(*columns, cells)) {
+                captions_.clear();
+                return;
+            }
+            start_table(*columns, cells, line);
+        } else if (table_ && cells.size() == table_->columns.count) {
+            read_row(cells, line);
+        } else {
+            close();
+        }
+        captions_.clear();
+        prose_since_row_ = 0;
+        pages_since_row_ = 0;
+    }
+
+    // The header repeated on the next page of a table, "(continued)" perhaps: the table goes on, and
+    // so does a row that the page broke.
+    bool continues_table(const Columns& columns, const std::vector<Cell>& cells) const
+    {
+        // Between the parts only sentences may stand (the first part's footnotes), never a title.
+        if (!table_ || pages_since_row_ == 0 || table_->columns.count != columns.count
+            || std::any_of(captions_.begin(), captions_.end(),
+                           [](const QString& line) { return looks_like_caption(line) || !ends_a_sentence(line); })) {
+            return false;
+        }
+        const QStringView header = cells[columns.text].text;
+        const QString folded = grades::fold(header);
+        return is_bare_header(header) || folded.startsWith(grades::fold(table_->topic))
+               || folded.contains(u"continued") || folded.contains(u"continua");
+    }
+
+    void start_table(const Columns& columns, const std::vector<Cell>& cells, const TextLine& line)
+    {
+        const QStringView header = cells[columns.text].text;
+        QString topic;
+        if (!is_bare_header(header)) {
+            topic = header.toString();
+        } else if (!captions_.empty() && looks_like_caption(captions_.back())) {
+            topic = captions_.back();
+        } else if (captions_.size() == 2 && looks_like_caption(captions_.front())) {
+            topic = captions_.front() + u' ' + captions_.back();
+        } else if (captions_.empty() && table_) {
+            // The header repeated right under the rows, where the table goes on in the next column.
+            topic = table_->topic;
+        } else if (line.kind == Kind::table_row || captions_.empty()) {
+            topic = line.heading;
+        } else if (captions_.back().size() < 150 && opens_with_a_capital(captions_.back())
+                   && !ends_a_sentence(captions_.back())) {
+            // A title line of its own: "Tilt testing".
+            topic = captions_.back();
+        } else {
+            // Only the end of a paragraph stands before it: better no topic than another's.
+            topic = line.heading;
+        }
+        close();
+        table_ = Table{columns, topic, line.word_table, 0};
+    }
+
+    void read_row(const std::vector<Cell>& cells, const TextLine& line)
+    {
+        const Columns& columns = table_->columns;
+        const Cell& text_cell = cells[columns.text];
+        const QStringView class_cell = cells[columns.recommendation_class].text;
+        const QStringView level_cell = cells[columns.level].text;
+        const qsizetype line_end = line.line_end;
+        if (class_cell.isEmpty() && level_cell.isEmpty()) {
+            if (text_cell.text.isEmpty()) {
+                return;
+            }
+            // The rest of the row before, which a page or column break cut.
+            if (last_ && prose_since_row_ <= 4
+                && (starts_lower(text_cell.text) || (pages_since_row_ > 0 && !row_finished(out_.found[*last_].text)))) {
+                Recommendation& previous = out_.found[*last_];
+                join(previous.text, text_cell.text);
+                previous.end = line_end;
+                Finder::describe(previous);
+                return;
+            }
+            pending_ = Pending{text_cell.text.toString(), text_cell.begin, line.page, place_of(line)};
+            return;
+        }
+        const QString row_text = text_cell.text.toString();
+        const auto grade = grades::read_class(class_cell, opposes(pending_ ? pending_->text + u' ' + row_text : row_text));
+        if (!grade || !grades::is_level(level_cell, grade->scheme)) {
+            pending_.reset();
+            if (++table_->invalid_rows >= 2) {
+                close();
+            }
+            return;
+        }
+        table_->invalid_rows = 0;
+        Recommendation recommendation;
+        recommendation.text = row_text;
+        recommendation.begin = text_cell.text.isEmpty() ? line.begin : text_cell.begin;
+        recommendation.page = line.page;
+        recommendation.place = place_of(line);
+        if (pending_) {
+            const bool broken_by_page = pages_since_row_ > 0 && !row_finished(pending_->text);
+            if (row_text.isEmpty() || starts_lower(row_text) || broken_by_page) {
+                QString whole = pending_->text;
+                join(whole, row_text);
+                recommendation.text = whole;
+                recommendation.begin = pending_->begin;
+                recommendation.page = pending_->page;
+                recommendation.place = pending_->place;
+            }
+            pending_.reset();
+        }
+        if (recommendation.text.isEmpty()) {
+            return;
+        }
+        recommendation.end = line_end;
+        recommendation.topic = table_->topic;
+        recommendation.recommendation_class = class_cell.toString();
+        recommendation.level = level_cell.toString();
+        recommendation.scheme = grade->scheme;
+        recommendation.strength = grade->strength;
+        out_.add(std::move(recommendation));
+        last_ = out_.found.size() - 1;
+    }
+
+    Finder& out_;
+    const std::set<QStringView>& furniture_;
+    std::optional<Table> table_;
+    std::optional<Pending> pending_;
+    std::optional<std::size_t> last_;  // the table's last recommendation, which a broken row continues
+    std::vector<QString> captions_;    // the last lines of text before a row, a caption perhaps
+    int prose_since_row_ = 0;
+    int pages_since_row_ = 0;  // page starts since the last row
+};
+
+// A line that opens a numbered paragraph: "1.2.3 Offer ...", "2.1 Treating ...".
+const QRegularExpression& numbered_line()
+{
+    static const QRegularExpression numbered(QStringLiteral("^(\\d{1,2}(?:\\.\\d{1,3}){1,3})\\.?\\s+(\\S.*)$"));
+    return numbered;
+}
+
+// Whether a recommendation's last sentence is finished: "... death.", or "... death. [2018, amended 2023]"
+// as NICE dates its recommendations.
+bool finished(QStringView text)
+{
+    if (text.endsWith(u']')) {
+        const qsizetype open = text.lastIndexOf(u'[');
+        if (open > 0) {
+            text = text.left(open).trimmed();
+        }
+    }
+    return ends_a_sentence(text);
+}
+
+// Numbered recommendations whose strength is in their wording: "1.2.3 Offer ...", "Consider ...",
+// "Do not offer ...". The recommendation runs to the next numbered paragraph, a blank line or a
+// table, over a page break when its sentence is not finished.
+void read_numbered(const std::vector<TextLine>& lines, Finder& out)
+{
+    const std::set<QStringView> furniture = repeated_page_edges(lines);
+    QString topic;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TextLine& line = lines[i];
+        if (line.kind == Kind::heading) {
+            topic = line.heading;
+            continue;
+        }
+        if (line.kind != Kind::text && line.kind != Kind::paragraph) {
+            continue;
+        }
+        // "1.2.3 Offer ...", or as a table of two columns, "1.2.3 | Offer ...".
+        QString number;
+        QStringView rest;
+        const std::vector<Cell> cells = cells_of(line);
+        if (cells.size() == 2 && numbered_line().match(cells[0].text.toString() + QStringLiteral(" x")).hasMatch()) {
+            number = cells[0].text.toString();
+            rest = cells[1].text;
+        } else if (const auto match = numbered_line().match(line.content); match.hasMatch()) {
+            number = match.captured(1);
+            rest = line.content.mid(match.capturedStart(2));
+        } else {
+            // A heading of its own block, "Treatment combinations": the topic of what follows.
+            const bool alone = (i == 0 || lines[i - 1].content.isEmpty() || lines[i - 1].kind == Kind::page_start)
+                               && (i + 1 == lines.size() || lines[i + 1].content.isEmpty());
+            if (line.kind == Kind::text && alone && line.content.size() < 70 && !line.content.isEmpty()
+                && line.content.front().isUpper() && !finished(line.content) && cells.size() < 2
+                && !is_page_furniture(line.content, furniture)) {
+                topic = line.content.toString();
+            }
+            continue;
+        }
+        const auto wording = grades::read_wording(rest);
+        const bool three_levels = number.count(u'.') >= 2;
+        // A section's heading is short and opens no sentence of its own: "5.2.1 Use of imaging".
+        const bool heading_like = line.content.size() < 45 && !finished(line.content);
+        if (!wording || !three_levels || heading_like) {
+            // "1.2 Treating hypertension": the heading of the recommendations that follow.
+            if (!finished(line.content) && line.content.size() < 120 && cells.size() < 2) {
+                topic = rest.toString();
+            }
+            continue;
+        }
+        QString text = number + u' ' + rest.toString();
+        qsizetype end = line.line_end;
+        std::size_t next = i + 1;
+        while (line.kind == Kind::text && cells.size() < 2 && next < lines.size()) {
+            const TextLine& following = lines[next];
+            const bool blank = following.kind == Kind::text && following.content.isEmpty();
+            if (following.kind == Kind::page_end || following.kind == Kind::page_start || blank) {
+                // A sentence not finished goes on past a blank line, or over the page.
+                if (finished(text)) {
+                    break;
+                }
+                ++next;
+                continue;
+            }
+            if (following.kind != Kind::text || numbered_line().match(following.content).hasMatch()
+                || cells_of(following).size() >= 2) {
+                break;
+            }
+            if (is_page_furniture(following.content, furniture)) {
+                ++next;
+                continue;
+            }
+            // A heading after the last sentence: short, unpunctuated, capitalised.
+            if (finished(text) && following.content.size() < 60 && !finished(following.content)
+                && following.content.front().isUpper()) {
+                break;
+            }
+            join(text, following.content);
+            end = following.line_end;
+            ++next;
+        }
+        if (!finished(text) && line.kind == Kind::text && cells.size() < 2) {
+            continue;
+        }
+        Recommendation recommendation;
+        recommendation.text = text;
+        recommendation.begin = line.begin;
+        recommendation.end = end;
+        recommendation.page = line.page;
+        recommendation.place = place_of(line);
+        recommendation.topic = topic.isEmpty() ? line.heading : topic;
+        recommendation.recommendation_class = wording->name;
+        recommendation.scheme = Scheme::wording;
+        recommendation.strength = wording->strength;
+        out.add(std::move(recommendation));
+        i = next - 1;
+    }
+}
+
+// GRADE statements printed under their rating, as guideline platforms export them:
+// "Strong recommendation for , High certainty evidence", the statement's title, then the statement.
+void read_rated_statements(const std::vector<TextLine>& lines, Finder& out)
+{
+    static const QRegularExpression rating(
+        QStringLiteral("^((?:strong|conditional|weak) recommendation (?:for|against))\\s*,\\s*"
+                       "((?:very low|high|moderate|low) certainty evidence)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    const std::set<QStringView> furniture = repeated_page_edges(lines);
+    const auto next_block = [&](std::size_t from) {
+        while (from < lines.size() && (lines[from].content.isEmpty() || lines[from].kind == Kind::page_start
+                                       || lines[from].kind == Kind::page_end
+                                       || is_page_furniture(lines[from].content, furniture))) {
+            ++from;
+        }
+        return from;
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TextLine& line = lines[i];
+        if (line.kind != Kind::text) {
+            continue;
+        }
+        const auto match = rating.match(line.content);
+        if (!match.hasMatch()) {
+            continue;
+        }
+        std::size_t at = next_block(i + 1);
+        if (at >= lines.size() || lines[at].kind != Kind::text) {
+            continue;
+        }
+        QString topic;
+        // A short, unpunctuated first line is the statement's title.
+        if (lines[at].content.size() < 120 && !finished(lines[at].content) && at + 1 < lines.size()
+            && lines[at + 1].content.isEmpty()) {
+            topic = lines[at].content.toString();
+            at = next_block(at + 1);
+        }
+        if (at >= lines.size() || lines[at].kind != Kind::text || rating.match(lines[at].content).hasMatch()) {
+            continue;
+        }
+        const TextLine& first = lines[at];
+        QString text = first.content.toString();
+        qsizetype end = first.line_end;
+        std::size_t next = at + 1;
+        while (next < lines.size() && lines[next].kind == Kind::text && !lines[next].content.isEmpty()
+               && !lines[next].content.startsWith(u'\u2022') && cells_of(lines[next]).size() < 2) {
+            join(text, lines[next].content);
+            end = lines[next].line_end;
+            ++next;
+        }
+        const QString strength = match.captured(1);
+        const auto grade = grades::read_class(strength, opposes(text));
+        if (!grade) {
+            continue;
+        }
+        Recommendation recommendation;
+        recommendation.text = text;
+        recommendation.begin = first.begin;
+        recommendation.end = end;
+        recommendation.page = first.page;
+        recommendation.place = place_of(first);
+        recommendation.topic = topic.isEmpty() ? first.heading : topic;
+        recommendation.recommendation_class = strength;
+        recommendation.level = match.captured(2);
+        recommendation.scheme = Scheme::grade;
+        recommendation.strength = grade->strength;
+        out.add(std::move(recommendation));
+        i = next - 1;
+    }
+}
+
+}  // namespace
+
+const char* scheme_name(Scheme scheme)
+{
+    switch (scheme) {
+    case Scheme::esc:
+        return "esc";
+    case Scheme::acc_aha:
+        return "acc_aha";
+    case Scheme::grade:
+        return "grade";
+    case Scheme::wording:
+        return "wording";
+    }
+    return "";
+}
+
+QString strength_name(Strength strength)
+{
+    switch (strength) {
+    case Strength::i:
+        return QStringLiteral("I");
+    case Strength::iia:
+        return QStringLiteral("IIa");
+    case Strength::iib:
+        return QStringLiteral("IIb");
+    case Strength::iii:
+        return QStringLiteral("III");
+    }
+    return {};
+}
+
+std::vector<Recommendation> find(const QString& text, const QString& filename, std::size_t document)
+{
+    const std::vector<TextLine> lines = split_lines(text, filename);
+    Finder finder{filename, document, {}};
+    const std::set<QStringView> furniture = repeated_page_edges(lines);
+    TableReader(finder, furniture).read(lines);
+    read_numbered(lines, finder);
+    read_rated_statements(lines, finder);
+    std::stable_sort(finder.found.begin(), finder.found.end(),
+                     [](const Recommendation& a, const Recommendation& b) { return a.begin < b.begin; });
+    return std::move(finder.found);
+}
+
+std::vector<Recommendation> find_all(const std::vector<document_processor::DocumentStats>& documents)
+{
+    // The documents are read side by side, as their extraction was: finding stays a small part of the
+    // reading's time on any number of cores.
+    const std::size_t workers =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(documents.size(), 1));
+    std::vector<std::vector<Recommendation>> found(documents.size());
+    std::vector<std::thread> threads;
+    for (std::size_t w = 0; w < workers; ++w) {
+        threads.emplace_back([&documents, &found, w, workers] {
+            for (std::size_t i = w; i < documents.size(); i += workers) {
+                found[i] = find(QString::fromStdString(documents[i].text), QString::fromStdString(documents[i].filename), i);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    std::vector<Recommendation> all;
+    for (std::vector<Recommendation>& part : found) {
+        all.insert(all.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+    }
+    return all;
+}
+
+}  // namespace recommendations
