@@ -12,6 +12,7 @@ import argparse
 import os
 import random
 import zipfile
+from pdf_objects import pdf_file
 
 WORDS = ("linee guida raccomandazione terapia paziente trattamento farmaco dose studio clinico "
          "evidenza grado livello efficacia sicurezza rischio beneficio follow-up popolazione "
@@ -53,19 +54,8 @@ def write_pdf(path, pages, rng, blank_page=0):
     objects[tree - 1] = ("<< /Type /Pages /Kids [%s] /Count %d >>" % (kids, len(page_ids))).encode()
     info = add(b"<< /Producer (bench) /ModDate (D:20220815143000+02'00') >>")
 
-    out = bytearray(b"%PDF-1.4\n%\xe2\xe3\xcf\xd3\n")
-    offsets = []
-    for number, body in enumerate(objects, start=1):
-        offsets.append(len(out))
-        out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
-    xref = len(out)
-    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-    for offset in offsets:
-        out += b"%010d 00000 n \n" % offset
-    out += (b"trailer\n<< /Size %d /Root %d 0 R /Info %d 0 R >>\nstartxref\n%d\n%%%%EOF\n"
-            % (len(objects) + 1, catalog, info, xref))
     with open(path, "wb") as f:
-        f.write(out)
+        f.write(pdf_file(objects, root=catalog, info=info))
 
 
 CONTENT_TYPES = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>

@@ -9,6 +9,10 @@ both columns, and a page number.
 """
 import argparse
 import random
+import os
+import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from pdf_objects import pdf_file
 
 WORDS = ("linee guida raccomandazione terapia paziente trattamento farmaco dose studio clinico "
          "evidenza grado livello efficacia sicurezza rischio beneficio follow-up popolazione "
@@ -87,18 +91,8 @@ def main():
         kids.append(len(objects))
     objects[0] = b"<< /Type /Catalog /Pages 2 0 R >>"
     objects[1] = b"<< /Type /Pages /Kids [%s] /Count %d >>" % (b" ".join(b"%d 0 R" % k for k in kids), len(kids))
-    out = bytearray(b"%PDF-1.4\n")
-    offsets = []
-    for number, body in enumerate(objects, start=1):
-        offsets.append(len(out))
-        out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
-    xref = len(out)
-    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-    for offset in offsets:
-        out += b"%010d 00000 n \n" % offset
-    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
     with open(args.out, "wb") as f:
-        f.write(out)
+        f.write(pdf_file(objects))
 
 
 if __name__ == "__main__":
