@@ -59,7 +59,7 @@ void VeltarisApp::report_key_check(const ai_engine::KeyCheckResult& check, const
 {
     if (!check.is_valid) {
         const QString message = QString::fromStdString(check.message);
-        handle_api_response_check(message);
+        handle_api_response_check(check.kind);
         desktop_.show_error(this, text(texts::key_refused_title), text(texts::key_refused_text).arg(message));
         set_status(text(texts::status_key_refused));
         return;

@@ -80,7 +80,7 @@ TEST_F(StreamedRequest, PiecesArriveInOrderAndJoinIntoTheAnswer)
 
     EXPECT_EQ(pieces, (std::vector<std::string>{"## Esito", "\n\nUno, ", "due, ", "tre."}));
     EXPECT_EQ(outcome.text, "## Esito\n\nUno, due, tre.");
-    EXPECT_FALSE(outcome.stopped);
+    EXPECT_EQ(outcome.kind, ai_engine::ResultKind::answer);
     EXPECT_EQ(outcome.total_tokens, 1234);
 }
 
@@ -151,7 +151,8 @@ TEST_F(StreamedRequest, StopMidStreamKeepsWhatArrivedAndSaysSo)
     const ai_engine::TextOutcome outcome = trials(stream);
 
     EXPECT_EQ(outcome.text, "Uno, \n\n[Risposta interrotta dall'utente]");
-    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.kind, ai_engine::ResultKind::stopped);
+    EXPECT_TRUE(outcome.answer_arrived);
 }
 
 TEST_F(StreamedRequest, StopBeforeTheFirstPieceSaysNothingArrived)
@@ -169,7 +170,8 @@ TEST_F(StreamedRequest, StopBeforeTheFirstPieceSaysNothingArrived)
     stopper.join();
 
     EXPECT_EQ(outcome.text, "Richiesta interrotta dall'utente.");
-    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.kind, ai_engine::ResultKind::stopped);
+    EXPECT_FALSE(outcome.answer_arrived);
 }
 
 }  // namespace
