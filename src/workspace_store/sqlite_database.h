@@ -17,7 +17,7 @@ namespace workspace_store {
 // A failure of the database library, with its result code.
 class StorageError : public std::runtime_error {
 public:
-    StorageError(const std::string& what, int code) : std::runtime_error(what), code(code) {}
+    StorageError(const std::string& what, int result_code) : std::runtime_error(what), code(result_code) {}
     // The file is not a database, or its pages do not hold together.
     bool damaged() const;
     int code;

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0, true},
         KindCase{"unreadable_event", streamed(sse_event(answer_piece("Uno, ")) + "data: non JSON\n\n"),
                  ResultKind::transport_failure, 0, true}),
-    [](const testing::TestParamInfo<KindCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<KindCase>& case_info) { return case_info.param.name; });
 
 TEST_F(EngineTest, NoServiceIsATransportFailure)
 {
@@ -146,6 +146,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ResultKind::service_error},
         KeyKindCase{"unreadable_answer", fake_gemini::raw_answer(200, "non JSON"),
                     ResultKind::transport_failure}),
-    [](const testing::TestParamInfo<KeyKindCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<KeyKindCase>& case_info) { return case_info.param.name; });
 
 }  // namespace

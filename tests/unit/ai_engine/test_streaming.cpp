@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ParserCase{"blank_lines_without_data_dispatch_nothing", "\n\n\r\n: c\n\ndata: x\n\n", {"x"}},
                     ParserCase{"empty_data_line", "data:\n\n", {""}},
                     ParserCase{"unfinished_event_dropped", "data: uno\n\ndata: due\n", {"uno"}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& case_info) { return case_info.param.name; });
 
 const std::string summary_prefix = "Errore durante la generazione del riassunto: ";
 const std::string broken = summary_prefix + "connessione interrotta prima della risposta completa del servizio";
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndingCase{"unreadable_event",
                    {sse_event(answer_piece("Uno, ")), "data: non JSON\n\n"},
                    "Uno, \n\n" + summary_prefix + "la risposta del servizio non è l'oggetto JSON atteso"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& case_info) { return case_info.param.name; });
 
 TEST_F(StreamedRequest, StopMidStreamKeepsWhatArrivedAndSaysSo)
 {

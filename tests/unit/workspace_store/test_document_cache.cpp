@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                        cache.execute("UPDATE documents SET content_hash = 'altro', looked_ns = changed_ns + 1000");
                    },
                    false, "Prima versione"}),
-    [](const ::testing::TestParamInfo<FileChange>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FileChange>& case_info) { return std::string(case_info.param.name); });
 
 // A row of the first version of the cache is used once its content is confirmed.
 // Its rows were read by an older extractor: the cache is migrated, and their texts are read afresh.

@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                    std::fill(bytes.begin(), bytes.begin() + 100, '\0');
                    write_bytes(file, bytes);
                }}),
-    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Damage>& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(WorkspaceStoreTest, AProcessKilledWhileSavingLeavesTheLastCommittedSaveWhole)
 {
