@@ -162,7 +162,9 @@ int main(int argc, char** argv)
     if (!run_until([] { return running_workers == 0; }, 180s)) {
         return workers_never_ended;
     }
-    // A finished export thread deletes itself from the event loop.
+    // What the workers posted reaches the event loop, as in a program that goes on after the window;
+    // a finished export thread deletes itself there too.
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     served.reset();
     return EXIT_SUCCESS;
