@@ -191,6 +191,25 @@ private slots:
         }
     }
 
+    // The sentence of a stop that came before any of the answer is no answer to keep.
+    void a_request_stopped_before_any_answer_keeps_nothing()
+    {
+        const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
+        server->enqueue(text_answer(R"({"topic_title": "Scompenso cardiaco", "lg_details": "Dettagli LG"})"));
+        load({a}, {});
+        QTRY_COMPARE(window().topic_title_label->text(), QStringLiteral("Scompenso cardiaco"));
+        server->enqueue(fake_gemini::never_answer());
+        window().gen_trials_btn->click();
+        QVERIFY(server->wait_for_requests(2, std::chrono::seconds(10)));
+        window().stop_btn->click();
+        QTRY_VERIFY(!window().controls_locked());
+
+        QCOMPARE(window().trials_textbox->text(), QStringLiteral("Richiesta interrotta dall'utente."));
+        QVERIFY(!window().trials_textbox->holds_answer());
+        window().save_workspace_now();
+        QCOMPARE(saved_workspace()->panes.count("trials"), std::size_t(0));
+    }
+
     void a_restart_brings_back_lists_overviews_answers_and_chat_without_a_request()
     {
         const auto [a, b, o] = load_a_described_set();
