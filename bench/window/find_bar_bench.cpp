@@ -127,7 +127,7 @@ int main(int argc, char** argv)
     }, runs);
     window.tabview->setCurrentIndex(2);
     const Figures rendered = measure(window, window.trials_textbox, [&](TextPane* pane) {
-        window.show_answer(pane, answer);
+        window.show_answer(pane, answer, true);
     }, runs);
     if (!plain || !rendered) {
         return 1;

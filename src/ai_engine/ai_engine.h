@@ -15,6 +15,7 @@ namespace ai_engine {
 struct KeyCheckResult {
     bool is_valid = false;
     std::string message;  // empty when the key works
+    ResultKind kind = ResultKind::answer;  // of the probe's outcome; an answer when the key works
 };
 
 // None of these throws; every failure becomes the returned text or an empty result.

@@ -1,9 +1,5 @@
 #include "ai_engine/result_texts.h"
 
-#include <cctype>
-
-#include "ai_engine/failure_text.h"
-
 #include "ai_engine/placeholders.h"
 #include "ai_engine/prompts.h"
 
@@ -33,6 +29,11 @@ std::string no_text_sentence(const std::string& reason)
 
 bool names_invalid_key(std::string_view text) { return text.find("API_KEY_INVALID") != std::string_view::npos; }
 
+bool is_quota_refusal(const ServiceError& error)
+{
+    return error.code == 429 || error.message.find("RESOURCE_EXHAUSTED") != std::string::npos;
+}
+
 }  // namespace
 
 KeyCheckResult key_check_result(const GenerateResult& outcome)
@@ -40,27 +41,47 @@ KeyCheckResult key_check_result(const GenerateResult& outcome)
     return std::visit(
         Overloaded{
             [](const Answer&) {
-                return KeyCheckResult{true, ""};
+                return KeyCheckResult{true, "", ResultKind::answer};
             },
             [](const ServiceError& error) {
                 if (error.code == 429) {
-                    return KeyCheckResult{false, std::string(prompts::key_quota_exhausted)};
+                    return KeyCheckResult{false, std::string(prompts::key_quota_exhausted), ResultKind::quota_refusal};
                 }
+                // The key is what the service refused, whatever it said of its quota.
                 if (error.code == 400 || error.code == 401 || error.code == 403 || names_invalid_key(error.full_text)) {
-                    return KeyCheckResult{false, std::string(prompts::invalid_key)};
+                    return KeyCheckResult{false, std::string(prompts::invalid_key), ResultKind::service_error};
                 }
-                return KeyCheckResult{false, service_error_text(error)};
+                return KeyCheckResult{false, service_error_text(error), result_kind(error)};
             },
             [](const OtherFailure& failure) {
                 // A plain substring test: any "400" in the text counts, whatever it stands for.
                 if (names_invalid_key(failure.message) || failure.message.find("400") != std::string::npos) {
-                    return KeyCheckResult{false, std::string(prompts::invalid_key)};
+                    return KeyCheckResult{false, std::string(prompts::invalid_key), ResultKind::transport_failure};
                 }
                 return KeyCheckResult{
-                    false, fill_placeholders(prompts::connection_or_validation_error, {{"message", failure.message}})};
+                    false, fill_placeholders(prompts::connection_or_validation_error, {{"message", failure.message}}),
+                    ResultKind::transport_failure};
             },
         },
         outcome);
+}
+
+ResultKind result_kind(const GenerateResult& outcome)
+{
+    return std::visit(Overloaded{
+                          [](const Answer& answer) { return answer.text ? ResultKind::answer : ResultKind::no_text; },
+                          [](const ServiceError& error) {
+                              return is_quota_refusal(error) ? ResultKind::quota_refusal : ResultKind::service_error;
+                          },
+                          [](const OtherFailure&) { return ResultKind::transport_failure; },
+                      },
+                      outcome);
+}
+
+int service_code(const GenerateResult& outcome)
+{
+    const auto* error = std::get_if<ServiceError>(&outcome);
+    return error ? error->code : 0;
 }
 
 std::string analysis_result_text(const GenerateResult& outcome, std::string_view failure_prefix,
@@ -83,35 +104,6 @@ std::string analysis_result_text(const GenerateResult& outcome, std::string_view
             [failure_prefix](const OtherFailure& failure) { return std::string(failure_prefix) + failure.message; },
         },
         outcome);
-}
-
-bool is_failure_text(std::string_view result)
-{
-    if (result == prompts::analysis_quota_exhausted || result == prompts::no_text) {
-        return true;
-    }
-    for (const std::string_view prefix :
-         {prompts::summary_failure_prefix, prompts::cross_document_failure_prefix,
-          prompts::other_references_failure_prefix, prompts::question_failure_prefix}) {
-        if (result.starts_with(prefix)) {
-            return true;
-        }
-    }
-    const auto before = [](std::string_view pattern) { return pattern.substr(0, pattern.find('{')); };
-    if (const std::string_view start = before(prompts::no_text_with_reason); result.starts_with(start)) {
-        return result.ends_with(").");
-    }
-    // "Errore API ({code}): {message}", the code being digits.
-    const std::string_view start = before(prompts::service_error);
-    if (!result.starts_with(start)) {
-        return false;
-    }
-    std::size_t at = start.size();
-    const std::size_t digits = at;
-    while (at < result.size() && std::isdigit(static_cast<unsigned char>(result[at])) != 0) {
-        ++at;
-    }
-    return at > digits && result.substr(at).starts_with("): ");
 }
 
 }  // namespace ai_engine

@@ -22,7 +22,8 @@ TextOutcome streamed_result_text(const StreamResult& result, std::string_view fa
     outcome.total_tokens = result.answer.total_tokens;
     const std::string arrived = result.answer.text.value_or(std::string());
     if (result.stopped) {
-        outcome.stopped = true;
+        outcome.kind = ResultKind::stopped;
+        outcome.answer_arrived = !arrived.empty();
         outcome.text = arrived.empty() ? std::string(prompts::stopped_before_answer)
                                        : after_what_arrived(arrived, prompts::stopped_after_part);
         return outcome;
@@ -33,10 +34,14 @@ TextOutcome streamed_result_text(const StreamResult& result, std::string_view fa
         if (const auto* refusal = std::get_if<ServiceError>(&*result.failure)) {
             outcome.per_minute_input_limit = per_minute_input_token_limit(*refusal);
         }
+        outcome.kind = result_kind(failure);
+        outcome.service_code = service_code(failure);
+        outcome.answer_arrived = !arrived.empty();
         outcome.text = after_what_arrived(arrived, analysis_result_text(failure, failure_prefix, model));
         return outcome;
     }
     outcome.text = analysis_result_text(result.answer, failure_prefix, model);
+    outcome.kind = result_kind(result.answer);
     return outcome;
 }
 

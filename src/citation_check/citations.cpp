@@ -306,8 +306,8 @@ Sources::Sources(std::vector<Document> documents) : documents_(std::move(documen
         for (const auto& [page, range] : places.pages) {
             ranges.push_back(range);
         }
-        for (const Places::Sheet& sheet : places.sheets) {
-            for (const auto& [row, range] : sheet.rows) {
+        for (const Places::Sheet& listed : places.sheets) {
+            for (const auto& [row, range] : listed.rows) {
                 ranges.push_back(range);
             }
         }

@@ -50,8 +50,8 @@ struct ExtractionOptions {
 // the list gives it.
 class DocumentSetError : public ExtractionError {
 public:
-    DocumentSetError(const ExtractionError& error, std::size_t set_index, std::string path)
-        : ExtractionError(error), set_index(set_index), path(std::move(path)) {}
+    DocumentSetError(const ExtractionError& error, std::size_t index, std::string listed_path)
+        : ExtractionError(error), set_index(index), path(std::move(listed_path)) {}
     std::size_t set_index;
     std::string path;
 };

@@ -283,7 +283,7 @@ private:
             job.ranges.push_back(PageRange {first, std::min(pages, first + range_pages), {}, 0, 0, {}, false});
         }
         for (std::size_t range = 0; range < job.ranges.size(); ++range) {
-            pool.add([this, index, range](std::size_t worker) { read_range(index, range, worker); });
+            pool.add([this, index, range](std::size_t free_worker) { read_range(index, range, free_worker); });
         }
     }
 

@@ -18,8 +18,8 @@ namespace workspace_store {
 // A failure of the database library, with its result code.
 class StorageError : public std::runtime_error {
 public:
-    StorageError(const std::string& what, int code, std::string explanation = {})
-        : std::runtime_error(what), code(code), explanation_(std::move(explanation))
+    StorageError(const std::string& what, int result_code, std::string explanation = {})
+        : std::runtime_error(what), code(result_code), explanation_(std::move(explanation))
     {
     }
     // The file is not a database, or its pages do not hold together.

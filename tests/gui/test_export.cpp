@@ -34,7 +34,7 @@ class ExportTest final : public QObject {
     // The pane shows a result, and its export button is usable as after a run.
     void show_result(TextPane* pane, const QString& text)
     {
-        window().show_answer(pane, text);
+        window().show_answer(pane, text, true);
         window().enable_all_controls();
     }
 

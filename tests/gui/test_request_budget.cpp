@@ -217,6 +217,44 @@ private slots:
                                                  "[a.pdf, Pagina 17]\n\n--- RISPOSTA PARZIALE 2 DI 2 ---\nParte due\n"));
     }
 
+    void a_part_cut_short_by_a_failure_is_no_part_answer_data()
+    {
+        QTest::addColumn<std::string>("ending");  // the stream's bytes after the part's first piece
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("service error") << fake_gemini::sse_event(
+            {{"error", {{"code", 503}, {"message", "The model is overloaded."}}}})
+                                       << QStringLiteral("Errore API (503): The model is overloaded.");
+        QTest::newRow("connection cut") << std::string()
+                                        << QStringLiteral("Errore durante la generazione del riassunto: connessione "
+                                                          "interrotta prima della risposta completa del servizio");
+    }
+
+    // What arrived of a part before a failure is kept in sight, and the next press asks that part again.
+    void a_part_cut_short_by_a_failure_is_no_part_answer()
+    {
+        QFETCH(std::string, ending);
+        QFETCH(QString, shown);
+        served = std::make_unique<ServedWindow>(std::string(R"({"request_token_budget": 12000})"));
+        load(long_guideline());
+        served->server().enqueue(fake_gemini::text_answer("Parte uno [a.pdf, Pagina 17]"));
+        served->server().enqueue(
+            fake_gemini::event_stream(fake_gemini::sse_event(fake_gemini::answer_piece("Parte due, primo pezzo."))
+                                          + ending,
+                                      4096));
+        window().gen_trials_btn->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
+        QCOMPARE(window().trials_textbox->text(),
+                 QStringLiteral("Analisi parziale: 1 parti di 2 completate. Premere di nuovo il pulsante per "
+                                "riprendere dalla parte 2.\n\nParte uno [a.pdf, Pagina 17]\n\nParte due, primo "
+                                "pezzo.\n\n")
+                     + shown);
+        QCOMPARE(served->server().request_count(), std::size_t{2});
+
+        resume_to_the_merge();
+        const auto requests = served->server().requests();
+        QCOMPARE(prompt_of(requests[2]), prompt_of(requests[1]));
+    }
+
     void the_references_search_over_budget_sends_the_pages_of_the_topic_and_says_which()
     {
         served = std::make_unique<ServedWindow>(std::string(R"({"request_token_budget": 3000})"));

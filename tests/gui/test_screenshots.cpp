@@ -102,7 +102,7 @@ private slots:
         window.doc_stats = {guideline()};
         window.refresh_citation_sources();
         window.tabview->setCurrentIndex(3);
-        window.show_answer(window.recs_textbox, QString::fromUtf8(answer));
+        window.show_answer(window.recs_textbox, QString::fromUtf8(answer), true);
         window.enable_all_controls();
         QCOMPARE(window.recs_textbox->citation_summary()->text(),
                  QStringLiteral("Citazioni: 3 verificate, 2 non trovate"));

@@ -116,8 +116,7 @@ private slots:
 
     void cooldown_counts_down_to_normal_and_restarts()
     {
-        window().handle_api_response_check(
-            QStringLiteral("Errore 429: Limite di quota API superato (RESOURCE_EXHAUSTED). Riprova tra un minuto."));
+        window().handle_api_response_check(ai_engine::ResultKind::quota_refusal);
         QVERIFY(window().cooldown_active);
         QCOMPARE(window().cooldown_remaining, 60);
 
@@ -129,7 +128,7 @@ private slots:
         }
         QCOMPARE(window().status_limit_val->text(), QStringLiteral("Raffreddamento attivo: Attendi 29s"));
 
-        window().handle_api_response_check(QStringLiteral("Errore API (429): RESOURCE_EXHAUSTED"));
+        window().handle_api_response_check(ai_engine::ResultKind::quota_refusal);
         QCOMPARE(window().cooldown_remaining, 60);
         for (int i = 0; i < 60; ++i) {
             tick();
@@ -149,29 +148,23 @@ private slots:
         QCOMPARE(status_color(), QColor(0xFF, 0xB3, 0x00));
     }
 
-    void only_quota_texts_start_the_cooldown_data()
+    void only_quota_refusals_start_the_cooldown_data()
     {
-        QTest::addColumn<QString>("result");
+        QTest::addColumn<ai_engine::ResultKind>("kind");
         QTest::addColumn<bool>("starts");
-        QTest::newRow("analysis quota text")
-            << "Errore 429: Limite di quota API superato (RESOURCE_EXHAUSTED). Attendere il ripristino o passare a un "
-               "piano con fatturazione abilitata."
-            << true;
-        QTest::newRow("service error naming the status") << "Errore API (403): RESOURCE_EXHAUSTED for project" << true;
-        QTest::newRow("answer citing page 429") << "Vedi [Linee.pdf, Pag. 429]." << false;
-        QTest::newRow("answer citing 429 patients") << "Uno studio su 429 pazienti." << false;
-        QTest::newRow("answer quoting the status") << "Il server risponde RESOURCE_EXHAUSTED." << false;
-        QTest::newRow("service error without the status") << "Errore API (500): Internal error 429" << false;
-        QTest::newRow("lower-case status") << "Errore API (429): resource_exhausted" << false;
-        QTest::newRow("connection failure mentioning 429") << "Errore di connessione o validazione: porta 4290"
-                                                           << false;
+        QTest::newRow("quota refusal") << ai_engine::ResultKind::quota_refusal << true;
+        QTest::newRow("answer") << ai_engine::ResultKind::answer << false;
+        QTest::newRow("answer without text") << ai_engine::ResultKind::no_text << false;
+        QTest::newRow("other service error") << ai_engine::ResultKind::service_error << false;
+        QTest::newRow("transport failure") << ai_engine::ResultKind::transport_failure << false;
+        QTest::newRow("stopped") << ai_engine::ResultKind::stopped << false;
     }
 
-    void only_quota_texts_start_the_cooldown()
+    void only_quota_refusals_start_the_cooldown()
     {
-        QFETCH(QString, result);
+        QFETCH(ai_engine::ResultKind, kind);
         QFETCH(bool, starts);
-        window().handle_api_response_check(result);
+        window().handle_api_response_check(kind);
         QCOMPARE(window().cooldown_active, starts);
         QCOMPARE(window().cooldown_remaining, starts ? 60 : 0);
     }

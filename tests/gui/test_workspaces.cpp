@@ -142,6 +142,74 @@ private slots:
         return {a, b, o};
     }
 
+    void the_window_decides_by_the_kind_not_by_the_words_data()
+    {
+        QTest::addColumn<bool>("service_error");  // else the model's answer
+        QTest::addColumn<QString>("text");
+        QTest::newRow("answer opening like a service error")
+            << false << QStringLiteral("Errore API (500): **nota** del curatore");
+        QTest::newRow("answer opening like the quota sentence")
+            << false << QStringLiteral("Errore 429: Limite di quota API superato (RESOURCE_EXHAUSTED). Citato.");
+        QTest::newRow("service error")
+            << true << QStringLiteral("Errore API (500): **nota** del curatore");
+    }
+
+    // An answer is shown rendered and kept whatever its words; a failure is shown plain and not kept.
+    void the_window_decides_by_the_kind_not_by_the_words()
+    {
+        QFETCH(bool, service_error);
+        QFETCH(QString, text);
+        const auto response = [&] {
+            return service_error ? fake_gemini::error_answer(500, "**nota** del curatore", "INTERNAL")
+                                 : text_answer(text.toStdString());
+        };
+        const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
+        server->enqueue(text_answer(R"({"topic_title": "Scompenso cardiaco", "lg_details": "Dettagli LG"})"));
+        load({a}, {});
+        QTRY_COMPARE(window().topic_title_label->text(), QStringLiteral("Scompenso cardiaco"));
+        QTRY_VERIFY(!window().controls_locked());
+        server->enqueue(response());
+        window().gen_trials_btn->click();
+        QTRY_VERIFY(!window().controls_locked());
+        server->enqueue(response());
+        window().question_entry->setText(QStringLiteral("dose?"));
+        window().send_btn->click();
+        QTRY_VERIFY(!window().controls_locked());
+
+        QCOMPARE(window().trials_textbox->text(), text);
+        QCOMPARE(window().trials_textbox->holds_answer(), !service_error);
+        QCOMPARE(window().trials_textbox->shows_rendered(), !service_error);
+        QVERIFY(window().chat_history->text().contains(QStringLiteral("[IA]: ") + text));
+        QCOMPARE(window().cooldown_active, false);
+        window().save_workspace_now();
+        const workspace_store::Workspace saved = *saved_workspace();
+        QCOMPARE(saved.panes.count("trials"), std::size_t(service_error ? 0 : 1));
+        QCOMPARE(saved.chat.size(), std::size_t(service_error ? 0 : 1));
+        if (!service_error) {
+            QCOMPARE(saved.panes.at("trials").text, text.toStdString());
+            QCOMPARE(saved.chat.front().answer.text, text.toStdString());
+        }
+    }
+
+    // The sentence of a stop that came before any of the answer is no answer to keep.
+    void a_request_stopped_before_any_answer_keeps_nothing()
+    {
+        const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
+        server->enqueue(text_answer(R"({"topic_title": "Scompenso cardiaco", "lg_details": "Dettagli LG"})"));
+        load({a}, {});
+        QTRY_COMPARE(window().topic_title_label->text(), QStringLiteral("Scompenso cardiaco"));
+        server->enqueue(fake_gemini::never_answer());
+        window().gen_trials_btn->click();
+        QVERIFY(server->wait_for_requests(2, std::chrono::seconds(10)));
+        window().stop_btn->click();
+        QTRY_VERIFY(!window().controls_locked());
+
+        QCOMPARE(window().trials_textbox->text(), QStringLiteral("Richiesta interrotta dall'utente."));
+        QVERIFY(!window().trials_textbox->holds_answer());
+        window().save_workspace_now();
+        QCOMPARE(saved_workspace()->panes.count("trials"), std::size_t(0));
+    }
+
     void a_restart_brings_back_lists_overviews_answers_and_chat_without_a_request()
     {
         const auto [a, b, o] = load_a_described_set();

@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "ai_engine/failure_text.h"
 #include "app/frame/texts.h"
 #include "app/frame/veltaris_app.h"
 #include "app/monitor/request_pacing.h"
@@ -147,9 +146,10 @@ void VeltarisApp::run_next_part(const std::shared_ptr<PartedRun>& run)
         },
         [this, run, merging](const ai_engine::TextOutcome& outcome) {
             const QString result = QString::fromStdString(outcome.text);
-            handle_api_response_check(result);
+            handle_api_response_check(outcome.kind);
             learn_per_minute_limit(outcome, QString::fromStdString(run->model), {});
-            if (outcome.stopped || ai_engine::is_failure_text(outcome.text)) {
+            // A part cut short is no part's answer: the run waits to be resumed from it.
+            if (outcome.kind != ai_engine::ResultKind::answer) {
                 end_parted_run(run, result);
                 return;
             }
@@ -160,7 +160,7 @@ void VeltarisApp::run_next_part(const std::shared_ptr<PartedRun>& run)
             }
             parted_runs_.erase(run->pane);
             const QString done_line = text(texts::parts_done_line).arg(run->parts.size()).arg(run->pages);
-            show_answer(run->pane, done_line + result);
+            show_answer(run->pane, done_line + result, true);
             remember_answer(run->pane, outcome, done_line);
             enable_all_controls();
             set_status(text(run->done_status));

@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "ai_engine/ai_engine.h"
-#include "ai_engine/failure_text.h"
 #include "app/frame/background.h"
 #include "app/frame/desktop.h"
 #include "app/widgets/option_menu.h"
@@ -227,12 +226,12 @@ void VeltarisApp::start_analysis(AnalysisRun run, const QString& pages_line, std
         [this, pane, done_status = run.done_status, pages_line, retry = std::move(retry),
          model = model_menu->value()](const ai_engine::TextOutcome& outcome) {
             const QString result = QString::fromStdString(outcome.text);
-            handle_api_response_check(result);
+            handle_api_response_check(outcome.kind);
             learn_per_minute_limit(outcome, model, retry);
-            show_answer(pane, pages_line.isEmpty() || ai_engine::is_failure_text(outcome.text) ? result
-                                                                                                : pages_line + result);
+            show_answer(pane, outcome.holds_answer() ? pages_line + result : result, outcome.holds_answer());
             remember_answer(pane, outcome, pages_line);
             enable_all_controls();
-            set_status(text(outcome.stopped ? texts::status_request_stopped : done_status));
+            set_status(text(outcome.kind == ai_engine::ResultKind::stopped ? texts::status_request_stopped
+                                                                           : done_status));
         });
 }

@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "ai_engine/ai_engine.h"
-#include "ai_engine/failure_text.h"
 #include "app/frame/background.h"
 #include "app/frame/desktop.h"
 #include "app/widgets/text_pane.h"
@@ -105,22 +104,23 @@ void VeltarisApp::send_question()
         [this, waiting_line, question, model = access->model,
          pages_line = sent->pages_line](const ai_engine::TextOutcome& outcome) {
             const QString answer = QString::fromStdString(outcome.text);
-            handle_api_response_check(answer);
+            handle_api_response_check(outcome.kind);
             learn_per_minute_limit(outcome, model, [this, question] {
                 question_entry->setText(question);
                 send_question();
             });
-            if (ai_engine::is_failure_text(outcome.text)) {
-                chat_log_.settle(waiting_line, text(texts::answer_block).arg(answer));
-            } else {
+            if (outcome.holds_answer()) {
                 const QString block = text(texts::answer_block);
                 const qsizetype at = block.indexOf(QStringLiteral("%1"));
                 chat_log_.settle_answer(waiting_line, block.left(at), answer, block.mid(at + 2));
                 remember_chat_answer(question, outcome, pages_line);
+            } else {
+                chat_log_.settle(waiting_line, text(texts::answer_block).arg(answer));
             }
             show_chat();
             enable_all_controls();
-            set_status(text(outcome.stopped ? texts::status_request_stopped : texts::status_question_done));
+            set_status(text(outcome.kind == ai_engine::ResultKind::stopped ? texts::status_request_stopped
+                                                                           : texts::status_question_done));
         });
 }
 

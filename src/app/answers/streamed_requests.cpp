@@ -35,7 +35,7 @@ void VeltarisApp::start_streamed_request(StreamedRequest request, std::function<
     redraw->start();
 
     run_in_background(
-        this, [reply, request = std::move(request)] { return request(reply->stream()); },
+        this, background_posts_, [reply, request = std::move(request)] { return request(reply->stream()); },
         [this, reply, redraw, done = std::move(done)](const ai_engine::TextOutcome& outcome) {
             redraw->stop();
             redraw->deleteLater();

@@ -234,7 +234,7 @@ void VeltarisApp::process_loaded_documents()
     start_loading_progress(progress);
 
     run_in_background(
-        this,
+        this, background_posts_,
         [processing = std::move(processing), read = read_document_sets, progress, ocr = ocr_var]() {
             ProcessingOutcome outcome;
             outcome.processing = processing;

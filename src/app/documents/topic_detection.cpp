@@ -41,11 +41,12 @@ void VeltarisApp::start_topic_detection(const std::string& api_key, const std::s
     // Its answers describe the sets as they are now: once the sets move on (a processing, a reset,
     // a saved key), they are stale and change nothing.
     const DocumentState::Generation generation = documents_.generation();
-    run_detached([this, generation, api_key, model, lg_changed, other_changed, lg_files, other_files_analysed,
-                  lg_stats = doc_stats, other_records = other_stats]() {
+    // The worker knows the window only as the receiver of its posts, through the gate.
+    run_detached([this, posts = background_posts_, generation, api_key, model, lg_changed, other_changed, lg_files,
+                  other_files_analysed, lg_stats = doc_stats, other_records = other_stats]() {
         if (lg_changed) {
             if (lg_stats.empty()) {
-                post_to_ui(this, [this, generation] {
+                posts->post(this, [this, generation] {
                     if (!documents_.take_no_guidelines(generation)) {
                         return;
                     }
@@ -58,7 +59,7 @@ void VeltarisApp::start_topic_detection(const std::string& api_key, const std::s
                 const std::optional<QString> details = answer->contains("lg_details")
                                                            ? shown_member(*answer, "lg_details")
                                                            : QString::fromUtf8(texts::not_detected);
-                post_to_ui(this, [this, generation, title, details, lg_files] {
+                posts->post(this, [this, generation, title, details, lg_files] {
                     // A member not given leaves what is shown, and that is what the list returns to.
                     if (!documents_.take_guideline_topic(
                             generation, lg_files,
@@ -72,7 +73,7 @@ void VeltarisApp::start_topic_detection(const std::string& api_key, const std::s
         }
         if (other_changed) {
             if (other_records.empty()) {
-                post_to_ui(this, [this, generation] {
+                posts->post(this, [this, generation] {
                     if (!documents_.take_no_other_documents(generation)) {
                         return;
                     }
@@ -81,7 +82,7 @@ void VeltarisApp::start_topic_detection(const std::string& api_key, const std::s
             } else if (const auto answer = ai_engine::generate_other_docs_summary(api_key, model, other_records);
                        is_object_with(answer, "other_details")) {
                 const std::optional<QString> details = shown_member(*answer, "other_details");
-                post_to_ui(this, [this, generation, details, other_files_analysed] {
+                posts->post(this, [this, generation, details, other_files_analysed] {
                     if (!documents_.take_other_topic(generation, other_files_analysed,
                                                      {details.value_or(other_summaries_text).toStdString()})) {
                         return;

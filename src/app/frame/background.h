@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -17,7 +18,9 @@
 
 // Background work of the window. A worker gets only what its function captured (copies taken on
 // the UI thread) and touches no widget and no member; it hands results back by posting calls to
-// the UI thread. `receiver` must outlive the worker: the window lives until the process ends.
+// the UI thread, always through a PostingGate that its receiver closes when it goes: a worker may
+// outlive the window it works for (the program ends without waiting for workers, and tests close
+// windows while requests still run).
 
 // Posts `call` to the event queue of the thread of `receiver`, to run there as soon as it can.
 template <typename Call>
@@ -35,31 +38,34 @@ inline void yield_priority_to_the_ui()
 #endif
 }
 
+// The workers started by the functions below that have not ended yet, what they captured freed.
+// The program does not wait for them; a test that ends its process normally waits for none to be left.
+inline std::atomic<int> running_workers{0};
+
+// Runs `work` as a worker, and counts it among the running ones until it and what it captured are gone.
+template <typename Work>
+void run_counted(Work& work)
+{
+    {
+        Work task = std::move(work);
+        task();
+    }
+    --running_workers;
+}
+
 // Runs `work` on a new thread that is never joined and does not keep the process alive.
 template <typename Work>
 void run_detached(Work work)
 {
+    ++running_workers;
     std::thread([work = std::move(work)]() mutable {
         yield_priority_to_the_ui();
-        work();
+        run_counted(work);
     }).detach();
 }
 
-// Runs `work` in the background, then `done(result)` on the UI thread.
-template <typename Work, typename Done>
-void run_in_background(QObject* receiver, Work work, Done done)
-{
-    run_detached([receiver, work = std::move(work), done = std::move(done)]() mutable {
-        auto result = work();
-        post_to_ui(receiver, [done = std::move(done), result = std::move(result)]() mutable {
-            done(std::move(result));
-        });
-    });
-}
-
-// For workers that may outlive their receiver (tests close windows that a background count still
-// answers): posts only while the receiver is open; its destructor closes it. Posts made before are
-// dropped with the receiver.
+// Posts only while the receiver is open; its destructor closes it. Posts made before are dropped
+// with the receiver.
 class PostingGate final {
 public:
     template <typename Call>
@@ -94,7 +100,8 @@ auto posting_through(QObject* receiver, std::shared_ptr<PostingGate> gate, Work 
     };
 }
 
-// As run_in_background, for a receiver that closes `gate` when it goes.
+// Runs `work` in the background, then `done(result)` on the UI thread, unless the receiver closed
+// `gate` meanwhile.
 template <typename Work, typename Done>
 void run_in_background(QObject* receiver, std::shared_ptr<PostingGate> gate, Work work, Done done)
 {
@@ -107,10 +114,11 @@ void run_in_background(QObject* receiver, std::shared_ptr<PostingGate> gate, Wor
 template <typename Work, typename Done>
 void run_in_qt_background(QObject* receiver, std::shared_ptr<PostingGate> gate, Work work, Done done)
 {
+    ++running_workers;
     QThread* thread = QThread::create(
         [task = posting_through(receiver, std::move(gate), std::move(work), std::move(done))]() mutable {
             yield_priority_to_the_ui();
-            task();
+            run_counted(task);
         });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();

@@ -106,7 +106,7 @@ public:
     void update_textbox(TextPane* textbox, const QString& text);
     // The one way a model's result reaches an analysis pane: an answer is shown rendered with its
     // citations linked, an error sentence of the engine plain; the pane's find bar is reset.
-    void show_answer(TextPane* textbox, const QString& answer);
+    void show_answer(TextPane* textbox, const QString& result, bool is_answer);
 
     // Citations: the loaded documents they are checked against, and the source view. The index of
     // a large set takes long enough to build that a processing builds it off the UI thread.
@@ -233,7 +233,8 @@ public:
     void register_api_call();
     // The tokens an answer reported as used; they count in the tokens per minute for 60 seconds.
     void register_token_usage(long long tokens);
-    void handle_api_response_check(const QString& result);
+    // Starts the cooldown for a quota refusal of the service, whatever its text says.
+    void handle_api_response_check(ai_engine::ResultKind kind);
     void update_limits_loop();
 
     // Saved workspaces: the one open is saved as it changes and comes back at the next start.

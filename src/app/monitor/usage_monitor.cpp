@@ -32,16 +32,11 @@ void VeltarisApp::register_token_usage(long long tokens)
     api_token_usage.push_back({wall_clock(), tokens});
 }
 
-void VeltarisApp::handle_api_response_check(const QString& result)
+void VeltarisApp::handle_api_response_check(ai_engine::ResultKind kind)
 {
-    // Only the engine's quota texts start the cooldown: a model's answer may well cite page 429.
-    const auto is_quota_text = [](const QString& text) {
-        return text.startsWith(QLatin1String("Errore 429: "))
-               || (text.startsWith(QLatin1String("Errore API (")) && text.contains(QLatin1String("RESOURCE_EXHAUSTED")));
-    };
-    // A streamed answer cut by an exhausted quota keeps what arrived, then a blank line and the quota text.
-    const qsizetype ending = result.lastIndexOf(QLatin1String("\n\n"));
-    if (is_quota_text(result) || (ending >= 0 && is_quota_text(result.mid(ending + 2)))) {
+    // A model's answer may well cite page 429: only the service's refusal starts the cooldown, also
+    // when it cut a streamed answer short.
+    if (kind == ai_engine::ResultKind::quota_refusal) {
         cooldown_active = true;
         cooldown_remaining = 60;
     }

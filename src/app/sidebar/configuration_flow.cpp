@@ -37,7 +37,7 @@ void VeltarisApp::save_configuration()
     disable_all_controls();
 
     run_in_background(
-        this, [api_key, served = served_models_] { return ai_engine::check_api_key(api_key, served); },
+        this, background_posts_, [api_key, served = served_models_] { return ai_engine::check_api_key(api_key, served); },
         [this, api_key, model, only_drugs, ocr](const ai_engine::KeyCheckOutcome& outcome) {
             enable_all_controls();
             // A second probe, after the first one's model turned out retired, is a request of its own.
@@ -59,7 +59,7 @@ void VeltarisApp::report_key_check(const ai_engine::KeyCheckResult& check, const
 {
     if (!check.is_valid) {
         const QString message = QString::fromStdString(check.message);
-        handle_api_response_check(message);
+        handle_api_response_check(check.kind);
         desktop_.show_error(this, text(texts::key_refused_title), text(texts::key_refused_text).arg(message));
         set_status(text(texts::status_key_refused));
         return;

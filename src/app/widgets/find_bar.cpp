@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ai_engine/failure_text.h"
 #include "app/widgets/text_pane.h"
 #include "app/frame/texts.h"
 #include "app/frame/theme.h"
@@ -165,12 +164,12 @@ void VeltarisApp::update_textbox(TextPane* textbox, const QString& text)
     reset_search_bar(textbox);
 }
 
-void VeltarisApp::show_answer(TextPane* textbox, const QString& answer)
+void VeltarisApp::show_answer(TextPane* textbox, const QString& result, bool is_answer)
 {
-    if (ai_engine::is_failure_text(answer.toStdString())) {
-        textbox->set_text(answer);
+    if (is_answer) {
+        textbox->set_answer(result);
     } else {
-        textbox->set_answer(answer);
+        textbox->set_text(result);
     }
     reset_search_bar(textbox);
 }

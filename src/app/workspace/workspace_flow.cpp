@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "ai_engine/failure_text.h"
 #include "app/frame/desktop.h"
 #include "app/frame/texts.h"
 #include "app/frame/theme.h"
@@ -482,7 +481,7 @@ void VeltarisApp::remember_answer(TextPane* pane, const ai_engine::TextOutcome& 
     if (!workspace_) {
         return;
     }
-    if (ai_engine::is_failure_text(outcome.text)) {
+    if (!outcome.holds_answer()) {
         forget_pane_answer(pane);
         return;
     }
@@ -503,7 +502,7 @@ void VeltarisApp::forget_pane_answer(TextPane* pane)
 void VeltarisApp::remember_chat_answer(const QString& question, const ai_engine::TextOutcome& outcome,
                                        const QString& note)
 {
-    if (!workspace_ || ai_engine::is_failure_text(outcome.text)) {
+    if (!workspace_ || !outcome.holds_answer()) {
         return;
     }
     workspace_->chat.push_back({question.toStdString(),

@@ -151,7 +151,7 @@ void VeltarisApp::clear_document_cache()
     set_status(text(workspace_texts::status_cache_clearing), true);
     clear_cache_action->setEnabled(false);
     run_in_background(
-        this,
+        this, background_posts_,
         [file = workspace_store::document_cache_file()]() -> QString {
             try {
                 workspace_store::clear_document_cache(file);

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"empty_object", "{}", std::nullopt, ""},
         AnswerCase{"candidates_beside_an_error_win",
                    R"({"error":{"code":500},"candidates":[{"content":{"parts":[{"text":"T"}]}}]})", "T", ""}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& case_info) { return case_info.param.name; });
 
 struct UnreadableCase {
     std::string name;
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "la risposta del servizio ha un formato inatteso (campo 'text')"},
         UnreadableCase{"thought_not_a_flag", R"({"candidates":[{"content":{"parts":[{"text":"a","thought":"yes"}]}}]})",
                        "la risposta del servizio ha un formato inatteso (campo 'thought')"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& case_info) { return case_info.param.name; });
 
 struct SuccessStatusErrorCase {
     std::string name;
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         SuccessStatusErrorCase{"wrapped_in_an_array", R"([{"error":{"code":429,"message":"Quota exceeded."}}])", 429,
                                "Quota exceeded."},
         SuccessStatusErrorCase{"without_a_message", R"({"error":{"code":503}})", 503, R"({"error":{"code":503}})"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& case_info) { return case_info.param.name; });
 
 TEST(UnexpectedStatus, IsAnOtherFailureNamingTheStatus)
 {
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"empty_body", 500, "", "nessun messaggio dal servizio"},
         ErrorCase{"blank_body", 504, " \r\n", "nessun messaggio dal servizio"},
         ErrorCase{"invalid_utf8_is_made_readable", 500, "errore \xFF", "errore \xEF\xBF\xBD"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& case_info) { return case_info.param.name; });
 
 TEST(ErrorBody, LongNonJsonBodyIsCutToFiveHundredCharacters)
 {

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{"error_without_code_reported_with_status_200",
                        fake_gemini::json_answer({{"error", {{"message", "Backend unavailable."}}}}), false,
                        connection + "il servizio ha segnalato un errore: Backend unavailable."}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& case_info) { return case_info.param.name; });
 
 using KeyProbe = EngineTest;
 

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"gemini-3-flash-lite", "gemini-3-pro"}, "gemini-3-flash-lite"},
         MenuCase{"nothing_usable", {"text-embedding-004", "gemini-embedding-001"}, {}, ""},
         MenuCase{"duplicates_listed_once", {"gemini-3-pro", "gemini-3-pro"}, {"gemini-3-pro"}, "gemini-3-pro"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& case_info) { return case_info.param.name; });
 
 TEST(OtherFlashModel, PrefersAFullFlashModelToALiteOne)
 {

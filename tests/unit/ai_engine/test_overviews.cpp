@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         OverviewCase{"status_500", fake_gemini::error_answer(500, "Internal error.", "INTERNAL"), std::nullopt},
         OverviewCase{"unreadable_answer", fake_gemini::raw_answer(200, overview_text.substr(1)), std::nullopt},
         OverviewCase{"dropped_connection", fake_gemini::dropped_connection(), std::nullopt}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& case_info) { return case_info.param.name; });
 
 TEST_F(OverviewPrompt, TimeOutGivesNothing)
 {

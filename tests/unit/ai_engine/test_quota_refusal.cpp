@@ -57,6 +57,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"MessageWithoutLimit", {429, "metric input_token_count exhausted", "HTTP 429: "}, 250'000},
         RefusalCase{"BrokenBody", {429, "quota", "HTTP 429: {\"error\": {\"details\": [{\"violations\": 5}"},
                     std::nullopt}),
-    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RefusalCase>& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

@@ -145,6 +145,6 @@ TEST_P(RequestShape, SendsExactlyTheExpectedRequest)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEngineFunction, RequestShape, testing::ValuesIn(request_cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& case_info) { return case_info.param.name; });
 
 }  // namespace

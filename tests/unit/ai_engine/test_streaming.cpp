@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ParserCase{"blank_lines_without_data_dispatch_nothing", "\n\n\r\n: c\n\ndata: x\n\n", {"x"}},
                     ParserCase{"empty_data_line", "data:\n\n", {""}},
                     ParserCase{"unfinished_event_dropped", "data: uno\n\ndata: due\n", {"uno"}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& case_info) { return case_info.param.name; });
 
 const std::string summary_prefix = "Errore durante la generazione del riassunto: ";
 const std::string broken = summary_prefix + "connessione interrotta prima della risposta completa del servizio";
@@ -80,7 +80,7 @@ TEST_F(StreamedRequest, PiecesArriveInOrderAndJoinIntoTheAnswer)
 
     EXPECT_EQ(pieces, (std::vector<std::string>{"## Esito", "\n\nUno, ", "due, ", "tre."}));
     EXPECT_EQ(outcome.text, "## Esito\n\nUno, due, tre.");
-    EXPECT_FALSE(outcome.stopped);
+    EXPECT_EQ(outcome.kind, ai_engine::ResultKind::answer);
     EXPECT_EQ(outcome.total_tokens, 1234);
 }
 
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndingCase{"unreadable_event",
                    {sse_event(answer_piece("Uno, ")), "data: non JSON\n\n"},
                    "Uno, \n\n" + summary_prefix + "la risposta del servizio non è l'oggetto JSON atteso"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& case_info) { return case_info.param.name; });
 
 TEST_F(StreamedRequest, StopMidStreamKeepsWhatArrivedAndSaysSo)
 {
@@ -151,7 +151,8 @@ TEST_F(StreamedRequest, StopMidStreamKeepsWhatArrivedAndSaysSo)
     const ai_engine::TextOutcome outcome = trials(stream);
 
     EXPECT_EQ(outcome.text, "Uno, \n\n[Risposta interrotta dall'utente]");
-    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.kind, ai_engine::ResultKind::stopped);
+    EXPECT_TRUE(outcome.answer_arrived);
 }
 
 TEST_F(StreamedRequest, StopBeforeTheFirstPieceSaysNothingArrived)
@@ -169,7 +170,8 @@ TEST_F(StreamedRequest, StopBeforeTheFirstPieceSaysNothingArrived)
     stopper.join();
 
     EXPECT_EQ(outcome.text, "Richiesta interrotta dall'utente.");
-    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.kind, ai_engine::ResultKind::stopped);
+    EXPECT_FALSE(outcome.answer_arrived);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Errore API (503): The model is overloaded."},
         TextCase{"quota_reported_with_status_200",
                  answer_with({{"error", {{"code", 429}, {"message", "Quota exceeded."}}}}), quota}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& case_info) { return case_info.param.name; });
 
 using TextRequestFault = EngineTest;
 
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Errore durante la ricerca di riferimenti negli altri documenti: "},
                     TextFunction{"question", [] { return ai_engine::ask_custom_question("k", "m", "c", "q", true); },
                                  "Errore durante la risposta alla domanda: "}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& case_info) { return case_info.param.name; });
 
 using ConcurrentRequests = EngineTest;
 

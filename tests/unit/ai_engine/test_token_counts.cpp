@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UnusableAnswer{"negative_count",
                                    fake_gemini::json_answer({{"totalTokens", -1}, {"inputTokenLimit", -1}})},
                     UnusableAnswer{"dropped", fake_gemini::dropped_connection()}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& case_info) { return case_info.param.name; });
 
 TEST(TokenCountFailure, NoServiceGivesNothing)
 {

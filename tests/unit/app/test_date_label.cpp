@@ -50,6 +50,6 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase {"NothingFound", "PDF", "Non rilevata", "", "", 0, "Non rilevata", "Non rilevata"},
         // A record kept before dates said where they came from.
         LabelCase {"Empty", "PDF", "", "", "", 0, "Non rilevata", "Non rilevata"}),
-    [](const testing::TestParamInfo<LabelCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<LabelCase>& case_info) { return case_info.param.name; });
 
 }  // namespace

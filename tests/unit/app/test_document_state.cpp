@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                        state.reset();
                    },
                    {a}, {}, true, false, nullptr}),
-    [](const testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ChangeCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(DocumentStateTest, AFailedProcessingPutsBothSetsBackToTheLastSuccessfulOne)
 {
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(DocumentState, StaleDetection,
                                                    }},
                                          StaleCase{"AfterASavedConfiguration",
                                                    [](DocumentState& state) { state.configuration_saved(); }}),
-                         [](const testing::TestParamInfo<StaleCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<StaleCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(DocumentStateTest, CurrentDetectionAnswersRecordTheListTheyDescribe)
 {

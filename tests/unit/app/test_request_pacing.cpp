@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         PacingCase{"a_request_larger_than_the_limit_goes_into_an_empty_minute", {930}, {{930, 9'000}}, 20'000, 0.0},
         // Both limits hold: the longer wait wins.
         PacingCase{"the_longer_of_the_two_waits", {945, 990, 995}, {{990, 9'000}}, 2'000, 50.0}),
-    [](const testing::TestParamInfo<PacingCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<PacingCase>& case_info) { return case_info.param.name; });
 
 TEST(ModelLimits, ProModelsHaveTheSmallerLimits)
 {

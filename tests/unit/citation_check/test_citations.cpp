@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"endnote_is_not_a_footnote", "[Raccomandazioni è più.docx, Nota IV]",
              {{docx + ", Nota IV", docx, "Nota IV", false}}},
         Case{"nota_in_a_sentence", "Raccomandazioni è più.docx, nota bene: la dose è ridotta.", {}}),
-    [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Case>& case_info) { return case_info.param.name; });
 
 TEST(CitationSource, IsTheCitedPlaceInTheDocumentText)
 {

@@ -313,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"denial_in_the_sentence_that_refers_back_flipped",
              "L'idralazina è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "to_check",
              {{"idralazina", "drug", "not_found", ""}}}),
-    [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Case>& case_info) { return case_info.param.name; });
 
 TEST(ClaimBinding, TwoCitationsInOneSentenceEachHaveTheirClause)
 {

@@ -119,7 +119,7 @@ TEST_P(LoadConfig, GivesTheExpectedRecord)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LoadConfig, testing::ValuesIn(load_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(ConfigTest, ConfigFileThatIsADirectoryGivesDefaults)
 {

@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "{s}Paragrafo 1]: Testo\n"
                   "[{f} - Nota finale i]: Una sola\n",
                   1, 0}),
-    [](const testing::TestParamInfo<BodyCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<BodyCase>& case_info) { return case_info.param.name; });
 
 TEST(NoteNumbers, AreShownInTheDocumentsFormat)
 {

@@ -47,9 +47,9 @@ TEST_P(Hostile, GivesTheDocumentsErrorOrItsText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, Hostile, testing::ValuesIn(fixtures::hostile_documents()),
-                         [](const testing::TestParamInfo<HostileDocument>& info) {
+                         [](const testing::TestParamInfo<HostileDocument>& case_info) {
                              std::string name;
-                             for (const char c : info.param.name) {
+                             for (const char c : case_info.param.name) {
                                  name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              }
                              return name;
@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Change {"vietato.pdf", forbid_reading, "Permission denied", true},
                     Change {"vietato.docx", forbid_reading, "Permission denied", true},
                     Change {"vietato.xlsx", forbid_reading, "Permission denied", true}),
-    [](const testing::TestParamInfo<Change>& info) {
-        return info.param.name.substr(0, info.param.name.find('.')) + "_" + info.param.name.substr(info.param.name.find('.') + 1);
+    [](const testing::TestParamInfo<Change>& case_info) {
+        return case_info.param.name.substr(0, case_info.param.name.find('.')) + "_" + case_info.param.name.substr(case_info.param.name.find('.') + 1);
     });
 
 }  // namespace

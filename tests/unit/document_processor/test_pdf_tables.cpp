@@ -118,6 +118,6 @@ INSTANTIATE_TEST_SUITE_P(
                    column(50, 100, left_prose) + column(320, 100, right_prose) + column(50, 160, right_prose)
                        + column(320, 160, left_prose),
                    {lines_of(left_prose), lines_of(right_prose), lines_of(right_prose), lines_of(left_prose)}, 0}),
-    [](const testing::TestParamInfo<TablePage>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TablePage>& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "2019", DateSource::file_name, "", 0},
         WhereCase {"Nothing", "/nonexistent-veltaris/documento.pdf", "", std::nullopt, "Non rilevata", DateSource::none,
                    "", 0}),
-    [](const testing::TestParamInfo<WhereCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<WhereCase>& case_info) { return case_info.param.name; });
 
 TEST(DateFound, BeforeThePdfInformation)
 {

@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{50, 100, "-"}, {70, 100, "the first item of a list"}, {70, 112, "that goes on"},
                      {50, 124, "-"}, {70, 124, "the second item"}},
                     "- the first item of a list\nthat goes on\n- the second item\n\n", 0}),
-    [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LayoutCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST(Layout, KeepsRunningHeadsAndFeetOutOfTheBody)
 {

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                    // Two pages of two documents are 856 characters, and 901 with the separator: 226 tokens.
                    {test_documents::pdf("a.pdf", {filler}), test_documents::pdf("b.pdf", {filler})}, "testo", 225,
                    {0}}),
-    [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ChoiceCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST(ChosenPagesList, FoldsEachFilesPagesIntoRanges)
 {

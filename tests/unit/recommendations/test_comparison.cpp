@@ -70,6 +70,6 @@ INSTANTIATE_TEST_SUITE_P(
         Compared{"start_of_the_name", QStringLiteral("dapag"), true, QStringLiteral("Dapagliflozin"), {{0, 4}}},
         Compared{"no_drug_named", QStringLiteral("hospitalization"), false, QString(), {}},
         Compared{"a_drug_no_row_names", QStringLiteral("warfarin"), false, QString(), {}}),
-    [](const testing::TestParamInfo<Compared>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Compared>& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

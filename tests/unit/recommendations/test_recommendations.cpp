@@ -367,7 +367,7 @@ TEST_P(Finding, ListsEachRecommendationWithItsOwnClassLevelAndPlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, Finding, testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Case>& case_info) { return std::string(case_info.param.name); });
 
 TEST(Finding, NamesTheDrugsOfEachRecommendationOnceAsWritten)
 {

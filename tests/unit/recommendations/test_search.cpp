@@ -45,6 +45,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Query{"inside_a_word_is_no_match", QStringLiteral("formin"), false},
                     Query{"another_drug", QStringLiteral("dapagliflozin"), false},
                     Query{"nothing_typed", QStringLiteral("  "), true}),
-    [](const testing::TestParamInfo<Query>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Query>& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                        cache.execute("UPDATE uses SET looked_ns = changed_ns + 1000");
                    },
                    false, "Prima versione"}),
-    [](const ::testing::TestParamInfo<FileChange>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FileChange>& case_info) { return std::string(case_info.param.name); });
 
 // A row of the first version of the cache is used once its content is confirmed.
 // Its rows were read by an older extractor: the cache is migrated, and their texts are read afresh.
@@ -368,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "UPDATE documents SET record = replace(record, '\"pages_or_sections\":1', "
                                 "'\"pages_or_sections\":9')"},
                       RowDamage{"ARowWithoutChecksum", "UPDATE documents SET checksum = ''"}),
-    [](const ::testing::TestParamInfo<RowDamage>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RowDamage>& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(DocumentCacheTest, AFileWhoseNameIsNotUtf8IsCachedUnderItsOwnBytes)
 {
@@ -479,8 +479,8 @@ TEST_P(StickTest, AFileReplacedKeepingItsTimesIsReadAgain)
 INSTANTIATE_TEST_SUITE_P(Sticks, StickTest,
                          ::testing::Values(StickFileSystem{"exFAT", "mkfs.exfat", "mount.exfat-fuse"},
                                            StickFileSystem{"FAT", "mkfs.vfat", "fusefat -o rw+"}),
-                         [](const ::testing::TestParamInfo<StickFileSystem>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<StickFileSystem>& case_info) {
+                             return std::string(case_info.param.name);
                          });
 
 }  // namespace

@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                    std::fill(bytes.begin(), bytes.begin() + 100, '\0');
                    write_bytes(file, bytes);
                }}),
-    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Damage>& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(WorkspaceStoreTest, AProcessKilledWhileSavingLeavesTheLastCommittedSaveWhole)
 {
@@ -470,7 +470,7 @@ INSTANTIATE_TEST_SUITE_P(
                          give_to(file.parent_path(), nobody, 0500);
                      },
                      "sola lettura, 2 lavori; salvataggio: rifiutato"}),
-    [](const ::testing::TestParamInfo<ForeignFiles>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ForeignFiles>& case_info) { return std::string(case_info.param.name); });
 
 // A tmpfs mounted on the folder for the test's length: a small disk that fills, or one that is
 // made read-only. Needs root.
