@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "app/widgets/find_bar.h"
 #include "app/widgets/text_pane.h"
 #include "app/frame/theme.h"
 #include "fake_credential_store.h"
@@ -54,7 +55,7 @@ using Figures = std::optional<Samples>;
 template <typename SetText>
 Figures measure(VeltarisApp& window, TextPane* pane, SetText set_text, int runs)
 {
-    SearchState& state = window.search_states.at(pane);
+    FindBar& state = *window.find_bar_of(pane);
     Samples samples;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
@@ -63,27 +64,27 @@ Figures measure(VeltarisApp& window, TextPane* pane, SetText set_text, int runs)
         pane->view()->viewport()->repaint();
         samples.set_times.push_back(milliseconds(timer));
         QCoreApplication::processEvents();
-        state.entry->setText(QStringLiteral("stenosi"));
+        state.entry()->setText(QStringLiteral("stenosi"));
 
         timer.restart();
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_I, Qt::NoModifier, QStringLiteral("i"));
-        QCoreApplication::sendEvent(state.entry, &release);
+        QCoreApplication::sendEvent(state.entry(), &release);
         pane->view()->viewport()->repaint();
         samples.search_times.push_back(milliseconds(timer));
-        if (state.matches.size() != 20'000) {
-            std::fprintf(stderr, "expected 20000 matches, found %zu\n", state.matches.size());
+        if (state.matches().size() != 20'000) {
+            std::fprintf(stderr, "expected 20000 matches, found %zu\n", state.matches().size());
             return std::nullopt;
         }
 
         for (int step = 0; step < 5; ++step) {
             timer.restart();
-            state.btn_next->click();
+            state.next_button()->click();
             pane->view()->viewport()->repaint();
             samples.step_times.push_back(milliseconds(timer));
         }
         timer.restart();
-        state.btn_prev->click();
-        state.btn_prev->click();
+        state.previous_button()->click();
+        state.previous_button()->click();
         pane->view()->viewport()->repaint();
         samples.step_times.push_back(milliseconds(timer) / 2);
     }

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "app/widgets/find_bar.h"
 #include "app/widgets/option_menu.h"
 #include "app/widgets/scrollable_frame.h"
 #include "app/widgets/text_pane.h"
@@ -142,20 +143,20 @@ private slots:
         QTest::newRow("overview pane") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.doc_preview_text; })
                                        << "Panoramica dei documenti";
         QTest::newRow("documents find field")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.search_states.at(w.doc_preview_text).entry; })
+            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.find_bar_of(w.doc_preview_text)->entry(); })
             << "Cerca in Documenti";
         QTest::newRow("trials pane") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.trials_textbox; })
                                      << "Risultato: Trial di Confronto";
         QTest::newRow("references pane") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.references_textbox; })
                                          << "Risultato: Riferimenti in Altri Doc";
         QTest::newRow("cross find field")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.search_states.at(w.cross_textbox).entry; })
+            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.find_bar_of(w.cross_textbox)->entry(); })
             << "Cerca in Confronto Documenti";
         QTest::newRow("previous match")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.search_states.at(w.recs_textbox).btn_prev; })
+            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.find_bar_of(w.recs_textbox)->previous_button(); })
             << "Occorrenza precedente";
         QTest::newRow("next match")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.search_states.at(w.recs_textbox).btn_next; })
+            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.find_bar_of(w.recs_textbox)->next_button(); })
             << "Occorrenza successiva";
         QTest::newRow("chat pane") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.chat_history; })
                                    << "Conversazione";
@@ -231,9 +232,9 @@ private slots:
             {window.corpus_tokens_lbl, QStringLiteral("Dimensione del corpus in token")},
             {window.trials_textbox->citation_summary(), QStringLiteral("Riepilogo citazioni: Trial di Confronto")},
             {window.source_view_title_lbl, QStringLiteral("Fonte mostrata")},
-            {window.search_states.at(window.source_view_text).count_lbl,
+            {window.find_bar_of(window.source_view_text)->count_label(),
              QStringLiteral("Risultati della ricerca nella fonte")},
-            {window.search_states.at(window.cross_textbox).count_lbl,
+            {window.find_bar_of(window.cross_textbox)->count_label(),
              QStringLiteral("Risultati della ricerca in Confronto Documenti")},
             {window.tpm_val_lbl, QStringLiteral("Token al minuto (TPM attuale):")},
         };

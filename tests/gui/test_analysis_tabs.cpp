@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "app/widgets/find_bar.h"
 #include "ai_engine/service_settings.h"
 #include "app/widgets/option_menu.h"
 #include "app/widgets/text_pane.h"
@@ -110,8 +111,8 @@ private slots:
         QCOMPARE(built.pane->text(), placeholder);
         QVERIFY(built.pane->isReadOnly());
         QVERIFY(page->isAncestorOf(built.pane));
-        QVERIFY(window().search_states.contains(built.pane));
-        QVERIFY(page->isAncestorOf(window().search_states.at(built.pane).entry));
+        QVERIFY(window().find_bar_of(built.pane));
+        QVERIFY(page->isAncestorOf(window().find_bar_of(built.pane)->entry()));
     }
 
     void refusals_data()

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "app/widgets/find_bar.h"
 #include "ai_engine/service_settings.h"
 #include "app/widgets/text_pane.h"
 #include "app/frame/theme.h"
@@ -88,7 +89,7 @@ private slots:
                                                     "includeranno riferimenti alla fonte.")});
         QCOMPARE(chat(), header);
         QVERIFY(window().chat_history->isReadOnly());
-        QVERIFY(!window().search_states.contains(window().chat_history));
+        QVERIFY(!window().find_bar_of(window().chat_history));
         QCOMPARE(window().question_entry->placeholderText(),
                  QStringLiteral("Scrivi la tua domanda qui... (es. Quali sono le indicazioni per il farmaco X?)"));
         QCOMPARE(window().send_btn->text(), QStringLiteral("Invia ➔"));

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "app/widgets/find_bar.h"
 #include "app/widgets/scrollable_frame.h"
 #include "app/widgets/text_pane.h"
 #include "app/frame/theme.h"
@@ -246,8 +247,8 @@ private slots:
         };
         for (const auto& [pane, export_button, placeholder] : panes) {
             window().update_textbox(pane, QStringLiteral("Risultato"));
-            window().search_states.at(pane).entry->setText(QStringLiteral("Ris"));
-            QTest::keyRelease(window().search_states.at(pane).entry, Qt::Key_S);
+            window().find_bar_of(pane)->entry()->setText(QStringLiteral("Ris"));
+            QTest::keyRelease(window().find_bar_of(pane)->entry(), Qt::Key_S);
         }
         window().enable_all_controls();
 
@@ -256,8 +257,8 @@ private slots:
         for (const auto& [pane, export_button, placeholder] : panes) {
             QCOMPARE(pane->text(), placeholder);
             QVERIFY(!export_button->isEnabled());
-            QCOMPARE(window().search_states.at(pane).entry->text(), QString());
-            QCOMPARE(window().search_states.at(pane).count_lbl->text(), QString());
+            QCOMPARE(window().find_bar_of(pane)->entry()->text(), QString());
+            QCOMPARE(window().find_bar_of(pane)->count_label()->text(), QString());
         }
         QVERIFY(window().loaded_files.empty());
         QCOMPARE(window().topic_title_label->text(), QStringLiteral("Nessun documento caricato"));

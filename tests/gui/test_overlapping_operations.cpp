@@ -186,7 +186,7 @@ private slots:
         QTest::mouseClick(row_button(window().files_scroll_frame, 0, QStringLiteral("✕")), Qt::LeftButton);
         window().remove_file(a.toStdString());
         desktop().yes_no_answers.push_back(true);
-        window().clear_all_files();
+        window().clear_guidelines();
         drop_files(window().files_scroll_frame, {pdf("c.pdf")});
         QCOMPARE(window().loaded_files, (std::vector<std::string>{a.toStdString(), b.toStdString()}));
         QVERIFY(desktop().messages.empty());

@@ -12,6 +12,7 @@
 #include <QTextTable>
 #include <QtTest>
 
+#include "app/widgets/find_bar.h"
 #include "ai_engine/service_settings.h"
 #include "app/widgets/text_pane.h"
 #include "app/frame/theme.h"
@@ -180,16 +181,16 @@ private slots:
         QCOMPARE(source->textCursor().position(), static_cast<int>(pdf_text.indexOf(page)));
 
         // The source view's own find bar.
-        SearchState& bar = window().search_states.at(window().source_view_text);
-        bar.entry->setText(QStringLiteral("pagina"));
-        QTest::keyRelease(bar.entry, Qt::Key_End);
-        QCOMPARE(bar.count_lbl->text(), QStringLiteral("1 di 6"));
+        FindBar& bar = *window().find_bar_of(window().source_view_text);
+        bar.entry()->setText(QStringLiteral("pagina"));
+        QTest::keyRelease(bar.entry(), Qt::Key_End);
+        QCOMPARE(bar.count_label()->text(), QStringLiteral("1 di 6"));
 
         click_citation(pane, linked[2]);
         QTRY_COMPARE(window().source_view_window->windowTitle(),
                      QStringLiteral("Fonte: Dati.xlsx, Foglio: Foglio1, Riga 1"));
         QCOMPARE(source->textCursor().selectedText(), QStringLiteral("[Riga 1]: PARADIGM-HF\u2029"));
-        QCOMPARE(bar.count_lbl->text(), QString());
+        QCOMPARE(bar.count_label()->text(), QString());
     }
 
     void a_cited_row_of_a_word_table_opens_that_row()
@@ -304,15 +305,15 @@ private slots:
         QCheckBox* raw = window().raw_view_checkboxes.at(pane);
         QCOMPARE(raw->text(), QStringLiteral("Testo originale"));
         QVERIFY(!raw->isChecked());
-        SearchState& bar = window().search_states.at(pane);
-        bar.entry->setText(QStringLiteral("**"));
-        QTest::keyRelease(bar.entry, Qt::Key_End);
-        QCOMPARE(bar.count_lbl->text(), QStringLiteral("Nessun risultato"));
+        FindBar& bar = *window().find_bar_of(pane);
+        bar.entry()->setText(QStringLiteral("**"));
+        QTest::keyRelease(bar.entry(), Qt::Key_End);
+        QCOMPARE(bar.count_label()->text(), QStringLiteral("Nessun risultato"));
 
         raw->click();
         QVERIFY(!pane->shows_rendered());
         QCOMPARE(pane->document()->toPlainText(), answer);
-        QCOMPARE(bar.count_lbl->text(), QStringLiteral("1 di 2"));
+        QCOMPARE(bar.count_label()->text(), QStringLiteral("1 di 2"));
         QCOMPARE(pane->tag_at(static_cast<int>(answer.indexOf(QStringLiteral("**")))), TextPane::Tag::active_match);
         QCOMPARE(pane->citation_summary()->text(), QStringLiteral("Citazioni: 2 verificate, 2 non trovate"));
 
@@ -332,10 +333,10 @@ private slots:
                                             "| Enalapril | 20 mg [Linee guida ESC è.pdf, Pag. 2] |\n"));
         TextPane* pane = window().trials_textbox;
         QVERIFY(pane->shows_rendered());
-        SearchState& bar = window().search_states.at(pane);
-        bar.entry->setText(QStringLiteral("Enalapril"));
-        QTest::keyRelease(bar.entry, Qt::Key_End);
-        QCOMPARE(bar.count_lbl->text(), QStringLiteral("1 di 1"));
+        FindBar& bar = *window().find_bar_of(pane);
+        bar.entry()->setText(QStringLiteral("Enalapril"));
+        QTest::keyRelease(bar.entry(), Qt::Key_End);
+        QCOMPARE(bar.count_label()->text(), QStringLiteral("1 di 1"));
         QCOMPARE(pane->linked_citations().size(), size_t(1));
         QCOMPARE(pane->citation_summary()->text(), QStringLiteral("Citazioni: 1 verificate, 0 non trovate"));
     }

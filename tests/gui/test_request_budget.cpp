@@ -170,7 +170,7 @@ private slots:
         QVERIFY(file_text("config.json").find("\"gemini-2.5-flash\": 250000") != std::string::npos);
         QCOMPARE(window().request_token_budget(QStringLiteral("gemini-2.5-flash")), 250'000);
         QCOMPARE(window().request_token_budget(QStringLiteral("gemini-2.5-pro")), 1'048'576);
-        window().update_limits_loop();
+        window().tick_usage_monitor();
         QVERIFY(window().limit_tpm_lbl->text().endsWith(QStringLiteral(" · per richiesta: 250.000")));
 
         // A second refusal of the same kind tells nothing new; the retry waits for the cooldown.
@@ -183,7 +183,7 @@ private slots:
         const std::size_t before = served->server().request_count();
         window().cooldown_active = true;
         window().cooldown_remaining = 0;
-        window().update_limits_loop();
+        window().tick_usage_monitor();
         QTRY_VERIFY(served->server().request_count() > before);
         QCOMPARE(question_of_last(), std::string("Domanda dell'utente: Quale dose di warfarin?"));
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include "app/widgets/find_bar.h"
 #include "ai_engine/service_settings.h"
 #include "app/widgets/option_menu.h"
 #include "app/widgets/text_pane.h"
@@ -65,7 +66,7 @@ private slots:
     {
         server().enqueue(fake_gemini::streamed_answer({"## Esito\n\n", "Uno, ", "due, ", "tre."}, 300ms, 4321));
         TextPane* pane = window().trials_textbox;
-        SearchState& search = window().search_states.at(pane);
+        FindBar& search = *window().find_bar_of(pane);
 
         QTest::mouseClick(window().gen_trials_btn, Qt::LeftButton);
         QVERIFY(!window().stop_btn->isHidden());
@@ -73,11 +74,11 @@ private slots:
         // Seen while the request still runs: the answer grows in the pane.
         QVERIFY(locked());
         QVERIFY(pane->text() != QStringLiteral("## Esito\n\nUno, due, tre."));
-        search.entry->setText(QStringLiteral("Uno"));
+        search.entry()->setText(QStringLiteral("Uno"));
 
         QTRY_VERIFY(!locked());
         QCOMPARE(pane->text(), QStringLiteral("## Esito\n\nUno, due, tre."));
-        QVERIFY(search.entry->text().isEmpty());
+        QVERIFY(search.entry()->text().isEmpty());
         QVERIFY(window().export_trials_btn->isEnabled());
         QCOMPARE(window().status_label->text(), QStringLiteral("Analisi trial completata."));
         QVERIFY(window().stop_btn->isHidden());
@@ -339,7 +340,7 @@ private slots:
         }
         window().wall_clock = [&now] { return now; };
 
-        window().update_limits_loop();
+        window().tick_usage_monitor();
 
         QCOMPARE(window().tpm_val_lbl->text(), tpm);
         QCOMPARE(window().tpm_progress->value(), bar);

@@ -15,7 +15,7 @@ class UsageMonitorTest final : public QObject {
 
     VeltarisApp& window() { return *harness->window; }
 
-    void tick() { window().update_limits_loop(); }
+    void tick() { window().tick_usage_monitor(); }
 
     QColor bar_color() { return window().rpm_progress->palette().color(QPalette::Highlight); }
     QColor status_color() { return window().status_limit_val->palette().color(QPalette::WindowText); }

@@ -573,7 +573,7 @@ private slots:
 
         // Its changes stay in it: the first window's workspace keeps one document.
         second_desktop.yes_no_answers = {true};
-        second.clear_all_files();
+        second.clear_guidelines();
         QTRY_VERIFY(second.loaded_files.empty());
         second.save_workspace_now();
         QCOMPARE(saved_workspace()->guideline_files, (std::vector<std::string>{a}));

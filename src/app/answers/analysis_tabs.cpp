@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "ai_engine/ai_engine.h"
+#include "app/widgets/find_bar.h"
 #include "app/frame/background.h"
 #include "app/frame/desktop.h"
 #include "app/widgets/option_menu.h"
@@ -40,7 +41,7 @@ void VeltarisApp::setup_references_tab()
 {
     build_analysis_tab({1, texts::references_intro, texts::references_button, texts::references_placeholder,
                         texts::references_file, gen_references_btn, export_references_btn, references_textbox});
-    connect(gen_references_btn, &QPushButton::clicked, this, &VeltarisApp::run_references_references_command);
+    connect(gen_references_btn, &QPushButton::clicked, this, &VeltarisApp::run_references_search);
 }
 
 void VeltarisApp::setup_trials_tab()
@@ -180,7 +181,7 @@ void VeltarisApp::run_cross_analysis()
                                    only_drugs_var)});
 }
 
-void VeltarisApp::run_references_references_command()
+void VeltarisApp::run_references_search()
 {
     // Searching the other documents needs no guideline corpus, only the topic found in it.
     const QString api_key = api_key_entry->text().trimmed();
@@ -210,7 +211,7 @@ void VeltarisApp::run_references_references_command()
                         return ai_engine::generate_other_docs_references(api_key, model, other_corpus, topic,
                                                                          only_drugs, stream);
                     }},
-                   sent->pages_line, [this] { run_references_references_command(); });
+                   sent->pages_line, [this] { run_references_search(); });
 }
 
 void VeltarisApp::start_analysis(AnalysisRun run, const QString& pages_line, std::function<void()> retry)

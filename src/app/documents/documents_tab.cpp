@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 
+#include "app/widgets/find_bar.h"
 #include "app/documents/date_label.h"
 #include "app/widgets/text_pane.h"
 #include "app/frame/texts.h"

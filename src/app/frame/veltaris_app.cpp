@@ -15,6 +15,7 @@
 
 #include "app/frame/background.h"
 #include "app/widgets/option_menu.h"
+#include "app/widgets/find_bar.h"
 #include "app/widgets/text_pane.h"
 #include "app/frame/texts.h"
 #include "app/frame/theme.h"
@@ -72,7 +73,7 @@ VeltarisApp::VeltarisApp(Desktop& desktop, config_manager::CredentialStore& cred
     api_key_entry->setText(api_key);
     model_menu->set_value(QString::fromStdString(config.model));
     set_status(QString::fromUtf8(api_key.isEmpty() ? texts::status_key_needed : texts::status_key_loaded));
-    update_limits_loop();
+    tick_usage_monitor();
     if (!api_key.isEmpty()) {
         fetch_served_models(api_key.toStdString());
     }
@@ -156,10 +157,9 @@ void VeltarisApp::create_main_content()
 void VeltarisApp::focus_current_find_bar()
 {
     const QWidget* page = tabview->currentWidget();
-    for (auto& [pane, state] : search_states) {
+    for (const auto& [pane, bar] : find_bars_) {
         if (page->isAncestorOf(pane)) {
-            state.entry->setFocus(Qt::ShortcutFocusReason);
-            state.entry->selectAll();
+            bar->focus_entry();
             return;
         }
     }

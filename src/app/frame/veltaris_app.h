@@ -21,7 +21,6 @@
 #include "app/monitor/request_pacing.h"
 #include "citation_check/citations.h"
 #include "citation_check/claims.h"
-#include "app/widgets/search_state.h"
 #include "config_manager/config_manager.h"
 #include "document_processor/document_stats.h"
 #include "recommendations/recommendation.h"
@@ -40,6 +39,7 @@ struct ExtractionProgress;
 }
 
 class Desktop;
+class FindBar;
 struct ExportOutcome;
 struct ExportProgress;
 class OptionMenu;
@@ -100,9 +100,9 @@ public:
     void update_stop_button();
 
     // Find bars.
-    QFrame* create_search_bar(QWidget* parent_frame, TextPane* textbox);
-    void perform_search(SearchState& state);
-    void navigate_search(SearchState& state, int direction);
+    FindBar* create_search_bar(QWidget* parent_frame, TextPane* textbox);
+    // The find bar of the pane; none for a pane without one.
+    FindBar* find_bar_of(const TextPane* pane) const;
     void update_textbox(TextPane* textbox, const QString& text);
     // The one way a model's result reaches an analysis pane: an answer is shown rendered with its
     // citations linked, an error sentence of the engine plain; the pane's find bar is reset.
@@ -129,8 +129,8 @@ public:
     void load_other_documents_dialog();
     void remove_file(const std::string& filepath);
     void remove_other_file(const std::string& filepath);
-    void clear_all_files();
-    void clear_other_files();
+    void clear_guidelines();
+    void clear_other_documents();
     void process_loaded_documents();
     void update_sidebar_file_list();
     void update_sidebar_other_list();
@@ -146,7 +146,7 @@ public:
         QString model;
     };
     std::optional<ApiAccess> check_api_and_corpus();
-    void run_references_references_command();
+    void run_references_search();
     void run_trials_analysis();
     void run_recs_analysis();
     void run_cross_analysis();
@@ -235,7 +235,9 @@ public:
     void register_token_usage(long long tokens);
     // Starts the cooldown for a quota refusal of the service, whatever its text says.
     void handle_api_response_check(ai_engine::ResultKind kind);
-    void update_limits_loop();
+    // Once a second: the calls and tokens older than a minute are dropped, the monitor shows the rest
+    // and the cooldown counts down.
+    void tick_usage_monitor();
 
     // Saved workspaces: the one open is saved as it changes and comes back at the next start.
     void setup_workspace_menu();
@@ -267,7 +269,6 @@ public:
     std::vector<std::string>& loaded_files = documents_.loaded_files;
     std::string& corpus_text = documents_.corpus_text;
     std::vector<document_processor::DocumentStats>& doc_stats = documents_.doc_stats;
-    std::map<TextPane*, SearchState> search_states;
     QString doc_summaries_text;
     std::vector<std::string>& other_files = documents_.other_files;
     std::vector<document_processor::DocumentStats>& other_stats = documents_.other_stats;
@@ -566,4 +567,5 @@ private:
     std::unique_ptr<WorkspaceSession> workspace_;
     // A processing that opens a workspace: it sends nothing to the service.
     bool quiet_processing_ = false;
+    std::map<const TextPane*, FindBar*> find_bars_;
 };

@@ -145,5 +145,5 @@ void VeltarisApp::setup_limits_tab()
     limits_timer_ = new QTimer(this);
     limits_timer_->setObjectName(QStringLiteral("limits_timer"));
     limits_timer_->setSingleShot(true);
-    connect(limits_timer_, &QTimer::timeout, this, &VeltarisApp::update_limits_loop);
+    connect(limits_timer_, &QTimer::timeout, this, &VeltarisApp::tick_usage_monitor);
 }

@@ -132,8 +132,8 @@ void VeltarisApp::create_sidebar()
 
     connect(upload_btn, &QPushButton::clicked, this, &VeltarisApp::load_documents_dialog);
     connect(upload_other_btn, &QPushButton::clicked, this, &VeltarisApp::load_other_documents_dialog);
-    connect(clear_all_btn, &QPushButton::clicked, this, &VeltarisApp::clear_all_files);
-    connect(clear_other_btn, &QPushButton::clicked, this, &VeltarisApp::clear_other_files);
+    connect(clear_all_btn, &QPushButton::clicked, this, &VeltarisApp::clear_guidelines);
+    connect(clear_other_btn, &QPushButton::clicked, this, &VeltarisApp::clear_other_documents);
     // The rows' buttons take their colours from their list: one style sheet for any number of rows.
     for (ScrollableFrame* list : {files_scroll_frame, other_scroll_frame}) {
         list->setStyleSheet(QStringLiteral(
