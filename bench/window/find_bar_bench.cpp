@@ -22,6 +22,7 @@
 #include "fake_desktop.h"
 #include "temporary_directory.h"
 #include "app/frame/veltaris_app.h"
+#include "window_widgets.h"
 
 namespace {
 
@@ -123,11 +124,11 @@ int main(int argc, char** argv)
                                                                QStringLiteral("**Stenosi aortica**"));
     }
 
-    const Figures plain = measure(window, window.doc_preview_text, [&](TextPane* pane) {
+    const Figures plain = measure(window, find_widget<TextPane>(window, "doc_preview_text"), [&](TextPane* pane) {
         window.update_textbox(pane, text);
     }, runs);
-    window.tabview->setCurrentIndex(2);
-    const Figures rendered = measure(window, window.trials_textbox, [&](TextPane* pane) {
+    find_widget<QTabWidget>(window, "tabview")->setCurrentIndex(2);
+    const Figures rendered = measure(window, find_widget<TextPane>(window, "trials_textbox"), [&](TextPane* pane) {
         window.show_answer(pane, answer, true);
     }, runs);
     if (!plain || !rendered) {

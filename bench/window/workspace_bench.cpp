@@ -28,6 +28,7 @@
 #include "temporary_directory.h"
 #include "workspace_store/document_cache.h"
 #include "workspace_store/storage_paths.h"
+#include "window_probe.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ std::uintmax_t size_with_log(const std::filesystem::path& file)
 // Waits, serving the window's events, until it is usable with every document read.
 void wait_until_ready(VeltarisApp& window, std::size_t documents)
 {
-    while (window.controls_locked() || window.doc_stats.size() != documents) {
+    while (window.controls_locked() || WindowProbe(window).doc_stats().size() != documents) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
 }
@@ -79,8 +80,8 @@ int reopen_in_this_process(int argc, char** argv, std::size_t documents)
     window.show();
     wait_until_ready(window, documents);
     const std::int64_t ready = monotonic_ns();
-    const bool overviews = !window.doc_summaries_text.isEmpty()
-                           && window.doc_summaries_text != QString::fromUtf8(texts::guidelines_summary_pending);
+    const bool overviews = !WindowProbe(window).doc_summaries_text().isEmpty()
+                           && WindowProbe(window).doc_summaries_text() != QString::fromUtf8(texts::guidelines_summary_pending);
     std::printf("%lld %d\n", static_cast<long long>(ready), overviews ? 1 : 0);
     std::fflush(stdout);
     std::_Exit(0);
@@ -148,7 +149,7 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
         QElapsedTimer first;
         first.start();
-        window.loaded_files = paths;
+        WindowProbe(window).loaded_files() = paths;
         window.process_loaded_documents();
         wait_until_ready(window, paths.size());
         first_ms = static_cast<double>(first.elapsed());
@@ -168,8 +169,8 @@ int main(int argc, char** argv)
     wait_until_ready(window, paths.size());
     const double reopen_ms = static_cast<double>(reopen.elapsed());
     const double reopen_cpu_ms = 1000.0 * static_cast<double>(std::clock() - reopen_cpu) / CLOCKS_PER_SEC;
-    const bool overviews = !window.doc_summaries_text.isEmpty()
-                           && window.doc_summaries_text != QString::fromUtf8(texts::guidelines_summary_pending);
+    const bool overviews = !WindowProbe(window).doc_summaries_text().isEmpty()
+                           && WindowProbe(window).doc_summaries_text() != QString::fromUtf8(texts::guidelines_summary_pending);
 
     // The scanned PDF alone, through a cache of its own: first read, then from the cache.
     workspace_store::CacheUse alone{directory.path() / "alone" / "documenti.sqlite"};
@@ -181,7 +182,7 @@ int main(int argc, char** argv)
     const double scan_second_ms = static_cast<double>(scan.elapsed());
 
     std::printf("%d PDFs x %d pages + a %d-page scan (%zu corpus bytes)\n", documents, pages, scanned_pages,
-                window.corpus_text.size());
+                WindowProbe(window).corpus_text().size());
     std::printf("first loading                          %8.0f ms\n", first_ms);
     std::printf("reopening from a new process's start%s %8.0f ms\n",
                 process_overviews ? ", overviews shown" : " (NO OVERVIEWS)", process_ms);
@@ -198,6 +199,6 @@ int main(int argc, char** argv)
                 static_cast<double>(size_with_log(workspace_store::workspace_database_file())) / 1024);
     std::printf("document cache                         %8.1f MiB (corpus %.1f MiB)\n",
                 static_cast<double>(size_with_log(workspace_store::document_cache_file())) / 1048576,
-                static_cast<double>(window.corpus_text.size()) / 1048576);
+                static_cast<double>(WindowProbe(window).corpus_text().size()) / 1048576);
     return 0;
 }

@@ -16,6 +16,8 @@
 #include "app/widgets/text_pane.h"
 #include "app/frame/theme.h"
 #include "window_harness.h"
+#include "window_widgets.h"
+#include "window_probe.h"
 
 namespace {
 
@@ -73,8 +75,8 @@ document_processor::DocumentStats record(const std::string& filename)
 // One row in each list, so that the rows' buttons exist too.
 void add_one_document_to_each_list(VeltarisApp& window)
 {
-    window.doc_stats = {record("linee_guida_esc.pdf")};
-    window.other_stats = {record("registro.pdf")};
+    WindowProbe(window).doc_stats() = {record("linee_guida_esc.pdf")};
+    WindowProbe(window).other_stats() = {record("registro.pdf")};
     window.update_sidebar_file_list();
     window.update_sidebar_other_list();
 }
@@ -105,7 +107,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // The open list of the menu is reachable too.
-        window.model_menu->showPopup();
+        find_widget<OptionMenu>(window, "model_menu")->showPopup();
 
         int unnamed = 0;
         for (QWidget* widget : window.findChildren<QWidget*>()) {
@@ -127,40 +129,40 @@ private slots:
         QTest::addColumn<WidgetOf>("widget");
         QTest::addColumn<QString>("name");
 
-        QTest::newRow("key field") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.api_key_entry; })
+        QTest::newRow("key field") << WidgetOf([](VeltarisApp& w) -> QWidget* { return find_widget<QLineEdit>(w, "api_key_entry"); })
                                    << "Chiave API Gemini";
-        QTest::newRow("show-key button") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.show_key_btn; })
+        QTest::newRow("show-key button") << WidgetOf([](VeltarisApp& w) -> QWidget* { return find_widget<QPushButton>(w, "show_key_btn"); })
                                          << "Mostra o nascondi la chiave";
         QTest::newRow("guideline list")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.files_scroll_frame->findChild<QScrollArea*>(); })
+            << WidgetOf([](VeltarisApp& w) -> QWidget* { return find_widget<ScrollableFrame>(w, "files_scroll_frame")->findChild<QScrollArea*>(); })
             << "Linee Guida Caricate";
         QTest::newRow("open button of a row")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return row_button(w.files_scroll_frame, "open_button"); })
+            << WidgetOf([](VeltarisApp& w) -> QWidget* { return row_button(find_widget<ScrollableFrame>(w, "files_scroll_frame"), "open_button"); })
             << "Apri linee_guida_esc.pdf";
         QTest::newRow("remove button of a row")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return row_button(w.other_scroll_frame, "remove_button"); })
+            << WidgetOf([](VeltarisApp& w) -> QWidget* { return row_button(find_widget<ScrollableFrame>(w, "other_scroll_frame"), "remove_button"); })
             << "Rimuovi registro.pdf";
-        QTest::newRow("overview pane") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.doc_preview_text; })
+        QTest::newRow("overview pane") << WidgetOf([](VeltarisApp& w) -> QWidget* { return find_widget<TextPane>(w, "doc_preview_text"); })
                                        << "Panoramica dei documenti";
         QTest::newRow("documents find field")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.find_bar_of(w.doc_preview_text)->entry(); })
+            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.find_bar_of(find_widget<TextPane>(w, "doc_preview_text"))->entry(); })
             << "Cerca in Documenti";
-        QTest::newRow("trials pane") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.trials_textbox; })
+        QTest::newRow("trials pane") << WidgetOf([](VeltarisApp& w) -> QWidget* { return find_widget<TextPane>(w, "trials_textbox"); })
                                      << "Risultato: Trial di Confronto";
-        QTest::newRow("references pane") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.references_textbox; })
+        QTest::newRow("references pane") << WidgetOf([](VeltarisApp& w) -> QWidget* { return find_widget<TextPane>(w, "references_textbox"); })
                                          << "Risultato: Riferimenti in Altri Doc";
         QTest::newRow("cross find field")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.find_bar_of(w.cross_textbox)->entry(); })
+            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.find_bar_of(find_widget<TextPane>(w, "cross_textbox"))->entry(); })
             << "Cerca in Confronto Documenti";
         QTest::newRow("previous match")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.find_bar_of(w.recs_textbox)->previous_button(); })
+            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.find_bar_of(find_widget<TextPane>(w, "recs_textbox"))->previous_button(); })
             << "Occorrenza precedente";
         QTest::newRow("next match")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.find_bar_of(w.recs_textbox)->next_button(); })
+            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.find_bar_of(find_widget<TextPane>(w, "recs_textbox"))->next_button(); })
             << "Occorrenza successiva";
-        QTest::newRow("chat pane") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.chat_history; })
+        QTest::newRow("chat pane") << WidgetOf([](VeltarisApp& w) -> QWidget* { return find_widget<TextPane>(w, "chat_history"); })
                                    << "Conversazione";
-        QTest::newRow("question field") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.question_entry; })
+        QTest::newRow("question field") << WidgetOf([](VeltarisApp& w) -> QWidget* { return find_widget<QLineEdit>(w, "question_entry"); })
                                         << "Domanda";
     }
 
@@ -191,7 +193,7 @@ private slots:
         QFETCH(QString, value);
 
         WindowHarness harness(config_file.toStdString());
-        QAccessibleInterface* menu = accessible(harness.window->model_menu);
+        QAccessibleInterface* menu = accessible(find_widget<OptionMenu>(*harness.window, "model_menu"));
         QCOMPARE(menu->text(QAccessible::Name), value);
         QCOMPARE(menu->text(QAccessible::Value), value);
         const auto labels = menu->relations(QAccessible::Label);
@@ -206,10 +208,10 @@ private slots:
         WindowHarness harness;
         VeltarisApp& window = *harness.window;
         add_one_document_to_each_list(window);
-        window.loaded_files = {"/documenti/linee_guida_esc.pdf"};
+        WindowProbe(window).loaded_files() = {"/documenti/linee_guida_esc.pdf"};
         window.count_corpus_tokens();
         window.use_citation_sources(citations::Sources({{QStringLiteral("linee_guida_esc.pdf"), QStringLiteral("Testo")}}));
-        window.trials_textbox->set_answer(QStringLiteral("Vedi [linee_guida_esc.pdf, Pag. 1] e [Assente.pdf, Pag. 2]."));
+        find_widget<TextPane>(window, "trials_textbox")->set_answer(QStringLiteral("Vedi [linee_guida_esc.pdf, Pag. 1] e [Assente.pdf, Pag. 2]."));
         citations::Citation shown;
         shown.filename = QStringLiteral("linee_guida_esc.pdf");
         shown.pages = {{1, 1}};
@@ -229,14 +231,14 @@ private slots:
         QVERIFY2(hidden == 0, qPrintable(QStringLiteral("%1 labels read something else than they show").arg(hidden)));
 
         const QList<std::pair<QLabel*, QString>> described{
-            {window.corpus_tokens_lbl, QStringLiteral("Dimensione del corpus in token")},
-            {window.trials_textbox->citation_summary(), QStringLiteral("Riepilogo citazioni: Trial di Confronto")},
-            {window.source_view_title_lbl, QStringLiteral("Fonte mostrata")},
-            {window.find_bar_of(window.source_view_text)->count_label(),
+            {find_widget<QLabel>(window, "corpus_tokens_lbl"), QStringLiteral("Dimensione del corpus in token")},
+            {find_widget<TextPane>(window, "trials_textbox")->citation_summary(), QStringLiteral("Riepilogo citazioni: Trial di Confronto")},
+            {find_widget<QLabel>(window, "source_view_title_lbl"), QStringLiteral("Fonte mostrata")},
+            {window.find_bar_of(find_widget<TextPane>(window, "source_view_text"))->count_label(),
              QStringLiteral("Risultati della ricerca nella fonte")},
-            {window.find_bar_of(window.cross_textbox)->count_label(),
+            {window.find_bar_of(find_widget<TextPane>(window, "cross_textbox"))->count_label(),
              QStringLiteral("Risultati della ricerca in Confronto Documenti")},
-            {window.tpm_val_lbl, QStringLiteral("Token al minuto (TPM attuale):")},
+            {find_widget<QLabel>(window, "tpm_val_lbl"), QStringLiteral("Token al minuto (TPM attuale):")},
         };
         for (const auto& [label, description] : described) {
             QCOMPARE(accessible(label)->text(QAccessible::Description), description);
@@ -247,7 +249,7 @@ private slots:
     void model_menu_opens_through_its_accessible_action()
     {
         WindowHarness harness;
-        OptionMenu& menu = *harness.window->model_menu;
+        OptionMenu& menu = *find_widget<OptionMenu>(*harness.window, "model_menu");
         harness.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
 

@@ -8,6 +8,7 @@
 #include "app/widgets/text_pane.h"
 #include "app/frame/theme.h"
 #include "window_harness.h"
+#include "window_widgets.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ private slots:
     void init()
     {
         harness = std::make_unique<WindowHarness>();
-        pane = harness->window->doc_preview_text;
+        pane = find_widget<TextPane>(*harness->window, "doc_preview_text");
         state = harness->window->find_bar_of(pane);
     }
 
@@ -164,7 +165,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         state->entry()->setText(QStringLiteral("vecchia"));
-        window.api_key_entry->setFocus();
+        find_widget<QLineEdit>(window, "api_key_entry")->setFocus();
 
         QTest::keySequence(&window, QKeySequence::Find);
 

@@ -41,6 +41,9 @@ void VeltarisApp::setup_references_tab()
 {
     build_analysis_tab({1, texts::references_intro, texts::references_button, texts::references_placeholder,
                         texts::references_file, gen_references_btn, export_references_btn, references_textbox});
+    gen_references_btn->setObjectName(QStringLiteral("gen_references_btn"));
+    export_references_btn->setObjectName(QStringLiteral("export_references_btn"));
+    references_textbox->setObjectName(QStringLiteral("references_textbox"));
     connect(gen_references_btn, &QPushButton::clicked, this, &VeltarisApp::run_references_search);
 }
 
@@ -48,6 +51,9 @@ void VeltarisApp::setup_trials_tab()
 {
     build_analysis_tab({2, texts::trials_intro, texts::trials_button, texts::summary_placeholder, texts::trials_file,
                         gen_trials_btn, export_trials_btn, trials_textbox});
+    gen_trials_btn->setObjectName(QStringLiteral("gen_trials_btn"));
+    export_trials_btn->setObjectName(QStringLiteral("export_trials_btn"));
+    trials_textbox->setObjectName(QStringLiteral("trials_textbox"));
     connect(gen_trials_btn, &QPushButton::clicked, this, &VeltarisApp::run_trials_analysis);
 }
 
@@ -55,6 +61,9 @@ void VeltarisApp::setup_recommendations_tab()
 {
     build_analysis_tab({3, texts::recs_intro, texts::recs_button, texts::summary_placeholder, texts::recs_file,
                         gen_recs_btn, export_recs_btn, recs_textbox});
+    gen_recs_btn->setObjectName(QStringLiteral("gen_recs_btn"));
+    export_recs_btn->setObjectName(QStringLiteral("export_recs_btn"));
+    recs_textbox->setObjectName(QStringLiteral("recs_textbox"));
     connect(gen_recs_btn, &QPushButton::clicked, this, &VeltarisApp::run_recs_analysis);
 }
 
@@ -62,6 +71,9 @@ void VeltarisApp::setup_cross_tab()
 {
     build_analysis_tab({5, texts::cross_intro, texts::cross_button, texts::cross_placeholder, texts::cross_file,
                         gen_cross_btn, export_cross_btn, cross_textbox});
+    gen_cross_btn->setObjectName(QStringLiteral("gen_cross_btn"));
+    export_cross_btn->setObjectName(QStringLiteral("export_cross_btn"));
+    cross_textbox->setObjectName(QStringLiteral("cross_textbox"));
     connect(gen_cross_btn, &QPushButton::clicked, this, &VeltarisApp::run_cross_analysis);
 }
 

@@ -73,17 +73,20 @@ void VeltarisApp::use_citation_sources(citations::Sources sources)
 void VeltarisApp::build_source_view()
 {
     source_view_window = new QWidget(this, Qt::Window);
+    source_view_window->setObjectName(QStringLiteral("source_view_window"));
     source_view_window->resize(820, 640);
     auto* layout = new QVBoxLayout(source_view_window);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(5);
     // The window title may not be drawn (no window manager, full screen): the place stands above too.
     source_view_title_lbl = new QLabel(source_view_window);
+    source_view_title_lbl->setObjectName(QStringLiteral("source_view_title_lbl"));
     source_view_title_lbl->setFont(theme::font(14, true));
     source_view_title_lbl->setTextFormat(Qt::PlainText);
     source_view_title_lbl->setAccessibleDescription(text(texts::source_heading_name));
     layout->addWidget(source_view_title_lbl);
     source_view_items_lbl = new QLabel(source_view_window);
+    source_view_items_lbl->setObjectName(QStringLiteral("source_view_items_lbl"));
     source_view_items_lbl->setFont(theme::font(13));
     source_view_items_lbl->setWordWrap(true);
     source_view_items_lbl->setTextFormat(Qt::RichText);
@@ -100,6 +103,7 @@ void VeltarisApp::build_source_view()
     });
     layout->addWidget(source_view_items_lbl);
     source_view_text = new TextPane(source_view_window);
+    source_view_text->setObjectName(QStringLiteral("source_view_text"));
     source_view_text->setFont(theme::font(13));
     layout->addWidget(create_search_bar(source_view_window, source_view_text));
     layout->addWidget(source_view_text, 1);

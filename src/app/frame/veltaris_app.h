@@ -21,7 +21,6 @@
 #include "app/monitor/request_pacing.h"
 #include "citation_check/citations.h"
 #include "citation_check/claims.h"
-#include "config_manager/config_manager.h"
 #include "document_processor/document_stats.h"
 #include "recommendations/recommendation.h"
 
@@ -31,6 +30,11 @@ class PageIndex;
 
 namespace recommendations {
 struct Sheet;
+}
+
+namespace config_manager {
+class ConfigRecord;
+class CredentialStore;
 }
 
 namespace document_processor {
@@ -79,6 +83,8 @@ class VeltarisApp final : public QMainWindow {
     Q_OBJECT
 
 public:
+    static constexpr int recommendation_list_tab = 4;
+
     VeltarisApp(Desktop& desktop, config_manager::CredentialStore& credentials, QWidget* parent = nullptr);
     ~VeltarisApp() override;
 
@@ -264,7 +270,10 @@ public:
 private:
     DocumentState documents_;
 
-public:
+private:
+    // What the tests reach that no widget shows.
+    friend class WindowProbe;
+
     // Application state; the document sets live in documents_ and are reached here by their names.
     std::vector<std::string>& loaded_files = documents_.loaded_files;
     std::string& corpus_text = documents_.corpus_text;
@@ -282,7 +291,11 @@ public:
     int total_api_calls = 0;
     int cooldown_remaining = 0;
     bool cooldown_active = false;
-    config_manager::ConfigRecord config;
+
+private:
+    // The settings as last read or saved; behind a pointer so that the window's users do not compile
+    // the configuration file's JSON.
+    std::unique_ptr<config_manager::ConfigRecord> config_;
     bool only_drugs_var = false;
     bool ocr_var = true;  // read scanned pages by OCR
 
@@ -333,7 +346,6 @@ public:
     TextPane* cross_textbox = nullptr;
 
     // Recommendations tab.
-    static constexpr int recommendation_list_tab = 4;
     QLineEdit* recommendation_filter_entry = nullptr;
     std::array<QCheckBox*, 4> recommendation_class_boxes{};  // I, IIa, IIb, III
     QPushButton* recommendation_compare_btn = nullptr;
