@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(find_widget<RecommendationFilter>(window(), "recommendation_filter")->rowCount(), 2);
         QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(), QStringLiteral("2 di 5 raccomandazioni"));
 
-        WindowProbe(window()).recommendation_class_boxes()[2]->setChecked(false);  // IIb
+        find_widget<QCheckBox>(window(), "recommendation_class_IIb")->setChecked(false);
         QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(), QStringLiteral("1 di 5 raccomandazioni"));
         QCOMPARE(shown_row(0)[RecommendationTable::guideline], QStringLiteral("ESC 2021.pdf"));
 
@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(), QStringLiteral("0 di 5 raccomandazioni"));
         QVERIFY(!find_widget<QPushButton>(window(), "recommendation_export_btn")->isEnabled());
         find_widget<QLineEdit>(window(), "recommendation_filter_entry")->clear();
-        WindowProbe(window()).recommendation_class_boxes()[2]->setChecked(true);
+        find_widget<QCheckBox>(window(), "recommendation_class_IIb")->setChecked(true);
         QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(), QStringLiteral("5 raccomandazioni in 2 linee guida"));
     }
 

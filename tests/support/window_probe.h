@@ -28,7 +28,6 @@ public:
     auto& cooldown_active() const { return window_.cooldown_active; }
     auto& only_drugs_var() const { return window_.only_drugs_var; }
     auto& ocr_var() const { return window_.ocr_var; }
-    auto& recommendation_class_boxes() const { return window_.recommendation_class_boxes; }
     auto& raw_view_checkboxes() const { return window_.raw_view_checkboxes; }
     auto& citation_sources() const { return window_.citation_sources; }
     auto& wall_clock() const { return window_.wall_clock; }

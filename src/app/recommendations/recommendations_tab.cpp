@@ -67,6 +67,7 @@ void VeltarisApp::setup_recommendation_list_tab()
     for (std::size_t i = 0; i < class_boxes.size(); ++i) {
         const QString name = recommendations::strength_name(class_boxes[i].strength);
         auto* box = new QCheckBox(name, page);
+        box->setObjectName(QStringLiteral("recommendation_class_%1").arg(name));
         box->setChecked(true);
         box->setAccessibleName(text(texts::recommendation_class_name).arg(name));
         box->setAccessibleDescription(text(class_boxes[i].description));
