@@ -27,6 +27,7 @@
 #include "ui_gap.h"
 #include "window_widgets.h"
 #include "window_probe.h"
+#include "bench_application.h"
 
 namespace {
 
@@ -94,11 +95,7 @@ void measure_export(ServedBenchWindow& served, const char* suffix, double idle_g
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    theme::apply(application);
+    BenchApplication application(argc, argv);
     ai_engine::initialize();
     const std::size_t megabytes = argc > 1 ? static_cast<std::size_t>(std::atoi(argv[1])) : 10;
     const std::string answer = long_answer(megabytes * 1024 * 1024);

@@ -23,6 +23,7 @@
 #include "temporary_directory.h"
 #include "app/frame/veltaris_app.h"
 #include "window_widgets.h"
+#include "bench_application.h"
 
 namespace {
 
@@ -96,11 +97,7 @@ Figures measure(VeltarisApp& window, TextPane* pane, SetText set_text, int runs)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    theme::apply(application);
+    BenchApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
 
     TemporaryDirectory directory;

@@ -31,6 +31,7 @@
 #include "ui_gap.h"
 #include "window_widgets.h"
 #include "window_probe.h"
+#include "bench_application.h"
 
 namespace {
 
@@ -149,11 +150,7 @@ int main(int argc, char** argv)
         input_bytes += entry.file_size();
     }
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    theme::apply(application);
+    BenchApplication application(argc, argv);
     ScopedWorkingDirectory working_directory(directory.path());
     FakeCredentialStore store;
     FakeDesktop desktop;

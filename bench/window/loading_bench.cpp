@@ -19,6 +19,7 @@
 #include "ui_gap.h"
 #include "window_widgets.h"
 #include "window_probe.h"
+#include "bench_application.h"
 
 namespace {
 
@@ -36,11 +37,7 @@ std::string page_text(int document, int page)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    theme::apply(application);
+    BenchApplication application(argc, argv);
     const int documents = argc > 1 ? std::atoi(argv[1]) : 20;
     const int pages = argc > 2 ? std::atoi(argv[2]) : 100;
 

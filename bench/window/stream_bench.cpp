@@ -28,6 +28,7 @@
 #include "table_answer.h"
 #include "ui_gap.h"
 #include "window_widgets.h"
+#include "bench_application.h"
 
 namespace {
 
@@ -129,11 +130,7 @@ void print(const char* what, const Run& run)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    theme::apply(application);
+    BenchApplication application(argc, argv);
     ai_engine::initialize();
     const int pieces = argc > 1 ? std::atoi(argv[1]) : 50;
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 10;

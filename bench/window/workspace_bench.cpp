@@ -29,6 +29,7 @@
 #include "workspace_store/document_cache.h"
 #include "workspace_store/storage_paths.h"
 #include "window_probe.h"
+#include "bench_application.h"
 
 namespace {
 
@@ -72,8 +73,7 @@ std::int64_t monotonic_ns()
 // system's monotonic time when the window is usable, and whether the overviews are shown.
 int reopen_in_this_process(int argc, char** argv, std::size_t documents)
 {
-    QApplication application(argc, argv);
-    theme::apply(application);
+    BenchApplication application(argc, argv);
     FakeCredentialStore store;
     FakeDesktop desktop;
     VeltarisApp window(desktop, store);
@@ -111,17 +111,14 @@ double reopen_in_new_process(const char* program, std::size_t documents, bool& o
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    BenchApplication::run_offscreen_unless_chosen();
     if (argc == 3 && std::string(argv[1]) == "--reopen") {
         return reopen_in_this_process(argc, argv, static_cast<std::size_t>(std::atoll(argv[2])));
     }
     TemporaryDirectory directory;
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString((directory.path() / "data").string()));
     qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((directory.path() / "cache").string()));
-    QApplication application(argc, argv);
-    theme::apply(application);
+    BenchApplication application(argc, argv);
     const int documents = argc > 1 ? std::atoi(argv[1]) : 20;
     const int pages = argc > 2 ? std::atoi(argv[2]) : 100;
     const int scanned_pages = argc > 3 ? std::atoi(argv[3]) : 20;
