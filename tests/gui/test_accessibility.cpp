@@ -4,9 +4,11 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -122,6 +124,47 @@ private slots:
             }
         }
         QVERIFY2(unnamed == 0, qPrintable(QStringLiteral("%1 focusable widgets have no name").arg(unnamed)));
+    }
+
+    // Tests and tools find the window's widgets by object name, and findChild gives the first of its
+    // name: a name may stand twice only for the same part of rows that repeat (a document's row, a
+    // pane's find bar, a card of the usage monitor).
+    void every_object_name_stands_for_one_widget()
+    {
+        WindowHarness harness;
+        VeltarisApp& window = *harness.window;
+        add_one_document_to_each_list(window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QMap<QString, int> outside_repeated_parts;
+        for (QObject* object : window.findChildren<QObject*>()) {
+            const QString name = object->objectName();
+            // Qt names the parts of its own widgets (qt_ names, the scroll buttons of a tab bar).
+            const bool qt_part = name.startsWith(QLatin1String("qt_")) || qobject_cast<QTabBar*>(object->parent());
+            if (name.isEmpty() || qt_part || name == QLatin1String("card")) {
+                continue;
+            }
+            bool in_repeated_part = false;
+            for (QObject* above = object->parent(); above != nullptr; above = above->parent()) {
+                in_repeated_part = in_repeated_part || qobject_cast<FindBar*>(above) != nullptr ||
+                                   dynamic_cast<ScrollableFrame*>(above) != nullptr;
+            }
+            if (!in_repeated_part) {
+                ++outside_repeated_parts[name];
+            }
+        }
+        QStringList repeated;
+        for (auto name = outside_repeated_parts.cbegin(); name != outside_repeated_parts.cend(); ++name) {
+            if (name.value() > 1) {
+                repeated << name.key();
+            }
+        }
+        QVERIFY2(repeated.isEmpty(), qPrintable(repeated.join(QStringLiteral(", "))));
+        // The names the tests use most are there.
+        QVERIFY(outside_repeated_parts.contains(QStringLiteral("status_label")));
+        QVERIFY(outside_repeated_parts.contains(QStringLiteral("trials_textbox")));
+        QVERIFY(outside_repeated_parts.contains(QStringLiteral("recommendation_class_IIb")));
     }
 
     void controls_are_named_after_what_they_are_data()
