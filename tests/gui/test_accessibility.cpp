@@ -20,6 +20,7 @@
 #include "window_harness.h"
 #include "window_widgets.h"
 #include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -94,12 +95,10 @@ using WidgetOf = QWidget* (*)(VeltarisApp&);
 
 Q_DECLARE_METATYPE(WidgetOf)
 
-class AccessibilityTest final : public QObject {
+class AccessibilityTest final : public ThemedWindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { theme::apply(*qApp); }
-
     // Whatever a later change adds, a control that keyboard focus can reach needs a name.
     void every_focusable_widget_has_a_name()
     {

@@ -13,6 +13,7 @@
 #include "served_window.h"
 #include "window_widgets.h"
 #include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -41,26 +42,12 @@ const QString trials_placeholder = QStringLiteral("Fai clic su 'Genera Riassunto
 
 }  // namespace
 
-class AnalysisTabsTest final : public QObject {
+class AnalysisTabsTest final : public FreshServedWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<ServedWindow> served;
-
-    VeltarisApp& window() { return served->window(); }
 
     void make_ready() { make_ready_for_runs(window()); }
 
 private slots:
-    void initTestCase()
-    {
-        theme::apply(*qApp);
-        ai_engine::initialize();
-    }
-
-    void init() { served = std::make_unique<ServedWindow>(); }
-
-    void cleanup() { served.reset(); }
-
     void tabs_are_built_data()
     {
         QTest::addColumn<QString>("tab");

@@ -13,6 +13,7 @@
 #include "served_window.h"
 #include "window_widgets.h"
 #include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -35,12 +36,9 @@ QString answer_block(const QString& answer) { return QStringLiteral("\n[IA]: ") 
 
 }  // namespace
 
-class ChatTest final : public QObject {
+class ChatTest final : public FreshServedWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<ServedWindow> served;
-
-    VeltarisApp& window() { return served->window(); }
     QString chat() { return find_widget<TextPane>(window(), "chat_history")->text(); }
 
     void make_ready()
@@ -68,16 +66,6 @@ class ChatTest final : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        theme::apply(*qApp);
-        ai_engine::initialize();
-    }
-
-    void init() { served = std::make_unique<ServedWindow>(); }
-
-    void cleanup() { served.reset(); }
-
     void the_tab_starts_with_the_header()
     {
         QWidget* page = find_widget<QTabWidget>(window(), "tabview")->widget(6);

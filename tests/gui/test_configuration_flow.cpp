@@ -15,6 +15,7 @@
 #include "served_window.h"
 #include "window_widgets.h"
 #include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ const QString validating = QStringLiteral("Validazione chiave API in corso...");
 
 }  // namespace
 
-class ConfigurationFlowTest final : public QObject {
+class ConfigurationFlowTest final : public ServedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<ServedWindow> served;
@@ -65,12 +66,6 @@ class ConfigurationFlowTest final : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        theme::apply(*qApp);
-        ai_engine::initialize();
-    }
-
     void init()
     {
         served = std::make_unique<ServedWindow>(std::string(R"({"model": "gemini-2.5-flash", "tema": "scuro"})"),

@@ -16,6 +16,7 @@
 #include "window_harness.h"
 #include "window_widgets.h"
 #include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ const QString overview_template = QStringLiteral(
 
 }  // namespace
 
-class DocumentLoadingTest final : public QObject {
+class DocumentLoadingTest final : public ThemedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<WindowHarness> harness;
@@ -91,8 +92,6 @@ class DocumentLoadingTest final : public QObject {
     }
 
 private slots:
-    void initTestCase() { theme::apply(*qApp); }
-
     void init()
     {
         harness = std::make_unique<WindowHarness>();

@@ -12,6 +12,7 @@
 #include "app/frame/theme.h"
 #include "window_harness.h"
 #include "window_widgets.h"
+#include "window_test.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ std::string file_bytes(const std::filesystem::path& path)
 
 }  // namespace
 
-class ExportTest final : public QObject {
+class ExportTest final : public ThemedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<WindowHarness> harness;
@@ -40,8 +41,6 @@ class ExportTest final : public QObject {
     }
 
 private slots:
-    void initTestCase() { theme::apply(*qApp); }
-
     void init()
     {
         harness = std::make_unique<WindowHarness>();

@@ -9,6 +9,7 @@
 #include "app/frame/theme.h"
 #include "window_harness.h"
 #include "window_widgets.h"
+#include "window_test.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void type_query(FindBar& state, const QString& query)
 
 }  // namespace
 
-class FindBarTest final : public QObject {
+class FindBarTest final : public ThemedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<WindowHarness> harness;
@@ -33,8 +34,6 @@ class FindBarTest final : public QObject {
     void show_text(const QString& text) { harness->window->update_textbox(pane, text); }
 
 private slots:
-    void initTestCase() { theme::apply(*qApp); }
-
     void init()
     {
         harness = std::make_unique<WindowHarness>();

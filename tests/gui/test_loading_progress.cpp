@@ -13,6 +13,7 @@
 #include "window_harness.h"
 #include "window_widgets.h"
 #include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr int reading_timeout_ms = 120000;
 
 }  // namespace
 
-class LoadingProgressTest final : public QObject {
+class LoadingProgressTest final : public ThemedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<WindowHarness> harness;
@@ -52,8 +53,6 @@ class LoadingProgressTest final : public QObject {
     }
 
 private slots:
-    void initTestCase() { theme::apply(*qApp); }
-
     void init()
     {
         harness = std::make_unique<WindowHarness>();

@@ -15,6 +15,7 @@
 #include "window_harness.h"
 #include "window_widgets.h"
 #include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -38,12 +39,10 @@ int sidebar_row(const VeltarisApp& window, QWidget* widget)
 
 }  // namespace
 
-class MainWindowTest final : public QObject {
+class MainWindowTest final : public ThemedWindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { theme::apply(*qApp); }
-
     void start_up_data()
     {
         QTest::addColumn<QString>("config_file");  // empty: no file

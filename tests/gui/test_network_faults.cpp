@@ -18,6 +18,7 @@
 #include "support/faulty_servers.h"
 #include "window_widgets.h"
 #include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -123,12 +124,8 @@ private:
 
 }  // namespace
 
-class NetworkFaultsTest final : public QObject {
+class NetworkFaultsTest final : public FreshServedWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<ServedWindow> served;
-
-    VeltarisApp& window() { return served->window(); }
 
     void make_ready() { make_ready_for_runs(window()); }
 
@@ -178,16 +175,6 @@ class NetworkFaultsTest final : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        theme::apply(*qApp);
-        ai_engine::initialize();
-    }
-
-    void init() { served = std::make_unique<ServedWindow>(); }
-
-    void cleanup() { served.reset(); }
-
     void each_fault_ends_as_its_result_text_data()
     {
         QTest::addColumn<QString>("fault");

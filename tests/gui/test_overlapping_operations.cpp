@@ -15,6 +15,7 @@
 #include "served_window.h"
 #include "window_widgets.h"
 #include "window_probe.h"
+#include "window_test.h"
 
 using fake_gemini::RecordedRequest;
 using fake_gemini::ScriptedResponse;
@@ -63,7 +64,7 @@ std::vector<QPushButton*> row_buttons(const VeltarisApp& window)
 
 // Two operations at once: a question beside a processing or a key check, a topic detection still
 // on its way while the sets change. Whatever ends first, the sets and the banner stay true.
-class OverlappingOperationsTest final : public QObject {
+class OverlappingOperationsTest final : public ServedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<ServedWindow> served;
@@ -117,12 +118,6 @@ class OverlappingOperationsTest final : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        theme::apply(*qApp);
-        ai_engine::initialize();
-    }
-
     void init()
     {
         served = std::make_unique<ServedWindow>();

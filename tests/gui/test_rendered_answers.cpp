@@ -20,6 +20,7 @@
 #include "served_window.h"
 #include "window_widgets.h"
 #include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void click_citation(TextPane* pane, const citations::Citation& citation)
 
 }  // namespace
 
-class RenderedAnswersTest final : public QObject {
+class RenderedAnswersTest final : public ServedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<ServedWindow> served;
@@ -91,12 +92,6 @@ class RenderedAnswersTest final : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        theme::apply(*qApp);
-        ai_engine::initialize();
-    }
-
     void init()
     {
         served = std::make_unique<ServedWindow>();

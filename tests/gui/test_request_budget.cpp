@@ -16,6 +16,7 @@
 #include "served_window.h"
 #include "window_widgets.h"
 #include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ const std::string per_minute_refusal =
 
 }  // namespace
 
-class RequestBudgetTest final : public QObject {
+class RequestBudgetTest final : public ServedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<ServedWindow> served;
@@ -113,12 +114,6 @@ class RequestBudgetTest final : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        theme::apply(*qApp);
-        ai_engine::initialize();
-    }
-
     void cleanup() { served.reset(); }
 
     void a_question_over_budget_sends_the_first_and_the_best_pages_and_says_which()

@@ -12,6 +12,7 @@
 #include "window_harness.h"
 #include "window_widgets.h"
 #include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -87,12 +88,10 @@ const char* const answer = R"(## Scompenso cardiaco a frazione di eiezione ridot
 
 }  // namespace
 
-class ScreenshotTest final : public QObject {
+class ScreenshotTest final : public ThemedWindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { theme::apply(*qApp); }
-
     void a_rendered_answer_and_its_source_can_be_drawn()
     {
         const QString directory = screenshot_directory();

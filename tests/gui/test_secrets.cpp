@@ -30,6 +30,7 @@
 #include "served_window.h"
 #include "window_widgets.h"
 #include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -149,16 +150,10 @@ fake_gemini::ScriptedResponse answer_for(const fake_gemini::RecordedRequest& req
 
 }  // namespace
 
-class SecretsTest final : public QObject {
+class SecretsTest final : public ServedWindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        theme::apply(*qApp);
-        ai_engine::initialize();
-    }
-
     void the_key_stays_in_the_credential_store()
     {
         const std::string key = random_key();

@@ -11,6 +11,7 @@
 #include "served_window.h"
 #include "window_widgets.h"
 #include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -68,16 +69,10 @@ struct WindowWithServedModels {
     fake_gemini::FakeGeminiServer& server() { return service.server; }
 };
 
-class ServedModelsTest final : public QObject {
+class ServedModelsTest final : public ServedWindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        theme::apply(*qApp);
-        ai_engine::initialize();
-    }
-
     void classic_names_served_keep_the_menu_and_show_no_box()
     {
         WindowWithServedModels served(

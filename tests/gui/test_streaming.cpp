@@ -13,6 +13,7 @@
 #include "served_window.h"
 #include "window_widgets.h"
 #include "window_probe.h"
+#include "window_test.h"
 
 using namespace std::chrono_literals;
 
@@ -33,7 +34,7 @@ nlohmann::json count_answer(const fake_gemini::RecordedRequest& request, long lo
 
 }  // namespace
 
-class StreamingTest final : public QObject {
+class StreamingTest final : public ServedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<ServedWindow> served;
@@ -50,12 +51,6 @@ class StreamingTest final : public QObject {
     bool locked() const { return !find_widget<QPushButton>(served->window(), "gen_trials_btn")->isEnabled(); }
 
 private slots:
-    void initTestCase()
-    {
-        theme::apply(*qApp);
-        ai_engine::initialize();
-    }
-
     void init()
     {
         served = std::make_unique<ServedWindow>();

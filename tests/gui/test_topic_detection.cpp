@@ -14,6 +14,7 @@
 #include "window_harness.h"
 #include "window_widgets.h"
 #include "window_probe.h"
+#include "window_test.h"
 
 using fake_gemini::FakeGeminiServer;
 using fake_gemini::ScriptedResponse;
@@ -30,7 +31,7 @@ bool asks_for_guidelines(const fake_gemini::RecordedRequest& request)
 
 }  // namespace
 
-class TopicDetectionTest final : public QObject {
+class TopicDetectionTest final : public ServedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<FakeGeminiServer> server;
@@ -56,12 +57,6 @@ class TopicDetectionTest final : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        theme::apply(*qApp);
-        ai_engine::initialize();
-    }
-
     void init()
     {
         server = std::make_unique<FakeGeminiServer>();

@@ -8,8 +8,9 @@
 #include "window_harness.h"
 #include "window_widgets.h"
 #include "window_probe.h"
+#include "window_test.h"
 
-class UsageMonitorTest final : public QObject {
+class UsageMonitorTest final : public ThemedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<WindowHarness> harness;
@@ -23,8 +24,6 @@ class UsageMonitorTest final : public QObject {
     QColor status_color() { return find_widget<QLabel>(window(), "status_limit_val")->palette().color(QPalette::WindowText); }
 
 private slots:
-    void initTestCase() { theme::apply(*qApp); }
-
     void init()
     {
         harness = std::make_unique<WindowHarness>();

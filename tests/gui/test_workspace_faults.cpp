@@ -28,6 +28,7 @@
 #include "workspace_store/workspace_store.h"
 #include "window_widgets.h"
 #include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ bool breaks_a_line(const QString& shown)
 
 // The window on the faults of the disk that holds its workspaces: full, read-only, a store it
 // cannot open; and names that would be markup.
-class WorkspaceFaultsTest final : public QObject {
+class WorkspaceFaultsTest final : public ThemedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<WindowHarness> harness;
@@ -113,8 +114,6 @@ class WorkspaceFaultsTest final : public QObject {
     }
 
 private slots:
-    void initTestCase() { theme::apply(*qApp); }
-
     void init()
     {
         harness = std::make_unique<WindowHarness>();

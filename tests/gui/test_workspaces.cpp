@@ -24,6 +24,7 @@
 #include "workspace_store/workspace_store.h"
 #include "window_widgets.h"
 #include "window_probe.h"
+#include "window_test.h"
 
 using fake_gemini::text_answer;
 
@@ -58,7 +59,7 @@ std::size_t count_token_requests(const fake_gemini::FakeGeminiServer& server)
 
 }  // namespace
 
-class WorkspacesTest final : public QObject {
+class WorkspacesTest final : public ServedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<fake_gemini::FakeGeminiServer> server;
@@ -107,12 +108,6 @@ class WorkspacesTest final : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        theme::apply(*qApp);
-        ai_engine::initialize();
-    }
-
     void init()
     {
         server = std::make_unique<fake_gemini::FakeGeminiServer>();
