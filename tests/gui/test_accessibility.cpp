@@ -84,6 +84,14 @@ void add_one_document_to_each_list(VeltarisApp& window)
     window.update_sidebar_other_list();
 }
 
+// Shown, so that focus and names are as a person meets them, with the rows of both lists there.
+bool show_with_one_document_in_each_list(VeltarisApp& window)
+{
+    add_one_document_to_each_list(window);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
 QPushButton* row_button(const ScrollableFrame* list, const char* object_name)
 {
     return list->rows().front()->findChild<QPushButton*>(QString::fromLatin1(object_name));
@@ -104,9 +112,7 @@ private slots:
     {
         WindowHarness harness;
         VeltarisApp& window = *harness.window;
-        add_one_document_to_each_list(window);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(show_with_one_document_in_each_list(window));
         // The open list of the menu is reachable too.
         find_widget<OptionMenu>(window, "model_menu")->showPopup();
 
@@ -132,9 +138,7 @@ private slots:
     {
         WindowHarness harness;
         VeltarisApp& window = *harness.window;
-        add_one_document_to_each_list(window);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(show_with_one_document_in_each_list(window));
 
         QMap<QString, int> outside_repeated_parts;
         for (QObject* object : window.findChildren<QObject*>()) {
