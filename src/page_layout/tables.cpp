@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -21,6 +22,12 @@ constexpr double row_padding = 0.3;  // of the body's line height
 // A table whose rows, cut at their gaps, nearly all bring text in several columns on their first
 // line has its cells set at the top of their rows.
 constexpr double min_top_aligned = 0.7;
+// Cells set at the middle of their rows: a row's cells beside its first one stand this close to
+// the middle of its first cell's lines.
+constexpr double max_centre_offset = 0.25;  // of the body's line height
+// A line of the first column alone, in a table whose rows are set by their middles, is a row of its
+// own (a heading over a group of rows) only where no row set by its middle can take it.
+constexpr double lone_row_cost = 1.0;  // of the body's line height
 // Two columns of running text, each this share of the text around them wide and each holding
 // text on most lines, are columns of print, not of a table.
 constexpr double min_prose_column = 0.25;
@@ -287,6 +294,9 @@ private:
     // another.
     std::vector<std::size_t> row_starts(std::size_t start, std::size_t end, const std::vector<Span>& columns) const
     {
+        if (std::optional<std::vector<std::size_t>> centred = centred_row_starts(start, end, columns)) {
+            return *std::move(centred);
+        }
         std::vector<double> gaps;
         for (std::size_t at = start + 1; at < end; ++at) {
             gaps.push_back(lines_[at].box.top - lines_[at - 1].box.bottom);
@@ -329,6 +339,97 @@ private:
                 starts.push_back(at);
             }
         }
+        return starts;
+    }
+
+    // The boxes of a line's text in the first column and in the others.
+    struct LineParts {
+        std::optional<Box> first;
+        std::optional<Box> rest;
+    };
+
+    LineParts parts_of(const VisualLine& line, const std::vector<Span>& columns) const
+    {
+        LineParts parts;
+        for (const std::size_t member : line.fragments) {
+            const Box& box = all_[member].box;
+            std::optional<Box>& part = column_of(columns, box) == 0 ? parts.first : parts.rest;
+            part = part ? united(*part, box) : box;
+        }
+        return parts;
+    }
+
+    // Rows whose cells beside the first one stand at the middle of the first cell's lines, as a
+    // class and a level beside a recommendation of several lines: such a cell starts on no line
+    // of the first, so the rows are cut where each one's first cell is centred on the cells beside
+    // it. Taken only when the page shows the cells so set: a cell beside the first standing
+    // between two of its lines, or beside a line that goes on from the one above; cells set at
+    // the top of their rows never are.
+    std::optional<std::vector<std::size_t>> centred_row_starts(std::size_t start, std::size_t end,
+                                                               const std::vector<Span>& columns) const
+    {
+        std::vector<LineParts> parts;
+        for (std::size_t at = start; at < end; ++at) {
+            parts.push_back(parts_of(lines_[at], columns));
+        }
+        const auto first_text = [&](std::size_t at) { return all_[lines_[start + at].fragments.front()].text; };
+        bool centred = false;
+        for (std::size_t at = 0; at < parts.size() && !centred; ++at) {
+            if (!parts[at].rest) {
+                continue;
+            }
+            if (parts[at].first) {
+                centred = at > 0 && parts[at - 1].first && is_lower_start(first_text(at));
+            } else if (at > 0 && at + 1 < parts.size() && parts[at - 1].first && parts[at + 1].first) {
+                centred = center_y(*parts[at + 1].first) - center_y(*parts[at - 1].first) <= 2 * line_height_;
+            }
+        }
+        if (!centred) {
+            return std::nullopt;
+        }
+        // The cheapest cut into rows, each either one line of the first column alone or lines
+        // whose cells beside the first all stand on one of them, centred on the first cell; among
+        // cuts as well centred, the one between the rows' widest gaps.
+        constexpr double unreachable = std::numeric_limits<double>::infinity();
+        std::vector<double> cost(parts.size() + 1, unreachable);
+        std::vector<std::size_t> cut_from(parts.size() + 1, 0);
+        cost[0] = 0;
+        for (std::size_t from = 0; from < parts.size(); ++from) {
+            if (cost[from] == unreachable) {
+                continue;
+            }
+            const double gap_above = from > 0 ? lines_[start + from].box.top - lines_[start + from - 1].box.bottom : 0;
+            std::optional<Box> first;
+            std::optional<Box> rest;
+            for (std::size_t to = from; to < parts.size(); ++to) {
+                if (parts[to].rest && rest) {
+                    break;
+                }
+                if (parts[to].first) {
+                    first = first ? united(*first, *parts[to].first) : *parts[to].first;
+                }
+                rest = parts[to].rest ? parts[to].rest : rest;
+                double row_cost = unreachable;
+                if (first && rest) {
+                    const double offset = std::abs(center_y(*first) - center_y(*rest));
+                    row_cost = offset <= max_centre_offset * line_height_ ? offset : unreachable;
+                } else if (first && to == from) {
+                    row_cost = lone_row_cost * line_height_;
+                }
+                if (cost[from] + row_cost - gap_above < cost[to + 1]) {
+                    cost[to + 1] = cost[from] + row_cost - gap_above;
+                    cut_from[to + 1] = from;
+                }
+            }
+        }
+        if (cost.back() == unreachable) {
+            return std::nullopt;
+        }
+        std::vector<std::size_t> starts;
+        for (std::size_t at = parts.size(); at > 0; at = cut_from[at]) {
+            starts.push_back(start + cut_from[at]);
+        }
+        std::reverse(starts.begin(), starts.end());
         return starts;
     }
 

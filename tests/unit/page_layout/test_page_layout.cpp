@@ -127,6 +127,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "Treatment is recommended in patients with severe symptoms and a reduced output. | I | A\n"
                     "Pacing may be considered in selected patients. | IIb | C\n\n",
                     1},
+        LayoutCase {"a_class_and_level_set_at_the_middle_of_their_row_stay_with_the_whole_recommendation",
+                    {{50, 100, "Recommendations"}, {210, 100, "Classa"}, {255, 100, "Levelb"},
+                     {50, 115, "Diagnosis"},
+                     {50, 130, "Monitoring is recommended"}, {50, 144, "in patients with syncope."},
+                     {50, 159, "Tilt testing may be"}, {50, 173, "considered in patients"},
+                     {50, 187, "with reflex syncope."},
+                     {210, 137, "I"}, {255, 137, "B"}, {210, 173, "IIb"}, {255, 173, "C"}},
+                    "Recommendations | Classa | Levelb\nDiagnosis |  | \n"
+                    "Monitoring is recommended in patients with syncope. | I | B\n"
+                    "Tilt testing may be considered in patients with reflex syncope. | IIb | C\n\n",
+                    1},
         LayoutCase {"cells_of_several_lines_are_joined_and_an_empty_cell_stays_between_its_separators",
                     {{50, 100, "Drug"}, {200, 100, "Dose"}, {350, 100, "Note"},
                      {50, 112, "Metformin"}, {200, 112, "500 mg twice"}, {350, 112, "Take with"},
