@@ -339,6 +339,16 @@ private:
                 starts.push_back(at);
             }
         }
+        // Lines at the top with nothing in the first column hold the upper lines of header cells
+        // set at the foot of the header row, whose first line is the next to start cells.
+        const auto in_first_column = [&](std::size_t member) { return column_of(columns, all_[member].box) == 0; };
+        if (starts.size() >= 2
+            && std::none_of(lines_.begin() + static_cast<std::ptrdiff_t>(start),
+                            lines_.begin() + static_cast<std::ptrdiff_t>(starts[1]), [&](const VisualLine& line) {
+                                return std::any_of(line.fragments.begin(), line.fragments.end(), in_first_column);
+                            })) {
+            starts.erase(starts.begin() + 1);
+        }
         return starts;
     }
 

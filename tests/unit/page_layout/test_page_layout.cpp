@@ -138,6 +138,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "Monitoring is recommended in patients with syncope. | I | B\n"
                     "Tilt testing may be considered in patients with reflex syncope. | IIb | C\n\n",
                     1},
+        LayoutCase {"a_header_cell_set_on_two_lines_at_the_foot_of_the_header_row_stays_in_it",
+                    {{330, 100, "Notes or"},
+                     {50, 112, "Element"}, {200, 112, "Assessed"}, {330, 112, "remarks"},
+                     {50, 124, "A. Plan in place"}, {200, 124, "Yes No"},
+                     {50, 136, "and kept up"},
+                     {50, 148, "B. Staff trained"}, {200, 148, "Yes No"}},
+                    "Element | Assessed | Notes or remarks\nA. Plan in place and kept up | Yes No | \n"
+                    "B. Staff trained | Yes No | \n\n",
+                    1},
         LayoutCase {"cells_of_several_lines_are_joined_and_an_empty_cell_stays_between_its_separators",
                     {{50, 100, "Drug"}, {200, 100, "Dose"}, {350, 100, "Note"},
                      {50, 112, "Metformin"}, {200, 112, "500 mg twice"}, {350, 112, "Take with"},
