@@ -210,8 +210,12 @@ public:
             while (first > free_from && heads_column(lines_[first - 1], lines_[first], columns)) {
                 --first;
             }
+            const std::size_t header_foot = first < start ? start : first;
+            if (first == start) {
+                first = centred_row_top(start, end, free_from, columns);
+            }
             if (is_table(first, end, columns)) {
-                tables.push_back(table(first, end, columns));
+                tables.push_back(table(first, end, header_foot, columns));
                 free_from = end;
             }
             start = end;
@@ -225,7 +229,7 @@ private:
         const auto multi = std::count_if(lines_.begin() + static_cast<std::ptrdiff_t>(start),
                                          lines_.begin() + static_cast<std::ptrdiff_t>(end),
                                          [](const VisualLine& line) { return line.fragments.size() >= 2; });
-        if (multi < 2 || columns.size() < 2) {
+        if ((multi < 2 && !shows_centred_cells(start, end, columns)) || columns.size() < 2) {
             return false;
         }
         std::vector<std::size_t> filled(columns.size(), 0);
@@ -339,16 +343,6 @@ private:
                 starts.push_back(at);
             }
         }
-        // Lines at the top with nothing in the first column hold the upper lines of header cells
-        // set at the foot of the header row, whose first line is the next to start cells.
-        const auto in_first_column = [&](std::size_t member) { return column_of(columns, all_[member].box) == 0; };
-        if (starts.size() >= 2
-            && std::none_of(lines_.begin() + static_cast<std::ptrdiff_t>(start),
-                            lines_.begin() + static_cast<std::ptrdiff_t>(starts[1]), [&](const VisualLine& line) {
-                                return std::any_of(line.fragments.begin(), line.fragments.end(), in_first_column);
-                            })) {
-            starts.erase(starts.begin() + 1);
-        }
         return starts;
     }
 
@@ -369,43 +363,74 @@ private:
         return parts;
     }
 
-    // Rows whose cells beside the first one stand at the middle of the first cell's lines, as a
-    // class and a level beside a recommendation of several lines: such a cell starts on no line
-    // of the first, so the rows are cut where each one's first cell is centred on the cells beside
-    // it. Taken only when the page shows the cells so set: a cell beside the first standing
-    // between two of its lines, or beside a line that goes on from the one above; cells set at
-    // the top of their rows never are.
-    std::optional<std::vector<std::size_t>> centred_row_starts(std::size_t start, std::size_t end,
-                                                               const std::vector<Span>& columns) const
+    // A cell beside the first standing between two lines of the first cell, or beside a line of
+    // it that goes on from the one above, with nothing beside the lines around it: cells set at
+    // the middle of their rows, never at the top.
+    bool shows_centred_cells(std::size_t start, std::size_t end, const std::vector<Span>& columns) const
     {
         std::vector<LineParts> parts;
         for (std::size_t at = start; at < end; ++at) {
             parts.push_back(parts_of(lines_[at], columns));
         }
-        const auto first_text = [&](std::size_t at) { return all_[lines_[start + at].fragments.front()].text; };
-        bool centred = false;
-        for (std::size_t at = 0; at < parts.size() && !centred; ++at) {
-            if (!parts[at].rest) {
+        for (std::size_t at = 1; at < parts.size(); ++at) {
+            if (!parts[at].rest || !parts[at - 1].first || parts[at - 1].rest) {
                 continue;
             }
-            if (parts[at].first) {
-                centred = at > 0 && parts[at - 1].first && is_lower_start(first_text(at));
-            } else if (at > 0 && at + 1 < parts.size() && parts[at - 1].first && parts[at + 1].first) {
-                centred = center_y(*parts[at + 1].first) - center_y(*parts[at - 1].first) <= 2 * line_height_;
+            if (parts[at].first && is_lower_start(all_[lines_[start + at].fragments.front()].text)) {
+                return true;
+            }
+            if (!parts[at].first && at + 1 < parts.size() && parts[at + 1].first && !parts[at + 1].rest
+                && center_y(*parts[at + 1].first) - center_y(*parts[at - 1].first) <= 2 * line_height_) {
+                return true;
             }
         }
-        if (!centred) {
+        return false;
+    }
+
+    // The top of a table whose first line of cells beside the first stands between lines of the
+    // first cell, as a row carried over from the page before: the lines of that cell above it,
+    // when the rows they make are each centred on their cells beside the first.
+    std::size_t centred_row_top(std::size_t start, std::size_t end, std::size_t free_from,
+                                const std::vector<Span>& columns) const
+    {
+        std::size_t first = start;
+        while (first > free_from && lines_[first].box.top - lines_[first - 1].box.bottom <= max_line_gap * line_height_
+               && std::all_of(lines_[first - 1].fragments.begin(), lines_[first - 1].fragments.end(), [&](std::size_t member) {
+                      const Box& box = all_[member].box;
+                      return box.left >= columns[0].left - line_height_ && box.right < columns[1].left;
+                  })) {
+            --first;
+        }
+        return first < start && !parts_of(lines_[start], columns).first && centred_row_starts(first, end, columns)
+                   ? first
+                   : start;
+    }
+
+    // Rows whose cells beside the first one stand at the middle of the first cell's lines, as a
+    // class and a level beside a recommendation of several lines: such a cell starts on no line
+    // of the first, so the rows are cut where each one's first cell is centred on the cells beside
+    // it. Taken only when the page shows the cells so set.
+    std::optional<std::vector<std::size_t>> centred_row_starts(std::size_t start, std::size_t end,
+                                                               const std::vector<Span>& columns) const
+    {
+        if (!shows_centred_cells(start, end, columns)) {
             return std::nullopt;
         }
+        std::vector<LineParts> parts;
+        for (std::size_t at = start; at < end; ++at) {
+            parts.push_back(parts_of(lines_[at], columns));
+        }
         // The cheapest cut into rows, each either one line of the first column alone or lines
-        // whose cells beside the first all stand on one of them, centred on the first cell; among
-        // cuts as well centred, the one between the rows' widest gaps.
+        // whose cells beside the first all stand on one of them, centred on the first cell, and
+        // none opening on a line that goes on from the one above; among cuts as well centred, the
+        // one between the rows' widest gaps.
         constexpr double unreachable = std::numeric_limits<double>::infinity();
         std::vector<double> cost(parts.size() + 1, unreachable);
         std::vector<std::size_t> cut_from(parts.size() + 1, 0);
         cost[0] = 0;
         for (std::size_t from = 0; from < parts.size(); ++from) {
-            if (cost[from] == unreachable) {
+            if (cost[from] == unreachable
+                || (parts[from].first && is_lower_start(all_[lines_[start + from].fragments.front()].text))) {
                 continue;
             }
             const double gap_above = from > 0 ? lines_[start + from].box.top - lines_[start + from - 1].box.bottom : 0;
@@ -443,7 +468,9 @@ private:
         return starts;
     }
 
-    Table table(std::size_t start, std::size_t end, const std::vector<Span>& columns) const
+    // `header_foot` is the line the header row's cells set at its foot start on; the lines above
+    // it hold the upper lines of its taller cells.
+    Table table(std::size_t start, std::size_t end, std::size_t header_foot, const std::vector<Span>& columns) const
     {
         Table found;
         found.box = lines_[start].box;
@@ -454,6 +481,7 @@ private:
             found.box = united(found.box, lines_[at].box);
         }
         std::vector<std::size_t> starts = row_starts(start, end, columns);
+        std::erase_if(starts, [&](std::size_t at) { return at > start && at <= header_foot; });
         starts.push_back(end);
         for (std::size_t row = 0; row + 1 < starts.size(); ++row) {
             std::vector<std::string> cells(columns.size());

@@ -147,6 +147,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "Element | Assessed | Notes or remarks\nA. Plan in place and kept up | Yes No | \n"
                     "B. Staff trained | Yes No | \n\n",
                     1},
+        LayoutCase {"a_row_carried_over_from_the_page_before_keeps_its_class_and_level",
+                    {{50, 100, "Surgery should be considered in"}, {50, 114, "patients with moderate stenosis"},
+                     {50, 128, "undergoing another operation"}, {50, 142, "after a team discussion."},
+                     {250, 121, "IIa"}, {295, 121, "C"},
+                     {50, 190, "Some of the older designs have failed early."}},
+                    "Surgery should be considered in patients with moderate stenosis undergoing another operation "
+                    "after a team discussion. | IIa | C\n\nSome of the older designs have failed early.\n\n",
+                    1},
         LayoutCase {"cells_of_several_lines_are_joined_and_an_empty_cell_stays_between_its_separators",
                     {{50, 100, "Drug"}, {200, 100, "Dose"}, {350, 100, "Note"},
                      {50, 112, "Metformin"}, {200, 112, "500 mg twice"}, {350, 112, "Take with"},
