@@ -155,6 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "Surgery should be considered in patients with moderate stenosis undergoing another operation "
                     "after a team discussion. | IIa | C\n\nSome of the older designs have failed early.\n\n",
                     1},
+        LayoutCase {"a_header_row_with_an_empty_corner_cell_stays_a_row_of_its_own",
+                    {{200, 100, "Women"}, {330, 100, "Men"},
+                     {50, 112, "Atrial defect"}, {200, 112, "4 to 6"}, {330, 112, "1 to 3"},
+                     {50, 124, "Ventricular defect"}, {200, 124, "2 to 3"}, {330, 124, "1 to 2"}},
+                    " | Women | Men\nAtrial defect | 4 to 6 | 1 to 3\nVentricular defect | 2 to 3 | 1 to 2\n\n", 1},
         LayoutCase {"cells_of_several_lines_are_joined_and_an_empty_cell_stays_between_its_separators",
                     {{50, 100, "Drug"}, {200, 100, "Dose"}, {350, 100, "Note"},
                      {50, 112, "Metformin"}, {200, 112, "500 mg twice"}, {350, 112, "Take with"},
