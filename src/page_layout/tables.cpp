@@ -25,8 +25,8 @@ constexpr double min_top_aligned = 0.7;
 // Cells set at the middle of their rows: a row's cells beside its first one stand this close to
 // the middle of its first cell's lines.
 constexpr double max_centre_offset = 0.25;  // of the body's line height
-// A line of the first column alone, in a table whose rows are set by their middles, is a row of its
-// own (a heading over a group of rows) only where no row set by its middle can take it.
+// Lines of the first column alone, in a table whose rows are set by their middles, are a row of
+// their own (a heading over a group of rows) only where no row set by its middle can take them.
 constexpr double lone_row_cost = 1.0;  // of the body's line height
 // Two columns of running text, each this share of the text around them wide and each holding
 // text on most lines, are columns of print, not of a table.
@@ -46,6 +46,12 @@ constexpr double max_column_changes = 0.08;  // of the fragments beside the gap
 // start at the same heights.
 constexpr double min_matched_rows = 0.8;
 constexpr double min_shared_height = 0.5;
+// A heading over a group of a table's rows runs across its columns on a line or two, below lines
+// of cells, in a table of several columns.
+constexpr std::size_t max_heading_lines = 2;
+constexpr std::size_t min_rows_before_heading = 2;
+// Below two columns, a line across them is as often a list's item or a note's line run on.
+constexpr std::size_t min_columns_under_heading = 3;
 // Up to this many lines of print above a table are looked at for its caption.
 constexpr int max_caption_lines = 3;
 
@@ -107,8 +113,13 @@ std::vector<Span> with_line(std::vector<Span> columns, const std::vector<Fragmen
     return merged(std::move(columns));
 }
 
+// A box that starts in the first column is in it, though it run on across the others, as a
+// heading over a group of a table's rows does.
 std::size_t column_of(const std::vector<Span>& columns, const Box& box)
 {
+    if (box.left <= columns.front().right) {
+        return 0;
+    }
     const double x = center_x(box);
     for (std::size_t column = 0; column < columns.size(); ++column) {
         if (x <= columns[column].right) {
@@ -196,15 +207,31 @@ public:
             }
             std::vector<Span> columns = with_line({}, all_, lines_[start]);
             std::size_t end = start + 1;
+            std::size_t rows_of_cells = 1;  // lines bringing text in several columns
+            std::size_t heading_lines = 0;  // lines across the columns since the last of them
             for (; end < lines_.size(); ++end) {
                 if (lines_[end].box.top - lines_[end - 1].box.bottom > max_line_gap * line_height_) {
                     break;
                 }
                 std::vector<Span> wider = with_line(columns, all_, lines_[end]);
                 if (wider.size() < std::max<std::size_t>(2, columns.size())) {
+                    // A heading over a group of rows comes after rows of cells, and is short.
+                    if (spans_columns(lines_[end], columns) && rows_of_cells >= min_rows_before_heading
+                        && ++heading_lines <= max_heading_lines) {
+                        continue;
+                    }
                     break;
                 }
+                heading_lines = 0;
+                rows_of_cells += lines_[end].fragments.size() >= 2 ? 1 : 0;
                 columns = std::move(wider);
+            }
+            // Lines across the columns after the last line of cells are no heading over rows,
+            // but the notes under the table.
+            for (std::size_t at = end; at-- > start + 1 && lines_[at].fragments.size() < 2;) {
+                if (spans_columns(lines_[at], columns)) {
+                    end = at;
+                }
             }
             std::size_t first = start;
             while (first > free_from && heads_column(lines_[first - 1], lines_[first], columns)) {
@@ -277,6 +304,17 @@ private:
                <= std::max(static_cast<double>(columns.size() + 1), max_column_changes * static_cast<double>(end - start));
     }
 
+    // A line of one run of text from the first column across the others: a heading over a group
+    // of rows, which leaves the columns as they are.
+    bool spans_columns(const VisualLine& line, const std::vector<Span>& columns) const
+    {
+        if (line.fragments.size() != 1 || columns.size() < min_columns_under_heading) {
+            return false;
+        }
+        const Box& box = all_[line.fragments.front()].box;
+        return box.left >= columns[0].left - line_height_ && box.left <= columns[0].right && box.right >= columns[1].left;
+    }
+
     // A line just above a table whose text stands in its columns but the first: the upper line of
     // a header cell set on two lines at the foot of the header row.
     bool heads_column(const VisualLine& above, const VisualLine& below, const std::vector<Span>& columns) const
@@ -339,7 +377,8 @@ private:
         }
         std::vector<std::size_t> starts {start};
         for (std::size_t at = start + 1; at < end; ++at) {
-            if (starts_cells(at)) {
+            const bool heading = spans_columns(lines_[at], columns) && !spans_columns(lines_[at - 1], columns);
+            if (starts_cells(at) || heading) {
                 starts.push_back(at);
             }
         }
@@ -420,17 +459,17 @@ private:
         for (std::size_t at = start; at < end; ++at) {
             parts.push_back(parts_of(lines_[at], columns));
         }
-        // The cheapest cut into rows, each either one line of the first column alone or lines
+        // The cheapest cut into rows, each either lines of the first column alone or lines
         // whose cells beside the first all stand on one of them, centred on the first cell, and
-        // none opening on a line that goes on from the one above; among cuts as well centred, the
-        // one between the rows' widest gaps.
+        // none but the first (carried over from the column before) opening on a line that goes on
+        // from the one above; among cuts as well centred, the one between the rows' widest gaps.
         constexpr double unreachable = std::numeric_limits<double>::infinity();
         std::vector<double> cost(parts.size() + 1, unreachable);
         std::vector<std::size_t> cut_from(parts.size() + 1, 0);
         cost[0] = 0;
         for (std::size_t from = 0; from < parts.size(); ++from) {
             if (cost[from] == unreachable
-                || (parts[from].first && is_lower_start(all_[lines_[start + from].fragments.front()].text))) {
+                || (from > 0 && parts[from].first && is_lower_start(all_[lines_[start + from].fragments.front()].text))) {
                 continue;
             }
             const double gap_above = from > 0 ? lines_[start + from].box.top - lines_[start + from - 1].box.bottom : 0;
@@ -448,7 +487,7 @@ private:
                 if (first && rest) {
                     const double offset = std::abs(center_y(*first) - center_y(*rest));
                     row_cost = offset <= max_centre_offset * line_height_ ? offset : unreachable;
-                } else if (first && to == from) {
+                } else if (first && !rest) {
                     row_cost = lone_row_cost * line_height_;
                 }
                 if (cost[from] + row_cost - gap_above < cost[to + 1]) {
