@@ -35,7 +35,7 @@ struct Citation {
     QString filename;     // as the loaded document spells it when verified, else as written
     Kind kind = Kind::pages;
     std::vector<std::pair<int, int>> pages;  // first and last page of each range, as cited
-    QString section;                         // heading, or sheet name for a sheet
+    QString section;  // heading, sheet name for a sheet, or for pages that no number reads, the pages as written
     int row = 0;                             // 0 when a sheet citation names no row
 
     bool verified = false;

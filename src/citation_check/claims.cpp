@@ -1,125 +1,19 @@
 #include "citation_check/claims.h"
 
 #include <algorithm>
+#include <tuple>
 #include <initializer_list>
 #include <optional>
 
 #include <QRegularExpression>
+
+#include "citation_check/answer_layout.h"
 
 namespace citations {
 
 namespace {
 
 using Tokens = std::vector<Token>;
-
-bool ends_a_line(QChar c)
-{
-    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator
-           || c == QChar(0xFDD0) || c == QChar(0xFDD1) || c == QChar::ObjectReplacementCharacter;
-}
-
-qsizetype line_begin(QStringView text, qsizetype at)
-{
-    while (at > 0 && !ends_a_line(text[at - 1])) {
-        --at;
-    }
-    return at;
-}
-
-qsizetype line_end(QStringView text, qsizetype at)
-{
-    while (at < text.size() && !ends_a_line(text[at])) {
-        ++at;
-    }
-    return at;
-}
-
-bool starts_an_item(QStringView line)
-{
-    // Never destroyed: a check still running on a worker while the process ends may read it.
-    static const QRegularExpression& item = *new QRegularExpression(
-        QStringLiteral(R"(^\s*(?:[-*+•]|\d{1,3}[.)]|#{1,6})\s)"));
-    return item.match(line).hasMatch();
-}
-
-// The paragraph or list item that holds a position: lines up to a blank line or a new item.
-std::pair<qsizetype, qsizetype> block_around(QStringView text, qsizetype at)
-{
-    qsizetype begin = line_begin(text, at);
-    while (begin > 0 && !starts_an_item(text.mid(begin, line_end(text, begin) - begin))) {
-        const qsizetype previous = line_begin(text, begin - 1);
-        const QStringView line = text.mid(previous, begin - 1 - previous);
-        if (line.trimmed().isEmpty() || line.trimmed().startsWith(u'|')) {
-            break;
-        }
-        begin = previous;
-    }
-    qsizetype end = line_end(text, at);
-    while (end < text.size()) {
-        const qsizetype next = end + 1;
-        const QStringView line = text.mid(next, line_end(text, next) - next);
-        if (line.trimmed().isEmpty() || starts_an_item(line) || line.trimmed().startsWith(u'|')) {
-            break;
-        }
-        end = line_end(text, next);
-    }
-    return {begin, end};
-}
-
-bool inside(const std::vector<Citation>& citations, qsizetype at)
-{
-    return std::any_of(citations.begin(), citations.end(),
-                       [at](const Citation& citation) { return at >= citation.begin && at < citation.end; });
-}
-
-// The sentence of a block that holds a position: a full stop, question or exclamation mark
-// followed by a blank ends one, except inside a citation ("Pag. 3").
-std::pair<qsizetype, qsizetype> sentence_around(QStringView text, std::pair<qsizetype, qsizetype> block, qsizetype at,
-                                                const std::vector<Citation>& citations)
-{
-    std::vector<qsizetype> ends;
-    for (qsizetype i = block.first; i + 1 < block.second; ++i) {
-        if ((text[i] == u'.' || text[i] == u'?' || text[i] == u'!') && text[i + 1].isSpace() && !inside(citations, i)) {
-            ends.push_back(i + 1);
-        }
-    }
-    qsizetype begin = block.first;
-    qsizetype end = block.second;
-    for (const qsizetype stop : ends) {
-        if (stop <= at) {
-            begin = stop;
-        } else {
-            end = stop;
-            break;
-        }
-    }
-    return {begin, end};
-}
-
-bool has_words(QStringView text, qsizetype begin, qsizetype end, const std::vector<Citation>& citations)
-{
-    for (qsizetype i = begin; i < end; ++i) {
-        if (text[i].isLetterOrNumber() && !inside(citations, i)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// A claim's text with its citations blanked, so that positions stay those of the answer.
-QString without_citations(QStringView text, qsizetype begin, qsizetype end, const std::vector<Citation>& citations)
-{
-    QString kept = text.left(end).toString();
-    for (const Citation& citation : citations) {
-        for (qsizetype i = std::max(begin, citation.begin); i < std::min(end, citation.end); ++i) {
-            kept[i] = u' ';
-        }
-    }
-    for (qsizetype i = 0; i < begin; ++i) {
-        kept[i] = u' ';
-    }
-    return kept;
-}
 
 struct Context {
     int trend = 0;
@@ -164,19 +58,29 @@ std::vector<QString> value_spellings(const Item& item)
                                                      : length)};
 }
 
+// Past this much looking, a spelling so common that it is everywhere says nothing more: the item
+// stays unconfirmed.
+constexpr int item_budget = 12'000;
+
 class Checker {
 public:
     Checker(const Sources& sources, const Citation& citation, const Context& context)
-        : sources_(sources), index_(sources.index()), citation_(citation), context_(context)
+        : sources_(sources), index_(sources.index()), citation_(citation), context_(context),
+          neighbours_(sources.neighbours(citation))
     {
     }
 
+    // The places looked through so far, of every item checked.
+    long long spent() const { return spent_; }
+
     ItemCheck check(const Item& item, const Binding& binding, const std::vector<Item>& claim_items) const
     {
-        // Past this much looking, a spelling so common that it is everywhere says nothing more:
-        // the item stays unconfirmed.
-        budget_ = 12'000;
+        budget_ = item_budget;
         binding_ = binding;
+        const struct Spending {
+            const Checker& checker;
+            ~Spending() { checker.spent_ += item_budget - std::max(checker.budget_, 0); }
+        } spending{*this};
         ItemCheck result;
         result.item = item;
         const std::vector<QString> keys = search_keys(item, claim_items);
@@ -197,7 +101,7 @@ public:
                 result.place = citation_.place();
                 return result;
             }
-            for (const Range& neighbour : sources_.neighbours(citation_)) {
+            for (const Range& neighbour : neighbours_) {
                 if (try_range(citation_.document, neighbour, ItemCheck::Verdict::nearby)) {
                     result.place = sources_.place_at(result.document, result.found.begin);
                     return result;
@@ -518,7 +422,9 @@ private:
     const Citation& citation_;
     const Context& context_;
     mutable Binding binding_;
+    std::vector<Range> neighbours_;
     mutable int budget_ = 0;
+    mutable long long spent_ = 0;
 };
 
 // How an item of the claim is bound: its clause's denial, and for a quantity the nearest drug of
@@ -590,56 +496,94 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer)
 
 std::vector<Claim> check_claims(const Sources& sources, QStringView answer, const std::vector<Citation>& citations)
 {
+    CheckWork work;
+    return check_claims(sources, answer, citations, work);
+}
+
+namespace {
+
+// The extent of the claim of citations[index]: its table row, or the sentence, clause or list item
+// before it, never wider than a claim a reader takes in at once (a sentence of ten thousand
+// citations must not make each of them read it all).
+AnswerLayout::Extent claim_extent(const AnswerLayout& layout, QStringView answer,
+                                  const std::vector<Citation>& citations, std::size_t index, bool& row)
+{
+    constexpr qsizetype widest = 3'000;
+    const Citation& citation = citations[index];
+    const auto line = layout.line(citation.begin);
+    row = answer.mid(line.first, line.second - line.first).trimmed().startsWith(u'|')
+          && line.second - line.first <= widest;
+    AnswerLayout::Extent claim;
+    if (row) {
+        // A table row's cells are one claim.
+        claim = line;
+    } else {
+        const auto block = layout.block(citation.begin);
+        auto sentence = layout.sentence(block, citation.begin);
+        // A citation after the full stop belongs to the sentence before it.
+        if (!layout.has_words(sentence.first, citation.begin) && sentence.first > block.first) {
+            sentence.first = layout.sentence(block, sentence.first - 1).first;
+        }
+        claim = {sentence.first, std::max(sentence.second, citation.end)};
+        // With two citations in one sentence, each has the clause before it.
+        if (index > 0 && citations[index - 1].end > claim.first && citations[index - 1].end <= citation.begin
+            && layout.has_words(citations[index - 1].end, citation.begin)) {
+            claim = {citations[index - 1].end, citation.begin};
+        } else if (index + 1 < citations.size() && citations[index + 1].begin < claim.second
+                   && layout.has_words(claim.first, citation.begin)) {
+            claim.second = citation.begin;
+        }
+    }
+    claim.first = std::max(claim.first, citation.begin - widest);
+    claim.second = std::min(claim.second, std::max(citation.end, citation.begin + widest));
+    return claim;
+}
+
+}  // namespace
+
+std::vector<Claim> check_claims(const Sources& sources, QStringView answer, const std::vector<Citation>& citations,
+                                CheckWork& work)
+{
+    const AnswerLayout layout(answer, citations);
     std::vector<Claim> claims;
+    claims.reserve(citations.size());
     for (std::size_t index = 0; index < citations.size(); ++index) {
         const Citation& citation = citations[index];
         Claim claim;
         claim.citation = citation;
-        const qsizetype line = line_begin(answer, citation.begin);
-        const QStringView line_text = answer.mid(line, line_end(answer, citation.begin) - line);
-        if (line_text.trimmed().startsWith(u'|')) {
-            // A table row's cells are one claim.
-            claim.begin = line;
-            claim.end = line + line_text.size();
-        } else {
-            const auto block = block_around(answer, citation.begin);
-            auto sentence = sentence_around(answer, block, citation.begin, citations);
-            // A citation after the full stop belongs to the sentence before it.
-            if (!has_words(answer, sentence.first, citation.begin, citations) && sentence.first > block.first) {
-                sentence.first = sentence_around(answer, block, sentence.first - 1, citations).first;
-            }
-            claim.begin = sentence.first;
-            claim.end = std::max(sentence.second, citation.end);
-            // With two citations in one sentence, each has the clause before it.
-            if (index > 0 && citations[index - 1].end > claim.begin && citations[index - 1].end <= citation.begin
-                && has_words(answer, citations[index - 1].end, citation.begin, citations)) {
-                claim.begin = citations[index - 1].end;
-                claim.end = citation.begin;
-            } else if (index + 1 < citations.size() && citations[index + 1].begin < claim.end
-                       && has_words(answer, claim.begin, citation.begin, citations)) {
-                claim.end = citation.begin;
-            }
+        claim.begin = citation.begin;
+        claim.end = citation.end;
+        if (work.spent >= work.limit) {
+            // Past the limit the citations are still listed, their claims unchecked.
+            work.stopped = true;
+            claims.push_back(std::move(claim));
+            continue;
         }
-        QString blanked = without_citations(answer, claim.begin, claim.end, citations);
+        bool row = false;
+        std::tie(claim.begin, claim.end) = claim_extent(layout, answer, citations, index, row);
+        QString blanked = layout.without_citations(claim.begin, claim.end);
         Tokens tokens = tokenize(blanked);
         std::vector<Item> items = read_items(blanked, tokens, 0, tokens.size());
-        if (items.empty() && !line_text.trimmed().startsWith(u'|')) {
+        if (items.empty() && !row) {
             // The clause holds nothing to check: the whole sentence is the claim.
-            const auto block = block_around(answer, citation.begin);
-            const auto sentence = sentence_around(answer, block, citation.begin, citations);
-            if (sentence.first < claim.begin || sentence.second > claim.end) {
+            const auto sentence = layout.sentence(layout.block(citation.begin), citation.begin);
+            constexpr qsizetype widest_sentence = 3'000;
+            if ((sentence.first < claim.begin || sentence.second > claim.end)
+                && sentence.second - sentence.first <= widest_sentence) {
                 claim.begin = std::min(claim.begin, sentence.first);
                 claim.end = std::max(claim.end, sentence.second);
-                blanked = without_citations(answer, claim.begin, claim.end, citations);
+                blanked = layout.without_citations(claim.begin, claim.end);
                 tokens = tokenize(blanked);
                 items = read_items(blanked, tokens, 0, tokens.size());
             }
         }
+        // Reading a claim costs about as much as looking through a hundred places, and then its length.
+        work.spent += 100 + claim.end - claim.begin;
         // Without the brackets that held the citations.
         // Never destroyed, as the patterns above.
         static const QRegularExpression& empty_brackets = *new QRegularExpression(
             QStringLiteral(R"(\s*[\[(]\s*[\])]|^[\])\s]+|[\[(\s]+$)"));
-        claim.text = blanked.mid(claim.begin).simplified().remove(empty_brackets);
+        claim.text = blanked.simplified().remove(empty_brackets);
         Context context;
         context.trend = trend(tokens, 0, tokens.size());
         context.anchor_words = anchor_words(tokens, sources.index());
@@ -653,8 +597,12 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
             if (is_class && !anchored && context.anchor_words.size() < 2) {
                 continue;
             }
-            claim.items.push_back(checker.check(item, binding_of(blanked, tokens, item, items), items));
+            ItemCheck checked = checker.check(item, binding_of(blanked, tokens, item, items), items);
+            checked.item.begin += claim.begin;
+            checked.item.end += claim.begin;
+            claim.items.push_back(std::move(checked));
         }
+        work.spent += checker.spent();
         if (citation.verified && !claim.items.empty()) {
             const bool all = std::all_of(claim.items.begin(), claim.items.end(), [](const ItemCheck& item) {
                 return item.verdict == ItemCheck::Verdict::confirmed;

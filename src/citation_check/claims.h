@@ -39,10 +39,23 @@ struct ClaimCounts {
     int to_check = 0;
 };
 
+// What checking an answer may cost, and what it cost: each claim costs its length and the places
+// of the documents its items were looked for in. An answer of a hundred thousand citations is
+// checked in a few seconds; past the limit, the claims left are listed unchecked and `stopped`
+// says so.
+struct CheckWork {
+    long long limit = 50'000'000;
+    long long spent = 0;
+    bool stopped = false;
+};
+
 // The claim of each citation of the answer, in text order, with its items checked.
 std::vector<Claim> check_claims(const Sources& sources, QStringView answer);
 // The same for citations already found in that answer.
 std::vector<Claim> check_claims(const Sources& sources, QStringView answer, const std::vector<Citation>& citations);
+// The same within a limit of work.
+std::vector<Claim> check_claims(const Sources& sources, QStringView answer, const std::vector<Citation>& citations,
+                                CheckWork& work);
 
 ClaimCounts count(const std::vector<Claim>& claims);
 

@@ -188,6 +188,8 @@ inline constexpr const char* raw_view_name = "Testo originale: %1";
 inline constexpr const char* citation_summary = "Citazioni: %1 verificate, %2 non trovate";
 inline constexpr const char* citation_not_found = "Fonte non trovata nei documenti caricati";
 inline constexpr const char* claim_summary = " · Affermazioni: %1 confermate, %2 da controllare";
+inline constexpr const char* claim_check_stopped =
+    " · Verifica delle affermazioni interrotta: troppe citazioni, le restanti non sono verificate";
 inline constexpr const char* claim_to_check = "Affermazione da controllare:";
 inline constexpr const char* item_not_on_cited_page = "%1: non nella pagina citata; trovato in %2";
 inline constexpr const char* item_not_at_cited_place = "%1: non nel punto citato; trovato in %2";

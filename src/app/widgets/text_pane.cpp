@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -367,6 +368,7 @@ void TextPane::mark_citations(QTextDocument* document, int from)
 void TextPane::forget_claims()
 {
     claims_.clear();
+    claims_stopped_ = false;
     ++claims_generation_;
     claim_timer_->stop();
 }
@@ -386,16 +388,20 @@ void TextPane::check_claims()
     run_in_background(
         this, posts_,
         [sources = sources_, answers = std::move(answers)] {
+            // One limit for the whole pane: its answers together are checked within seconds.
+            citations::CheckWork work;
             std::vector<citations::Claim> claims;
             for (const QString& answer : answers) {
-                std::vector<citations::Claim> of_answer = citations::check_claims(*sources, answer);
+                std::vector<citations::Claim> of_answer =
+                    citations::check_claims(*sources, answer, sources->find(answer), work);
                 std::move(of_answer.begin(), of_answer.end(), std::back_inserter(claims));
             }
-            return claims;
+            return std::pair(std::move(claims), work.stopped);
         },
-        [this, generation = claims_generation_](std::vector<citations::Claim> claims) {
+        [this, generation = claims_generation_](std::pair<std::vector<citations::Claim>, bool> checked) {
             if (generation == claims_generation_) {
-                show_claims(std::move(claims));
+                claims_stopped_ = checked.second;
+                show_claims(std::move(checked.first));
             }
         });
 }
@@ -456,6 +462,9 @@ void TextPane::update_summary()
     QString summary = QString::fromUtf8(texts::citation_summary).arg(counts.verified).arg(counts.not_found);
     if (const citations::ClaimCounts claims = citations::count(claims_); claims.confirmed + claims.to_check > 0) {
         summary += QString::fromUtf8(texts::claim_summary).arg(claims.confirmed).arg(claims.to_check);
+    }
+    if (claims_stopped_) {
+        summary += QString::fromUtf8(texts::claim_check_stopped);
     }
     summary_->setText(summary);
     summary_->show();

@@ -337,6 +337,65 @@ TEST(ClaimBinding, ItemsOfOtherSentencesAreNotTheClaims)
     EXPECT_EQ(claims[0].items.size(), 2u);
 }
 
+// An answer that repeats one citation, as a model caught in a loop writes it: each in a sentence of
+// its own, or all in one sentence.
+QString repeated_citations(int count, bool one_sentence)
+{
+    QString answer;
+    for (int i = 0; i < count; ++i) {
+        answer += one_sentence ? QStringLiteral("il ramipril 10 mg [ESC HF.pdf, Pag. 2], ")
+                               : QStringLiteral("Il ramipril 10 mg [ESC HF.pdf, Pag. 2]. ");
+    }
+    return answer;
+}
+
+// Either shape would take minutes if each citation read the whole answer or the whole sentence.
+TEST(ClaimWork, EachOfManyCitationsHasItsOwnClaim)
+{
+    for (const bool one_sentence : {false, true}) {
+        SCOPED_TRACE(one_sentence);
+        const int count = one_sentence ? 10'000 : 20'000;
+        const QString answer = repeated_citations(count, one_sentence);
+        const std::vector<Claim> claims = citations::check_claims(sources(), answer);
+        ASSERT_EQ(claims.size(), static_cast<std::size_t>(count));
+        const Claim& middle = claims[static_cast<std::size_t>(count / 2)];
+        EXPECT_EQ(middle.text.toStdString(), one_sentence ? ", il ramipril 10 mg" : "Il ramipril 10 mg.");
+        EXPECT_EQ(middle.verdict, Claim::Verdict::confirmed);
+        EXPECT_EQ(answer.mid(middle.items.at(1).item.begin, 5).toStdString(), "10 mg");
+    }
+}
+
+TEST(ClaimWork, GrowsInProportionToTheCitations)
+{
+    for (const bool one_sentence : {false, true}) {
+        SCOPED_TRACE(one_sentence);
+        const auto spent = [&](int count) {
+            const QString answer = repeated_citations(count, one_sentence);
+            citations::CheckWork work;
+            citations::check_claims(sources(), answer, sources().find(answer), work);
+            EXPECT_FALSE(work.stopped);
+            return work.spent;
+        };
+        const double ratio = static_cast<double>(spent(4'000)) / static_cast<double>(spent(1'000));
+        EXPECT_GT(ratio, 3.6);
+        EXPECT_LT(ratio, 4.4);
+    }
+}
+
+TEST(ClaimWork, StopsAtItsLimitWithEveryCitationListed)
+{
+    const QString answer = repeated_citations(100, false);
+    citations::CheckWork work;
+    work.limit = 1;
+    const std::vector<Claim> claims = citations::check_claims(sources(), answer, sources().find(answer), work);
+    EXPECT_TRUE(work.stopped);
+    ASSERT_EQ(claims.size(), 100u);
+    EXPECT_EQ(claims.front().verdict, Claim::Verdict::confirmed);
+    EXPECT_EQ(claims.back().verdict, Claim::Verdict::unchecked);
+    EXPECT_TRUE(claims.back().items.empty());
+    EXPECT_TRUE(claims.back().citation.verified);
+}
+
 TEST(ClaimCount, SumsConfirmedAndToCheck)
 {
     const auto counts = citations::count(citations::check_claims(

@@ -218,6 +218,10 @@ TEST(CorpusTool, PrintsTheCorpusTheRecordsOrTheError)
                                                "ocr_unread_pages", "tables"}));
     EXPECT_EQ(records[0]["char_count"], 9);
 
+    EXPECT_EQ(run(""), 2);
+    EXPECT_EQ(read_file(stdout_path), "");
+    EXPECT_EQ(read_file(stderr_path).rfind("Uso: veltaris-corpus ", 0), 0u);
+
     EXPECT_EQ(run("'" + docx + "' '" + documents.other("rotto.pdf", "no") + "'"), 1);
     EXPECT_EQ(read_file(stdout_path), "");
     EXPECT_EQ(read_file(stderr_path).rfind("Errore nella lettura del PDF rotto.pdf: ", 0), 0u);
