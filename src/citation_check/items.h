@@ -27,7 +27,11 @@ struct Item {
     // grade as one spelling ("iia", "b-nr", "strong", "certainty high").
     QString value;
     std::vector<QString> numbers;  // of a quantity, as plain decimals; for a drug, the keys of a combination
-    int direction = 0;             // of a quantity: -1 an upper bound (<, fino a), 1 a lower bound (>=, almeno)
+    // Of a quantity, the comparison it is given with: -2 "<" (sotto, below), -1 "<=" (al massimo, fino
+    // a, entro, at most, no more than), 1 ">=" (almeno, pari o superiore a, or more), 2 ">" (oltre,
+    // more than), -3 an upper bound that leaves open whether it is reached (entro, within); 0 none.
+    // A comparison agrees only with the same one.
+    int direction = 0;
     bool range = false;            // of a quantity: numbers joined as a range ("10-20", "da 10 a 20"), not a list
 };
 

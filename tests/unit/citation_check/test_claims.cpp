@@ -31,11 +31,17 @@ const Sources& sources()
         const QString ada = QStringLiteral("ADA 2024.pdf");
         const QString pe = QStringLiteral("ESC PE.pdf");
         const QString who = QStringLiteral("OMS HTA.pdf");
+        const QString nice = QStringLiteral("NICE DM.pdf");
         QString filler;
         for (int i = 0; i < 40; ++i) {
             filler += QStringLiteral("data were collected across centres and reviewed by the committee ");
         }
         return Sources({
+            // Comparisons written after the number, as some publishers write them.
+            {nice, pdf_pages(nice, {QStringLiteral("Offer drug treatment when HbA1c is 58 mmol/mol or above.\n"
+                                                   "Refer adults with a BMI of 40 kg/m² or higher for assessment.\n"
+                                                   "Review the response within 30 days.\nThe rate fell by "
+                                                   "10-25% in the first year.\nA reduction of ≥ 50% is the goal.")})},
             {esc, pdf_pages(esc, {
                                      QStringLiteral("Dapagliflozin 10 mg once daily is recommended for patients with "
                                                     "HFrEF to reduce the risk of HF hospitalization and death. I A"),
@@ -152,6 +158,7 @@ const std::string pe3 = "ESC PE.pdf, Pag. 3";
 const std::string pe4 = "ESC PE.pdf, Pag. 4";
 const std::string pe5 = "ESC PE.pdf, Pag. 5";
 const std::string who1 = "OMS HTA.pdf, Pag. 1";
+const std::string nice1 = "NICE DM.pdf, Pag. 1";
 const std::string who2 = "OMS HTA.pdf, Pag. 2";
 const std::string who3 = "OMS HTA.pdf, Pag. 3";
 
@@ -310,6 +317,20 @@ INSTANTIATE_TEST_SUITE_P(
               {"15 minuti", "quantity", "confirmed", who3}}},
         Case{"denial_in_another_cell", "Il ticagrelor 90 mg va considerato [OMS HTA.pdf, Pag. 3].", "confirmed",
              {{"ticagrelor", "drug", "confirmed", who3}, {"90 mg", "quantity", "confirmed", who3}}},
+        Case{"or_above_in_other_words", "Il farmaco si offre con HbA1c pari o superiore a 58 mmol/mol [NICE DM.pdf, Pag. 1].",
+             "confirmed", {{"pari o superiore a 58 mmol/mol", "quantity", "confirmed", nice1}}},
+        Case{"more_than_is_not_or_above", "Il farmaco si offre con HbA1c oltre i 58 mmol/mol [NICE DM.pdf, Pag. 1].",
+             "to_check", {{"oltre i 58 mmol/mol", "quantity", "not_found", ""}}},
+        Case{"limit_after_the_number", "Gli adulti con BMI di 40 kg/m² o più vanno inviati [NICE DM.pdf, Pag. 1].",
+             "confirmed", {{"40 kg/m² o più", "quantity", "confirmed", nice1}}},
+        Case{"at_least_is_not_more_than", "L'obiettivo è una riduzione di oltre il 50% [NICE DM.pdf, Pag. 1].",
+             "to_check", {{"oltre il 50%", "quantity", "not_found", ""}}},
+        Case{"at_least_as_at_least", "L'obiettivo è una riduzione di almeno il 50% [NICE DM.pdf, Pag. 1].",
+             "confirmed", {{"almeno il 50%", "quantity", "confirmed", nice1}}},
+        Case{"within_read_alike_both_ways", "La risposta va rivista entro 30 giorni [NICE DM.pdf, Pag. 1].",
+             "confirmed", {{"entro 30 giorni", "quantity", "confirmed", nice1}}},
+        Case{"range_said_from_to", "Il tasso è calato dal 10 al 25% nel primo anno [NICE DM.pdf, Pag. 1].",
+             "confirmed", {{"dal 10 al 25%", "quantity", "confirmed", nice1}}},
         Case{"denial_in_the_sentence_that_refers_back_flipped",
              "L'idralazina è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "to_check",
              {{"idralazina", "drug", "not_found", ""}}}),
