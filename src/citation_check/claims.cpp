@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include "citation_check/answer_layout.h"
+#include "citation_check/word_lists.h"
 
 namespace citations {
 
@@ -56,6 +57,57 @@ std::vector<QString> value_spellings(const Item& item)
     return {item.value.left(item.value[0].isLetter() ? item.value.indexOf(u'-') < 0 ? item.value.size()
                                                                                    : item.value.indexOf(u'-')
                                                      : length)};
+}
+
+// A class, level or grade: what a claim rates, as against what it names or measures.
+bool is_rating(Item::Kind kind)
+{
+    return kind == Item::Kind::recommendation_class || kind == Item::Kind::level || kind == Item::Kind::grade;
+}
+
+// The specialist terms of a claim: its words of five letters or more that no ordinary word list
+// holds and that no other item has read, at most a few, in text order.
+void add_terms(QStringView text, const Tokens& tokens, std::vector<Item>& items, const WordLists& words,
+               const TextIndex& index, const Citation& citation)
+{
+    if (!words.available() || !citation.verified) {
+        return;
+    }
+    // A term the cited document never writes is the claim's own wording, a translation most often,
+    // which its pages cannot confirm or deny: only the document's own terms are items.
+    const auto in_document = [&](const QString& key) {
+        const std::vector<TextIndex::Occurrence>& occurrences = index.occurrences(key);
+        const auto first = std::lower_bound(occurrences.begin(), occurrences.end(), citation.document,
+                                            [](const TextIndex::Occurrence& o, int document) { return o.document < document; });
+        return first != occurrences.end() && first->document == citation.document;
+    };
+    constexpr std::size_t most = 6;
+    std::vector<bool> used(tokens.size(), false);
+    for (const Item& item : items) {
+        for (std::size_t i = item.first_token; i <= item.last_token && i < tokens.size(); ++i) {
+            used[i] = true;
+        }
+    }
+    std::vector<QString> keys;
+    for (std::size_t i = 0; i < tokens.size() && keys.size() < most; ++i) {
+        const Token& token = tokens[i];
+        if (used[i] || token.type != Token::Type::word || token.norm.size() < 5 || !units_started_by(token.norm).empty()
+            || words.ordinary(token.norm) || std::find(keys.begin(), keys.end(), token.key) != keys.end()
+            || !in_document(token.key)) {
+            continue;
+        }
+        keys.push_back(token.key);
+        Item term;
+        term.kind = Item::Kind::term;
+        term.first_token = i;
+        term.last_token = i;
+        term.begin = token.begin;
+        term.end = token.end;
+        term.text = text.mid(token.begin, token.end - token.begin).toString();
+        term.value = token.key;
+        items.push_back(std::move(term));
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.begin < b.begin; });
 }
 
 // Past this much looking, a spelling so common that it is everywhere says nothing more: the item
@@ -110,7 +162,7 @@ public:
         }
         // A class is read off the tables around what it is attached to, which costs too much to do
         // over every document: it is looked for on its place and beside it only.
-        if (item.kind != Item::Kind::quantity && item.kind != Item::Kind::drug) {
+        if (is_rating(item.kind)) {
             return result;
         }
         for (int document = 0; document < static_cast<int>(sources_.documents().size()); ++document) {
@@ -135,6 +187,7 @@ private:
             return {TextIndex::quantity_key(item.numbers.front(), base)};
         }
         case Item::Kind::drug:
+        case Item::Kind::term:
             return {item.value};
         default:
             break;
@@ -159,7 +212,7 @@ private:
     {
         // Words of the claim that stand for what a class is attached to are each walked in turn,
         // the rarest first: the rarest may also stand elsewhere on the page ("therapies").
-        const bool by_words = item.kind != Item::Kind::quantity && item.kind != Item::Kind::drug && keys.size() > 1;
+        const bool by_words = is_rating(item.kind) && keys.size() > 1;
         for (std::size_t walked = 0; walked < (by_words ? std::min<std::size_t>(keys.size(), 2) : 1); ++walked) {
             if (const auto found = look_from(item, keys, keys[walked], document, range)) {
                 return found;
@@ -179,7 +232,7 @@ private:
                                    });
         // A class, level or grade is looked for only where its own word stands near.
         std::vector<std::int32_t> value_words;
-        if (item.kind != Item::Kind::quantity && item.kind != Item::Kind::drug) {
+        if (is_rating(item.kind)) {
             for (const QString& word : value_spellings(item)) {
                 if (const std::int32_t id = index_.id(word); id >= 0) {
                     value_words.push_back(id);
@@ -220,7 +273,7 @@ private:
     std::optional<Range> test(const Item& item, const std::vector<QString>& keys, int document, std::size_t at,
                               std::size_t from, std::size_t to) const
     {
-        const bool is_class = item.kind != Item::Kind::quantity && item.kind != Item::Kind::drug;
+        const bool is_class = is_rating(item.kind);
         const std::size_t before = is_class ? 25 : 8;
         const std::size_t after = is_class ? 80 : 12;
         // The sentence around the occurrence is read for its negation and trend, on its own page,
@@ -239,7 +292,7 @@ private:
         }
         const std::size_t first = std::max({from, low, at >= before ? at - before : 0}) - low;
         const std::size_t last = std::min({to, high, at + after}) - low;
-        if (item.kind == Item::Kind::drug) {
+        if (item.kind == Item::Kind::drug || item.kind == Item::Kind::term) {
             // Every part of a combination, close together.
             for (std::size_t part = 1; part < item.numbers.size(); ++part) {
                 const auto end = window.begin() + static_cast<std::ptrdiff_t>(std::min(window.size(), local + 6));
@@ -544,6 +597,12 @@ AnswerLayout::Extent claim_extent(const AnswerLayout& layout, QStringView answer
 std::vector<Claim> check_claims(const Sources& sources, QStringView answer, const std::vector<Citation>& citations,
                                 CheckWork& work)
 {
+    return check_claims(sources, answer, citations, work, WordLists::installed());
+}
+
+std::vector<Claim> check_claims(const Sources& sources, QStringView answer, const std::vector<Citation>& citations,
+                                CheckWork& work, const WordLists& words)
+{
     const AnswerLayout layout(answer, citations);
     std::vector<Claim> claims;
     claims.reserve(citations.size());
@@ -564,6 +623,7 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
         QString blanked = layout.without_citations(claim.begin, claim.end);
         Tokens tokens = tokenize(blanked);
         std::vector<Item> items = read_items(blanked, tokens, 0, tokens.size());
+        add_terms(blanked, tokens, items, words, sources.index(), citation);
         if (items.empty() && !row) {
             // The clause holds nothing to check: the whole sentence is the claim.
             const auto sentence = layout.sentence(layout.block(citation.begin), citation.begin);
@@ -575,6 +635,7 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
                 blanked = layout.without_citations(claim.begin, claim.end);
                 tokens = tokenize(blanked);
                 items = read_items(blanked, tokens, 0, tokens.size());
+                add_terms(blanked, tokens, items, words, sources.index(), citation);
             }
         }
         // Reading a claim costs about as much as looking through a hundred places, and then its length.
@@ -589,7 +650,7 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
         context.anchor_words = anchor_words(tokens, sources.index());
         const Checker checker(sources, citation, context);
         for (const Item& item : items) {
-            const bool is_class = item.kind != Item::Kind::quantity && item.kind != Item::Kind::drug;
+            const bool is_class = is_rating(item.kind);
             const bool anchored = std::any_of(items.begin(), items.end(), [](const Item& other) {
                 return other.kind == Item::Kind::quantity || other.kind == Item::Kind::drug;
             });
@@ -607,7 +668,13 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
             const bool all = std::all_of(claim.items.begin(), claim.items.end(), [](const ItemCheck& item) {
                 return item.verdict == ItemCheck::Verdict::confirmed;
             });
-            claim.verdict = all ? Claim::Verdict::confirmed : Claim::Verdict::to_check;
+            // A term on its page says the page speaks of it, not that it says what the claim does:
+            // terms alone find a claim to check, never confirm one.
+            const bool only_terms = std::all_of(claim.items.begin(), claim.items.end(),
+                                                [](const ItemCheck& item) { return item.item.kind == Item::Kind::term; });
+            claim.verdict = !all ? Claim::Verdict::to_check
+                            : only_terms ? Claim::Verdict::unchecked
+                                         : Claim::Verdict::confirmed;
         }
         claims.push_back(std::move(claim));
     }

@@ -7,10 +7,11 @@
 
 #include "citation_check/citations.h"
 #include "citation_check/items.h"
+#include "citation_check/word_lists.h"
 
 // What an answer states beside each citation, checked against the place it cites: each number
-// with its unit, each drug and each recommendation class is looked for on that place, then
-// beside it, then in the other loaded documents.
+// with its unit, each drug, each specialist term and each recommendation class is looked for on
+// that place, then beside it, then in the other loaded documents.
 namespace citations {
 
 struct ItemCheck {
@@ -56,6 +57,10 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
 // The same within a limit of work.
 std::vector<Claim> check_claims(const Sources& sources, QStringView answer, const std::vector<Citation>& citations,
                                 CheckWork& work);
+// The same with the given ordinary words, which tell a claim's specialist terms; without them
+// (!words.available()) terms are not checked.
+std::vector<Claim> check_claims(const Sources& sources, QStringView answer, const std::vector<Citation>& citations,
+                                CheckWork& work, const WordLists& words);
 
 ClaimCounts count(const std::vector<Claim>& claims);
 

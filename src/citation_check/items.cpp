@@ -338,6 +338,8 @@ const char* kind_name(Item::Kind kind)
         return "level";
     case Item::Kind::grade:
         return "grade";
+    case Item::Kind::term:
+        return "term";
     }
     return "";
 }

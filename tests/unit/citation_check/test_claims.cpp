@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "citation_check/claims.h"
 
 namespace {
@@ -41,7 +44,10 @@ const Sources& sources()
             {nice, pdf_pages(nice, {QStringLiteral("Offer drug treatment when HbA1c is 58 mmol/mol or above.\n"
                                                    "Refer adults with a BMI of 40 kg/m² or higher for assessment.\n"
                                                    "Review the response within 30 days.\nThe rate fell by "
-                                                   "10-25% in the first year.\nA reduction of ≥ 50% is the goal.")})},
+                                                   "10-25% in the first year.\nA reduction of ≥ 50% is the goal.\n"
+                                                   "Norovirus outbreaks are reported weekly."),
+                                    QStringLiteral("Soap and water are preferred for 48 hours after caring for "
+                                                   "patients with Clostridium difficile.")})},
             {esc, pdf_pages(esc, {
                                      QStringLiteral("Dapagliflozin 10 mg once daily is recommended for patients with "
                                                     "HFrEF to reduce the risk of HF hospitalization and death. I A"),
@@ -116,7 +122,23 @@ struct Case {
     std::string verdict;
     std::vector<ExpectedItem> items;
     std::string claim = {};  // checked when given
+    bool with_word_lists = false;  // else the check runs as without the installed lists
 };
+
+// Ordinary words as a word list gives them, one a line: those of the answers of the cases with word
+// lists, so that their other words are specialist terms.
+const citations::WordLists& ordinary_words()
+{
+    static const citations::WordLists lists = [] {
+        static QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("words")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("acqua\nsapone\nvanno\nusati\ndopo\npazienti\ncon\nper\nore\nperché\n");
+        file.close();
+        return citations::WordLists({file.fileName()});
+    }();
+    return lists;
+}
 
 std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
 
@@ -125,7 +147,11 @@ class ClaimCheck : public testing::TestWithParam<Case> {};
 TEST_P(ClaimCheck, ConfirmsWhatTheCitedPageSays)
 {
     const Case& expected = GetParam();
-    const std::vector<Claim> claims = citations::check_claims(sources(), QString::fromStdString(expected.answer));
+    const QString answer = QString::fromStdString(expected.answer);
+    citations::CheckWork work;
+    const std::vector<Claim> claims =
+        citations::check_claims(sources(), answer, sources().find(answer), work,
+                                expected.with_word_lists ? ordinary_words() : citations::WordLists());
     ASSERT_EQ(claims.size(), 1u);
     const Claim& claim = claims.front();
     EXPECT_EQ(citations::verdict_name(claim.verdict), expected.verdict);
@@ -331,6 +357,27 @@ INSTANTIATE_TEST_SUITE_P(
              "confirmed", {{"entro 30 giorni", "quantity", "confirmed", nice1}}},
         Case{"range_said_from_to", "Il tasso è calato dal 10 al 25% nel primo anno [NICE DM.pdf, Pag. 1].",
              "confirmed", {{"dal 10 al 25%", "quantity", "confirmed", nice1}}},
+        Case{"specialist_terms_on_the_cited_page",
+             "Acqua e sapone vanno usati per 48 ore dopo pazienti con Clostridium difficile [NICE DM.pdf, Pag. 2].",
+             "confirmed",
+             {{"48 ore", "quantity", "confirmed", "NICE DM.pdf, Pag. 2"},
+              {"Clostridium", "term", "confirmed", "NICE DM.pdf, Pag. 2"},
+              {"difficile", "term", "confirmed", "NICE DM.pdf, Pag. 2"}},
+             {}, true},
+        Case{"specialist_term_of_another_page", "Acqua e sapone vanno usati per 48 ore dopo pazienti con norovirus "
+                                                "[NICE DM.pdf, Pag. 2].",
+             "to_check",
+             {{"48 ore", "quantity", "confirmed", "NICE DM.pdf, Pag. 2"}, {"norovirus", "term", "nearby", nice1}},
+             {}, true},
+        Case{"terms_alone_confirm_nothing", "Acqua e sapone dopo pazienti con Clostridium difficile "
+                                            "[NICE DM.pdf, Pag. 2].",
+             "unchecked",
+             {{"Clostridium", "term", "confirmed", "NICE DM.pdf, Pag. 2"},
+              {"difficile", "term", "confirmed", "NICE DM.pdf, Pag. 2"}},
+             {}, true},
+        Case{"without_word_lists_no_terms", "Acqua e sapone vanno usati per 48 ore dopo pazienti con norovirus "
+                                            "[NICE DM.pdf, Pag. 2].",
+             "confirmed", {{"48 ore", "quantity", "confirmed", "NICE DM.pdf, Pag. 2"}}},
         Case{"denial_in_the_sentence_that_refers_back_flipped",
              "L'idralazina è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "to_check",
              {{"idralazina", "drug", "not_found", ""}}}),
