@@ -153,6 +153,8 @@ public:
                 result.place = citation_.place();
                 return result;
             }
+            result.disagreement = disagreement(item, keys);
+            result.page_direction = page_direction_;
             for (const Range& neighbour : neighbours_) {
                 if (try_range(citation_.document, neighbour, ItemCheck::Verdict::nearby)) {
                     result.place = sources_.place_at(result.document, result.found.begin);
@@ -176,6 +178,40 @@ public:
     }
 
 private:
+    // How the cited place disagrees with an item it does not confirm: read again with one condition
+    // of the check left out at a time, what the place then confirms tells what it says otherwise.
+    ItemCheck::Disagreement disagreement(const Item& item, const std::vector<QString>& keys) const
+    {
+        using Disagreement = ItemCheck::Disagreement;
+        const auto confirmed_without = [&](int condition) {
+            spent_ += item_budget - std::max(budget_, 0);
+            budget_ = item_budget;
+            relaxed_ = condition;
+            const bool found = look(item, keys, citation_.document, citation_.source).has_value();
+            relaxed_ = 0;
+            return found;
+        };
+        if (confirmed_without(negation_left_out)) {
+            return Disagreement::negation;
+        }
+        if (item.kind == Item::Kind::quantity) {
+            if (item.direction != 0 && confirmed_without(direction_left_out)) {
+                return Disagreement::comparison;
+            }
+            if (!binding_.drug.isEmpty() && confirmed_without(binding_left_out)) {
+                return Disagreement::other_drug;
+            }
+        }
+        if ((item.kind == Item::Kind::recommendation_class || item.kind == Item::Kind::level)
+            && confirmed_without(binding_left_out)) {
+            return Disagreement::other_recommendation;
+        }
+        if (item.kind == Item::Kind::drug) {
+            return Disagreement::absent_drug;
+        }
+        return Disagreement::none;
+    }
+
     // The spellings whose occurrences may hold the item: its own, or for a class what it is
     // attached to in the claim.
     std::vector<QString> search_keys(const Item& item, const std::vector<Item>& claim_items) const
@@ -246,7 +282,7 @@ private:
         // near (see bound_as_claimed).
         const std::int32_t drug = binding_.drug.isEmpty() ? -1 : index_.id(binding_.drug);
         const std::int32_t companion = binding_.companion.isEmpty() ? -1 : index_.id(binding_.companion);
-        if ((!binding_.drug.isEmpty() && drug < 0) || (!binding_.companion.isEmpty() && companion < 0)) {
+        if (relaxed_ != binding_left_out && ((!binding_.drug.isEmpty() && drug < 0) || (!binding_.companion.isEmpty() && companion < 0))) {
             return std::nullopt;
         }
         for (; it != occurrences.end() && it->document == document && it->token < to && budget_ > 0; ++it) {
@@ -255,10 +291,11 @@ private:
                 && !index_.holds(document, it->token >= 25 ? it->token - 25 : 0, it->token + 80, value_words)) {
                 continue;
             }
-            if (drug >= 0 && !index_.holds_key(document, it->token >= 40 ? it->token - 40 : 0, it->token + 41, drug)) {
+            if (relaxed_ != binding_left_out && drug >= 0
+                && !index_.holds_key(document, it->token >= 40 ? it->token - 40 : 0, it->token + 41, drug)) {
                 continue;
             }
-            if (companion >= 0
+            if (relaxed_ != binding_left_out && companion >= 0
                 && !index_.holds(document, it->token >= 10 ? it->token - 10 : 0, it->token, {companion})) {
                 continue;
             }
@@ -331,10 +368,16 @@ private:
             if (own != nullptr && confirms(*own, item)) {
                 return Range{own->begin, own->end};
             }
+            // Another recommendation's class or level: the value stands on the place, not for this.
+            if (relaxed_ == binding_left_out && std::any_of(found.begin(), found.end(), [&](const Item& c) { return confirms(c, item); })) {
+                return Range{own->begin, own->end};
+            }
             return std::nullopt;
         }
         for (const Item& candidate : found) {
-            if (confirms(candidate, item) && bound_as_claimed(window, local, sentence_begin, sentence_end)) {
+            if (confirms(candidate, as_compared(item, candidate))
+                && (relaxed_ == binding_left_out || bound_as_claimed(window, local, sentence_begin, sentence_end))) {
+                page_direction_ = candidate.direction;
                 return Range{candidate.begin, candidate.end};
             }
         }
@@ -456,7 +499,8 @@ private:
         // more of the same subject.
         const auto [next_begin, next_end] = following_reference(window, end);
         const bool next_negates = next_begin < next_end && negates(window, next_begin, next_end);
-        if (binding_.negated) {
+        if (relaxed_ == negation_left_out) {
+        } else if (binding_.negated) {
             if (!negates(window, begin, end) && !next_negates) {
                 return false;
             }
@@ -475,7 +519,29 @@ private:
     const Citation& citation_;
     const Context& context_;
     mutable Binding binding_;
+    // The item with the comparison of a page's quantity, when comparisons are left out.
+    Item as_compared(const Item& item, const Item& page) const
+    {
+        if (relaxed_ != direction_left_out) {
+            return item;
+        }
+        Item compared = item;
+        compared.direction = page.direction;
+        return compared;
+    }
+
+  public:
+    // The comparison of the page's quantity when the item disagrees by its comparison.
+    int page_direction() const { return page_direction_; }
+
+  private:
     std::vector<Range> neighbours_;
+    // The condition of the check left out while a disagreement is told (see disagreement).
+    static constexpr int negation_left_out = 1;
+    static constexpr int direction_left_out = 2;
+    static constexpr int binding_left_out = 3;
+    mutable int relaxed_ = 0;
+    mutable int page_direction_ = 0;
     mutable int budget_ = 0;
     mutable long long spent_ = 0;
 };
@@ -692,6 +758,25 @@ ClaimCounts count(const std::vector<Claim>& claims)
         }
     }
     return counts;
+}
+
+const char* disagreement_name(ItemCheck::Disagreement disagreement)
+{
+    switch (disagreement) {
+    case ItemCheck::Disagreement::none:
+        return "none";
+    case ItemCheck::Disagreement::negation:
+        return "negation";
+    case ItemCheck::Disagreement::comparison:
+        return "comparison";
+    case ItemCheck::Disagreement::other_drug:
+        return "other_drug";
+    case ItemCheck::Disagreement::other_recommendation:
+        return "other_recommendation";
+    case ItemCheck::Disagreement::absent_drug:
+        return "absent_drug";
+    }
+    return "";
 }
 
 const char* verdict_name(ItemCheck::Verdict verdict)

@@ -16,12 +16,18 @@ namespace citations {
 
 struct ItemCheck {
     enum class Verdict { confirmed, nearby, elsewhere, not_found };
+    // How the cited place says otherwise, when it does not confirm the item: it denies what the
+    // claim affirms or the reverse, it compares otherwise ("≥" for ">"), it gives the dose for
+    // another drug, the class or level for another recommendation, or it does not name the drug.
+    enum class Disagreement { none, negation, comparison, other_drug, other_recommendation, absent_drug };
 
     Item item;  // positions are the answer's
     Verdict verdict = Verdict::not_found;
     int document = -1;  // where it was found, unless not_found
     Range found;        // its extent in that document's text
     QString place;      // "Pag. 15", "Sezione: Dosi"
+    Disagreement disagreement = Disagreement::none;
+    int page_direction = 0;  // the cited place's comparison, when it compares otherwise (see Item::direction)
 };
 
 struct Claim {
@@ -64,6 +70,8 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
 
 ClaimCounts count(const std::vector<Claim>& claims);
 
+// "none", "negation", "comparison", "other_drug", "other_recommendation", "absent_drug".
+const char* disagreement_name(ItemCheck::Disagreement disagreement);
 // "confirmed", "nearby", "elsewhere", "not_found"; "confirmed", "to_check", "unchecked".
 const char* verdict_name(ItemCheck::Verdict verdict);
 const char* verdict_name(Claim::Verdict verdict);

@@ -33,6 +33,7 @@ ordered_json claims_json(const citations::Sources& sources, const QString& answe
             items.push_back({{"text", utf8(item.item.text)},
                              {"kind", citations::kind_name(item.item.kind)},
                              {"verdict", citations::verdict_name(item.verdict)},
+                             {"disagreement", citations::disagreement_name(item.disagreement)},
                              {"found_at", found_at}});
         }
         list.push_back({{"text", utf8(answer.mid(citation.begin, citation.end - citation.begin))},

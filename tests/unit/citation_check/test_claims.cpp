@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -382,6 +383,48 @@ INSTANTIATE_TEST_SUITE_P(
              "L'idralazina è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "to_check",
              {{"idralazina", "drug", "not_found", ""}}}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+struct DisagreementCase {
+    std::string name;
+    std::string answer;
+    std::string item;  // the item the cited page does not confirm
+    std::string disagreement;
+    int page_direction = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const DisagreementCase& c) { return out << c.name; }
+
+class Disagreement : public testing::TestWithParam<DisagreementCase> {};
+
+TEST_P(Disagreement, TellsHowTheCitedPageSaysOtherwise)
+{
+    const std::vector<Claim> claims = citations::check_claims(sources(), QString::fromStdString(GetParam().answer));
+    ASSERT_EQ(claims.size(), 1u);
+    const auto item = std::find_if(claims[0].items.begin(), claims[0].items.end(), [](const ItemCheck& check) {
+        return check.item.text.toStdString() == GetParam().item;
+    });
+    ASSERT_NE(item, claims[0].items.end());
+    EXPECT_NE(item->verdict, ItemCheck::Verdict::confirmed);
+    EXPECT_EQ(citations::disagreement_name(item->disagreement), GetParam().disagreement);
+    EXPECT_EQ(item->page_direction, GetParam().page_direction);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Disagreement,
+    testing::Values(
+        DisagreementCase{"denial_flipped", "L'aliskiren è raccomandato con un ACE-inibitore [ESC HF.pdf, Pag. 3].",
+                         "aliskiren", "negation"},
+        DisagreementCase{"at_most_against_at_least", "L'eparina va sovrapposta al massimo 5 giorni [ESC HF.pdf, Pag. 3].",
+                         "massimo 5 giorni", "comparison", 1},
+        DisagreementCase{"dose_of_another_drug", "L'apixaban si inizia a 10 mg [ESC PE.pdf, Pag. 2].", "10 mg",
+                         "other_drug"},
+        DisagreementCase{"class_of_another_row", "L'apixaban è raccomandato (classe IIb) [ESC PE.pdf, Pag. 4].",
+                         "classe IIb", "other_recommendation"},
+        DisagreementCase{"drug_not_on_the_page", "Il perindopril si inizia a 2,5 mg [ESC HF.pdf, Pag. 2].",
+                         "perindopril", "absent_drug"},
+        DisagreementCase{"number_not_on_the_page", "La dapagliflozina 20 mg è raccomandata [ESC HF.pdf, Pag. 1].",
+                         "20 mg", "none"}),
+    [](const testing::TestParamInfo<DisagreementCase>& info) { return info.param.name; });
 
 TEST(ClaimBinding, TwoCitationsInOneSentenceEachHaveTheirClause)
 {
