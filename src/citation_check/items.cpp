@@ -278,7 +278,7 @@ std::optional<std::pair<QString, std::size_t>> level_at(const Tokens& tokens, st
 // Separators that may stand between a class and its level.
 bool between_class_and_level(const Token& token)
 {
-    return one_of(token, {u",", u"/", u"-", u"(", u")", u";", u":", u"e", u"and", u"con", u"with", u"di", u"of",
+    return one_of(token, {u",", u"/", u"-", u"(", u")", u";", u":", u"|", u"e", u"and", u"con", u"with", u"di", u"of",
                           u"livello", u"level", u"evidenza", u"evidence", u"loe", u"prove"});
 }
 
@@ -408,7 +408,8 @@ std::vector<Item> read_items(QStringView text, const Tokens& tokens, std::size_t
             // A bare "I" is a class only with its level beside it ("I A", "I (B)"); "IIa", "IIb"
             // and "III" in capitals are classes anyway, as tables without levels write them.
             std::size_t j = i + 1;
-            while (j < to && j < i + 3 && one_of(tokens[j], {u",", u"/", u"-", u"("})) {
+            // A table's cells are apart by "|": "| I | A |".
+            while (j < to && j < i + 3 && one_of(tokens[j], {u",", u"/", u"-", u"(", u"|"})) {
                 ++j;
             }
             const bool distinct = *klass != u"i" && text.mid(token.begin, 2) == u"II";
