@@ -22,6 +22,17 @@ bool starts_an_item(QStringView line)
     return item.match(line).hasMatch();
 }
 
+// Whether the full stop at `at` ends an abbreviation rather than a sentence: "i.v.", "e.g.", "b.i.d."
+// before a word in lower case ("0,5 mg i.v. in bolo" goes on).
+bool abbreviation_dot(QStringView text, qsizetype at)
+{
+    qsizetype next = at + 1;
+    while (next < text.size() && text[next].isSpace() && !ends_a_line(text[next])) {
+        ++next;
+    }
+    return next < text.size() && text[next].isLower();
+}
+
 }  // namespace
 
 AnswerLayout::AnswerLayout(QStringView text, const std::vector<Citation>& citations)
@@ -34,8 +45,10 @@ AnswerLayout::AnswerLayout(QStringView text, const std::vector<Citation>& citati
         }
     }
     const std::size_t lines = line_starts_.size();
-    std::vector<bool> blank(lines);
-    std::vector<bool> item(lines);
+    std::vector<bool>& blank = blank_;
+    std::vector<bool>& item = item_;
+    blank.resize(lines);
+    item.resize(lines);
     std::vector<bool> row(lines);
     for (std::size_t l = 0; l < lines; ++l) {
         const QStringView line = text.mid(line_starts_[l], line_stop(l) - line_starts_[l]).trimmed();
@@ -64,7 +77,7 @@ AnswerLayout::AnswerLayout(QStringView text, const std::vector<Citation>& citati
         words_before_[static_cast<std::size_t>(i) + 1] =
             words_before_[static_cast<std::size_t>(i)] + (!cited && text[i].isLetterOrNumber() ? 1 : 0);
         if (!cited && (text[i] == u'.' || text[i] == u'?' || text[i] == u'!') && i + 1 < text.size()
-            && text[i + 1].isSpace()) {
+            && text[i + 1].isSpace() && !(text[i] == u'.' && abbreviation_dot(text, i))) {
             sentence_ends_.push_back(i + 1);
         }
     }
@@ -112,6 +125,29 @@ bool AnswerLayout::has_words(qsizetype begin, qsizetype end) const
     begin = std::clamp<qsizetype>(begin, 0, text_.size());
     end = std::clamp<qsizetype>(end, begin, text_.size());
     return words_before_[static_cast<std::size_t>(end)] > words_before_[static_cast<std::size_t>(begin)];
+}
+
+qsizetype AnswerLayout::list_start(qsizetype at) const
+{
+    const std::size_t own = line_of(at);
+    if (!item_[own]) {
+        return line_starts_[block_first_[own]];
+    }
+    const auto cites = [&](std::size_t line) {
+        const auto citation = std::upper_bound(citations_.begin(), citations_.end(), line_starts_[line],
+                                               [](qsizetype position, const Citation& c) { return position < c.end; });
+        return citation != citations_.end() && citation->begin < line_stop(line);
+    };
+    std::size_t first = own;
+    while (first > 0 && item_[first - 1] && !blank_[first - 1] && !cites(first - 1)) {
+        --first;
+    }
+    // The line that opens the list ("Le dosi sono:") is part of what it states.
+    if (first < own && first > 0 && !blank_[first - 1] && !item_[first - 1] && !cites(first - 1)
+        && text_.mid(line_starts_[first - 1], line_stop(first - 1) - line_starts_[first - 1]).trimmed().endsWith(u':')) {
+        --first;
+    }
+    return line_starts_[first];
 }
 
 QString AnswerLayout::without_citations(qsizetype begin, qsizetype end) const

@@ -30,6 +30,11 @@ public:
     // The sentence of a block that holds a position: a full stop, question or exclamation mark
     // followed by a blank ends one, except inside a citation ("Pag. 3").
     Extent sentence(Extent block, qsizetype at) const;
+    // Where the list that ends with the item holding a position starts: at its first item after
+    // the last one with a citation of its own, or at the line that opens it ("Le dosi sono:"); for
+    // a position outside a list item, its block's start. A citation after a list's last item
+    // stands for every item it has not a citation of its own.
+    qsizetype list_start(qsizetype at) const;
     // Whether [begin, end) holds a letter or digit outside the citations.
     bool has_words(qsizetype begin, qsizetype end) const;
     // The text of [begin, end) with its citations blanked, so that positions stay those of the
@@ -43,6 +48,8 @@ private:
     QStringView text_;
     const std::vector<Citation>& citations_;
     std::vector<qsizetype> line_starts_;
+    std::vector<bool> blank_;  // of each line
+    std::vector<bool> item_;
     std::vector<std::size_t> block_first_;  // of each line, the first line of its block
     std::vector<std::size_t> block_last_;
     std::vector<qsizetype> sentence_ends_;  // positions just after each sentence's final mark

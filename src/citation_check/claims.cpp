@@ -644,6 +644,10 @@ AnswerLayout::Extent claim_extent(const AnswerLayout& layout, QStringView answer
             sentence.first = layout.sentence(block, sentence.first - 1).first;
         }
         claim = {sentence.first, std::max(sentence.second, citation.end)};
+        // The last item of a list, cited whole, with the items before it that cite nothing.
+        if (sentence.first == block.first && (index == 0 || citations[index - 1].end <= block.first)) {
+            claim.first = layout.list_start(citation.begin);
+        }
         // With two citations in one sentence, each has the clause before it.
         if (index > 0 && citations[index - 1].end > claim.first && citations[index - 1].end <= citation.begin
             && layout.has_words(citations[index - 1].end, citation.begin)) {
