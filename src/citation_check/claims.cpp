@@ -606,6 +606,27 @@ std::vector<QString> anchor_words(const Tokens& tokens, const TextIndex& index)
     return words;
 }
 
+// A class and a level the claim gives together are the pair of one recommendation: on the cited
+// place the level stands just after the class it is read with, not by another recommendation's.
+void pair_class_and_level(std::vector<ItemCheck>& items)
+{
+    constexpr qsizetype apart = 40;  // characters between a class and its level in a row or a bracket
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+        ItemCheck& klass = items[i];
+        ItemCheck& level = items[i + 1];
+        if (klass.item.kind != Item::Kind::recommendation_class || level.item.kind != Item::Kind::level
+            || klass.verdict != ItemCheck::Verdict::confirmed || level.verdict != ItemCheck::Verdict::confirmed
+            || klass.document != level.document) {
+            continue;
+        }
+        const qsizetype gap = level.found.begin - klass.found.end;
+        if (gap < 0 || gap > apart) {
+            level.verdict = ItemCheck::Verdict::not_found;
+            level.disagreement = ItemCheck::Disagreement::other_recommendation;
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<Claim> check_claims(const Sources& sources, QStringView answer)
@@ -734,6 +755,7 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
             claim.items.push_back(std::move(checked));
         }
         work.spent += checker.spent();
+        pair_class_and_level(claim.items);
         if (citation.verified && !claim.items.empty()) {
             const bool all = std::all_of(claim.items.begin(), claim.items.end(), [](const ItemCheck& item) {
                 return item.verdict == ItemCheck::Verdict::confirmed;

@@ -48,7 +48,11 @@ const Sources& sources()
                                                    "10-25% in the first year.\nA reduction of ≥ 50% is the goal.\n"
                                                    "Norovirus outbreaks are reported weekly."),
                                     QStringLiteral("Soap and water are preferred for 48 hours after caring for "
-                                                   "patients with Clostridium difficile.")})},
+                                                   "patients with Clostridium difficile."),
+                                    // A table whose rows give a class without a level and one with both.
+                                    QStringLiteral("Routine filters are not recommended.\n\nIII\n\nRescue "
+                                                   "thrombolytic therapy should be considered in deterioration."
+                                                   "\n\nIIa\n\nA")})},
             {esc, pdf_pages(esc, {
                                      QStringLiteral("Dapagliflozin 10 mg once daily is recommended for patients with "
                                                     "HFrEF to reduce the risk of HF hospitalization and death. I A"),
@@ -245,6 +249,9 @@ INSTANTIATE_TEST_SUITE_P(
              {{"eparina", "drug", "confirmed", p3}, {"massimo 5 giorni", "quantity", "not_found", ""}}},
         Case{"class_of_a_table_without_levels", "L'edoxaban va considerato nel cancro (classe IIa) [ESC HF.pdf, Pag. 3].",
              "confirmed", {{"edoxaban", "drug", "confirmed", p3}, {"classe IIa", "class", "confirmed", p3}}},
+        Case{"level_of_another_recommendation",
+             "Routine filters are not recommended (Class III, Level A) [NICE DM.pdf, Pag. 3].", "to_check",
+             {{"Class III", "class", "confirmed", "NICE DM.pdf, Pag. 3"}, {"A", "level", "not_found", "NICE DM.pdf, Pag. 3"}}},
         Case{"no_item", "Le linee guida trattano lo scompenso cardiaco [ESC HF.pdf, Pag. 1].", "unchecked", {}},
         Case{"stray_class_letters", "Il rivaroxaban è in classe I, livello A [ESC HF.pdf, Pag. 5].", "to_check",
              {{"rivaroxaban", "drug", "confirmed", "ESC HF.pdf, Pag. 5"},
