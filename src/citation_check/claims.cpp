@@ -587,23 +587,44 @@ Binding binding_of(QStringView text, const Tokens& tokens, const Item& item, con
 
 // Words of at least six letters that the documents hold: what a class may be attached to when the
 // claim names no drug.
-std::vector<QString> anchor_words(const Tokens& tokens, const TextIndex& index)
+std::vector<QString> anchor_words(const Tokens& tokens, const TextIndex& index, const Citation& citation)
 {
+    // Counted in the cited document alone: the words a class is looked for by, and so its verdict,
+    // do not change with the other documents loaded.
+    const auto count_in_document = [&](const QString& key) {
+        const std::vector<TextIndex::Occurrence>& occurrences = index.occurrences(key);
+        const auto of = [](const TextIndex::Occurrence& o) { return o.document; };
+        const auto first = std::lower_bound(occurrences.begin(), occurrences.end(), citation.document,
+                                            [&](const TextIndex::Occurrence& o, int d) { return of(o) < d; });
+        const auto last = std::upper_bound(first, occurrences.end(), citation.document,
+                                           [&](int d, const TextIndex::Occurrence& o) { return d < of(o); });
+        return static_cast<std::size_t>(last - first);
+    };
     std::vector<QString> words;
+    if (!citation.verified) {
+        return words;
+    }
+    std::vector<std::size_t> counts;
     for (const Token& token : tokens) {
-        if (token.type == Token::Type::word && token.norm.size() >= 6 && !index.occurrences(token.key).empty()
+        if (token.type == Token::Type::word && token.norm.size() >= 6
             && std::find(words.begin(), words.end(), token.key) == words.end()) {
-            words.push_back(token.key);
+            if (const std::size_t count = count_in_document(token.key); count > 0) {
+                words.push_back(token.key);
+                counts.push_back(count);
+            }
         }
     }
     // The rarest first: its occurrences are the ones looked at.
-    std::sort(words.begin(), words.end(), [&](const QString& a, const QString& b) {
-        return index.occurrences(a).size() < index.occurrences(b).size();
-    });
-    if (words.size() > 4) {
-        words.resize(4);
+    std::vector<std::size_t> order(words.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
     }
-    return words;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return counts[a] < counts[b]; });
+    std::vector<QString> rarest;
+    for (std::size_t i = 0; i < order.size() && i < 4; ++i) {
+        rarest.push_back(words[order[i]]);
+    }
+    return rarest;
 }
 
 // A class and a level the claim gives together are the pair of one recommendation: on the cited
@@ -738,7 +759,7 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
         claim.text = blanked.simplified().remove(empty_brackets);
         Context context;
         context.trend = trend(tokens, 0, tokens.size());
-        context.anchor_words = anchor_words(tokens, sources.index());
+        context.anchor_words = anchor_words(tokens, sources.index(), citation);
         const Checker checker(sources, citation, context);
         for (const Item& item : items) {
             const bool is_class = is_rating(item.kind);
