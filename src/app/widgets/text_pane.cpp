@@ -18,6 +18,7 @@
 #include "app/frame/background.h"
 #include "app/frame/texts.h"
 #include "app/frame/theme.h"
+#include "app/widgets/shown_name.h"
 
 namespace {
 
@@ -482,7 +483,7 @@ void TextPane::show_claims(std::vector<citations::Claim> checked)
         to_check.setForeground(theme::warning);
         to_check.setFontUnderline(true);
         to_check.setUnderlineStyle(QTextCharFormat::DotLine);
-        to_check.setToolTip(claim_tooltip(*sources_, claim));
+        to_check.setToolTip(plain_tooltip(claim_tooltip(*sources_, claim)));
         cursor.setPosition(static_cast<int>(claim.citation.begin));
         cursor.setPosition(static_cast<int>(claim.citation.end), QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(to_check);
