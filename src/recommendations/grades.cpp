@@ -212,7 +212,7 @@ bool is_level(QStringView cell, Scheme scheme)
 
 std::optional<Wording> read_wording(QStringView sentence)
 {
-    const QStringList words = fold(sentence.left(300)).split(u' ', Qt::SkipEmptyParts);
+    const QStringList words = fold(sentence.left(400)).split(u' ', Qt::SkipEmptyParts);
     const auto strong = [] { return Wording{QStringLiteral("strong"), Strength::i}; };
     const auto conditional = [] { return Wording{QStringLiteral("conditional"), Strength::iia}; };
     const auto against = [] { return Wording{QStringLiteral("against"), Strength::iii}; };
@@ -221,7 +221,7 @@ std::optional<Wording> read_wording(QStringView sentence)
     const auto directive = [&](qsizetype i) -> std::optional<Wording> {
         const QString first = at(i);
         const QString second = at(i + 1);
-        if ((first == u"do" && second == u"not") || (first == u"non" && second == u"si")) {
+        if ((first == u"do" && second == u"not") || (first == u"non" && second == u"si") || first == u"avoid") {
             return against();
         }
         if (first == u"si" && second == u"raccomanda") {
@@ -234,12 +234,18 @@ std::optional<Wording> read_wording(QStringView sentence)
         if (first == u"use" && second == u"of") {
             return std::nullopt;
         }
+        // "Be aware that ...", "be alert to ...": what the reader is told to keep in mind.
+        if (first == u"be" && one_of(second, {u"aware", u"alert", u"cautious"})) {
+            return strong();
+        }
         if (one_of(first, {u"offer", u"use", u"give", u"measure", u"refer", u"advise", u"ensure", u"discuss",
                            u"start", u"stop", u"continue", u"assess", u"explain", u"treat", u"monitor", u"arrange",
                            u"provide", u"check", u"encourage", u"tell", u"review", u"reassess", u"prescribe",
                            u"diagnose", u"record", u"perform", u"repeat", u"confirm", u"identify", u"inform",
-                           u"take", u"seek", u"only", u"try", u"offrire", u"somministrare", u"utilizzare", u"usare",
-                           u"trattare", u"valutare"})) {
+                           u"take", u"seek", u"only", u"try", u"address", u"administer", u"evaluate", u"ask",
+                           u"involve", u"document", u"investigate", u"carry", u"support", u"agree", u"follow",
+                           u"maintain", u"test", u"offrire", u"somministrare", u"utilizzare", u"usare", u"trattare",
+                           u"valutare"})) {
             return strong();
         }
         return std::nullopt;
@@ -250,26 +256,39 @@ std::optional<Wording> read_wording(QStringView sentence)
     if (auto wording = directive(0)) {
         return wording;
     }
-    // "For people ..., consider ...", "If ..., refer ...": the directive after the opening clause.
-    if (one_of(words[0], {u"for", u"if", u"when", u"in", u"at", u"during", u"after", u"before", u"once",
-                          u"unless", u"as", u"per", u"nei", u"se", u"quando"})) {
-        for (qsizetype i = 1; i + 1 < words.size() && i < 40; ++i) {
-            if (!words[i - 1].endsWith(u',')) {
-                continue;
-            }
-            if (auto wording = directive(words[i] == u"then" || words[i] == u"allora" ? i + 1 : i)) {
-                return wording;
-            }
+    // "For people ..., consider ...", "If ..., refer ...", "Using a person-centred approach, discuss ...":
+    // the directive after the opening clause.
+    for (qsizetype i = 1; i + 1 < words.size() && i < 40; ++i) {
+        if (!words[i - 1].endsWith(u',')) {
+            continue;
         }
-        return std::nullopt;
+        if (auto wording = directive(words[i] == u"then" || words[i] == u"allora" ? i + 1 : i)) {
+            return wording;
+        }
     }
-    // "The specialist team should offer ...": the subject's modal gives the strength.
-    for (qsizetype i = 1; i + 1 < words.size() && i < 15; ++i) {
-        if (one_of(words[i], {u"should", u"must"})) {
-            if (words[i + 1] == u"not") {
+    // "The specialist team should offer ...", "Use of a tool could be considered ...", "X is not
+    // recommended": the subject's modal gives the strength, as the wording guides of the guideline
+    // makers define it ("should" strong, "should be considered" conditional, "should not" against).
+    for (qsizetype i = 1; i + 1 < words.size() && i < 40; ++i) {
+        const QString& word = words[i];
+        const QString& next = words[i + 1];
+        const bool considered = (next == u"be" && at(i + 2).startsWith(u"considered")) || next == u"consider";
+        if (one_of(word, {u"should", u"must"})) {
+            if (next == u"not") {
                 return against();
             }
-            return words[i + 1] == u"consider" ? conditional() : strong();
+            return considered ? conditional() : strong();
+        }
+        if (one_of(word, {u"could", u"can", u"may"}) && considered) {
+            return conditional();
+        }
+        if (one_of(word, {u"is", u"are"})) {
+            if (next == u"not" && at(i + 2).startsWith(u"recommended")) {
+                return against();
+            }
+            if (next.startsWith(u"recommended")) {
+                return strong();
+            }
         }
     }
     return std::nullopt;
