@@ -389,6 +389,18 @@ private:
             return;
         }
         table_->invalid_rows = 0;
+        if (!pending_ && last_ && starts_lower(row_text)) {
+            // The rest of the row before, which the layout set as a row of its own with the same class and
+            // level beside it: one recommendation, not a second that opens in the middle of a sentence.
+            Recommendation& previous = out_.found[*last_];
+            if (!row_finished(previous.text) && previous.recommendation_class == class_cell
+                && previous.level == level_cell) {
+                join(previous.text, row_text);
+                previous.end = line_end;
+                Finder::describe(previous);
+                return;
+            }
+        }
         Recommendation recommendation;
         recommendation.text = row_text;
         recommendation.begin = text_cell.text.isEmpty() ? line.begin : text_cell.begin;
