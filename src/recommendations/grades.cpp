@@ -212,11 +212,23 @@ bool is_level(QStringView cell, Scheme scheme)
 
 std::optional<Wording> read_wording(QStringView sentence)
 {
-    const QStringList words = fold(sentence.left(400)).split(u' ', Qt::SkipEmptyParts);
+    // The opening sentence only, before any list it opens: the words of its items grade nothing.
+    QStringView opening = sentence.left(400);
+    if (const qsizetype item = opening.indexOf(QChar(0x2022)); item >= 0) {
+        opening = opening.left(item);
+    }
+    const QStringList words = fold(opening).split(u' ', Qt::SkipEmptyParts);
     const auto strong = [] { return Wording{QStringLiteral("strong"), Strength::i}; };
     const auto conditional = [] { return Wording{QStringLiteral("conditional"), Strength::iia}; };
     const auto against = [] { return Wording{QStringLiteral("against"), Strength::iii}; };
-    const auto at = [&](qsizetype i) { return i < words.size() ? words[i] : QString(); };
+    // A word without the punctuation after it: "offer:" is "offer".
+    const auto at = [&](qsizetype i) {
+        QString word = i < words.size() ? words[i] : QString();
+        while (!word.isEmpty() && (word.back() == u':' || word.back() == u',' || word.back() == u';')) {
+            word.chop(1);
+        }
+        return word;
+    };
     // The wording of the clause that starts at words[i]: "Offer ...", "consider ...", "do not ...".
     const auto directive = [&](qsizetype i) -> std::optional<Wording> {
         const QString first = at(i);
@@ -258,7 +270,7 @@ std::optional<Wording> read_wording(QStringView sentence)
     }
     // "For people ..., consider ...", "If ..., refer ...", "Using a person-centred approach, discuss ...":
     // the directive after the opening clause.
-    for (qsizetype i = 1; i + 1 < words.size() && i < 40; ++i) {
+    for (qsizetype i = 1; i < words.size() && i < 40; ++i) {
         if (!words[i - 1].endsWith(u',')) {
             continue;
         }

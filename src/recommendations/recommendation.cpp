@@ -514,6 +514,21 @@ qsizetype own_words_at(QStringView text)
     return -1;
 }
 
+// Whether the first line of text after `from`, past blank lines, page breaks and running heads, is
+// an item of a list: "• presentation is within 12 hours".
+bool list_item_follows(const std::vector<TextLine>& lines, std::size_t from, const std::set<QStringView>& furniture)
+{
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        const TextLine& line = lines[i];
+        if (line.kind == Kind::page_start || line.kind == Kind::page_end || line.content.isEmpty()
+            || is_page_furniture(line.content, furniture)) {
+            continue;
+        }
+        return line.kind == Kind::text && line.content.startsWith(u'\u2022');
+    }
+    return false;
+}
+
 // Numbered recommendations whose strength is in their wording: "1.2.3 Offer ...", "Consider ...",
 // "Do not offer ..."; and those of two levels with their evidence grade after them, "2.3 Evaluate
 // ... results. B". The recommendation runs to the next numbered paragraph, a blank line or a table,
@@ -606,8 +621,9 @@ void read_numbered(const std::vector<TextLine>& lines, Finder& out)
             const TextLine& following = lines[next];
             const bool blank = following.kind == Kind::text && following.content.isEmpty();
             if (following.kind == Kind::page_end || following.kind == Kind::page_start || blank) {
-                // A sentence not finished goes on past a blank line, or over the page.
-                if (finished(text)) {
+                // A sentence not finished goes on past a blank line, or over the page; so does one that
+                // opens a list ("... if:"), to its items.
+                if (finished(text) && !(text.endsWith(u':') && list_item_follows(lines, next, furniture))) {
                     break;
                 }
                 ++next;
