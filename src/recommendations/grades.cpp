@@ -212,9 +212,12 @@ bool is_level(QStringView cell, Scheme scheme)
 
 std::optional<Wording> read_wording(QStringView sentence)
 {
-    // The opening sentence only, before any list it opens: the words of its items grade nothing.
+    // The opening sentence only, before any list it opens: the words inside its items grade nothing,
+    // but for the one each item opens with ("If X: • give ...", "• perform ...").
     QStringView opening = sentence.left(400);
+    QStringList first_item;
     if (const qsizetype item = opening.indexOf(QChar(0x2022)); item >= 0) {
+        first_item = fold(opening.mid(item + 1)).split(u' ', Qt::SkipEmptyParts);
         opening = opening.left(item);
     }
     const QStringList words = fold(opening).split(u' ', Qt::SkipEmptyParts);
@@ -222,8 +225,9 @@ std::optional<Wording> read_wording(QStringView sentence)
     const auto conditional = [] { return Wording{QStringLiteral("conditional"), Strength::iia}; };
     const auto against = [] { return Wording{QStringLiteral("against"), Strength::iii}; };
     // A word without the punctuation after it: "offer:" is "offer".
+    const QStringList* read = &words;
     const auto at = [&](qsizetype i) {
-        QString word = i < words.size() ? words[i] : QString();
+        QString word = i < read->size() ? (*read)[i] : QString();
         while (!word.isEmpty() && (word.back() == u':' || word.back() == u',' || word.back() == u';')) {
             word.chop(1);
         }
@@ -231,6 +235,11 @@ std::optional<Wording> read_wording(QStringView sentence)
     };
     // The wording of the clause that starts at words[i]: "Offer ...", "consider ...", "do not ...".
     const auto directive = [&](qsizetype i) -> std::optional<Wording> {
+        // "Immediately assess ...", "carefully titrate ...", "either seek ...": the verb after it.
+        if (one_of(at(i), {u"either", u"also", u"always", u"immediately", u"urgently", u"promptly", u"carefully",
+                           u"clearly", u"routinely", u"regularly", u"initially"})) {
+            ++i;
+        }
         const QString first = at(i);
         const QString second = at(i + 1);
         if ((first == u"do" && second == u"not") || (first == u"non" && second == u"si") || first == u"avoid") {
@@ -256,7 +265,11 @@ std::optional<Wording> read_wording(QStringView sentence)
                            u"diagnose", u"record", u"perform", u"repeat", u"confirm", u"identify", u"inform",
                            u"take", u"seek", u"only", u"try", u"address", u"administer", u"evaluate", u"ask",
                            u"involve", u"document", u"investigate", u"carry", u"support", u"agree", u"follow",
-                           u"maintain", u"test", u"offrire", u"somministrare", u"utilizzare", u"usare", u"trattare",
+                           u"maintain", u"test", u"include", u"manage", u"deliver", u"reassure", u"exclude",
+                           u"put", u"titrate", u"communicate", u"establish", u"enrol", u"contact", u"raise",
+                           u"admit", u"return", u"screen", u"help", u"determine", u"obtain", u"resolve",
+                           u"initiate", u"cover", u"increase", u"reduce", u"reverse", u"transfer", u"withdraw",
+                           u"switch", u"plan", u"share", u"undertake", u"request", u"keep", u"offrire", u"somministrare", u"utilizzare", u"usare", u"trattare",
                            u"valutare"})) {
             return strong();
         }
@@ -268,6 +281,15 @@ std::optional<Wording> read_wording(QStringView sentence)
     if (auto wording = directive(0)) {
         return wording;
     }
+    const auto item_wording = [&]() -> std::optional<Wording> {
+        if (first_item.isEmpty() || !opening.trimmed().endsWith(u':')) {
+            return std::nullopt;
+        }
+        read = &first_item;
+        auto wording = directive(0);
+        read = &words;
+        return wording;
+    };
     // "For people ..., consider ...", "If ..., refer ...", "Using a person-centred approach, discuss ...":
     // the directive after the opening clause.
     for (qsizetype i = 1; i < words.size() && i < 40; ++i) {
@@ -303,7 +325,7 @@ std::optional<Wording> read_wording(QStringView sentence)
             }
         }
     }
-    return std::nullopt;
+    return item_wording();
 }
 
 }  // namespace recommendations::grades

@@ -362,6 +362,24 @@ std::vector<Case> cases()
            QStringLiteral("1.1.11 For people with acute STEMI who are having primary PCI, offer: • prasugrel (for "
                           "people aged 75 and over, think about the risk of bleeding) or • ticagrelor. [2020]"),
            QStringLiteral("strong"), QString(), Scheme::wording, Strength::i}}},
+        {"directive_after_an_adverb_or_opening_the_first_item", nice,
+         pdf_pages(nice, {lines({QStringLiteral("1.1.1 Immediately assess eligibility for coronary reperfusion therapy. "
+                                                "[2013]"),
+                                 QStringLiteral("1.1.3 Deliver coronary reperfusion therapy as quickly as possible. [2013]"),
+                                 QStringLiteral("7.2.2 If a person has repeated or cluster seizures:"),
+                                 QStringLiteral("• give a benzodiazepine immediately and"),
+                                 QStringLiteral("• call an ambulance. [2022]")})},
+                   6),
+         {{QStringLiteral("Pag. 6"), QString(),
+           QStringLiteral("1.1.1 Immediately assess eligibility for coronary reperfusion therapy. [2013]"),
+           QStringLiteral("strong"), QString(), Scheme::wording, Strength::i},
+          {QStringLiteral("Pag. 6"), QString(),
+           QStringLiteral("1.1.3 Deliver coronary reperfusion therapy as quickly as possible. [2013]"),
+           QStringLiteral("strong"), QString(), Scheme::wording, Strength::i},
+          {QStringLiteral("Pag. 6"), QString(),
+           QStringLiteral("7.2.2 If a person has repeated or cluster seizures: • give a benzodiazepine immediately and "
+                          "• call an ambulance. [2022]"),
+           QStringLiteral("strong"), QString(), Scheme::wording, Strength::i}}},
         {"numbered_rows_the_layout_misaligned", nice,
          pdf_pages(nice, {lines({QStringLiteral("1.1.4 | Offer an ECG to people with any of:"),
                                  QStringLiteral("1.1.5 | • syncope • chest pain. [2022] Be aware that children with a "
