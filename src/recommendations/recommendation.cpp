@@ -592,9 +592,15 @@ void read_numbered(const std::vector<TextLine>& lines, Finder& out)
                              && (line.content.endsWith(u'-') || line.content.endsWith(QChar(0x00AD))
                                  || (i + 1 < lines.size() && lines[i + 1].kind == Kind::text
                                      && starts_lower(lines[i + 1].content)));
+        // A long heading ends unpunctuated, a sentence opening on the next line: "5.2.1.5 Uncomplicated
+        // malaria caused by P. vivax" over "Blood stage infection".
+        const bool sentence_follows = i + 1 < lines.size() && lines[i + 1].kind == Kind::text
+                                      && lines[i + 1].content.size() > 1 && lines[i + 1].content[0].isUpper()
+                                      && lines[i + 1].content[1].isLower();
         const bool heading_like =
             !finished(line.content) && !goes_on
-            && (line.content.size() < 45 || (!as_row && line.content.size() < 70 && !grades::read_wording(rest)));
+            && (line.content.size() < 45
+                || (!as_row && !grades::read_wording(rest) && (line.content.size() < 70 || sentence_follows)));
         if (heading_like) {
             if (cells.size() < 2) {
                 topic = rest.toString();
@@ -661,7 +667,16 @@ void read_numbered(const std::vector<TextLine>& lines, Finder& out)
         if (grade_at >= 0) {
             text = text.left(grade_at).trimmed();
         }
-        const auto wording = grades::read_wording(QStringView(text).mid(number.size() + 1));
+        // What the paragraph's first line says: a heading over prose ("4.1.2 Management of syncope ...
+        // The management of ... should ...") tells no strength, whatever its prose's modals say; only an
+        // opening clause ("For people on ..., consider") or a graded one may give its wording later.
+        static const QRegularExpression clause(
+            QStringLiteral("^(for|if|when|in|at|during|after|before|once|unless|as|using|while|where|per|nei|se|"
+                           "quando)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        const bool reads_on = !grade.isEmpty() || grades::read_wording(rest) || clause.match(rest).hasMatch();
+        const auto wording =
+            reads_on ? grades::read_wording(QStringView(text).mid(number.size() + 1)) : std::nullopt;
         if (!wording || (number.count(u'.') < 2 && grade.isEmpty())) {
             // "1.2 Treating hypertension": the heading of the recommendations that follow.
             if (!finished(line.content) && line.content.size() < 120 && cells.size() < 2) {
@@ -733,11 +748,13 @@ void read_marked(const std::vector<TextLine>& lines, Finder& out)
         QString level;
         QStringView statement;
         qsizetype begin = 0;
+        bool marks_in_a_cell = false;
         if (cells.size() >= 2 && !cells[1].text.isEmpty()) {
             if (const auto match = marks.match(cells[0].text); match.hasMatch()) {
                 level = match.captured(1);
                 statement = cells[1].text;
                 begin = cells[1].begin;
+                marks_in_a_cell = true;
             }
         }
         if (statement.isEmpty()) {
@@ -768,6 +785,11 @@ void read_marked(const std::vector<TextLine>& lines, Finder& out)
                 break;
             }
             end = lines[next].line_end;
+        }
+        // A column of letters without the basis under the R is another's: "N" new, "R" revised in a
+        // table of what changed.
+        if (marks_in_a_cell && level.isEmpty()) {
+            continue;
         }
         if (level.isEmpty()) {
             if (const qsizetype at = basis_letter_at(text); at >= 0) {

@@ -424,7 +424,10 @@ std::vector<Case> cases()
                                 QStringLiteral("be used to diagnose diabetes. E"), QStringLiteral(""),
                                 QStringLiteral("2.5 The A1C test is described in Table 2."),
                                 QStringLiteral("7.1.2.1 Management of psychogenic pseudosyncope"),
-                                QStringLiteral("Announcing the diagnosis should be considered first.")})},
+                                QStringLiteral("Announcing the diagnosis should be considered first."),
+                                QStringLiteral("4.1.2 Management of syncope in the emergency"),
+                                QStringLiteral("department based on risk stratification"),
+                                QStringLiteral("The management in the emergency department should be based on risk.")})},
                    3),
          {{QStringLiteral("Pag. 3"), QString(),
            QStringLiteral("2.2b Point-of-care A1C testing for diabetes screening should be restricted to approved "
@@ -450,7 +453,10 @@ std::vector<Case> cases()
                                                 "other criteria. | "),
                                  QStringLiteral("R Use of a response tool could be considered for people with "
                                                 "hepatitis C in hospital."),
-                                 QStringLiteral("\u2713 | Plans should be reviewed regularly.")})},
+                                 QStringLiteral("\u2713 | Plans should be reviewed regularly."),
+                                 QStringLiteral("N | Take older age into account in the decision for surgery."),
+                                 QStringLiteral("R | Surgical closure should only be performed by a congenital "
+                                                "surgeon.")})},
                    10),
          {{QStringLiteral("Pag. 10"), QStringLiteral("Anticipatory care plans"),
            QStringLiteral("All patients at risk should have a documented plan that is completed with the patient."),
