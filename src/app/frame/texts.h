@@ -396,6 +396,7 @@ inline constexpr const char* recommendation_compare_no_drug_text =
 inline constexpr const char* recommendation_compare_name = "Raccomandazioni di %1 per linea guida";
 inline constexpr const char* recommendation_compare_difference =
     "⚠ Classi diverse tra le linee guida per la stessa indicazione: %1";
+inline constexpr const char* recommendation_compare_shared = "parole in comune: %1";
 
 inline constexpr const char* ai_studio_url = "https://aistudio.google.com/app/apikey";
 inline constexpr const char* quotas_url = "https://console.cloud.google.com/iam-admin/quotas";
