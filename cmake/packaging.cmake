@@ -26,9 +26,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # and every request to the service is HTTPS with the certificate checked.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, qt6-translations-l10n, libtesseract${VELTARIS_TESSERACT_SOVERSION}, tesseract-ocr-ita, tesseract-ocr-eng, tesseract-ocr-osd, ca-certificates")
-# A credential store keeps the key between runs; the emoji font draws the buttons' symbols. The
-# program runs without either.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | kwalletmanager, fonts-noto-color-emoji")
+# A credential store keeps the key between runs; the emoji font draws the buttons' symbols; the
+# Italian and English word lists tell the specialist terms of an answer's claims, which the claim
+# check then looks for on the cited page. The program runs without any of them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | kwalletmanager, fonts-noto-color-emoji, witalian, wamerican")
 
 # The licence and the release history, where Debian keeps them for every package: the copyright
 # file in the machine-readable format, the changelog compressed without a time stamp so that two

@@ -6,7 +6,8 @@
 For each labelled page: a labelled recommendation is right when a listed one of its file starts with its
 first words and has its page, class and level; a listed recommendation on a labelled page is wrong when it
 matches no label (not a recommendation) or carries another class or level than its label (another row's).
-Figures per publisher and half (tune: the pages the rules were tuned on; test: held out)."""
+Figures per publisher and half (tune: the pages the rules were tuned on; test: held out). --list prints
+the misses and wrong rows of the tune half only: the held-out pages' ones are not to be looked at."""
 import json
 import re
 import subprocess
@@ -50,7 +51,7 @@ def main():
             if candidates:
                 used.add((label["file"], candidates[0][0]))
                 tally[key]["other_grade"] += 1
-            if listing:
+            if listing and label["half"] == "tune":
                 got = [(r["place"], r["class"], r["level"]) for _, r in candidates]
                 print(f"MISSED {label['file']} p{label['page']} {label['text_start'][:50]!r} "
                       f"{label['class']}/{label['level']} listed as {got}")
@@ -63,7 +64,7 @@ def main():
             tally[key]["listed"] += 1
             if (f, i) not in used:
                 tally[key]["not_a_label"] += 1
-                if listing:
+                if listing and key[1] == "tune":
                     print(f"EXTRA  {f} p{page} {r['text'][:60]!r} {r['class']}/{r['level']}")
     print(f"{'publisher':10} {'half':5} {'labelled':>8} {'right':>6} {'share':>7} {'listed':>7} {'wrong':>6} {'share':>7}")
     for (publisher, half), t in sorted(tally.items()):

@@ -17,8 +17,8 @@ const QRegularExpression& place_pattern()
     // Never destroyed: a check still running on a worker while the process ends may read it.
     static const QRegularExpression& pattern = *new QRegularExpression(
         QStringLiteral(R"(\.(?<ext>pdf|docx?|xlsx?)[*_`'"’»]*\h*(?:,|[-–](?=\h))\h*[*_`]*\h*(?:)"
-                       R"((?:pag(?:ina|ine|g)?\.?)\h*(?<pages>\d{1,6}(?:\h*[-–]\h*\d{1,6})?)"
-                       R"((?:(?:\h*,\h*|\h+e\h+)\d{1,6}(?:\h*[-–]\h*\d{1,6})?)*)(?!\d)|)"
+                       R"((?:pag(?:ina|ine|g)?\.?)\h*(?:(?<pages>\d+(?:\h*[-–]\h*\d+)?)"
+                       R"((?:(?:\h*,\h*|\h+e\h+)\d+(?:\h*[-–]\h*\d+)?)*)|(?<unread>[-–]\h*\d+|(?=[\])])))|)"
                        R"(sezione\b\h*:?\h*(?<section>[^\n\]|;]+)|)"
                        R"(foglio\b\h*:?\h*(?<sheet>'[^'\n]+'|"[^"\n]+"|[^\n\]\)|;,]+))"
                        R"((?:\h*,\h*riga\h*(?<row>\d{1,7}))?|)"
@@ -120,10 +120,10 @@ QStringView unwrapped(QStringView text)
     return text;
 }
 
-// The first position of the line that holds `position`.
-qsizetype line_start(QStringView text, qsizetype position)
+// The first position of the line that holds `position`, or `floor` when the line starts before it.
+qsizetype line_start(QStringView text, qsizetype position, qsizetype floor)
 {
-    while (position > 0 && !is_line_break(text[position - 1])) {
+    while (position > floor && !is_line_break(text[position - 1])) {
         --position;
     }
     return position;
@@ -167,6 +167,9 @@ QString Citation::place() const
 {
     switch (kind) {
     case Kind::pages: {
+        if (pages.empty()) {
+            return (QStringLiteral("Pag. ") + section).trimmed();
+        }
         if (pages.size() == 1 && pages.front().first == pages.front().second) {
             return QStringLiteral("Pag. %1").arg(pages.front().first);
         }
@@ -358,20 +361,32 @@ qsizetype unknown_name_start(QStringView text, qsizetype floor, qsizetype name_e
 std::vector<Citation> Sources::find(QStringView shown) const
 {
     // A rendered document separates blocks, cells and frames with characters of its own: all end a line.
+    // A surrogate without its pair becomes a replacement character, so that the text is valid
+    // UTF-16 once and each search need not check it all again (which made many citations cost
+    // the square of their number).
     QString normalised = shown.toString();
-    for (QChar& c : normalised) {
+    for (qsizetype i = 0; i < normalised.size(); ++i) {
+        QChar& c = normalised[i];
         if (is_line_break(c)) {
             c = u'\n';
+        } else if (c.isHighSurrogate() && i + 1 < normalised.size() && normalised[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (c.isSurrogate()) {
+            c = QChar::ReplacementCharacter;
         }
     }
     const QStringView text(normalised);
     std::vector<Citation> found;
     qsizetype previous_end = 0;
+    const auto search = [&](qsizetype from) {
+        return place_pattern().match(text, from, QRegularExpression::NormalMatch,
+                                     QRegularExpression::DontCheckSubjectStringMatchOption);
+    };
     // A section's name may run to the end of its line: the search goes on where the citation ends.
-    for (QRegularExpressionMatch match = place_pattern().match(text); match.hasMatch();
-         match = place_pattern().match(text, previous_end)) {
+    for (QRegularExpressionMatch match = search(0); match.hasMatch(); match = search(previous_end)) {
         const qsizetype name_end = match.capturedEnd(u"ext");
-        const qsizetype floor = std::max(previous_end, line_start(text, match.capturedStart()));
+        // Looking back no further than the citation before keeps a line of many citations linear.
+        const qsizetype floor = line_start(text, match.capturedStart(), previous_end);
 
         Citation citation;
         bool bracketed = false;
@@ -411,11 +426,26 @@ std::vector<Citation> Sources::find(QStringView shown) const
         if (match.hasCaptured(u"pages")) {
             citation.kind = Citation::Kind::pages;
             auto ranges = page_range_pattern().globalMatch(match.capturedView(u"pages"));
-            while (ranges.hasNext()) {
+            bool readable = true;
+            while (ranges.hasNext() && readable) {
                 const QRegularExpressionMatch range = ranges.next();
-                const int first = range.capturedView(1).toInt();
-                const int last = range.hasCaptured(2) ? range.capturedView(2).toInt() : first;
-                citation.pages.emplace_back(first, last);
+                const auto first = number(range.capturedView(1));
+                const auto last = range.hasCaptured(2) ? number(range.capturedView(2)) : first;
+                readable = first && last;
+                if (readable) {
+                    citation.pages.emplace_back(*first, *last);
+                }
+            }
+            // A page number no document can have is still listed, as written, and never verified.
+            if (!readable) {
+                citation.pages.clear();
+                citation.section = match.captured(u"pages");
+            }
+        } else if (match.hasCaptured(u"unread")) {
+            citation.kind = Citation::Kind::pages;
+            citation.section = match.captured(u"unread");
+            while (citation.end > name_end && text[citation.end - 1].isSpace()) {
+                --citation.end;
             }
         } else if (match.hasCaptured(u"section")) {
             citation.kind = Citation::Kind::section;

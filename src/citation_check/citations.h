@@ -37,10 +37,10 @@ struct Citation {
     QString filename;     // as the loaded document spells it when verified, else as written
     Kind kind = Kind::pages;
     std::vector<std::pair<int, int>> pages;  // first and last page of each range, as cited
-    QString section;                         // heading, or sheet name for a sheet
-    int row = 0;                             // 0 when a sheet or table citation names no row
-    int table = 0;                           // a table's number, a box's for a box
-    QString note;                            // a note's number as the document shows it
+    QString section;  // heading, sheet name for a sheet, or for pages that no number reads, the pages as written
+    int row = 0;      // 0 when a sheet or table citation names no row
+    int table = 0;    // a table's number, a box's for a box
+    QString note;     // a note's number as the document shows it
     bool end_note = false;
 
     bool verified = false;

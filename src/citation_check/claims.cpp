@@ -1,125 +1,20 @@
 #include "citation_check/claims.h"
 
 #include <algorithm>
+#include <tuple>
 #include <initializer_list>
 #include <optional>
 
 #include <QRegularExpression>
+
+#include "citation_check/answer_layout.h"
+#include "citation_check/word_lists.h"
 
 namespace citations {
 
 namespace {
 
 using Tokens = std::vector<Token>;
-
-bool ends_a_line(QChar c)
-{
-    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator
-           || c == QChar(0xFDD0) || c == QChar(0xFDD1) || c == QChar::ObjectReplacementCharacter;
-}
-
-qsizetype line_begin(QStringView text, qsizetype at)
-{
-    while (at > 0 && !ends_a_line(text[at - 1])) {
-        --at;
-    }
-    return at;
-}
-
-qsizetype line_end(QStringView text, qsizetype at)
-{
-    while (at < text.size() && !ends_a_line(text[at])) {
-        ++at;
-    }
-    return at;
-}
-
-bool starts_an_item(QStringView line)
-{
-    // Never destroyed: a check still running on a worker while the process ends may read it.
-    static const QRegularExpression& item = *new QRegularExpression(
-        QStringLiteral(R"(^\s*(?:[-*+•]|\d{1,3}[.)]|#{1,6})\s)"));
-    return item.match(line).hasMatch();
-}
-
-// The paragraph or list item that holds a position: lines up to a blank line or a new item.
-std::pair<qsizetype, qsizetype> block_around(QStringView text, qsizetype at)
-{
-    qsizetype begin = line_begin(text, at);
-    while (begin > 0 && !starts_an_item(text.mid(begin, line_end(text, begin) - begin))) {
-        const qsizetype previous = line_begin(text, begin - 1);
-        const QStringView line = text.mid(previous, begin - 1 - previous);
-        if (line.trimmed().isEmpty() || line.trimmed().startsWith(u'|')) {
-            break;
-        }
-        begin = previous;
-    }
-    qsizetype end = line_end(text, at);
-    while (end < text.size()) {
-        const qsizetype next = end + 1;
-        const QStringView line = text.mid(next, line_end(text, next) - next);
-        if (line.trimmed().isEmpty() || starts_an_item(line) || line.trimmed().startsWith(u'|')) {
-            break;
-        }
-        end = line_end(text, next);
-    }
-    return {begin, end};
-}
-
-bool inside(const std::vector<Citation>& citations, qsizetype at)
-{
-    return std::any_of(citations.begin(), citations.end(),
-                       [at](const Citation& citation) { return at >= citation.begin && at < citation.end; });
-}
-
-// The sentence of a block that holds a position: a full stop, question or exclamation mark
-// followed by a blank ends one, except inside a citation ("Pag. 3").
-std::pair<qsizetype, qsizetype> sentence_around(QStringView text, std::pair<qsizetype, qsizetype> block, qsizetype at,
-                                                const std::vector<Citation>& citations)
-{
-    std::vector<qsizetype> ends;
-    for (qsizetype i = block.first; i + 1 < block.second; ++i) {
-        if ((text[i] == u'.' || text[i] == u'?' || text[i] == u'!') && text[i + 1].isSpace() && !inside(citations, i)) {
-            ends.push_back(i + 1);
-        }
-    }
-    qsizetype begin = block.first;
-    qsizetype end = block.second;
-    for (const qsizetype stop : ends) {
-        if (stop <= at) {
-            begin = stop;
-        } else {
-            end = stop;
-            break;
-        }
-    }
-    return {begin, end};
-}
-
-bool has_words(QStringView text, qsizetype begin, qsizetype end, const std::vector<Citation>& citations)
-{
-    for (qsizetype i = begin; i < end; ++i) {
-        if (text[i].isLetterOrNumber() && !inside(citations, i)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// A claim's text with its citations blanked, so that positions stay those of the answer.
-QString without_citations(QStringView text, qsizetype begin, qsizetype end, const std::vector<Citation>& citations)
-{
-    QString kept = text.left(end).toString();
-    for (const Citation& citation : citations) {
-        for (qsizetype i = std::max(begin, citation.begin); i < std::min(end, citation.end); ++i) {
-            kept[i] = u' ';
-        }
-    }
-    for (qsizetype i = 0; i < begin; ++i) {
-        kept[i] = u' ';
-    }
-    return kept;
-}
 
 struct Context {
     int trend = 0;
@@ -164,19 +59,80 @@ std::vector<QString> value_spellings(const Item& item)
                                                      : length)};
 }
 
+// A class, level or grade: what a claim rates, as against what it names or measures.
+bool is_rating(Item::Kind kind)
+{
+    return kind == Item::Kind::recommendation_class || kind == Item::Kind::level || kind == Item::Kind::grade;
+}
+
+// The specialist terms of a claim: its words of five letters or more that no ordinary word list
+// holds and that no other item has read, at most a few, in text order.
+void add_terms(QStringView text, const Tokens& tokens, std::vector<Item>& items, const WordLists& words,
+               const TextIndex& index, const Citation& citation)
+{
+    if (!words.available() || !citation.verified) {
+        return;
+    }
+    // A term the cited document never writes is the claim's own wording, a translation most often,
+    // which its pages cannot confirm or deny: only the document's own terms are items.
+    const auto in_document = [&](const QString& key) {
+        const std::vector<TextIndex::Occurrence>& occurrences = index.occurrences(key);
+        const auto first = std::lower_bound(occurrences.begin(), occurrences.end(), citation.document,
+                                            [](const TextIndex::Occurrence& o, int document) { return o.document < document; });
+        return first != occurrences.end() && first->document == citation.document;
+    };
+    constexpr std::size_t most = 6;
+    std::vector<bool> used(tokens.size(), false);
+    for (const Item& item : items) {
+        for (std::size_t i = item.first_token; i <= item.last_token && i < tokens.size(); ++i) {
+            used[i] = true;
+        }
+    }
+    std::vector<QString> keys;
+    for (std::size_t i = 0; i < tokens.size() && keys.size() < most; ++i) {
+        const Token& token = tokens[i];
+        if (used[i] || token.type != Token::Type::word || token.norm.size() < 5 || !units_started_by(token.norm).empty()
+            || words.ordinary(token.norm) || std::find(keys.begin(), keys.end(), token.key) != keys.end()
+            || !in_document(token.key)) {
+            continue;
+        }
+        keys.push_back(token.key);
+        Item term;
+        term.kind = Item::Kind::term;
+        term.first_token = i;
+        term.last_token = i;
+        term.begin = token.begin;
+        term.end = token.end;
+        term.text = text.mid(token.begin, token.end - token.begin).toString();
+        term.value = token.key;
+        items.push_back(std::move(term));
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.begin < b.begin; });
+}
+
+// Past this much looking, a spelling so common that it is everywhere says nothing more: the item
+// stays unconfirmed.
+constexpr int item_budget = 12'000;
+
 class Checker {
 public:
     Checker(const Sources& sources, const Citation& citation, const Context& context)
-        : sources_(sources), index_(sources.index()), citation_(citation), context_(context)
+        : sources_(sources), index_(sources.index()), citation_(citation), context_(context),
+          neighbours_(sources.neighbours(citation))
     {
     }
 
+    // The places looked through so far, of every item checked.
+    long long spent() const { return spent_; }
+
     ItemCheck check(const Item& item, const Binding& binding, const std::vector<Item>& claim_items) const
     {
-        // Past this much looking, a spelling so common that it is everywhere says nothing more:
-        // the item stays unconfirmed.
-        budget_ = 12'000;
+        budget_ = item_budget;
         binding_ = binding;
+        const struct Spending {
+            const Checker& checker;
+            ~Spending() { checker.spent_ += item_budget - std::max(checker.budget_, 0); }
+        } spending{*this};
         ItemCheck result;
         result.item = item;
         const std::vector<QString> keys = search_keys(item, claim_items);
@@ -197,7 +153,9 @@ public:
                 result.place = citation_.place();
                 return result;
             }
-            for (const Range& neighbour : sources_.neighbours(citation_)) {
+            result.disagreement = disagreement(item, keys);
+            result.page_direction = page_direction_;
+            for (const Range& neighbour : neighbours_) {
                 if (try_range(citation_.document, neighbour, ItemCheck::Verdict::nearby)) {
                     result.place = sources_.place_at(result.document, result.found.begin);
                     return result;
@@ -206,7 +164,7 @@ public:
         }
         // A class is read off the tables around what it is attached to, which costs too much to do
         // over every document: it is looked for on its place and beside it only.
-        if (item.kind != Item::Kind::quantity && item.kind != Item::Kind::drug) {
+        if (is_rating(item.kind)) {
             return result;
         }
         for (int document = 0; document < static_cast<int>(sources_.documents().size()); ++document) {
@@ -220,6 +178,40 @@ public:
     }
 
 private:
+    // How the cited place disagrees with an item it does not confirm: read again with one condition
+    // of the check left out at a time, what the place then confirms tells what it says otherwise.
+    ItemCheck::Disagreement disagreement(const Item& item, const std::vector<QString>& keys) const
+    {
+        using Disagreement = ItemCheck::Disagreement;
+        const auto confirmed_without = [&](int condition) {
+            spent_ += item_budget - std::max(budget_, 0);
+            budget_ = item_budget;
+            relaxed_ = condition;
+            const bool found = look(item, keys, citation_.document, citation_.source).has_value();
+            relaxed_ = 0;
+            return found;
+        };
+        if (confirmed_without(negation_left_out)) {
+            return Disagreement::negation;
+        }
+        if (item.kind == Item::Kind::quantity) {
+            if (item.direction != 0 && confirmed_without(direction_left_out)) {
+                return Disagreement::comparison;
+            }
+            if (!binding_.drug.isEmpty() && confirmed_without(binding_left_out)) {
+                return Disagreement::other_drug;
+            }
+        }
+        if ((item.kind == Item::Kind::recommendation_class || item.kind == Item::Kind::level)
+            && confirmed_without(binding_left_out)) {
+            return Disagreement::other_recommendation;
+        }
+        if (item.kind == Item::Kind::drug) {
+            return Disagreement::absent_drug;
+        }
+        return Disagreement::none;
+    }
+
     // The spellings whose occurrences may hold the item: its own, or for a class what it is
     // attached to in the claim.
     std::vector<QString> search_keys(const Item& item, const std::vector<Item>& claim_items) const
@@ -231,6 +223,7 @@ private:
             return {TextIndex::quantity_key(item.numbers.front(), base)};
         }
         case Item::Kind::drug:
+        case Item::Kind::term:
             return {item.value};
         default:
             break;
@@ -255,7 +248,7 @@ private:
     {
         // Words of the claim that stand for what a class is attached to are each walked in turn,
         // the rarest first: the rarest may also stand elsewhere on the page ("therapies").
-        const bool by_words = item.kind != Item::Kind::quantity && item.kind != Item::Kind::drug && keys.size() > 1;
+        const bool by_words = is_rating(item.kind) && keys.size() > 1;
         for (std::size_t walked = 0; walked < (by_words ? std::min<std::size_t>(keys.size(), 2) : 1); ++walked) {
             if (const auto found = look_from(item, keys, keys[walked], document, range)) {
                 return found;
@@ -275,7 +268,7 @@ private:
                                    });
         // A class, level or grade is looked for only where its own word stands near.
         std::vector<std::int32_t> value_words;
-        if (item.kind != Item::Kind::quantity && item.kind != Item::Kind::drug) {
+        if (is_rating(item.kind)) {
             for (const QString& word : value_spellings(item)) {
                 if (const std::int32_t id = index_.id(word); id >= 0) {
                     value_words.push_back(id);
@@ -289,7 +282,7 @@ private:
         // near (see bound_as_claimed).
         const std::int32_t drug = binding_.drug.isEmpty() ? -1 : index_.id(binding_.drug);
         const std::int32_t companion = binding_.companion.isEmpty() ? -1 : index_.id(binding_.companion);
-        if ((!binding_.drug.isEmpty() && drug < 0) || (!binding_.companion.isEmpty() && companion < 0)) {
+        if (relaxed_ != binding_left_out && ((!binding_.drug.isEmpty() && drug < 0) || (!binding_.companion.isEmpty() && companion < 0))) {
             return std::nullopt;
         }
         for (; it != occurrences.end() && it->document == document && it->token < to && budget_ > 0; ++it) {
@@ -298,10 +291,11 @@ private:
                 && !index_.holds(document, it->token >= 25 ? it->token - 25 : 0, it->token + 80, value_words)) {
                 continue;
             }
-            if (drug >= 0 && !index_.holds_key(document, it->token >= 40 ? it->token - 40 : 0, it->token + 41, drug)) {
+            if (relaxed_ != binding_left_out && drug >= 0
+                && !index_.holds_key(document, it->token >= 40 ? it->token - 40 : 0, it->token + 41, drug)) {
                 continue;
             }
-            if (companion >= 0
+            if (relaxed_ != binding_left_out && companion >= 0
                 && !index_.holds(document, it->token >= 10 ? it->token - 10 : 0, it->token, {companion})) {
                 continue;
             }
@@ -316,7 +310,7 @@ private:
     std::optional<Range> test(const Item& item, const std::vector<QString>& keys, int document, std::size_t at,
                               std::size_t from, std::size_t to) const
     {
-        const bool is_class = item.kind != Item::Kind::quantity && item.kind != Item::Kind::drug;
+        const bool is_class = is_rating(item.kind);
         const std::size_t before = is_class ? 25 : 8;
         const std::size_t after = is_class ? 80 : 12;
         // The sentence around the occurrence is read for its negation and trend, on its own page,
@@ -335,7 +329,7 @@ private:
         }
         const std::size_t first = std::max({from, low, at >= before ? at - before : 0}) - low;
         const std::size_t last = std::min({to, high, at + after}) - low;
-        if (item.kind == Item::Kind::drug) {
+        if (item.kind == Item::Kind::drug || item.kind == Item::Kind::term) {
             // Every part of a combination, close together.
             for (std::size_t part = 1; part < item.numbers.size(); ++part) {
                 const auto end = window.begin() + static_cast<std::ptrdiff_t>(std::min(window.size(), local + 6));
@@ -374,10 +368,16 @@ private:
             if (own != nullptr && confirms(*own, item)) {
                 return Range{own->begin, own->end};
             }
+            // Another recommendation's class or level: the value stands on the place, not for this.
+            if (relaxed_ == binding_left_out && std::any_of(found.begin(), found.end(), [&](const Item& c) { return confirms(c, item); })) {
+                return Range{own->begin, own->end};
+            }
             return std::nullopt;
         }
         for (const Item& candidate : found) {
-            if (confirms(candidate, item) && bound_as_claimed(window, local, sentence_begin, sentence_end)) {
+            if (confirms(candidate, as_compared(item, candidate))
+                && (relaxed_ == binding_left_out || bound_as_claimed(window, local, sentence_begin, sentence_end))) {
+                page_direction_ = candidate.direction;
                 return Range{candidate.begin, candidate.end};
             }
         }
@@ -499,7 +499,8 @@ private:
         // more of the same subject.
         const auto [next_begin, next_end] = following_reference(window, end);
         const bool next_negates = next_begin < next_end && negates(window, next_begin, next_end);
-        if (binding_.negated) {
+        if (relaxed_ == negation_left_out) {
+        } else if (binding_.negated) {
             if (!negates(window, begin, end) && !next_negates) {
                 return false;
             }
@@ -518,7 +519,31 @@ private:
     const Citation& citation_;
     const Context& context_;
     mutable Binding binding_;
+    // The item with the comparison of a page's quantity, when comparisons are left out.
+    Item as_compared(const Item& item, const Item& page) const
+    {
+        if (relaxed_ != direction_left_out) {
+            return item;
+        }
+        Item compared = item;
+        compared.direction = page.direction;
+        return compared;
+    }
+
+  public:
+    // The comparison of the page's quantity when the item disagrees by its comparison.
+    int page_direction() const { return page_direction_; }
+
+  private:
+    std::vector<Range> neighbours_;
+    // The condition of the check left out while a disagreement is told (see disagreement).
+    static constexpr int negation_left_out = 1;
+    static constexpr int direction_left_out = 2;
+    static constexpr int binding_left_out = 3;
+    mutable int relaxed_ = 0;
+    mutable int page_direction_ = 0;
     mutable int budget_ = 0;
+    mutable long long spent_ = 0;
 };
 
 // How an item of the claim is bound: its clause's denial, and for a quantity the nearest drug of
@@ -562,23 +587,65 @@ Binding binding_of(QStringView text, const Tokens& tokens, const Item& item, con
 
 // Words of at least six letters that the documents hold: what a class may be attached to when the
 // claim names no drug.
-std::vector<QString> anchor_words(const Tokens& tokens, const TextIndex& index)
+std::vector<QString> anchor_words(const Tokens& tokens, const TextIndex& index, const Citation& citation)
 {
+    // Counted in the cited document alone: the words a class is looked for by, and so its verdict,
+    // do not change with the other documents loaded.
+    const auto count_in_document = [&](const QString& key) {
+        const std::vector<TextIndex::Occurrence>& occurrences = index.occurrences(key);
+        const auto of = [](const TextIndex::Occurrence& o) { return o.document; };
+        const auto first = std::lower_bound(occurrences.begin(), occurrences.end(), citation.document,
+                                            [&](const TextIndex::Occurrence& o, int d) { return of(o) < d; });
+        const auto last = std::upper_bound(first, occurrences.end(), citation.document,
+                                           [&](int d, const TextIndex::Occurrence& o) { return d < of(o); });
+        return static_cast<std::size_t>(last - first);
+    };
     std::vector<QString> words;
+    if (!citation.verified) {
+        return words;
+    }
+    std::vector<std::size_t> counts;
     for (const Token& token : tokens) {
-        if (token.type == Token::Type::word && token.norm.size() >= 6 && !index.occurrences(token.key).empty()
+        if (token.type == Token::Type::word && token.norm.size() >= 6
             && std::find(words.begin(), words.end(), token.key) == words.end()) {
-            words.push_back(token.key);
+            if (const std::size_t count = count_in_document(token.key); count > 0) {
+                words.push_back(token.key);
+                counts.push_back(count);
+            }
         }
     }
     // The rarest first: its occurrences are the ones looked at.
-    std::sort(words.begin(), words.end(), [&](const QString& a, const QString& b) {
-        return index.occurrences(a).size() < index.occurrences(b).size();
-    });
-    if (words.size() > 4) {
-        words.resize(4);
+    std::vector<std::size_t> order(words.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
     }
-    return words;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return counts[a] < counts[b]; });
+    std::vector<QString> rarest;
+    for (std::size_t i = 0; i < order.size() && i < 4; ++i) {
+        rarest.push_back(words[order[i]]);
+    }
+    return rarest;
+}
+
+// A class and a level the claim gives together are the pair of one recommendation: on the cited
+// place the level stands just after the class it is read with, not by another recommendation's.
+void pair_class_and_level(std::vector<ItemCheck>& items)
+{
+    constexpr qsizetype apart = 40;  // characters between a class and its level in a row or a bracket
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+        ItemCheck& klass = items[i];
+        ItemCheck& level = items[i + 1];
+        if (klass.item.kind != Item::Kind::recommendation_class || level.item.kind != Item::Kind::level
+            || klass.verdict != ItemCheck::Verdict::confirmed || level.verdict != ItemCheck::Verdict::confirmed
+            || klass.document != level.document) {
+            continue;
+        }
+        const qsizetype gap = level.found.begin - klass.found.end;
+        if (gap < 0 || gap > apart) {
+            level.verdict = ItemCheck::Verdict::not_found;
+            level.disagreement = ItemCheck::Disagreement::other_recommendation;
+        }
+    }
 }
 
 }  // namespace
@@ -590,62 +657,112 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer)
 
 std::vector<Claim> check_claims(const Sources& sources, QStringView answer, const std::vector<Citation>& citations)
 {
+    CheckWork work;
+    return check_claims(sources, answer, citations, work);
+}
+
+namespace {
+
+// The extent of the claim of citations[index]: its table row, or the sentence, clause or list item
+// before it, never wider than a claim a reader takes in at once (a sentence of ten thousand
+// citations must not make each of them read it all).
+AnswerLayout::Extent claim_extent(const AnswerLayout& layout, QStringView answer,
+                                  const std::vector<Citation>& citations, std::size_t index, bool& row)
+{
+    constexpr qsizetype widest = 3'000;
+    const Citation& citation = citations[index];
+    const auto line = layout.line(citation.begin);
+    row = answer.mid(line.first, line.second - line.first).trimmed().startsWith(u'|')
+          && line.second - line.first <= widest;
+    AnswerLayout::Extent claim;
+    if (row) {
+        // A table row's cells are one claim.
+        claim = line;
+    } else {
+        const auto block = layout.block(citation.begin);
+        auto sentence = layout.sentence(block, citation.begin);
+        // A citation after the full stop belongs to the sentence before it.
+        if (!layout.has_words(sentence.first, citation.begin) && sentence.first > block.first) {
+            sentence.first = layout.sentence(block, sentence.first - 1).first;
+        }
+        claim = {sentence.first, std::max(sentence.second, citation.end)};
+        // The last item of a list, cited whole, with the items before it that cite nothing.
+        if (sentence.first == block.first && (index == 0 || citations[index - 1].end <= block.first)) {
+            claim.first = layout.list_start(citation.begin);
+        }
+        // With two citations in one sentence, each has the clause before it.
+        if (index > 0 && citations[index - 1].end > claim.first && citations[index - 1].end <= citation.begin
+            && layout.has_words(citations[index - 1].end, citation.begin)) {
+            claim = {citations[index - 1].end, citation.begin};
+        } else if (index + 1 < citations.size() && citations[index + 1].begin < claim.second
+                   && layout.has_words(claim.first, citation.begin)) {
+            claim.second = citation.begin;
+        }
+    }
+    claim.first = std::max(claim.first, citation.begin - widest);
+    claim.second = std::min(claim.second, std::max(citation.end, citation.begin + widest));
+    return claim;
+}
+
+}  // namespace
+
+std::vector<Claim> check_claims(const Sources& sources, QStringView answer, const std::vector<Citation>& citations,
+                                CheckWork& work)
+{
+    return check_claims(sources, answer, citations, work, WordLists::installed());
+}
+
+std::vector<Claim> check_claims(const Sources& sources, QStringView answer, const std::vector<Citation>& citations,
+                                CheckWork& work, const WordLists& words)
+{
+    const AnswerLayout layout(answer, citations);
     std::vector<Claim> claims;
+    claims.reserve(citations.size());
     for (std::size_t index = 0; index < citations.size(); ++index) {
         const Citation& citation = citations[index];
         Claim claim;
         claim.citation = citation;
-        const qsizetype line = line_begin(answer, citation.begin);
-        const QStringView line_text = answer.mid(line, line_end(answer, citation.begin) - line);
-        if (line_text.trimmed().startsWith(u'|')) {
-            // A table row's cells are one claim.
-            claim.begin = line;
-            claim.end = line + line_text.size();
-        } else {
-            const auto block = block_around(answer, citation.begin);
-            auto sentence = sentence_around(answer, block, citation.begin, citations);
-            // A citation after the full stop belongs to the sentence before it.
-            if (!has_words(answer, sentence.first, citation.begin, citations) && sentence.first > block.first) {
-                sentence.first = sentence_around(answer, block, sentence.first - 1, citations).first;
-            }
-            claim.begin = sentence.first;
-            claim.end = std::max(sentence.second, citation.end);
-            // With two citations in one sentence, each has the clause before it.
-            if (index > 0 && citations[index - 1].end > claim.begin && citations[index - 1].end <= citation.begin
-                && has_words(answer, citations[index - 1].end, citation.begin, citations)) {
-                claim.begin = citations[index - 1].end;
-                claim.end = citation.begin;
-            } else if (index + 1 < citations.size() && citations[index + 1].begin < claim.end
-                       && has_words(answer, claim.begin, citation.begin, citations)) {
-                claim.end = citation.begin;
-            }
+        claim.begin = citation.begin;
+        claim.end = citation.end;
+        if (work.spent >= work.limit) {
+            // Past the limit the citations are still listed, their claims unchecked.
+            work.stopped = true;
+            claims.push_back(std::move(claim));
+            continue;
         }
-        QString blanked = without_citations(answer, claim.begin, claim.end, citations);
+        bool row = false;
+        std::tie(claim.begin, claim.end) = claim_extent(layout, answer, citations, index, row);
+        QString blanked = layout.without_citations(claim.begin, claim.end);
         Tokens tokens = tokenize(blanked);
         std::vector<Item> items = read_items(blanked, tokens, 0, tokens.size());
-        if (items.empty() && !line_text.trimmed().startsWith(u'|')) {
+        add_terms(blanked, tokens, items, words, sources.index(), citation);
+        if (items.empty() && !row) {
             // The clause holds nothing to check: the whole sentence is the claim.
-            const auto block = block_around(answer, citation.begin);
-            const auto sentence = sentence_around(answer, block, citation.begin, citations);
-            if (sentence.first < claim.begin || sentence.second > claim.end) {
+            const auto sentence = layout.sentence(layout.block(citation.begin), citation.begin);
+            constexpr qsizetype widest_sentence = 3'000;
+            if ((sentence.first < claim.begin || sentence.second > claim.end)
+                && sentence.second - sentence.first <= widest_sentence) {
                 claim.begin = std::min(claim.begin, sentence.first);
                 claim.end = std::max(claim.end, sentence.second);
-                blanked = without_citations(answer, claim.begin, claim.end, citations);
+                blanked = layout.without_citations(claim.begin, claim.end);
                 tokens = tokenize(blanked);
                 items = read_items(blanked, tokens, 0, tokens.size());
+                add_terms(blanked, tokens, items, words, sources.index(), citation);
             }
         }
+        // Reading a claim costs about as much as looking through a hundred places, and then its length.
+        work.spent += 100 + claim.end - claim.begin;
         // Without the brackets that held the citations.
         // Never destroyed, as the patterns above.
         static const QRegularExpression& empty_brackets = *new QRegularExpression(
             QStringLiteral(R"(\s*[\[(]\s*[\])]|^[\])\s]+|[\[(\s]+$)"));
-        claim.text = blanked.mid(claim.begin).simplified().remove(empty_brackets);
+        claim.text = blanked.simplified().remove(empty_brackets);
         Context context;
         context.trend = trend(tokens, 0, tokens.size());
-        context.anchor_words = anchor_words(tokens, sources.index());
+        context.anchor_words = anchor_words(tokens, sources.index(), citation);
         const Checker checker(sources, citation, context);
         for (const Item& item : items) {
-            const bool is_class = item.kind != Item::Kind::quantity && item.kind != Item::Kind::drug;
+            const bool is_class = is_rating(item.kind);
             const bool anchored = std::any_of(items.begin(), items.end(), [](const Item& other) {
                 return other.kind == Item::Kind::quantity || other.kind == Item::Kind::drug;
             });
@@ -653,13 +770,24 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
             if (is_class && !anchored && context.anchor_words.size() < 2) {
                 continue;
             }
-            claim.items.push_back(checker.check(item, binding_of(blanked, tokens, item, items), items));
+            ItemCheck checked = checker.check(item, binding_of(blanked, tokens, item, items), items);
+            checked.item.begin += claim.begin;
+            checked.item.end += claim.begin;
+            claim.items.push_back(std::move(checked));
         }
+        work.spent += checker.spent();
+        pair_class_and_level(claim.items);
         if (citation.verified && !claim.items.empty()) {
             const bool all = std::all_of(claim.items.begin(), claim.items.end(), [](const ItemCheck& item) {
                 return item.verdict == ItemCheck::Verdict::confirmed;
             });
-            claim.verdict = all ? Claim::Verdict::confirmed : Claim::Verdict::to_check;
+            // A term on its page says the page speaks of it, not that it says what the claim does:
+            // terms alone find a claim to check, never confirm one.
+            const bool only_terms = std::all_of(claim.items.begin(), claim.items.end(),
+                                                [](const ItemCheck& item) { return item.item.kind == Item::Kind::term; });
+            claim.verdict = !all ? Claim::Verdict::to_check
+                            : only_terms ? Claim::Verdict::unchecked
+                                         : Claim::Verdict::confirmed;
         }
         claims.push_back(std::move(claim));
     }
@@ -677,6 +805,25 @@ ClaimCounts count(const std::vector<Claim>& claims)
         }
     }
     return counts;
+}
+
+const char* disagreement_name(ItemCheck::Disagreement disagreement)
+{
+    switch (disagreement) {
+    case ItemCheck::Disagreement::none:
+        return "none";
+    case ItemCheck::Disagreement::negation:
+        return "negation";
+    case ItemCheck::Disagreement::comparison:
+        return "comparison";
+    case ItemCheck::Disagreement::other_drug:
+        return "other_drug";
+    case ItemCheck::Disagreement::other_recommendation:
+        return "other_recommendation";
+    case ItemCheck::Disagreement::absent_drug:
+        return "absent_drug";
+    }
+    return "";
 }
 
 const char* verdict_name(ItemCheck::Verdict verdict)

@@ -123,9 +123,12 @@ std::optional<std::pair<QString, std::size_t>> unit_at(const Tokens& tokens, std
     return found;
 }
 
-bool joins_numbers(const Token& token) { return one_of(token, {u"-", u"/", u"to", u"a", u"or", u"o", u"and", u"e"}); }
+bool joins_a_range(const Token& token) { return one_of(token, {u"-", u"to", u"a", u"al", u"ai", u"alle"}); }
 
-bool joins_a_range(const Token& token) { return one_of(token, {u"-", u"to", u"a"}); }
+bool joins_numbers(const Token& token)
+{
+    return joins_a_range(token) || one_of(token, {u"/", u"or", u"o", u"and", u"e"});
+}
 
 // Words that may stand between a count and its unit of time: "2 consecutive days".
 bool qualifies_a_time(const Token& token)
@@ -139,49 +142,111 @@ bool is_time(const QString& unit)
     return unit == u"h" || unit == u"min" || unit == u"day" || unit == u"week" || unit == u"month" || unit == u"year";
 }
 
-// The comparison that the words before a quantity make of it, with where they start.
+// The comparison that the words before a quantity make of it, with where they start: -2 "<",
+// -1 "<=", 1 ">=", 2 ">" (see Item::direction), 0 none. An article may stand between the words and
+// the number ("oltre il 50%", "fino al 50%").
 std::pair<int, std::size_t> comparison_before(const Tokens& tokens, std::size_t first, std::size_t from)
 {
-    const auto at = [&](std::size_t back) -> const Token* {
-        return first >= from + back ? &tokens[first - back] : nullptr;
+    std::size_t end = first;  // the words end before tokens[end]
+    if (end > from && one_of(tokens[end - 1], {u"il", u"lo", u"la", u"l", u"i", u"gli", u"le", u"the"})) {
+        --end;
+    }
+    const auto at = [&](std::size_t back) -> const Token* { return end >= from + back ? &tokens[end - back] : nullptr; };
+    const auto is_at = [&](std::size_t back, std::initializer_list<std::u16string_view> words) {
+        const Token* token = at(back);
+        return token != nullptr && one_of(*token, words);
     };
     const Token* one = at(1);
-    const Token* two = at(2);
     if (one == nullptr) {
         return {0, first};
     }
-    // "<=", and "<_" as some PDFs give "≤".
-    const bool or_equal = one_of(*one, {u"=", u"_"}) && two != nullptr;
-    if (one_of(*one, {u"<", u"≤", u"⩽"}) || (or_equal && is(*two, u"<"))) {
-        return {-1, or_equal ? first - 2 : first - 1};
-    }
-    if (one_of(*one, {u">", u"≥", u"⩾"}) || (or_equal && is(*two, u">"))) {
-        return {1, or_equal ? first - 2 : first - 1};
-    }
-    if (one_of(*one, {u"almeno", u"oltre", u"above", u"over", u"exceeding"})
-        || (two != nullptr && is(*one, u"least") && is(*two, u"at"))) {
-        return {1, is(*one, u"least") ? first - 2 : first - 1};
-    }
-    if (two != nullptr && (is(*one, u"than") || is(*one, u"di") || is(*one, u"a"))
-        && one_of(*two, {u"more", u"greater", u"higher", u"piu", u"superiore", u"maggiore"})) {
-        // "No more than", "non più di": an upper bound.
-        const Token* three = at(3);
-        if (three != nullptr && one_of(*three, {u"no", u"not", u"non"})) {
-            return {-1, first - 3};
+    // "<=", and "<_" as some PDFs give "≤"; signs take no article.
+    if (end == first) {
+        const bool or_equal = is_at(1, {u"=", u"_"});
+        if (is_at(1, {u"≤", u"⩽"}) || (or_equal && is_at(2, {u"<"}))) {
+            return {-1, or_equal ? first - 2 : first - 1};
         }
-        return {1, first - 2};
+        if (is_at(1, {u"≥", u"⩾"}) || (or_equal && is_at(2, {u">"}))) {
+            return {1, or_equal ? first - 2 : first - 1};
+        }
+        if (is_at(1, {u"<"})) {
+            return {-2, first - 1};
+        }
+        if (is_at(1, {u">"})) {
+            return {2, first - 1};
+        }
     }
-    if (two != nullptr && (is(*one, u"than") || is(*one, u"di") || is(*one, u"a"))
-        && one_of(*two, {u"less", u"lower", u"meno", u"inferiore", u"minore"})) {
-        return {-1, first - 2};
+    const bool than = is_at(1, {u"than", u"di", u"a", u"al", u"allo", u"alla", u"ai", u"agli", u"alle", u"del",
+                                 u"dello", u"della", u"dei", u"degli", u"delle", u"to"});
+    // "pari o superiore a", "uguale o inferiore a", "equal to or greater than".
+    if (than && is_at(2, {u"superiore", u"maggiore", u"greater", u"higher", u"more"}) && is_at(3, {u"o", u"or"})) {
+        return {1, end >= from + 4 && one_of(tokens[end - 4], {u"pari", u"uguale", u"to"}) ? end - 4 : end - 3};
     }
-    if (one_of(*one, {u"sotto", u"below", u"under", u"massimo", u"max", u"maximum", u"entro"})) {
-        return {-1, first - 1};
+    if (than && is_at(2, {u"inferiore", u"minore", u"less", u"lower", u"fewer"}) && is_at(3, {u"o", u"or"})) {
+        return {-1, end >= from + 4 && one_of(tokens[end - 4], {u"pari", u"uguale", u"to"}) ? end - 4 : end - 3};
     }
-    if (two != nullptr && ((is(*one, u"a") && is(*two, u"fino")) || (is(*one, u"to") && is(*two, u"up")))) {
-        return {-1, first - 2};
+    if (than && is_at(2, {u"more", u"greater", u"higher", u"piu", u"superiore", u"maggiore", u"longer"})) {
+        // "No more than", "non più di": at most.
+        if (is_at(3, {u"no", u"not", u"non"})) {
+            return {-1, end - 3};
+        }
+        return {2, end - 2};
+    }
+    if (than && is_at(2, {u"less", u"lower", u"meno", u"inferiore", u"minore", u"fewer", u"shorter"})) {
+        if (is_at(3, {u"no", u"not", u"non"})) {
+            return {1, end - 3};
+        }
+        return {-2, end - 2};
+    }
+    if (is_at(1, {u"least"}) && is_at(2, {u"at"})) {
+        return {1, end - 2};
+    }
+    if (is_at(1, {u"most"}) && is_at(2, {u"at"})) {
+        return {-1, end - 2};
+    }
+    if (is_at(1, {u"oltre"}) && is_at(2, {u"non"})) {
+        return {-1, end - 2};
+    }
+    if (is_at(1, {u"almeno", u"minimo", u"minimum", u"dai", u"dal", u"dagli", u"from"})) {
+        return {1, end - 1};
+    }
+    if (is_at(1, {u"oltre", u"above", u"over", u"exceeding", u"sopra"})) {
+        return {2, end - 1};
+    }
+    if (is_at(1, {u"sotto", u"below", u"under"})) {
+        return {-2, end - 1};
+    }
+    // "Entro 30 giorni" and "within 30 days" are the same limit, and say nothing of its last day.
+    if (is_at(1, {u"entro", u"within"})) {
+        return {-3, end - 1};
+    }
+    if (is_at(1, {u"massimo", u"max", u"maximum"})) {
+        return {-1, end - 1};
+    }
+    if (is_at(1, {u"di"}) && is_at(2, {u"massimo"})) {
+        return {-1, end - 2};
+    }
+    if ((is_at(1, {u"a", u"al", u"ai", u"alla", u"alle"}) && is_at(2, {u"fino"})) || (is_at(1, {u"to"}) && is_at(2, {u"up"}))) {
+        return {-1, end - 2};
     }
     return {0, first};
+}
+
+// The comparison that the words after a quantity make of it, with the index after them: "2
+// settimane o più", "40 kg/m² or higher", "aged 18 and over".
+std::pair<int, std::size_t> comparison_after(const Tokens& tokens, std::size_t after, std::size_t to)
+{
+    if (after + 1 >= to || !one_of(tokens[after], {u"o", u"or", u"e", u"and"})) {
+        return {0, after};
+    }
+    const Token& word = tokens[after + 1];
+    if (one_of(word, {u"piu", u"more", u"above", u"higher", u"over", u"oltre", u"greater", u"longer"})) {
+        return {1, after + 2};
+    }
+    if (one_of(word, {u"meno", u"less", u"below", u"lower", u"fewer", u"under", u"shorter"})) {
+        return {-1, after + 2};
+    }
+    return {0, after};
 }
 
 std::optional<QString> roman_class(const Token& token)
@@ -213,7 +278,7 @@ std::optional<std::pair<QString, std::size_t>> level_at(const Tokens& tokens, st
 // Separators that may stand between a class and its level.
 bool between_class_and_level(const Token& token)
 {
-    return one_of(token, {u",", u"/", u"-", u"(", u")", u";", u":", u"e", u"and", u"con", u"with", u"di", u"of",
+    return one_of(token, {u",", u"/", u"-", u"(", u")", u";", u":", u"|", u"e", u"and", u"con", u"with", u"di", u"of",
                           u"livello", u"level", u"evidenza", u"evidence", u"loe", u"prove"});
 }
 
@@ -273,6 +338,8 @@ const char* kind_name(Item::Kind kind)
         return "level";
     case Item::Kind::grade:
         return "grade";
+    case Item::Kind::term:
+        return "term";
     }
     return "";
 }
@@ -341,7 +408,8 @@ std::vector<Item> read_items(QStringView text, const Tokens& tokens, std::size_t
             // A bare "I" is a class only with its level beside it ("I A", "I (B)"); "IIa", "IIb"
             // and "III" in capitals are classes anyway, as tables without levels write them.
             std::size_t j = i + 1;
-            while (j < to && j < i + 3 && one_of(tokens[j], {u",", u"/", u"-", u"("})) {
+            // A table's cells are apart by "|": "| I | A |".
+            while (j < to && j < i + 3 && one_of(tokens[j], {u",", u"/", u"-", u"(", u"|"})) {
                 ++j;
             }
             const bool distinct = *klass != u"i" && text.mid(token.begin, 2) == u"II";
@@ -417,8 +485,11 @@ std::vector<Item> read_items(QStringView text, const Tokens& tokens, std::size_t
             }
             const auto [direction, start] = comparison_before(tokens, i, from);
             const std::size_t first = free(start) ? start : i;
-            Item& item = add(Item::Kind::quantity, first, after, unit->first);
-            item.direction = first == start ? direction : 0;
+            const auto [trailing, end] = comparison_after(tokens, after, to);
+            Item& item = add(Item::Kind::quantity, first, end, unit->first);
+            // "Dal 10 al 25%" is a range, not a bound; "al massimo 8-10 settimane" bounds a range.
+            const bool opens_range = range && start < i && one_of(tokens[i - 1], {u"dal", u"dai", u"dagli", u"from"});
+            item.direction = opens_range ? 0 : first == start && direction != 0 ? direction : trailing;
             item.range = range;
             for (const std::size_t number : numbers) {
                 item.numbers.push_back(tokens[number].norm);
@@ -576,7 +647,9 @@ bool confirms(const Item& page, const Item& claim)
         return true;
     }
     // "At least 12 h" is not what "12 h" or "8-12 h" says, nor "up to 3 months" what "3 months" says.
-    if (claim.direction != 0 && claim.direction != page.direction) {
+    // "Within", "entro" bound from above without saying whether the bound is reached.
+    const auto same_comparison = [](int a, int b) { return a == b || (a < 0 && b < 0 && (a == -3 || b == -3)); };
+    if (claim.direction != 0 && !same_comparison(claim.direction, page.direction)) {
         return false;
     }
     if ((claim.range || page.range) && (claim.range != page.range || claim.numbers != page.numbers)) {

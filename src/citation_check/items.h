@@ -15,7 +15,8 @@
 namespace citations {
 
 struct Item {
-    enum class Kind { quantity, drug, recommendation_class, level, grade };
+    // A term is a word of a claim that is not ordinary Italian or English (see WordLists).
+    enum class Kind { quantity, drug, recommendation_class, level, grade, term };
 
     Kind kind = Kind::quantity;
     QString text;  // as written
@@ -24,14 +25,18 @@ struct Item {
     std::size_t first_token = 0;  // in the token list read
     std::size_t last_token = 0;
     // The unit of a quantity ("mg", "ug/kg", "mmhg"), the key of a drug, or the class, level or
-    // grade as one spelling ("iia", "b-nr", "strong", "certainty high").
+    // grade as one spelling ("iia", "b-nr", "strong", "certainty high"), the key of a term.
     QString value;
     std::vector<QString> numbers;  // of a quantity, as plain decimals; for a drug, the keys of a combination
-    int direction = 0;             // of a quantity: -1 an upper bound (<, fino a), 1 a lower bound (>=, almeno)
+    // Of a quantity, the comparison it is given with: -2 "<" (sotto, below), -1 "<=" (al massimo, fino
+    // a, entro, at most, no more than), 1 ">=" (almeno, pari o superiore a, or more), 2 ">" (oltre,
+    // more than), -3 an upper bound that leaves open whether it is reached (entro, within); 0 none.
+    // A comparison agrees only with the same one.
+    int direction = 0;
     bool range = false;            // of a quantity: numbers joined as a range ("10-20", "da 10 a 20"), not a list
 };
 
-// "quantity", "drug", "class", "level", "grade".
+// "quantity", "drug", "class", "level", "grade", "term".
 const char* kind_name(Item::Kind kind);
 
 // The items of tokens[from, to) of `text`; drug names only `with_drugs`.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -21,6 +22,12 @@ constexpr double row_padding = 0.3;  // of the body's line height
 // A table whose rows, cut at their gaps, nearly all bring text in several columns on their first
 // line has its cells set at the top of their rows.
 constexpr double min_top_aligned = 0.7;
+// Cells set at the middle of their rows: a row's cells beside its first one stand this close to
+// the middle of its first cell's lines.
+constexpr double max_centre_offset = 0.25;  // of the body's line height
+// Lines of the first column alone, in a table whose rows are set by their middles, are a row of
+// their own (a heading over a group of rows) only where no row set by its middle can take them.
+constexpr double lone_row_cost = 1.0;  // of the body's line height
 // Two columns of running text, each this share of the text around them wide and each holding
 // text on most lines, are columns of print, not of a table.
 constexpr double min_prose_column = 0.25;
@@ -39,6 +46,12 @@ constexpr double max_column_changes = 0.08;  // of the fragments beside the gap
 // start at the same heights.
 constexpr double min_matched_rows = 0.8;
 constexpr double min_shared_height = 0.5;
+// A heading over a group of a table's rows runs across its columns on a line or two, below lines
+// of cells, in a table of several columns.
+constexpr std::size_t max_heading_lines = 2;
+constexpr std::size_t min_rows_before_heading = 2;
+// Below two columns, a line across them is as often a list's item or a note's line run on.
+constexpr std::size_t min_columns_under_heading = 3;
 // Up to this many lines of print above a table are looked at for its caption.
 constexpr int max_caption_lines = 3;
 
@@ -100,8 +113,13 @@ std::vector<Span> with_line(std::vector<Span> columns, const std::vector<Fragmen
     return merged(std::move(columns));
 }
 
+// A box that starts in the first column is in it, though it run on across the others, as a
+// heading over a group of a table's rows does.
 std::size_t column_of(const std::vector<Span>& columns, const Box& box)
 {
+    if (box.left <= columns.front().right) {
+        return 0;
+    }
     const double x = center_x(box);
     for (std::size_t column = 0; column < columns.size(); ++column) {
         if (x <= columns[column].right) {
@@ -189,22 +207,42 @@ public:
             }
             std::vector<Span> columns = with_line({}, all_, lines_[start]);
             std::size_t end = start + 1;
+            std::size_t rows_of_cells = 1;  // lines bringing text in several columns
+            std::size_t heading_lines = 0;  // lines across the columns since the last of them
             for (; end < lines_.size(); ++end) {
                 if (lines_[end].box.top - lines_[end - 1].box.bottom > max_line_gap * line_height_) {
                     break;
                 }
                 std::vector<Span> wider = with_line(columns, all_, lines_[end]);
                 if (wider.size() < std::max<std::size_t>(2, columns.size())) {
+                    // A heading over a group of rows comes after rows of cells, and is short.
+                    if (spans_columns(lines_[end], columns) && rows_of_cells >= min_rows_before_heading
+                        && ++heading_lines <= max_heading_lines) {
+                        continue;
+                    }
                     break;
                 }
+                heading_lines = 0;
+                rows_of_cells += lines_[end].fragments.size() >= 2 ? 1 : 0;
                 columns = std::move(wider);
+            }
+            // Lines across the columns after the last line of cells are no heading over rows,
+            // but the notes under the table.
+            for (std::size_t at = end; at-- > start + 1 && lines_[at].fragments.size() < 2;) {
+                if (spans_columns(lines_[at], columns)) {
+                    end = at;
+                }
             }
             std::size_t first = start;
             while (first > free_from && heads_column(lines_[first - 1], lines_[first], columns)) {
                 --first;
             }
+            const std::size_t header_foot = first < start ? start : first;
+            if (first == start) {
+                first = centred_row_top(start, end, free_from, columns);
+            }
             if (is_table(first, end, columns)) {
-                tables.push_back(table(first, end, columns));
+                tables.push_back(table(first, end, header_foot, columns));
                 free_from = end;
             }
             start = end;
@@ -218,7 +256,7 @@ private:
         const auto multi = std::count_if(lines_.begin() + static_cast<std::ptrdiff_t>(start),
                                          lines_.begin() + static_cast<std::ptrdiff_t>(end),
                                          [](const VisualLine& line) { return line.fragments.size() >= 2; });
-        if (multi < 2 || columns.size() < 2) {
+        if ((multi < 2 && !shows_centred_cells(start, end, columns)) || columns.size() < 2) {
             return false;
         }
         std::vector<std::size_t> filled(columns.size(), 0);
@@ -266,6 +304,17 @@ private:
                <= std::max(static_cast<double>(columns.size() + 1), max_column_changes * static_cast<double>(end - start));
     }
 
+    // A line of one run of text from the first column across the others: a heading over a group
+    // of rows, which leaves the columns as they are.
+    bool spans_columns(const VisualLine& line, const std::vector<Span>& columns) const
+    {
+        if (line.fragments.size() != 1 || columns.size() < min_columns_under_heading) {
+            return false;
+        }
+        const Box& box = all_[line.fragments.front()].box;
+        return box.left >= columns[0].left - line_height_ && box.left <= columns[0].right && box.right >= columns[1].left;
+    }
+
     // A line just above a table whose text stands in its columns but the first: the upper line of
     // a header cell set on two lines at the foot of the header row.
     bool heads_column(const VisualLine& above, const VisualLine& below, const std::vector<Span>& columns) const
@@ -287,6 +336,9 @@ private:
     // another.
     std::vector<std::size_t> row_starts(std::size_t start, std::size_t end, const std::vector<Span>& columns) const
     {
+        if (std::optional<std::vector<std::size_t>> centred = centred_row_starts(start, end, columns)) {
+            return *std::move(centred);
+        }
         std::vector<double> gaps;
         for (std::size_t at = start + 1; at < end; ++at) {
             gaps.push_back(lines_[at].box.top - lines_[at - 1].box.bottom);
@@ -325,14 +377,139 @@ private:
         }
         std::vector<std::size_t> starts {start};
         for (std::size_t at = start + 1; at < end; ++at) {
-            if (starts_cells(at)) {
+            const bool heading = spans_columns(lines_[at], columns) && !spans_columns(lines_[at - 1], columns);
+            if (starts_cells(at) || heading) {
                 starts.push_back(at);
             }
         }
         return starts;
     }
 
-    Table table(std::size_t start, std::size_t end, const std::vector<Span>& columns) const
+    // The boxes of a line's text in the first column and in the others.
+    struct LineParts {
+        std::optional<Box> first;
+        std::optional<Box> rest;
+    };
+
+    LineParts parts_of(const VisualLine& line, const std::vector<Span>& columns) const
+    {
+        LineParts parts;
+        for (const std::size_t member : line.fragments) {
+            const Box& box = all_[member].box;
+            std::optional<Box>& part = column_of(columns, box) == 0 ? parts.first : parts.rest;
+            part = part ? united(*part, box) : box;
+        }
+        return parts;
+    }
+
+    // A cell beside the first standing between two lines of the first cell, or beside a line of
+    // it that goes on from the one above, with nothing beside the lines around it: cells set at
+    // the middle of their rows, never at the top.
+    bool shows_centred_cells(std::size_t start, std::size_t end, const std::vector<Span>& columns) const
+    {
+        std::vector<LineParts> parts;
+        for (std::size_t at = start; at < end; ++at) {
+            parts.push_back(parts_of(lines_[at], columns));
+        }
+        for (std::size_t at = 1; at < parts.size(); ++at) {
+            if (!parts[at].rest || !parts[at - 1].first || parts[at - 1].rest) {
+                continue;
+            }
+            if (parts[at].first && is_lower_start(all_[lines_[start + at].fragments.front()].text)) {
+                return true;
+            }
+            if (!parts[at].first && at + 1 < parts.size() && parts[at + 1].first && !parts[at + 1].rest
+                && center_y(*parts[at + 1].first) - center_y(*parts[at - 1].first) <= 2 * line_height_) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The top of a table whose first line of cells beside the first stands between lines of the
+    // first cell, as a row carried over from the page before: the lines of that cell above it,
+    // when the rows they make are each centred on their cells beside the first.
+    std::size_t centred_row_top(std::size_t start, std::size_t end, std::size_t free_from,
+                                const std::vector<Span>& columns) const
+    {
+        std::size_t first = start;
+        while (first > free_from && lines_[first].box.top - lines_[first - 1].box.bottom <= max_line_gap * line_height_
+               && std::all_of(lines_[first - 1].fragments.begin(), lines_[first - 1].fragments.end(), [&](std::size_t member) {
+                      const Box& box = all_[member].box;
+                      return box.left >= columns[0].left - line_height_ && box.right < columns[1].left;
+                  })) {
+            --first;
+        }
+        return first < start && !parts_of(lines_[start], columns).first && centred_row_starts(first, end, columns)
+                   ? first
+                   : start;
+    }
+
+    // Rows whose cells beside the first one stand at the middle of the first cell's lines, as a
+    // class and a level beside a recommendation of several lines: such a cell starts on no line
+    // of the first, so the rows are cut where each one's first cell is centred on the cells beside
+    // it. Taken only when the page shows the cells so set.
+    std::optional<std::vector<std::size_t>> centred_row_starts(std::size_t start, std::size_t end,
+                                                               const std::vector<Span>& columns) const
+    {
+        if (!shows_centred_cells(start, end, columns)) {
+            return std::nullopt;
+        }
+        std::vector<LineParts> parts;
+        for (std::size_t at = start; at < end; ++at) {
+            parts.push_back(parts_of(lines_[at], columns));
+        }
+        // The cheapest cut into rows, each either lines of the first column alone or lines
+        // whose cells beside the first all stand on one of them, centred on the first cell, and
+        // none but the first (carried over from the column before) opening on a line that goes on
+        // from the one above; among cuts as well centred, the one between the rows' widest gaps.
+        constexpr double unreachable = std::numeric_limits<double>::infinity();
+        std::vector<double> cost(parts.size() + 1, unreachable);
+        std::vector<std::size_t> cut_from(parts.size() + 1, 0);
+        cost[0] = 0;
+        for (std::size_t from = 0; from < parts.size(); ++from) {
+            if (cost[from] == unreachable
+                || (from > 0 && parts[from].first && is_lower_start(all_[lines_[start + from].fragments.front()].text))) {
+                continue;
+            }
+            const double gap_above = from > 0 ? lines_[start + from].box.top - lines_[start + from - 1].box.bottom : 0;
+            std::optional<Box> first;
+            std::optional<Box> rest;
+            for (std::size_t to = from; to < parts.size(); ++to) {
+                if (parts[to].rest && rest) {
+                    break;
+                }
+                if (parts[to].first) {
+                    first = first ? united(*first, *parts[to].first) : *parts[to].first;
+                }
+                rest = parts[to].rest ? parts[to].rest : rest;
+                double row_cost = unreachable;
+                if (first && rest) {
+                    const double offset = std::abs(center_y(*first) - center_y(*rest));
+                    row_cost = offset <= max_centre_offset * line_height_ ? offset : unreachable;
+                } else if (first && !rest) {
+                    row_cost = lone_row_cost * line_height_;
+                }
+                if (cost[from] + row_cost - gap_above < cost[to + 1]) {
+                    cost[to + 1] = cost[from] + row_cost - gap_above;
+                    cut_from[to + 1] = from;
+                }
+            }
+        }
+        if (cost.back() == unreachable) {
+            return std::nullopt;
+        }
+        std::vector<std::size_t> starts;
+        for (std::size_t at = parts.size(); at > 0; at = cut_from[at]) {
+            starts.push_back(start + cut_from[at]);
+        }
+        std::reverse(starts.begin(), starts.end());
+        return starts;
+    }
+
+    // `header_foot` is the line the header row's cells set at its foot start on; the lines above
+    // it hold the upper lines of its taller cells.
+    Table table(std::size_t start, std::size_t end, std::size_t header_foot, const std::vector<Span>& columns) const
     {
         Table found;
         found.box = lines_[start].box;
@@ -343,6 +520,7 @@ private:
             found.box = united(found.box, lines_[at].box);
         }
         std::vector<std::size_t> starts = row_starts(start, end, columns);
+        std::erase_if(starts, [&](std::size_t at) { return at > start && at <= header_foot; });
         starts.push_back(end);
         for (std::size_t row = 0; row + 1 < starts.size(); ++row) {
             std::vector<std::string> cells(columns.size());

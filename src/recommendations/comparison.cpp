@@ -52,26 +52,36 @@ bool is_common(const QString& folded)
     return common.count(folded) > 0;
 }
 
-std::set<QString> indication_words(const Recommendation& recommendation,
-                                   const std::vector<std::pair<QString, QString>>& drugs)
+// The words of a recommendation's indication, each key with the word as written, in the text's order.
+std::vector<std::pair<QString, QString>> indication_words(const Recommendation& recommendation,
+                                                          const std::vector<std::pair<QString, QString>>& drugs)
 {
-    std::set<QString> words;
+    std::vector<std::pair<QString, QString>> words;
+    std::set<QString> seen;
     citations::for_each_token(recommendation.text, [&](const Token& token) {
         if (token.type == Token::Type::word && token.norm.size() >= 4 && !is_common(token.norm)
-            && !names(drugs, token.key)) {
-            words.insert(token.key);
+            && !names(drugs, token.key) && seen.insert(token.key).second) {
+            words.emplace_back(token.key, recommendation.text.mid(token.begin, token.end - token.begin));
         }
     });
     return words;
 }
 
-bool same_indication(const std::set<QString>& a, const std::set<QString>& b)
+// The words of the first indication the second names too, when they are enough to call it the same.
+std::optional<QStringList> same_indication(const std::vector<std::pair<QString, QString>>& a,
+                                           const std::vector<std::pair<QString, QString>>& b)
 {
-    std::size_t shared = 0;
-    for (const QString& word : a) {
-        shared += b.count(word);
+    QStringList shared;
+    for (const auto& [key, written] : a) {
+        if (std::any_of(b.begin(), b.end(), [&](const auto& word) { return word.first == key; })) {
+            shared << written;
+        }
     }
-    return shared >= 2 && shared * 10 >= std::min(a.size(), b.size()) * 3;
+    const auto count = static_cast<std::size_t>(shared.size());
+    if (count >= 2 && count * 10 >= std::min(a.size(), b.size()) * 3) {
+        return shared;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -116,7 +126,7 @@ std::optional<Comparison> compare(const std::vector<const Recommendation*>& rows
             guideline->rows.push_back(r);
         }
     }
-    std::vector<std::set<QString>> indications;
+    std::vector<std::vector<std::pair<QString, QString>>> indications;
     for (const std::size_t r : naming) {
         indications.push_back(indication_words(*rows[r], keys[r]));
     }
@@ -124,9 +134,11 @@ std::optional<Comparison> compare(const std::vector<const Recommendation*>& rows
         for (std::size_t b = a + 1; b < naming.size(); ++b) {
             const Recommendation& first = *rows[naming[a]];
             const Recommendation& second = *rows[naming[b]];
-            if (first.file != second.file && first.strength != second.strength
-                && same_indication(indications[a], indications[b])) {
-                comparison.differences.emplace_back(naming[a], naming[b]);
+            if (first.file == second.file || first.strength == second.strength) {
+                continue;
+            }
+            if (auto shared = same_indication(indications[a], indications[b])) {
+                comparison.differences.push_back({naming[a], naming[b], std::move(*shared)});
             }
         }
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include "recommendations/recommendation.h"
@@ -20,9 +21,14 @@ struct Comparison {
         std::vector<std::size_t> rows;  // indices into the rows compared, in their order
     };
     std::vector<Guideline> guidelines;  // in the order they first come among the rows
-    // Pairs of rows of two guidelines on the drug that share the words of their indication and differ
-    // in class.
-    std::vector<std::pair<std::size_t, std::size_t>> differences;
+    // Rows of two guidelines on the drug that share the words of their indication and differ in class.
+    struct Difference {
+        std::size_t first = 0;
+        std::size_t second = 0;
+        QStringList shared;  // the indication's words both name, as the first writes them, in its order
+        bool operator==(const Difference&) const = default;
+    };
+    std::vector<Difference> differences;
 };
 
 // The comparison for the first word typed that starts the name of a drug the rows name; nothing when

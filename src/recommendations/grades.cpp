@@ -212,16 +212,37 @@ bool is_level(QStringView cell, Scheme scheme)
 
 std::optional<Wording> read_wording(QStringView sentence)
 {
-    const QStringList words = fold(sentence.left(300)).split(u' ', Qt::SkipEmptyParts);
+    // The opening sentence only, before any list it opens: the words inside its items grade nothing,
+    // but for the one each item opens with ("If X: • give ...", "• perform ...").
+    QStringView opening = sentence.left(400);
+    QStringList first_item;
+    if (const qsizetype item = opening.indexOf(QChar(0x2022)); item >= 0) {
+        first_item = fold(opening.mid(item + 1)).split(u' ', Qt::SkipEmptyParts);
+        opening = opening.left(item);
+    }
+    const QStringList words = fold(opening).split(u' ', Qt::SkipEmptyParts);
     const auto strong = [] { return Wording{QStringLiteral("strong"), Strength::i}; };
     const auto conditional = [] { return Wording{QStringLiteral("conditional"), Strength::iia}; };
     const auto against = [] { return Wording{QStringLiteral("against"), Strength::iii}; };
-    const auto at = [&](qsizetype i) { return i < words.size() ? words[i] : QString(); };
+    // A word without the punctuation after it: "offer:" is "offer".
+    const QStringList* read = &words;
+    const auto at = [&](qsizetype i) {
+        QString word = i < read->size() ? (*read)[i] : QString();
+        while (!word.isEmpty() && (word.back() == u':' || word.back() == u',' || word.back() == u';')) {
+            word.chop(1);
+        }
+        return word;
+    };
     // The wording of the clause that starts at words[i]: "Offer ...", "consider ...", "do not ...".
     const auto directive = [&](qsizetype i) -> std::optional<Wording> {
+        // "Immediately assess ...", "carefully titrate ...", "either seek ...": the verb after it.
+        if (one_of(at(i), {u"either", u"also", u"always", u"immediately", u"urgently", u"promptly", u"carefully",
+                           u"clearly", u"routinely", u"regularly", u"initially"})) {
+            ++i;
+        }
         const QString first = at(i);
         const QString second = at(i + 1);
-        if ((first == u"do" && second == u"not") || (first == u"non" && second == u"si")) {
+        if ((first == u"do" && second == u"not") || (first == u"non" && second == u"si") || first == u"avoid") {
             return against();
         }
         if (first == u"si" && second == u"raccomanda") {
@@ -234,12 +255,22 @@ std::optional<Wording> read_wording(QStringView sentence)
         if (first == u"use" && second == u"of") {
             return std::nullopt;
         }
+        // "Be aware that ...", "be alert to ...": what the reader is told to keep in mind.
+        if (first == u"be" && one_of(second, {u"aware", u"alert", u"cautious"})) {
+            return strong();
+        }
         if (one_of(first, {u"offer", u"use", u"give", u"measure", u"refer", u"advise", u"ensure", u"discuss",
                            u"start", u"stop", u"continue", u"assess", u"explain", u"treat", u"monitor", u"arrange",
                            u"provide", u"check", u"encourage", u"tell", u"review", u"reassess", u"prescribe",
                            u"diagnose", u"record", u"perform", u"repeat", u"confirm", u"identify", u"inform",
-                           u"take", u"seek", u"only", u"try", u"offrire", u"somministrare", u"utilizzare", u"usare",
-                           u"trattare", u"valutare"})) {
+                           u"take", u"seek", u"only", u"try", u"address", u"administer", u"evaluate", u"ask",
+                           u"involve", u"document", u"investigate", u"carry", u"support", u"agree", u"follow",
+                           u"maintain", u"test", u"include", u"manage", u"deliver", u"reassure", u"exclude",
+                           u"put", u"titrate", u"communicate", u"establish", u"enrol", u"contact", u"raise",
+                           u"admit", u"return", u"screen", u"help", u"determine", u"obtain", u"resolve",
+                           u"initiate", u"cover", u"increase", u"reduce", u"reverse", u"transfer", u"withdraw",
+                           u"switch", u"plan", u"share", u"undertake", u"request", u"keep", u"offrire", u"somministrare", u"utilizzare", u"usare", u"trattare",
+                           u"valutare"})) {
             return strong();
         }
         return std::nullopt;
@@ -250,29 +281,51 @@ std::optional<Wording> read_wording(QStringView sentence)
     if (auto wording = directive(0)) {
         return wording;
     }
-    // "For people ..., consider ...", "If ..., refer ...": the directive after the opening clause.
-    if (one_of(words[0], {u"for", u"if", u"when", u"in", u"at", u"during", u"after", u"before", u"once",
-                          u"unless", u"as", u"per", u"nei", u"se", u"quando"})) {
-        for (qsizetype i = 1; i + 1 < words.size() && i < 40; ++i) {
-            if (!words[i - 1].endsWith(u',')) {
-                continue;
-            }
-            if (auto wording = directive(words[i] == u"then" || words[i] == u"allora" ? i + 1 : i)) {
-                return wording;
-            }
+    const auto item_wording = [&]() -> std::optional<Wording> {
+        if (first_item.isEmpty() || !opening.trimmed().endsWith(u':')) {
+            return std::nullopt;
         }
-        return std::nullopt;
+        read = &first_item;
+        auto wording = directive(0);
+        read = &words;
+        return wording;
+    };
+    // "For people ..., consider ...", "If ..., refer ...", "Using a person-centred approach, discuss ...":
+    // the directive after the opening clause.
+    for (qsizetype i = 1; i < words.size() && i < 40; ++i) {
+        if (!words[i - 1].endsWith(u',')) {
+            continue;
+        }
+        if (auto wording = directive(words[i] == u"then" || words[i] == u"allora" ? i + 1 : i)) {
+            return wording;
+        }
     }
-    // "The specialist team should offer ...": the subject's modal gives the strength.
-    for (qsizetype i = 1; i + 1 < words.size() && i < 15; ++i) {
-        if (one_of(words[i], {u"should", u"must"})) {
-            if (words[i + 1] == u"not") {
+    // "The specialist team should offer ...", "Use of a tool could be considered ...", "X is not
+    // recommended": the subject's modal gives the strength, as the wording guides of the guideline
+    // makers define it ("should" strong, "should be considered" conditional, "should not" against).
+    for (qsizetype i = 1; i + 1 < words.size() && i < 40; ++i) {
+        const QString& word = words[i];
+        const QString& next = words[i + 1];
+        const bool considered = (next == u"be" && at(i + 2).startsWith(u"considered")) || next == u"consider";
+        if (one_of(word, {u"should", u"must"})) {
+            if (next == u"not") {
                 return against();
             }
-            return words[i + 1] == u"consider" ? conditional() : strong();
+            return considered ? conditional() : strong();
+        }
+        if (one_of(word, {u"could", u"can", u"may"}) && considered) {
+            return conditional();
+        }
+        if (one_of(word, {u"is", u"are"})) {
+            if (next == u"not" && at(i + 2).startsWith(u"recommended")) {
+                return against();
+            }
+            if (next.startsWith(u"recommended")) {
+                return strong();
+            }
         }
     }
-    return std::nullopt;
+    return item_wording();
 }
 
 }  // namespace recommendations::grades

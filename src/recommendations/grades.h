@@ -34,8 +34,10 @@ std::optional<Grade> read_class(QStringView cell, bool against);
 // (B and C of the older tables too); GRADE high / moderate / low / very low and their Italian forms.
 bool is_level(QStringView cell, Scheme scheme);
 
-// The strength a numbered recommendation's opening words give it: "Offer" strong, "Consider"
-// conditional, "Do not offer" against; nothing when they give none.
+// The strength a recommendation's wording gives it: "Offer", "Be aware" strong, "Consider" conditional,
+// "Do not offer" against, also after an opening clause ("For people with X, offer ..."); or its
+// modal: "should" strong, "should be considered" conditional, "should not" against. Nothing when
+// the words give none.
 struct Wording {
     QString name;  // "strong", "conditional", "against"
     Strength strength = Strength::i;

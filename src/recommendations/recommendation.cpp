@@ -43,9 +43,16 @@ bool opens_with_a_capital(QStringView line)
     return letter != line.end() && letter->isUpper();
 }
 
-// Two parts of one recommendation joined, a word cut by a hyphen at the end of the first joined again.
+// Two parts of one recommendation joined, a word cut by a hyphen or a soft hyphen at the end of the first
+// joined again.
 void join(QString& text, QStringView more)
 {
+    if (text.endsWith(QChar(0x00AD))) {
+        // A soft hyphen where the line broke a word: the word is whole again.
+        text.chop(1);
+        text += more;
+        return;
+    }
     if (text.size() > 1 && text.back() == u'-' && text[text.size() - 2].isLetter() && starts_lower(more)) {
         text.chop(1);
     } else if (!text.isEmpty()) {
@@ -382,6 +389,18 @@ private:
             return;
         }
         table_->invalid_rows = 0;
+        if (!pending_ && last_ && starts_lower(row_text)) {
+            // The rest of the row before, which the layout set as a row of its own with the same class and
+            // level beside it: one recommendation, not a second that opens in the middle of a sentence.
+            Recommendation& previous = out_.found[*last_];
+            if (!row_finished(previous.text) && previous.recommendation_class == class_cell
+                && previous.level == level_cell) {
+                join(previous.text, row_text);
+                previous.end = line_end;
+                Finder::describe(previous);
+                return;
+            }
+        }
         Recommendation recommendation;
         recommendation.text = row_text;
         recommendation.begin = text_cell.text.isEmpty() ? line.begin : text_cell.begin;
@@ -422,17 +441,36 @@ private:
     int pages_since_row_ = 0;  // page starts since the last row
 };
 
-// A line that opens a numbered paragraph: "1.2.3 Offer ...", "2.1 Treating ...".
+// A line that opens a numbered paragraph: "1.2.3 Offer ...", "2.1 Treating ...", "2.2b Point-of-care ...".
 const QRegularExpression& numbered_line()
 {
-    static const QRegularExpression numbered(QStringLiteral("^(\\d{1,2}(?:\\.\\d{1,3}){1,3})\\.?\\s+(\\S.*)$"));
+    static const QRegularExpression numbered(
+        QStringLiteral("^(\\d{1,2}(?:\\.\\d{1,3}){1,3}[a-z]?)\\.?\\s+(\\S.*)$"));
     return numbered;
 }
 
-// Whether a recommendation's last sentence is finished: "... death.", or "... death. [2018, amended 2023]"
-// as NICE dates its recommendations.
+// A paragraph's number standing in a cell of its own: "1.2.3", "2.2b".
+bool is_number(QStringView cell)
+{
+    static const QRegularExpression number(QStringLiteral("^\\d{1,2}(?:\\.\\d{1,3}){1,3}[a-z]?\\.?$"));
+    return number.match(cell).hasMatch();
+}
+
+// The evidence grade printed after a recommendation's last sentence: "... to diagnose diabetes. B".
+qsizetype trailing_grade_at(QStringView text)
+{
+    static const QRegularExpression grade(QStringLiteral("[.)\\]]\\s+[ABCE]$"));
+    const auto match = grade.match(text);
+    return match.hasMatch() ? match.capturedEnd() - 1 : -1;
+}
+
+// Whether a recommendation's last sentence is finished: "... death.", "... death. [2018, amended 2023]"
+// as NICE dates its recommendations, or "... death. B" with its grade after it.
 bool finished(QStringView text)
 {
+    if (trailing_grade_at(text) >= 0) {
+        return true;
+    }
     if (text.endsWith(u']')) {
         const qsizetype open = text.lastIndexOf(u'[');
         if (open > 0) {
@@ -442,17 +480,79 @@ bool finished(QStringView text)
     return ends_a_sentence(text);
 }
 
+// Where a numbered row's own words start when the layout set the end of the recommendation before
+// (its last list items, the rest of its sentence) in front of them: "• risk of adverse events. [2010]
+// Offer information ...". 0 when the row opens with its own words, -1 when all of it is the end of
+// the one before.
+qsizetype own_words_at(QStringView text)
+{
+    if (text.isEmpty() || !(text.front() == u'\u2022' || text.front().isLower())) {
+        return 0;
+    }
+    const auto skip_blanks = [&](qsizetype j) {
+        while (j < text.size() && text[j].isSpace()) {
+            ++j;
+        }
+        return j;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'.') {
+            continue;
+        }
+        qsizetype j = skip_blanks(i + 1);
+        if (j < text.size() && text[j] == u'[') {
+            const qsizetype close = text.indexOf(u']', j);
+            if (close < 0) {
+                return -1;
+            }
+            j = skip_blanks(close + 1);
+        }
+        if (j > i + 1 && j < text.size() && text[j].isUpper()) {
+            return j;
+        }
+    }
+    return -1;
+}
+
+// Whether the first line of text after `from`, past blank lines, page breaks and running heads, is
+// an item of a list: "• presentation is within 12 hours".
+bool list_item_follows(const std::vector<TextLine>& lines, std::size_t from, const std::set<QStringView>& furniture)
+{
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        const TextLine& line = lines[i];
+        if (line.kind == Kind::page_start || line.kind == Kind::page_end || line.content.isEmpty()
+            || is_page_furniture(line.content, furniture)) {
+            continue;
+        }
+        return line.kind == Kind::text && line.content.startsWith(u'\u2022');
+    }
+    return false;
+}
+
 // Numbered recommendations whose strength is in their wording: "1.2.3 Offer ...", "Consider ...",
-// "Do not offer ...". The recommendation runs to the next numbered paragraph, a blank line or a
-// table, over a page break when its sentence is not finished.
+// "Do not offer ..."; and those of two levels with their evidence grade after them, "2.3 Evaluate
+// ... results. B". The recommendation runs to the next numbered paragraph, a blank line or a table,
+// over a page break when its sentence is not finished; read as rows, over the rows of its list items.
 void read_numbered(const std::vector<TextLine>& lines, Finder& out)
 {
     const std::set<QStringView> furniture = repeated_page_edges(lines);
     QString topic;
+    // The last numbered recommendation read, whose end the layout may set before the next one's words.
+    std::optional<std::size_t> last;
+    const auto continue_last = [&](QStringView more, qsizetype end) {
+        if (!last || more.isEmpty()) {
+            return;
+        }
+        Recommendation& previous = out.found[*last];
+        join(previous.text, more);
+        previous.end = end;
+        Finder::describe(previous);
+    };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const TextLine& line = lines[i];
         if (line.kind == Kind::heading) {
             topic = line.heading;
+            last.reset();
             continue;
         }
         if (line.kind != Kind::text && line.kind != Kind::paragraph) {
@@ -461,9 +561,14 @@ void read_numbered(const std::vector<TextLine>& lines, Finder& out)
         // "1.2.3 Offer ...", or as a table of two columns, "1.2.3 | Offer ...".
         QString number;
         QStringView rest;
+        qsizetype begin = line.begin;
         const std::vector<Cell> cells = cells_of(line);
-        if (cells.size() == 2 && numbered_line().match(cells[0].text.toString() + QStringLiteral(" x")).hasMatch()) {
+        const bool as_row = cells.size() == 2 && is_number(cells[0].text);
+        if (as_row) {
             number = cells[0].text.toString();
+            if (number.endsWith(u'.')) {
+                number.chop(1);
+            }
             rest = cells[1].text;
         } else if (const auto match = numbered_line().match(line.content); match.hasMatch()) {
             number = match.captured(1);
@@ -476,62 +581,240 @@ void read_numbered(const std::vector<TextLine>& lines, Finder& out)
                 && line.content.front().isUpper() && !finished(line.content) && cells.size() < 2
                 && !is_page_furniture(line.content, furniture)) {
                 topic = line.content.toString();
+                last.reset();
             }
             continue;
         }
-        const auto wording = grades::read_wording(rest);
-        const bool three_levels = number.count(u'.') >= 2;
-        // A section's heading is short and opens no sentence of its own: "5.2.1 Use of imaging".
-        const bool heading_like = line.content.size() < 45 && !finished(line.content);
-        if (!wording || !three_levels || heading_like) {
-            // "1.2 Treating hypertension": the heading of the recommendations that follow.
-            if (!finished(line.content) && line.content.size() < 120 && cells.size() < 2) {
+        // A section's heading is short and opens no sentence of its own: "5.2.1 Use of imaging", not
+        // the first line of a narrow column's recommendation, whose sentence the next line goes on with,
+        // nor a line that opens with what to do.
+        const bool goes_on = !as_row
+                             && (line.content.endsWith(u'-') || line.content.endsWith(QChar(0x00AD))
+                                 || (i + 1 < lines.size() && lines[i + 1].kind == Kind::text
+                                     && starts_lower(lines[i + 1].content)));
+        // A long heading ends unpunctuated, a sentence opening on the next line: "5.2.1.5 Uncomplicated
+        // malaria caused by P. vivax" over "Blood stage infection".
+        const bool sentence_follows = i + 1 < lines.size() && lines[i + 1].kind == Kind::text
+                                      && lines[i + 1].content.size() > 1 && lines[i + 1].content[0].isUpper()
+                                      && lines[i + 1].content[1].isLower();
+        const bool heading_like =
+            !finished(line.content) && !goes_on
+            && (line.content.size() < 45
+                || (!as_row && !grades::read_wording(rest) && (line.content.size() < 70 || sentence_follows)));
+        if (heading_like) {
+            if (cells.size() < 2) {
                 topic = rest.toString();
             }
+            last.reset();
             continue;
+        }
+        if (as_row) {
+            const qsizetype own = own_words_at(rest);
+            if (own < 0) {
+                continue_last(rest, line.line_end);
+                continue;
+            }
+            if (own > 0) {
+                continue_last(rest.left(own).trimmed(), cells[1].begin + own);
+                rest = rest.mid(own);
+                begin = cells[1].begin + own;
+            }
         }
         QString text = number + u' ' + rest.toString();
         qsizetype end = line.line_end;
         std::size_t next = i + 1;
-        while (line.kind == Kind::text && cells.size() < 2 && next < lines.size()) {
+        while (line.kind == Kind::text && next < lines.size()) {
             const TextLine& following = lines[next];
             const bool blank = following.kind == Kind::text && following.content.isEmpty();
             if (following.kind == Kind::page_end || following.kind == Kind::page_start || blank) {
-                // A sentence not finished goes on past a blank line, or over the page.
-                if (finished(text)) {
+                // A sentence not finished goes on past a blank line, or over the page; so does one that
+                // opens a list ("... if:"), to its items.
+                if (finished(text) && !(text.endsWith(u':') && list_item_follows(lines, next, furniture))) {
                     break;
                 }
                 ++next;
                 continue;
             }
-            if (following.kind != Kind::text || numbered_line().match(following.content).hasMatch()
-                || cells_of(following).size() >= 2) {
+            if (following.kind != Kind::text || numbered_line().match(following.content).hasMatch()) {
                 break;
             }
             if (is_page_furniture(following.content, furniture)) {
                 ++next;
                 continue;
             }
-            // A heading after the last sentence: short, unpunctuated, capitalised.
-            if (finished(text) && following.content.size() < 60 && !finished(following.content)
-                && following.content.front().isUpper()) {
-                break;
+            const std::vector<Cell> following_cells = cells_of(following);
+            if (as_row) {
+                // The list items of a recommendation read as rows: nothing in the number's column.
+                if (following_cells.size() != 2 || !following_cells[0].text.isEmpty()
+                    || following_cells[1].text.isEmpty()) {
+                    break;
+                }
+                join(text, following_cells[1].text);
+            } else {
+                // A heading after the last sentence: short, unpunctuated, capitalised.
+                if (following_cells.size() >= 2
+                    || (finished(text) && following.content.size() < 60 && !finished(following.content)
+                        && following.content.front().isUpper())) {
+                    break;
+                }
+                join(text, following.content);
             }
-            join(text, following.content);
             end = following.line_end;
             ++next;
         }
-        if (!finished(text) && line.kind == Kind::text && cells.size() < 2) {
+        const qsizetype grade_at = trailing_grade_at(text);
+        const QString grade = grade_at >= 0 ? text.mid(grade_at) : QString();
+        if (grade_at >= 0) {
+            text = text.left(grade_at).trimmed();
+        }
+        // What the paragraph's first line says: a heading over prose ("4.1.2 Management of syncope ...
+        // The management of ... should ...") tells no strength, whatever its prose's modals say; only an
+        // opening clause ("For people on ..., consider") or a graded one may give its wording later.
+        static const QRegularExpression clause(
+            QStringLiteral("^(for|if|when|in|at|during|after|before|once|unless|as|using|while|where|per|nei|se|"
+                           "quando)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        const bool reads_on = !grade.isEmpty() || grades::read_wording(rest) || clause.match(rest).hasMatch();
+        const auto wording =
+            reads_on ? grades::read_wording(QStringView(text).mid(number.size() + 1)) : std::nullopt;
+        if (!wording || (number.count(u'.') < 2 && grade.isEmpty())) {
+            // "1.2 Treating hypertension": the heading of the recommendations that follow.
+            if (!finished(line.content) && line.content.size() < 120 && cells.size() < 2) {
+                topic = rest.toString();
+            }
+            last.reset();
+            continue;
+        }
+        if (!finished(text) && line.kind == Kind::text && !as_row) {
             continue;
         }
         Recommendation recommendation;
         recommendation.text = text;
-        recommendation.begin = line.begin;
+        recommendation.begin = begin;
         recommendation.end = end;
         recommendation.page = line.page;
         recommendation.place = place_of(line);
         recommendation.topic = topic.isEmpty() ? line.heading : topic;
         recommendation.recommendation_class = wording->name;
+        recommendation.level = grade;
+        recommendation.scheme = Scheme::wording;
+        recommendation.strength = wording->strength;
+        out.add(std::move(recommendation));
+        last = out.found.size() - 1;
+        i = next - 1;
+    }
+}
+
+// The letter under a marked recommendation's "R", where the layout set it among the statement's words
+// (at the end of its first line): " C ", " E ", not a letter a word takes ("vitamin C", "hepatitis E").
+qsizetype basis_letter_at(QStringView text)
+{
+    static const QRegularExpression letter(QStringLiteral("(?<=\\s)[CE](?=\\s|$)"));
+    static const QRegularExpression takes_a_letter(
+        QStringLiteral("(\\b(vitamin|hepatitis|type|class|grade|group|stage|factor|protein)|\\b[A-E],? (and|or))\\s+$"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (auto it = letter.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        if (match.capturedStart() >= 20 && !takes_a_letter.match(text.left(match.capturedStart())).hasMatch()) {
+            return match.capturedStart();
+        }
+    }
+    return -1;
+}
+
+// Recommendations marked by a letter in the margin, as SIGN prints them: "R" before the statement,
+// under it the letter of what it rests on ("E" the evidence reviewed, "C" the group's consensus). The
+// strength is in the statement's wording. The layout sets the margin's letters in cells of their own
+// ("R | ..." over "C | ..."), both before the statement ("R C | ..."), or among its words.
+void read_marked(const std::vector<TextLine>& lines, Finder& out)
+{
+    static const QRegularExpression marks(QStringLiteral("^R(?:\\s+([CE]))?$"));
+    static const QRegularExpression opening(QStringLiteral("^R\\s+(?=\\p{Lu})"));
+    static const QRegularExpression basis(QStringLiteral("^[CE]$"));
+    static const QRegularExpression section(QStringLiteral("^\\d{1,2}(?:\\.\\d{1,2}){0,2}$"));
+    QString topic;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TextLine& line = lines[i];
+        if (line.kind != Kind::text || line.content.isEmpty()) {
+            continue;
+        }
+        const std::vector<Cell> cells = cells_of(line);
+        // "2.1 | Anticipatory care plans |": the section the statements are under.
+        if (cells.size() >= 2 && section.match(cells[0].text).hasMatch() && cells[1].text.size() < 80
+            && !finished(cells[1].text)) {
+            topic = cells[1].text.toString();
+            continue;
+        }
+        QString level;
+        QStringView statement;
+        qsizetype begin = 0;
+        bool marks_in_a_cell = false;
+        if (cells.size() >= 2 && !cells[1].text.isEmpty()) {
+            if (const auto match = marks.match(cells[0].text); match.hasMatch()) {
+                level = match.captured(1);
+                statement = cells[1].text;
+                begin = cells[1].begin;
+                marks_in_a_cell = true;
+            }
+        }
+        if (statement.isEmpty()) {
+            const auto first = std::find_if(cells.begin(), cells.end(), [](const Cell& c) { return !c.text.isEmpty(); });
+            const QStringView piece = cells.empty() ? line.content : first == cells.end() ? QStringView() : first->text;
+            const qsizetype piece_begin = cells.empty() ? line.begin : first == cells.end() ? 0 : first->begin;
+            if (const auto match = opening.match(piece); match.hasMatch()) {
+                statement = piece.mid(match.capturedEnd());
+                begin = piece_begin + match.capturedEnd();
+            }
+        }
+        if (statement.isEmpty()) {
+            continue;
+        }
+        QString text = statement.toString();
+        qsizetype end = line.line_end;
+        std::size_t next = i + 1;
+        for (; next < lines.size() && lines[next].kind == Kind::text && !lines[next].content.isEmpty(); ++next) {
+            const std::vector<Cell> following = cells_of(lines[next]);
+            if (following.size() == 2 && basis.match(following[0].text).hasMatch()) {
+                if (level.isEmpty()) {
+                    level = following[0].text.toString();
+                }
+                join(text, following[1].text);
+            } else if (following.empty() && !finished(text) && !opening.match(lines[next].content).hasMatch()) {
+                join(text, lines[next].content);
+            } else {
+                break;
+            }
+            end = lines[next].line_end;
+        }
+        // A column of letters without the basis under the R is another's: "N" new, "R" revised in a
+        // table of what changed.
+        if (marks_in_a_cell && level.isEmpty()) {
+            continue;
+        }
+        if (level.isEmpty()) {
+            if (const qsizetype at = basis_letter_at(text); at >= 0) {
+                level = text.mid(at, 1);
+                text = (text.left(at).trimmed() + u' ' + text.mid(at + 1).trimmed()).trimmed();
+            }
+        }
+        // The key to the marks quotes the words that grade ("For 'strong' recommendations ... 'should'"):
+        // it explains the statements, it is none.
+        static const QRegularExpression quoted_grading(
+            QStringLiteral("[\u2018'\u201C\"](strong|conditional|should|considered|must)[\u2019'\u201D\"]"),
+            QRegularExpression::CaseInsensitiveOption);
+        const auto wording = grades::read_wording(text);
+        if (!wording || quoted_grading.match(text).hasMatch()) {
+            continue;
+        }
+        Recommendation recommendation;
+        recommendation.text = text;
+        recommendation.begin = begin;
+        recommendation.end = end;
+        recommendation.page = line.page;
+        recommendation.place = place_of(line);
+        recommendation.topic = topic;
+        recommendation.recommendation_class = wording->name;
+        recommendation.level = level;
         recommendation.scheme = Scheme::wording;
         recommendation.strength = wording->strength;
         out.add(std::move(recommendation));
@@ -649,6 +932,7 @@ std::vector<Recommendation> find(const QString& text, const QString& filename, s
     const std::set<QStringView> furniture = repeated_page_edges(lines);
     TableReader(finder, furniture).read(lines);
     read_numbered(lines, finder);
+    read_marked(lines, finder);
     read_rated_statements(lines, finder);
     std::stable_sort(finder.found.begin(), finder.found.end(),
                      [](const Recommendation& a, const Recommendation& b) { return a.begin < b.begin; });

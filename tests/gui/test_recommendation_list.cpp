@@ -284,7 +284,7 @@ private slots:
         QVERIFY(grid->item(0, 1)->text().startsWith(QStringLiteral("⚠ I / A — Pag. 2\n")));
         QCOMPARE(find_widget<QLabel>(window(), "recommendation_differences_lbl")->text(),
                  QStringLiteral("⚠ Classi diverse tra le linee guida per la stessa indicazione: 2b ADA 2024.pdf, "
-                                "I ESC 2021.pdf"));
+                                "I ESC 2021.pdf (parole in comune: heart, failure, hospitalization)"));
     }
 };
 

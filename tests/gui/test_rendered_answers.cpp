@@ -236,7 +236,8 @@ private slots:
         const QString at_page_2 = QStringLiteral(": non nella pagina citata; trovato in ") + pdf_name + ", Pag. 2";
         const QStringList tooltips{
             QStringLiteral("Affermazione da controllare:\n20 mg: non trovato nei documenti caricati"),
-            QStringLiteral("Affermazione da controllare:\nramipril") + at_page_2 + "\n10 mg" + at_page_2};
+            QStringLiteral("Affermazione da controllare:\nramipril: farmaco non presente nella pagina citata; trovato in ")
+                + pdf_name + ", Pag. 2\n10 mg" + at_page_2};
         for (std::size_t i = 0; i < linked.size(); ++i) {
             const QTextCharFormat format = format_of(pane, linked[i]);
             QVERIFY(format.isAnchor());

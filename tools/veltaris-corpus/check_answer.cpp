@@ -18,7 +18,7 @@ using nlohmann::ordered_json;
 std::string utf8(const QString& text) { return text.toStdString(); }
 
 ordered_json claims_json(const citations::Sources& sources, const QString& answer,
-                         const std::vector<citations::Claim>& claims)
+                         const std::vector<citations::Claim>& claims, bool stopped, bool terms_checked)
 {
     ordered_json list = ordered_json::array();
     for (const citations::Claim& claim : claims) {
@@ -33,6 +33,7 @@ ordered_json claims_json(const citations::Sources& sources, const QString& answe
             items.push_back({{"text", utf8(item.item.text)},
                              {"kind", citations::kind_name(item.item.kind)},
                              {"verdict", citations::verdict_name(item.verdict)},
+                             {"disagreement", citations::disagreement_name(item.disagreement)},
                              {"found_at", found_at}});
         }
         list.push_back({{"text", utf8(answer.mid(citation.begin, citation.end - citation.begin))},
@@ -43,7 +44,7 @@ ordered_json claims_json(const citations::Sources& sources, const QString& answe
                         {"claim", utf8(claim.text)},
                         {"items", std::move(items)}});
     }
-    return ordered_json{{"citations", std::move(list)}};
+    return ordered_json{{"citations", std::move(list)}, {"check_stopped", stopped}, {"terms_checked", terms_checked}};
 }
 
 }  // namespace
@@ -74,7 +75,20 @@ int print_answer_check(const std::string& answer, const std::vector<document_pro
     }
     const citations::Sources sources(std::move(documents));
     const QString text = QString::fromUtf8(answer.data(), static_cast<qsizetype>(answer.size()));
-    const std::string output = claims_json(sources, text, citations::check_claims(sources, text))
+    citations::CheckWork work;
+    const citations::WordLists& words = citations::WordLists::installed();
+    if (!words.available()) {
+        std::cerr << "Elenchi di parole italiane e inglesi non trovati ("
+                  << citations::WordLists::installed_paths().join(QStringLiteral(", ")).toStdString()
+                  << "): i termini specialistici delle affermazioni non sono verificati\n";
+    }
+    const std::vector<citations::Claim> claims =
+        citations::check_claims(sources, text, sources.find(text), work, words);
+    if (work.stopped) {
+        std::cerr << "Verifica delle affermazioni interrotta: troppe citazioni, le restanti sono elencate senza "
+                     "verifica\n";
+    }
+    const std::string output = claims_json(sources, text, claims, work.stopped, words.available())
                                    .dump(2, ' ', false, ordered_json::error_handler_t::replace)
                                + "\n";
     if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() || std::fflush(stdout) != 0) {

@@ -157,6 +157,10 @@ int main(int argc, char** argv)
         }
     }
 
+    if (paths.empty()) {
+        std::cerr << usage;
+        return 2;
+    }
     std::optional<std::string> answer_text;
     if (answer) {
         answer_text = read_answer(*answer);

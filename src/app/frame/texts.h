@@ -189,10 +189,21 @@ inline constexpr const char* raw_view_name = "Testo originale: %1";
 inline constexpr const char* citation_summary = "Citazioni: %1 verificate, %2 non trovate";
 inline constexpr const char* citation_not_found = "Fonte non trovata nei documenti caricati";
 inline constexpr const char* claim_summary = " · Affermazioni: %1 confermate, %2 da controllare";
+inline constexpr const char* claim_check_stopped =
+    " · Verifica delle affermazioni interrotta: troppe citazioni, le restanti non sono verificate";
 inline constexpr const char* claim_to_check = "Affermazione da controllare:";
 inline constexpr const char* item_not_on_cited_page = "%1: non nella pagina citata; trovato in %2";
 inline constexpr const char* item_not_at_cited_place = "%1: non nel punto citato; trovato in %2";
 inline constexpr const char* item_not_found = "%1: non trovato nei documenti caricati";
+// How the cited place says otherwise; "%1" the item, "%2" the kind, "%3" where the item was found.
+inline constexpr const char* item_disagrees = "%1: %2";
+inline constexpr const char* item_disagrees_found_in = "%1: %2; trovato in %3";
+inline constexpr const char* disagreement_negation = "negazione opposta";
+inline constexpr const char* disagreement_comparison = "confronto diverso: %1 contro %2";
+inline constexpr const char* disagreement_other_drug = "dose riferita a un altro farmaco";
+inline constexpr const char* disagreement_other_recommendation = "classe di un'altra raccomandazione";
+inline constexpr const char* disagreement_absent_drug = "farmaco non presente nella pagina citata";
+inline constexpr const char* no_comparison = "nessun confronto";
 inline constexpr const char* source_items_name = "Elementi da controllare";
 inline constexpr const char* source_title = "Fonte: %1, %2";
 inline constexpr const char* pane_plain_name = "Testo";
@@ -385,6 +396,7 @@ inline constexpr const char* recommendation_compare_no_drug_text =
 inline constexpr const char* recommendation_compare_name = "Raccomandazioni di %1 per linea guida";
 inline constexpr const char* recommendation_compare_difference =
     "⚠ Classi diverse tra le linee guida per la stessa indicazione: %1";
+inline constexpr const char* recommendation_compare_shared = "parole in comune: %1";
 
 inline constexpr const char* ai_studio_url = "https://aistudio.google.com/app/apikey";
 inline constexpr const char* quotas_url = "https://console.cloud.google.com/iam-admin/quotas";

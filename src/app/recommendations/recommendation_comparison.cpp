@@ -69,12 +69,13 @@ void VeltarisApp::compare_recommendations()
 
     std::set<std::size_t> differing;
     QStringList differences;
-    for (const auto& [first, second] : comparison->differences) {
+    for (const auto& [first, second, shared] : comparison->differences) {
         differing.insert(first);
         differing.insert(second);
-        differences << QStringLiteral("%1 %2, %3 %4")
+        differences << QStringLiteral("%1 %2, %3 %4 (%5)")
                            .arg(rows[first]->recommendation_class, rows[first]->file,
-                                rows[second]->recommendation_class, rows[second]->file);
+                                rows[second]->recommendation_class, rows[second]->file,
+                                text(texts::recommendation_compare_shared).arg(shared.join(QStringLiteral(", "))));
     }
     differences.removeDuplicates();
     recommendation_differences_lbl->setText(

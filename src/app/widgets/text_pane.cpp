@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -17,6 +18,7 @@
 #include "app/frame/background.h"
 #include "app/frame/texts.h"
 #include "app/frame/theme.h"
+#include "app/widgets/shown_name.h"
 
 namespace {
 
@@ -36,7 +38,49 @@ QString place_named(const citations::Sources& sources, const citations::ItemChec
     return sources.documents()[static_cast<std::size_t>(item.document)].filename + QStringLiteral(", ") + item.place;
 }
 
-// The items of a claim that its cited place does not confirm, and where each was found.
+// "≥", "<", or in words the comparisons without a sign.
+QString comparison_sign(int direction)
+{
+    switch (direction) {
+    case -3:
+        return QStringLiteral("entro");
+    case -2:
+        return QStringLiteral("<");
+    case -1:
+        return QStringLiteral("≤");
+    case 1:
+        return QStringLiteral("≥");
+    case 2:
+        return QStringLiteral(">");
+    default:
+        return QString::fromUtf8(texts::no_comparison);
+    }
+}
+
+// How the cited place says otherwise than an item, or nothing when no kind of disagreement is known.
+QString disagreement_of(const citations::ItemCheck& item)
+{
+    using Disagreement = citations::ItemCheck::Disagreement;
+    switch (item.disagreement) {
+    case Disagreement::negation:
+        return QString::fromUtf8(texts::disagreement_negation);
+    case Disagreement::comparison:
+        return QString::fromUtf8(texts::disagreement_comparison)
+            .arg(comparison_sign(item.item.direction), comparison_sign(item.page_direction));
+    case Disagreement::other_drug:
+        return QString::fromUtf8(texts::disagreement_other_drug);
+    case Disagreement::other_recommendation:
+        return QString::fromUtf8(texts::disagreement_other_recommendation);
+    case Disagreement::absent_drug:
+        return QString::fromUtf8(texts::disagreement_absent_drug);
+    case Disagreement::none:
+        break;
+    }
+    return {};
+}
+
+// The items of a claim that its cited place does not confirm, how the place says otherwise, and
+// where each was found.
 QString claim_tooltip(const citations::Sources& sources, const citations::Claim& claim)
 {
     QStringList lines{QString::fromUtf8(texts::claim_to_check)};
@@ -45,7 +89,12 @@ QString claim_tooltip(const citations::Sources& sources, const citations::Claim&
         if (item.verdict == citations::ItemCheck::Verdict::confirmed) {
             continue;
         }
-        if (item.document < 0 || static_cast<std::size_t>(item.document) >= sources.documents().size()) {
+        const bool found = item.document >= 0 && static_cast<std::size_t>(item.document) < sources.documents().size();
+        if (const QString kind = disagreement_of(item); !kind.isEmpty()) {
+            lines << (found ? QString::fromUtf8(texts::item_disagrees_found_in).arg(item.item.text, kind,
+                                                                                    place_named(sources, item))
+                            : QString::fromUtf8(texts::item_disagrees).arg(item.item.text, kind));
+        } else if (!found) {
             lines << QString::fromUtf8(texts::item_not_found).arg(item.item.text);
         } else {
             lines << QString::fromUtf8(pages ? texts::item_not_on_cited_page : texts::item_not_at_cited_place)
@@ -367,6 +416,7 @@ void TextPane::mark_citations(QTextDocument* document, int from)
 void TextPane::forget_claims()
 {
     claims_.clear();
+    claims_stopped_ = false;
     ++claims_generation_;
     claim_timer_->stop();
 }
@@ -386,16 +436,20 @@ void TextPane::check_claims()
     run_in_background(
         this, posts_,
         [sources = sources_, answers = std::move(answers)] {
+            // One limit for the whole pane: its answers together are checked within seconds.
+            citations::CheckWork work;
             std::vector<citations::Claim> claims;
             for (const QString& answer : answers) {
-                std::vector<citations::Claim> of_answer = citations::check_claims(*sources, answer);
+                std::vector<citations::Claim> of_answer =
+                    citations::check_claims(*sources, answer, sources->find(answer), work);
                 std::move(of_answer.begin(), of_answer.end(), std::back_inserter(claims));
             }
-            return claims;
+            return std::pair(std::move(claims), work.stopped);
         },
-        [this, generation = claims_generation_](std::vector<citations::Claim> claims) {
+        [this, generation = claims_generation_](std::pair<std::vector<citations::Claim>, bool> checked) {
             if (generation == claims_generation_) {
-                show_claims(std::move(claims));
+                claims_stopped_ = checked.second;
+                show_claims(std::move(checked.first));
             }
         });
 }
@@ -429,7 +483,7 @@ void TextPane::show_claims(std::vector<citations::Claim> checked)
         to_check.setForeground(theme::warning);
         to_check.setFontUnderline(true);
         to_check.setUnderlineStyle(QTextCharFormat::DotLine);
-        to_check.setToolTip(claim_tooltip(*sources_, claim));
+        to_check.setToolTip(plain_tooltip(claim_tooltip(*sources_, claim)));
         cursor.setPosition(static_cast<int>(claim.citation.begin));
         cursor.setPosition(static_cast<int>(claim.citation.end), QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(to_check);
@@ -456,6 +510,9 @@ void TextPane::update_summary()
     QString summary = QString::fromUtf8(texts::citation_summary).arg(counts.verified).arg(counts.not_found);
     if (const citations::ClaimCounts claims = citations::count(claims_); claims.confirmed + claims.to_check > 0) {
         summary += QString::fromUtf8(texts::claim_summary).arg(claims.confirmed).arg(claims.to_check);
+    }
+    if (claims_stopped_) {
+        summary += QString::fromUtf8(texts::claim_check_stopped);
     }
     summary_->setText(summary);
     summary_->show();

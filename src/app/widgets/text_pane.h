@@ -133,6 +133,7 @@ private:
     std::shared_ptr<const citations::Sources> sources_;
     std::vector<citations::Citation> linked_;
     std::vector<citations::Claim> claims_;  // one per linked citation, once checked
+    bool claims_stopped_ = false;           // the check reached its limit before the last claim
     int claims_generation_ = 0;             // which marking a background check belongs to
     QTimer* claim_timer_ = nullptr;
     std::shared_ptr<PostingGate> posts_;

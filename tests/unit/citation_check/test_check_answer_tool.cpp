@@ -35,8 +35,9 @@ TEST(CheckAnswerTool, PrintsEachCitationWithItsClaimAndItems)
         "text": "Linee guida (2021).pdf, Pag. 1", "file": "Linee guida (2021).pdf", "place": "Pag. 1",
         "verified": true, "verdict": "to_check", "claim": "Il ramipril 20 mg al giorno.",
         "items": [
-            {"text": "ramipril", "kind": "drug", "verdict": "confirmed", "found_at": "Linee guida (2021).pdf, Pag. 1"},
-            {"text": "20 mg", "kind": "quantity", "verdict": "not_found", "found_at": null}]})"));
+            {"text": "ramipril", "kind": "drug", "verdict": "confirmed", "disagreement": "none",
+             "found_at": "Linee guida (2021).pdf, Pag. 1"},
+            {"text": "20 mg", "kind": "quantity", "verdict": "not_found", "disagreement": "none", "found_at": null}]})"));
     EXPECT_EQ(list[1].at("verdict"), "confirmed");
     EXPECT_EQ(list[1].at("items")[0].at("text"), "bisoprololo");
     EXPECT_EQ(list[2].at("verified"), false);

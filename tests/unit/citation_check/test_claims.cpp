@@ -1,8 +1,12 @@
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "citation_check/claims.h"
 
@@ -31,11 +35,24 @@ const Sources& sources()
         const QString ada = QStringLiteral("ADA 2024.pdf");
         const QString pe = QStringLiteral("ESC PE.pdf");
         const QString who = QStringLiteral("OMS HTA.pdf");
+        const QString nice = QStringLiteral("NICE DM.pdf");
         QString filler;
         for (int i = 0; i < 40; ++i) {
             filler += QStringLiteral("data were collected across centres and reviewed by the committee ");
         }
         return Sources({
+            // Comparisons written after the number, as some publishers write them.
+            {nice, pdf_pages(nice, {QStringLiteral("Offer drug treatment when HbA1c is 58 mmol/mol or above.\n"
+                                                   "Refer adults with a BMI of 40 kg/m² or higher for assessment.\n"
+                                                   "Review the response within 30 days.\nThe rate fell by "
+                                                   "10-25% in the first year.\nA reduction of ≥ 50% is the goal.\n"
+                                                   "Norovirus outbreaks are reported weekly."),
+                                    QStringLiteral("Soap and water are preferred for 48 hours after caring for "
+                                                   "patients with Clostridium difficile."),
+                                    // A table whose rows give a class without a level and one with both.
+                                    QStringLiteral("Routine filters are not recommended.\n\nIII\n\nRescue "
+                                                   "thrombolytic therapy should be considered in deterioration."
+                                                   "\n\nIIa\n\nA")})},
             {esc, pdf_pages(esc, {
                                      QStringLiteral("Dapagliflozin 10 mg once daily is recommended for patients with "
                                                     "HFrEF to reduce the risk of HF hospitalization and death. I A"),
@@ -110,7 +127,23 @@ struct Case {
     std::string verdict;
     std::vector<ExpectedItem> items;
     std::string claim = {};  // checked when given
+    bool with_word_lists = false;  // else the check runs as without the installed lists
 };
+
+// Ordinary words as a word list gives them, one a line: those of the answers of the cases with word
+// lists, so that their other words are specialist terms.
+const citations::WordLists& ordinary_words()
+{
+    static const citations::WordLists lists = [] {
+        static QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("words")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("acqua\nsapone\nvanno\nusati\ndopo\npazienti\ncon\nper\nore\nperché\n");
+        file.close();
+        return citations::WordLists({file.fileName()});
+    }();
+    return lists;
+}
 
 std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
 
@@ -119,7 +152,11 @@ class ClaimCheck : public testing::TestWithParam<Case> {};
 TEST_P(ClaimCheck, ConfirmsWhatTheCitedPageSays)
 {
     const Case& expected = GetParam();
-    const std::vector<Claim> claims = citations::check_claims(sources(), QString::fromStdString(expected.answer));
+    const QString answer = QString::fromStdString(expected.answer);
+    citations::CheckWork work;
+    const std::vector<Claim> claims =
+        citations::check_claims(sources(), answer, sources().find(answer), work,
+                                expected.with_word_lists ? ordinary_words() : citations::WordLists());
     ASSERT_EQ(claims.size(), 1u);
     const Claim& claim = claims.front();
     EXPECT_EQ(citations::verdict_name(claim.verdict), expected.verdict);
@@ -152,6 +189,7 @@ const std::string pe3 = "ESC PE.pdf, Pag. 3";
 const std::string pe4 = "ESC PE.pdf, Pag. 4";
 const std::string pe5 = "ESC PE.pdf, Pag. 5";
 const std::string who1 = "OMS HTA.pdf, Pag. 1";
+const std::string nice1 = "NICE DM.pdf, Pag. 1";
 const std::string who2 = "OMS HTA.pdf, Pag. 2";
 const std::string who3 = "OMS HTA.pdf, Pag. 3";
 
@@ -211,6 +249,9 @@ INSTANTIATE_TEST_SUITE_P(
              {{"eparina", "drug", "confirmed", p3}, {"massimo 5 giorni", "quantity", "not_found", ""}}},
         Case{"class_of_a_table_without_levels", "L'edoxaban va considerato nel cancro (classe IIa) [ESC HF.pdf, Pag. 3].",
              "confirmed", {{"edoxaban", "drug", "confirmed", p3}, {"classe IIa", "class", "confirmed", p3}}},
+        Case{"level_of_another_recommendation",
+             "Routine filters are not recommended (Class III, Level A) [NICE DM.pdf, Pag. 3].", "to_check",
+             {{"Class III", "class", "confirmed", "NICE DM.pdf, Pag. 3"}, {"A", "level", "not_found", "NICE DM.pdf, Pag. 3"}}},
         Case{"no_item", "Le linee guida trattano lo scompenso cardiaco [ESC HF.pdf, Pag. 1].", "unchecked", {}},
         Case{"stray_class_letters", "Il rivaroxaban è in classe I, livello A [ESC HF.pdf, Pag. 5].", "to_check",
              {{"rivaroxaban", "drug", "confirmed", "ESC HF.pdf, Pag. 5"},
@@ -221,6 +262,28 @@ INSTANTIATE_TEST_SUITE_P(
               {"10 mg", "quantity", "confirmed", p1},
               {"I", "class", "confirmed", p1},
               {"A", "level", "confirmed", p1}}},
+        Case{"class_and_level_in_cells_of_their_own", "| Dapagliflozina | I | A | [ESC HF.pdf, Pag. 1] |", "confirmed",
+             {{"Dapagliflozina", "drug", "confirmed", p1},
+              {"I", "class", "confirmed", p1},
+              {"A", "level", "confirmed", p1}}},
+        Case{"level_in_a_cell_of_its_own_changed", "| Dapagliflozina | I | C | [ESC HF.pdf, Pag. 1] |", "to_check",
+             {{"Dapagliflozina", "drug", "confirmed", p1},
+              {"I", "class", "confirmed", p1},
+              {"C", "level", "not_found", ""}}},
+        Case{"citation_after_a_list_stands_for_its_items",
+             "Il ramipril:\n- si inizia a 2,5 mg due volte al giorno;\n- si titola fino a 10 mg [ESC HF.pdf, Pag. 2].",
+             "confirmed",
+             {{"ramipril", "drug", "confirmed", p2},
+              {"2,5 mg", "quantity", "confirmed", p2},
+              {"fino a 10 mg", "quantity", "confirmed", p2}}},
+        Case{"citation_after_a_list_with_an_earlier_item_changed",
+             "Il ramipril:\n- si inizia a 5 mg due volte al giorno;\n- si titola fino a 10 mg [ESC HF.pdf, Pag. 2].",
+             "to_check",
+             {{"ramipril", "drug", "confirmed", p2},
+              {"5 mg", "quantity", "elsewhere", pe2},
+              {"fino a 10 mg", "quantity", "confirmed", p2}}},
+        Case{"abbreviation_does_not_end_the_sentence", "L'rtPA 50 mg si dà i.v. in 2 ore [ESC PE.pdf, Pag. 1].",
+             "to_check", {{"50 mg", "quantity", "not_found", ""}, {"2 ore", "quantity", "confirmed", pe1}}},
         Case{"citation_after_the_full_stop", "Si usa la dapagliflozina 10 mg. [ESC HF.pdf, Pag. 1]", "confirmed",
              {{"dapagliflozina", "drug", "confirmed", p1}, {"10 mg", "quantity", "confirmed", p1}}},
         Case{"hyphenated_word_of_the_page", "La metformina 500 mg è il primo passo [ESC HF.pdf, Pag. 4].",
@@ -310,10 +373,87 @@ INSTANTIATE_TEST_SUITE_P(
               {"15 minuti", "quantity", "confirmed", who3}}},
         Case{"denial_in_another_cell", "Il ticagrelor 90 mg va considerato [OMS HTA.pdf, Pag. 3].", "confirmed",
              {{"ticagrelor", "drug", "confirmed", who3}, {"90 mg", "quantity", "confirmed", who3}}},
+        Case{"or_above_in_other_words", "Il farmaco si offre con HbA1c pari o superiore a 58 mmol/mol [NICE DM.pdf, Pag. 1].",
+             "confirmed", {{"pari o superiore a 58 mmol/mol", "quantity", "confirmed", nice1}}},
+        Case{"more_than_is_not_or_above", "Il farmaco si offre con HbA1c oltre i 58 mmol/mol [NICE DM.pdf, Pag. 1].",
+             "to_check", {{"oltre i 58 mmol/mol", "quantity", "not_found", ""}}},
+        Case{"limit_after_the_number", "Gli adulti con BMI di 40 kg/m² o più vanno inviati [NICE DM.pdf, Pag. 1].",
+             "confirmed", {{"40 kg/m² o più", "quantity", "confirmed", nice1}}},
+        Case{"at_least_is_not_more_than", "L'obiettivo è una riduzione di oltre il 50% [NICE DM.pdf, Pag. 1].",
+             "to_check", {{"oltre il 50%", "quantity", "not_found", ""}}},
+        Case{"at_least_as_at_least", "L'obiettivo è una riduzione di almeno il 50% [NICE DM.pdf, Pag. 1].",
+             "confirmed", {{"almeno il 50%", "quantity", "confirmed", nice1}}},
+        Case{"within_read_alike_both_ways", "La risposta va rivista entro 30 giorni [NICE DM.pdf, Pag. 1].",
+             "confirmed", {{"entro 30 giorni", "quantity", "confirmed", nice1}}},
+        Case{"range_said_from_to", "Il tasso è calato dal 10 al 25% nel primo anno [NICE DM.pdf, Pag. 1].",
+             "confirmed", {{"dal 10 al 25%", "quantity", "confirmed", nice1}}},
+        Case{"specialist_terms_on_the_cited_page",
+             "Acqua e sapone vanno usati per 48 ore dopo pazienti con Clostridium difficile [NICE DM.pdf, Pag. 2].",
+             "confirmed",
+             {{"48 ore", "quantity", "confirmed", "NICE DM.pdf, Pag. 2"},
+              {"Clostridium", "term", "confirmed", "NICE DM.pdf, Pag. 2"},
+              {"difficile", "term", "confirmed", "NICE DM.pdf, Pag. 2"}},
+             {}, true},
+        Case{"specialist_term_of_another_page", "Acqua e sapone vanno usati per 48 ore dopo pazienti con norovirus "
+                                                "[NICE DM.pdf, Pag. 2].",
+             "to_check",
+             {{"48 ore", "quantity", "confirmed", "NICE DM.pdf, Pag. 2"}, {"norovirus", "term", "nearby", nice1}},
+             {}, true},
+        Case{"terms_alone_confirm_nothing", "Acqua e sapone dopo pazienti con Clostridium difficile "
+                                            "[NICE DM.pdf, Pag. 2].",
+             "unchecked",
+             {{"Clostridium", "term", "confirmed", "NICE DM.pdf, Pag. 2"},
+              {"difficile", "term", "confirmed", "NICE DM.pdf, Pag. 2"}},
+             {}, true},
+        Case{"without_word_lists_no_terms", "Acqua e sapone vanno usati per 48 ore dopo pazienti con norovirus "
+                                            "[NICE DM.pdf, Pag. 2].",
+             "confirmed", {{"48 ore", "quantity", "confirmed", "NICE DM.pdf, Pag. 2"}}},
         Case{"denial_in_the_sentence_that_refers_back_flipped",
              "L'idralazina è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "to_check",
              {{"idralazina", "drug", "not_found", ""}}}),
     [](const testing::TestParamInfo<Case>& case_info) { return case_info.param.name; });
+
+struct DisagreementCase {
+    std::string name;
+    std::string answer;
+    std::string item;  // the item the cited page does not confirm
+    std::string disagreement;
+    int page_direction = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const DisagreementCase& c) { return out << c.name; }
+
+class Disagreement : public testing::TestWithParam<DisagreementCase> {};
+
+TEST_P(Disagreement, TellsHowTheCitedPageSaysOtherwise)
+{
+    const std::vector<Claim> claims = citations::check_claims(sources(), QString::fromStdString(GetParam().answer));
+    ASSERT_EQ(claims.size(), 1u);
+    const auto item = std::find_if(claims[0].items.begin(), claims[0].items.end(), [](const ItemCheck& check) {
+        return check.item.text.toStdString() == GetParam().item;
+    });
+    ASSERT_NE(item, claims[0].items.end());
+    EXPECT_NE(item->verdict, ItemCheck::Verdict::confirmed);
+    EXPECT_EQ(citations::disagreement_name(item->disagreement), GetParam().disagreement);
+    EXPECT_EQ(item->page_direction, GetParam().page_direction);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Disagreement,
+    testing::Values(
+        DisagreementCase{"denial_flipped", "L'aliskiren è raccomandato con un ACE-inibitore [ESC HF.pdf, Pag. 3].",
+                         "aliskiren", "negation"},
+        DisagreementCase{"at_most_against_at_least", "L'eparina va sovrapposta al massimo 5 giorni [ESC HF.pdf, Pag. 3].",
+                         "massimo 5 giorni", "comparison", 1},
+        DisagreementCase{"dose_of_another_drug", "L'apixaban si inizia a 10 mg [ESC PE.pdf, Pag. 2].", "10 mg",
+                         "other_drug"},
+        DisagreementCase{"class_of_another_row", "L'apixaban è raccomandato (classe IIb) [ESC PE.pdf, Pag. 4].",
+                         "classe IIb", "other_recommendation"},
+        DisagreementCase{"drug_not_on_the_page", "Il perindopril si inizia a 2,5 mg [ESC HF.pdf, Pag. 2].",
+                         "perindopril", "absent_drug"},
+        DisagreementCase{"number_not_on_the_page", "La dapagliflozina 20 mg è raccomandata [ESC HF.pdf, Pag. 1].",
+                         "20 mg", "none"}),
+    [](const testing::TestParamInfo<DisagreementCase>& case_info) { return case_info.param.name; });
 
 TEST(ClaimBinding, TwoCitationsInOneSentenceEachHaveTheirClause)
 {
@@ -335,6 +475,65 @@ TEST(ClaimBinding, ItemsOfOtherSentencesAreNotTheClaims)
     ASSERT_EQ(claims.size(), 1u);
     EXPECT_EQ(claims[0].verdict, Claim::Verdict::confirmed);
     EXPECT_EQ(claims[0].items.size(), 2u);
+}
+
+// An answer that repeats one citation, as a model caught in a loop writes it: each in a sentence of
+// its own, or all in one sentence.
+QString repeated_citations(int count, bool one_sentence)
+{
+    QString answer;
+    for (int i = 0; i < count; ++i) {
+        answer += one_sentence ? QStringLiteral("il ramipril 10 mg [ESC HF.pdf, Pag. 2], ")
+                               : QStringLiteral("Il ramipril 10 mg [ESC HF.pdf, Pag. 2]. ");
+    }
+    return answer;
+}
+
+// Either shape would take minutes if each citation read the whole answer or the whole sentence.
+TEST(ClaimWork, EachOfManyCitationsHasItsOwnClaim)
+{
+    for (const bool one_sentence : {false, true}) {
+        SCOPED_TRACE(one_sentence);
+        const int count = one_sentence ? 10'000 : 20'000;
+        const QString answer = repeated_citations(count, one_sentence);
+        const std::vector<Claim> claims = citations::check_claims(sources(), answer);
+        ASSERT_EQ(claims.size(), static_cast<std::size_t>(count));
+        const Claim& middle = claims[static_cast<std::size_t>(count / 2)];
+        EXPECT_EQ(middle.text.toStdString(), one_sentence ? ", il ramipril 10 mg" : "Il ramipril 10 mg.");
+        EXPECT_EQ(middle.verdict, Claim::Verdict::confirmed);
+        EXPECT_EQ(answer.mid(middle.items.at(1).item.begin, 5).toStdString(), "10 mg");
+    }
+}
+
+TEST(ClaimWork, GrowsInProportionToTheCitations)
+{
+    for (const bool one_sentence : {false, true}) {
+        SCOPED_TRACE(one_sentence);
+        const auto spent = [&](int count) {
+            const QString answer = repeated_citations(count, one_sentence);
+            citations::CheckWork work;
+            citations::check_claims(sources(), answer, sources().find(answer), work);
+            EXPECT_FALSE(work.stopped);
+            return work.spent;
+        };
+        const double ratio = static_cast<double>(spent(4'000)) / static_cast<double>(spent(1'000));
+        EXPECT_GT(ratio, 3.6);
+        EXPECT_LT(ratio, 4.4);
+    }
+}
+
+TEST(ClaimWork, StopsAtItsLimitWithEveryCitationListed)
+{
+    const QString answer = repeated_citations(100, false);
+    citations::CheckWork work;
+    work.limit = 1;
+    const std::vector<Claim> claims = citations::check_claims(sources(), answer, sources().find(answer), work);
+    EXPECT_TRUE(work.stopped);
+    ASSERT_EQ(claims.size(), 100u);
+    EXPECT_EQ(claims.front().verdict, Claim::Verdict::confirmed);
+    EXPECT_EQ(claims.back().verdict, Claim::Verdict::unchecked);
+    EXPECT_TRUE(claims.back().items.empty());
+    EXPECT_TRUE(claims.back().citation.verified);
 }
 
 TEST(ClaimCount, SumsConfirmedAndToCheck)

@@ -231,6 +231,10 @@ TEST(CorpusTool, PrintsTheCorpusTheRecordsOrTheError)
     EXPECT_EQ(dated["pub_date_context"], "Aggiornato al 3 marzo 2021");
     EXPECT_EQ(dated["pub_date_page"], 1);
 
+    EXPECT_EQ(run(""), 2);
+    EXPECT_EQ(read_file(stdout_path), "");
+    EXPECT_EQ(read_file(stderr_path).rfind("Uso: veltaris-corpus ", 0), 0u);
+
     EXPECT_EQ(run("'" + docx + "' '" + documents.other("rotto.pdf", "no") + "'"), 1);
     EXPECT_EQ(read_file(stdout_path), "");
     EXPECT_EQ(read_file(stderr_path).rfind("Errore nella lettura del PDF rotto.pdf: ", 0), 0u);

@@ -23,10 +23,14 @@ struct Compared {
     QString typed;
     bool compared;
     QString drug;
-    std::vector<std::pair<std::size_t, std::size_t>> differences;
+    std::vector<recommendations::Comparison::Difference> differences;
 };
 
 class Comparing : public testing::TestWithParam<Compared> {};
+
+// The words that make the two rows one indication, as the first writes them: the drug and the words
+// every recommendation has ("recommended", "reduce") are none of them.
+const QStringList shared{QStringLiteral("HFrEF"), QStringLiteral("hospitalization"), QStringLiteral("death")};
 
 TEST_P(Comparing, SetsTheGuidelinesSideBySideAndMarksAnotherClassForTheSameIndication)
 {
@@ -64,10 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
         // HFrEF, hospitalization: class I in one, IIb in the other. The IIb of the same guideline is no
         // difference between guidelines, nor is the CKD indication, graded IIa in both.
         Compared{"drug_in_english", QStringLiteral("dapagliflozin"), true, QStringLiteral("Dapagliflozin"),
-                 {{0, 4}}},
+                 {{0, 4, shared}}},
         Compared{"drug_in_italian_among_other_words", QStringLiteral("hfref Dapagliflozina"), true,
-                 QStringLiteral("Dapagliflozin"), {{0, 4}}},
-        Compared{"start_of_the_name", QStringLiteral("dapag"), true, QStringLiteral("Dapagliflozin"), {{0, 4}}},
+                 QStringLiteral("Dapagliflozin"), {{0, 4, shared}}},
+        Compared{"start_of_the_name", QStringLiteral("dapag"), true, QStringLiteral("Dapagliflozin"), {{0, 4, shared}}},
         Compared{"no_drug_named", QStringLiteral("hospitalization"), false, QString(), {}},
         Compared{"a_drug_no_row_names", QStringLiteral("warfarin"), false, QString(), {}}),
     [](const testing::TestParamInfo<Compared>& case_info) { return std::string(case_info.param.name); });

@@ -40,6 +40,8 @@ const QString who = QStringLiteral("WHO HTN.pdf");
 const QString snlg = QStringLiteral("LG Ipertensione.pdf");
 const QString nice = QStringLiteral("NICE NG136.pdf");
 const QString word = QStringLiteral("PDTA scompenso.docx");
+const QString ada = QStringLiteral("ADA Standards 2026.pdf");
+const QString sign = QStringLiteral("SIGN 167.pdf");
 
 const QString sglt2 = QStringLiteral(
     "Dapagliflozin or empagliflozin are recommended in patients with HFrEF to reduce the risk of HF "
@@ -206,6 +208,32 @@ std::vector<Case> cases()
           {QStringLiteral("Pag. 4"), QStringLiteral("Recommendations for HFmrEF"),
            QStringLiteral("An SGLT2 inhibitor is recommended in patients with HFmrEF to reduce mortality."),
            QStringLiteral("I"), QStringLiteral("A"), Scheme::esc, Strength::i}}},
+        {"row_the_layout_split_with_its_class_beside_both_parts", esc,
+         pdf_pages(esc, {lines({QStringLiteral("Recommendations for SVT | Classa | Levelb"),
+                                QStringLiteral("In patients with SVT, i.v. beta-blockers or i.v. non-dihydropyridine | IIa "
+                                               "| B"),
+                                QStringLiteral("calcium channel blockers should be considered.213,214 | IIa | B"),
+                                QStringLiteral("Catheter ablation is recommended for recurrent AVNRT. | I | B"),
+                                QStringLiteral("in patients with pre-excitation, ablation may be considered. | IIb | C"),
+                                QStringLiteral("Amiodarone may be considered in | IIb | C"),
+                                QStringLiteral("adenosine should be used first. | I | B")})}),
+         {{QStringLiteral("Pag. 1"), QStringLiteral("Recommendations for SVT"),
+           QStringLiteral("In patients with SVT, i.v. beta-blockers or i.v. non-dihydropyridine calcium channel blockers "
+                          "should be considered.213,214"),
+           QStringLiteral("IIa"), QStringLiteral("B"), Scheme::esc, Strength::iia},
+          {QStringLiteral("Pag. 1"), QStringLiteral("Recommendations for SVT"),
+           QStringLiteral("Catheter ablation is recommended for recurrent AVNRT."), QStringLiteral("I"),
+           QStringLiteral("B"), Scheme::esc, Strength::i},
+          // A sentence of its own after a finished one, and a part whose class differs: never joined.
+          {QStringLiteral("Pag. 1"), QStringLiteral("Recommendations for SVT"),
+           QStringLiteral("in patients with pre-excitation, ablation may be considered."), QStringLiteral("IIb"),
+           QStringLiteral("C"), Scheme::esc, Strength::iib},
+          {QStringLiteral("Pag. 1"), QStringLiteral("Recommendations for SVT"),
+           QStringLiteral("Amiodarone may be considered in"), QStringLiteral("IIb"), QStringLiteral("C"), Scheme::esc,
+           Strength::iib},
+          {QStringLiteral("Pag. 1"), QStringLiteral("Recommendations for SVT"),
+           QStringLiteral("adenosine should be used first."), QStringLiteral("I"), QStringLiteral("B"), Scheme::esc,
+           Strength::i}}},
         {"rows_that_are_no_recommendations", esc,
          pdf_pages(esc, {lines({QStringLiteral("Recommendations for management | Classa | Levelb"),
                                 QStringLiteral("Anticoagulation |  | "),
@@ -303,6 +331,148 @@ std::vector<Case> cases()
            QStringLiteral("1.4.7 If iron deficiency anaemia is identified, do not assume that it is related to heart "
                           "failure. [2025]"),
            QStringLiteral("against"), QString(), Scheme::wording, Strength::iii}}},
+        {"numbered_recommendation_with_its_list", nice,
+         pdf_pages(nice, {lines({QStringLiteral("1.1.6 Offer coronary angiography as the preferred strategy, if:"),
+                                 QStringLiteral(""),
+                                 QStringLiteral("• presentation is within 12 hours of onset and"),
+                                 QStringLiteral(""),
+                                 QStringLiteral("• PCI can be delivered within 120 minutes. [2013]"),
+                                 QStringLiteral(""),
+                                 QStringLiteral("1.1.7 Do not offer routine fibrinolysis to people for whom PCI is planned:"),
+                                 QStringLiteral(""), QStringLiteral("The committee's discussion is in review D."),
+                                 QStringLiteral(""),
+                                 QStringLiteral("1.1.11 For people with acute STEMI who are having primary PCI, offer:"),
+                                 QStringLiteral(""),
+                                 QStringLiteral("• prasugrel (for people aged 75 and over, think about the risk of"),
+                                 QStringLiteral("bleeding) or"), QStringLiteral(""),
+                                 QStringLiteral("• ticagrelor. [2020]"), QStringLiteral(""),
+                                 QStringLiteral("1.1.12 The options the committee looked at for people with angina were:"),
+                                 QStringLiteral(""),
+                                 QStringLiteral("• for people over 75, consider prasugrel. [2020]")})},
+                   7),
+         {{QStringLiteral("Pag. 7"), QString(),
+           QStringLiteral("1.1.6 Offer coronary angiography as the preferred strategy, if: • presentation is within 12 "
+                          "hours of onset and • PCI can be delivered within 120 minutes. [2013]"),
+           QStringLiteral("strong"), QString(), Scheme::wording, Strength::i},
+          {QStringLiteral("Pag. 7"), QString(),
+           QStringLiteral("1.1.7 Do not offer routine fibrinolysis to people for whom PCI is planned:"),
+           QStringLiteral("against"), QString(), Scheme::wording, Strength::iii},
+          // The strength is the opening sentence's, not that of the words of an item: 1.1.12 gives none.
+          {QStringLiteral("Pag. 7"), QString(),
+           QStringLiteral("1.1.11 For people with acute STEMI who are having primary PCI, offer: • prasugrel (for "
+                          "people aged 75 and over, think about the risk of bleeding) or • ticagrelor. [2020]"),
+           QStringLiteral("strong"), QString(), Scheme::wording, Strength::i}}},
+        {"directive_after_an_adverb_or_opening_the_first_item", nice,
+         pdf_pages(nice, {lines({QStringLiteral("1.1.1 Immediately assess eligibility for coronary reperfusion therapy. "
+                                                "[2013]"),
+                                 QStringLiteral("1.1.3 Deliver coronary reperfusion therapy as quickly as possible. [2013]"),
+                                 QStringLiteral("7.2.2 If a person has repeated or cluster seizures:"),
+                                 QStringLiteral("• give a benzodiazepine immediately and"),
+                                 QStringLiteral("• call an ambulance. [2022]")})},
+                   6),
+         {{QStringLiteral("Pag. 6"), QString(),
+           QStringLiteral("1.1.1 Immediately assess eligibility for coronary reperfusion therapy. [2013]"),
+           QStringLiteral("strong"), QString(), Scheme::wording, Strength::i},
+          {QStringLiteral("Pag. 6"), QString(),
+           QStringLiteral("1.1.3 Deliver coronary reperfusion therapy as quickly as possible. [2013]"),
+           QStringLiteral("strong"), QString(), Scheme::wording, Strength::i},
+          {QStringLiteral("Pag. 6"), QString(),
+           QStringLiteral("7.2.2 If a person has repeated or cluster seizures: • give a benzodiazepine immediately and "
+                          "• call an ambulance. [2022]"),
+           QStringLiteral("strong"), QString(), Scheme::wording, Strength::i}}},
+        {"numbered_rows_the_layout_misaligned", nice,
+         pdf_pages(nice, {lines({QStringLiteral("1.1.4 | Offer an ECG to people with any of:"),
+                                 QStringLiteral("1.1.5 | • syncope • chest pain. [2022] Be aware that children with a "
+                                                "first seizure are at risk of further seizures. [2022]"),
+                                 QStringLiteral("1.1.6 | Using a person-centred approach, discuss with the person their "
+                                                "risks. [2022]"),
+                                 QStringLiteral("1.1.7 | Address any learning difficulties that may affect "
+                                                "understanding. [2010]"),
+                                 QStringLiteral("1.4.1 | For thrombolytic medicines appraised elsewhere, see the "
+                                                "guidance on:"),
+                                 QStringLiteral("1.4.2 | • tenecteplase (TA990, 2024) • alteplase (TA264, 2012). "
+                                                "Administer alteplase only within a stroke service with:"),
+                                 QStringLiteral(" | • staff trained in delivering thrombolysis and in monitoring for "
+                                                "any")}),
+                          lines({QStringLiteral(" | complications. [2008, amended 2025]")})},
+                   10),
+         {{QStringLiteral("Pag. 10"), QString(),
+           QStringLiteral("1.1.4 Offer an ECG to people with any of: • syncope • chest pain. [2022]"),
+           QStringLiteral("strong"), QString(), Scheme::wording, Strength::i},
+          {QStringLiteral("Pag. 10"), QString(),
+           QStringLiteral("1.1.5 Be aware that children with a first seizure are at risk of further seizures. [2022]"),
+           QStringLiteral("strong"), QString(), Scheme::wording, Strength::i},
+          {QStringLiteral("Pag. 10"), QString(),
+           QStringLiteral("1.1.6 Using a person-centred approach, discuss with the person their risks. [2022]"),
+           QStringLiteral("strong"), QString(), Scheme::wording, Strength::i},
+          {QStringLiteral("Pag. 10"), QString(),
+           QStringLiteral("1.1.7 Address any learning difficulties that may affect understanding. [2010]"),
+           QStringLiteral("strong"), QString(), Scheme::wording, Strength::i},
+          {QStringLiteral("Pag. 10"), QString(),
+           QStringLiteral("1.4.2 Administer alteplase only within a stroke service with: • staff trained in "
+                          "delivering thrombolysis and in monitoring for any complications. [2008, amended 2025]"),
+           QStringLiteral("strong"), QString(), Scheme::wording, Strength::i}}},
+        {"graded_numbered_recommendations_in_a_narrow_column", ada,
+         pdf_pages(ada, {lines({QStringLiteral("2.2b Point-of-care A1C testing for di\u00AD"),
+                                QStringLiteral("abetes screening should be restricted to"),
+                                QStringLiteral("approved devices. B"),
+                                QStringLiteral("2.3 Evaluate for the possibility of a"),
+                                QStringLiteral("problem with either test. B"),
+                                QStringLiteral("2.4 In conditions associated with an"),
+                                QStringLiteral("altered relationship, such as variants,"),
+                                QStringLiteral("plasma glucose criteria should"),
+                                QStringLiteral("be used to diagnose diabetes. E"), QStringLiteral(""),
+                                QStringLiteral("2.5 The A1C test is described in Table 2."),
+                                QStringLiteral("7.1.2.1 Management of psychogenic pseudosyncope"),
+                                QStringLiteral("Announcing the diagnosis should be considered first."),
+                                QStringLiteral("4.1.2 Management of syncope in the emergency"),
+                                QStringLiteral("department based on risk stratification"),
+                                QStringLiteral("The management in the emergency department should be based on risk.")})},
+                   3),
+         {{QStringLiteral("Pag. 3"), QString(),
+           QStringLiteral("2.2b Point-of-care A1C testing for diabetes screening should be restricted to approved "
+                          "devices."),
+           QStringLiteral("strong"), QStringLiteral("B"), Scheme::wording, Strength::i},
+          {QStringLiteral("Pag. 3"), QString(),
+           QStringLiteral("2.3 Evaluate for the possibility of a problem with either test."), QStringLiteral("strong"),
+           QStringLiteral("B"), Scheme::wording, Strength::i},
+          {QStringLiteral("Pag. 3"), QString(),
+           QStringLiteral("2.4 In conditions associated with an altered relationship, such as variants, plasma "
+                          "glucose criteria should be used to diagnose diabetes."),
+           QStringLiteral("strong"), QStringLiteral("E"), Scheme::wording, Strength::i}}},
+        {"statements_marked_in_the_margin", sign,
+         pdf_pages(sign, {lines({QStringLiteral("R For \u2018strong\u2019 recommendations on interventions that "
+                                                "\u2018should\u2019 be used, the group is confident."),
+                                 QStringLiteral("2.1 | Anticipatory care plans | "),
+                                 QStringLiteral(" | R All patients at risk should have a documented plan C that is "
+                                                "completed with the patient. | "),
+                                 QStringLiteral("R | The plan should incorporate a decision about"),
+                                 QStringLiteral("C | resuscitation in the event of arrest."),
+                                 QStringLiteral("R C | Resuscitation status should not be the sole focus of the plan."),
+                                 QStringLiteral(" | R Within an acute setting, consider prompts based on scores or C "
+                                                "other criteria. | "),
+                                 QStringLiteral("R Use of a response tool could be considered for people with "
+                                                "hepatitis C in hospital."),
+                                 QStringLiteral("\u2713 | Plans should be reviewed regularly."),
+                                 QStringLiteral("N | Take older age into account in the decision for surgery."),
+                                 QStringLiteral("R | Surgical closure should only be performed by a congenital "
+                                                "surgeon.")})},
+                   10),
+         {{QStringLiteral("Pag. 10"), QStringLiteral("Anticipatory care plans"),
+           QStringLiteral("All patients at risk should have a documented plan that is completed with the patient."),
+           QStringLiteral("strong"), QStringLiteral("C"), Scheme::wording, Strength::i},
+          {QStringLiteral("Pag. 10"), QStringLiteral("Anticipatory care plans"),
+           QStringLiteral("The plan should incorporate a decision about resuscitation in the event of arrest."),
+           QStringLiteral("strong"), QStringLiteral("C"), Scheme::wording, Strength::i},
+          {QStringLiteral("Pag. 10"), QStringLiteral("Anticipatory care plans"),
+           QStringLiteral("Resuscitation status should not be the sole focus of the plan."), QStringLiteral("against"),
+           QStringLiteral("C"), Scheme::wording, Strength::iii},
+          {QStringLiteral("Pag. 10"), QStringLiteral("Anticipatory care plans"),
+           QStringLiteral("Within an acute setting, consider prompts based on scores or other criteria."),
+           QStringLiteral("conditional"), QStringLiteral("C"), Scheme::wording, Strength::iia},
+          {QStringLiteral("Pag. 10"), QStringLiteral("Anticipatory care plans"),
+           QStringLiteral("Use of a response tool could be considered for people with hepatitis C in hospital."),
+           QStringLiteral("conditional"), QString(), Scheme::wording, Strength::iia}}},
         {"grade_statements_under_their_rating", who,
          pdf_pages(who, {lines({QStringLiteral("4.1.1 Interventions recommended for large-scale deployment"),
                                 QStringLiteral(""),
@@ -344,8 +514,9 @@ TEST_P(Finding, ListsEachRecommendationWithItsOwnClassLevelAndPlace)
         EXPECT_EQ(r.file, c.filename);
         EXPECT_EQ(r.document, 3u);
         // The place the source view marks holds the recommendation's first words (a numbered one's number
-        // may stand in a cell of its own).
-        EXPECT_TRUE(c.text.mid(r.begin, r.end - r.begin).replace(QStringLiteral(" | "), QStringLiteral(" ")).startsWith(r.text.left(12)))
+        // may stand in a cell of its own, or apart from its words, the end of the one before between them).
+        const QString marked = c.text.mid(r.begin, r.end - r.begin).replace(QStringLiteral(" | "), QStringLiteral(" "));
+        EXPECT_TRUE(marked.startsWith(r.text.left(12)) || marked.startsWith(r.text.section(u' ', 1).left(12)))
             << r.text.toStdString();
     }
     std::string texts;
