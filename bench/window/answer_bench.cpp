@@ -53,7 +53,8 @@ Run measure(VeltarisApp& window, Start start, const char* done_status)
     QElapsedTimer total;
     total.start();
     start();
-    const double gap = longest_gap([&] { return find_widget<QLabel>(window, "status_label")->text() == QLatin1String(done_status); });
+    const double gap =
+        longest_gap([&] { return find_widget<QLabel>(window, "status_label")->text() == QLatin1String(done_status); });
     return {gap, static_cast<double>(total.elapsed())};
 }
 

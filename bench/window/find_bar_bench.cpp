@@ -121,13 +121,13 @@ int main(int argc, char** argv)
                                                                QStringLiteral("**Stenosi aortica**"));
     }
 
-    const Figures plain = measure(window, find_widget<TextPane>(window, "doc_preview_text"), [&](TextPane* pane) {
-        window.update_textbox(pane, text);
-    }, runs);
+    const Figures plain = measure(
+        window, find_widget<TextPane>(window, "doc_preview_text"),
+        [&](TextPane* pane) { window.update_textbox(pane, text); }, runs);
     find_widget<QTabWidget>(window, "tabview")->setCurrentIndex(2);
-    const Figures rendered = measure(window, find_widget<TextPane>(window, "trials_textbox"), [&](TextPane* pane) {
-        window.show_answer(pane, answer, true);
-    }, runs);
+    const Figures rendered = measure(
+        window, find_widget<TextPane>(window, "trials_textbox"),
+        [&](TextPane* pane) { window.show_answer(pane, answer, true); }, runs);
     if (!plain || !rendered) {
         return 1;
     }

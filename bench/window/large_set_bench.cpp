@@ -169,7 +169,8 @@ int main(int argc, char** argv)
     QElapsedTimer total;
     total.start();
     find_widget<QPushButton>(window, "upload_other_btn")->click();
-    const double busy_gap = longest_gap([&] { return find_widget<QPushButton>(window, "upload_other_btn")->isEnabled(); });
+    const double busy_gap =
+        longest_gap([&] { return find_widget<QPushButton>(window, "upload_other_btn")->isEnabled(); });
     const double busy_ms = static_cast<double>(total.elapsed());
     const double peak_resident = peak_resident_bytes();
     const double after_gap = longest_gap([] { return true; }, 2000);
@@ -180,8 +181,8 @@ int main(int argc, char** argv)
     }
     const auto corpus_bytes = static_cast<double>(WindowProbe(window).other_corpus_text().size());
     std::printf("%zu documents chosen, %zu loaded, %lld pages, %.1f MB of files, %.1f MB of corpus text\n",
-                paths.size(), WindowProbe(window).other_stats().size(), pages, megabytes(static_cast<double>(input_bytes)),
-                megabytes(corpus_bytes));
+                paths.size(), WindowProbe(window).other_stats().size(), pages,
+                megabytes(static_cast<double>(input_bytes)), megabytes(corpus_bytes));
     std::printf("messages shown: %zu; status: %s\n", desktop.messages.size(),
                 qPrintable(find_widget<QLabel>(window, "status_label")->text()));
     std::printf("loaded in                                 %8.0f ms\n", busy_ms);

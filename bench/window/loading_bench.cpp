@@ -63,7 +63,8 @@ int main(int argc, char** argv)
     total.start();
     WindowProbe(window).loaded_files() = paths;
     window.process_loaded_documents();
-    const double busy_gap = longest_gap([&] { return find_widget<QLabel>(window, "status_label")->text().startsWith("Caricati"); });
+    const double busy_gap =
+        longest_gap([&] { return find_widget<QLabel>(window, "status_label")->text().startsWith("Caricati"); });
     const double busy_ms = static_cast<double>(total.elapsed());
     const double idle_gap = longest_gap([] { return true; }, busy_ms);
 

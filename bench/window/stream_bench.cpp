@@ -89,14 +89,15 @@ void measure_redraws(VeltarisApp& window, int table_kilobytes)
     find_widget<QTabWidget>(window, "tabview")->setCurrentIndex(2);
     for (const int kilobytes : {20, 60, 250}) {
         const QString answer = table_answer(kilobytes * 1024);
-        const double ms = median_redraw_ms(window, find_widget<TextPane>(window, "trials_textbox"), answer, [](const QString& so_far) {
-            return std::vector<TextPiece>{{so_far, true}};
-        });
+        const double ms = median_redraw_ms(window, find_widget<TextPane>(window, "trials_textbox"), answer,
+                                           [](const QString& so_far) {
+                                               return std::vector<TextPiece>{{so_far, true}};
+                                           });
         std::printf("redraw of a %3d KB table answer in a pane      median %7.1f ms\n", kilobytes, ms);
     }
     if (table_kilobytes > 0) {
-        const double ms = median_redraw_ms(window, find_widget<TextPane>(window, "trials_textbox"), long_table_answer(table_kilobytes * 1024),
-                                           [](const QString& so_far) {
+        const double ms = median_redraw_ms(window, find_widget<TextPane>(window, "trials_textbox"),
+                                           long_table_answer(table_kilobytes * 1024), [](const QString& so_far) {
                                                return std::vector<TextPiece>{{so_far, true}};
                                            });
         std::printf("redraw of one table of %3d KB in a pane         median %7.1f ms\n", table_kilobytes, ms);
@@ -111,12 +112,13 @@ void measure_redraws(VeltarisApp& window, int table_kilobytes)
         earlier.push_back({QStringLiteral("\n%1\n").arg(QString(50, u'-')), false});
     }
     earlier.back().text += QStringLiteral("\n[Utente]: Ultima domanda?\n\n[IA]: ");
-    const double ms = median_redraw_ms(window, find_widget<TextPane>(window, "chat_history"), table_answer(20 * 1024), [&](const QString& so_far) {
-        std::vector<TextPiece> pieces = earlier;
-        pieces.push_back({so_far, true});
-        pieces.push_back({QStringLiteral("\n"), false});
-        return pieces;
-    });
+    const double ms = median_redraw_ms(window, find_widget<TextPane>(window, "chat_history"), table_answer(20 * 1024),
+                                       [&](const QString& so_far) {
+                                           std::vector<TextPiece> pieces = earlier;
+                                           pieces.push_back({so_far, true});
+                                           pieces.push_back({QStringLiteral("\n"), false});
+                                           return pieces;
+                                       });
     std::printf("redraw of a 20 KB answer after 20 in the chat   median %7.1f ms\n", ms);
 }
 
@@ -156,7 +158,8 @@ int main(int argc, char** argv)
 
     server.enqueue(streamed());
     const Run analysis = measure(
-        window, find_widget<TextPane>(window, "trials_textbox"), [&] { find_widget<QPushButton>(window, "gen_trials_btn")->click(); },
+        window, find_widget<TextPane>(window, "trials_textbox"),
+        [&] { find_widget<QPushButton>(window, "gen_trials_btn")->click(); },
         [&] { return find_widget<TextPane>(window, "trials_textbox")->text().startsWith(QStringLiteral("- Punto")); },
         "Analisi trial completata.");
     print("analysis pane", analysis);
@@ -168,7 +171,9 @@ int main(int argc, char** argv)
             find_widget<QLineEdit>(window, "question_entry")->setText(QStringLiteral("Quale dose?"));
             QTest::keyClick(find_widget<QLineEdit>(window, "question_entry"), Qt::Key_Return);
         },
-        [&] { return find_widget<TextPane>(window, "chat_history")->text().contains(QStringLiteral("[IA]: - Punto 1:")); },
+        [&] {
+            return find_widget<TextPane>(window, "chat_history")->text().contains(QStringLiteral("[IA]: - Punto 1:"));
+        },
         "Risposta Q&A generata.");
     print("chat", chat);
 
@@ -182,8 +187,9 @@ int main(int argc, char** argv)
         find_widget<QPushButton>(window, "gen_trials_btn")->click();
         QElapsedTimer clock;
         longest_gap([&] {
-            return mid_stream ? find_widget<TextPane>(window, "trials_textbox")->text().startsWith(QStringLiteral("- Punto"))
-                              : server.request_count() > requests_before;
+            return mid_stream
+                       ? find_widget<TextPane>(window, "trials_textbox")->text().startsWith(QStringLiteral("- Punto"))
+                       : server.request_count() > requests_before;
         });
         clock.start();
         find_widget<QPushButton>(window, "stop_btn")->click();

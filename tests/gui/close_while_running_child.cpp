@@ -84,13 +84,18 @@ bool start_work(const std::string& work, ServedWindow& served)
         find_widget<QCheckBox>(window, "ocr_checkbox")->setChecked(true);
         WindowProbe(window).loaded_files() = {scan};
         window.process_loaded_documents();
-        return run_until([&] { return find_widget<QLabel>(window, "status_label")->text().startsWith(QStringLiteral("Lettura OCR")); }, 120s);
+        return run_until(
+            [&] {
+                return find_widget<QLabel>(window, "status_label")->text().startsWith(QStringLiteral("Lettura OCR"));
+            },
+            120s);
     }
     if (work == "streamed_answer") {
         make_ready_for_runs(window);
         served.server().enqueue(fake_gemini::streamed_answer({"Uno, ", "due."}, 2s));
         find_widget<QPushButton>(window, "gen_trials_btn")->click();
-        return run_until([&] { return find_widget<TextPane>(window, "trials_textbox")->text() == QStringLiteral("Uno, "); }, 60s);
+        return run_until(
+            [&] { return find_widget<TextPane>(window, "trials_textbox")->text() == QStringLiteral("Uno, "); }, 60s);
     }
     if (work == "topic_detection") {
         find_widget<QLineEdit>(window, "api_key_entry")->setText(QStringLiteral("AIzaTest"));
@@ -110,8 +115,13 @@ bool start_work(const std::string& work, ServedWindow& served)
         // The first part's answer uses 12,000 tokens: the second part does not fit in this minute's 14,000.
         served.server().enqueue(fake_gemini::streamed_answer({"Parte uno"}, 0ms, 12'000));
         find_widget<QPushButton>(window, "gen_trials_btn")->click();
-        return run_until([&] { return find_widget<TextPane>(window, "trials_textbox")->text().contains(QStringLiteral("In attesa dei limiti")); },
-                         60s);
+        return run_until(
+            [&] {
+                return find_widget<TextPane>(window, "trials_textbox")
+                    ->text()
+                    .contains(QStringLiteral("In attesa dei limiti"));
+            },
+            60s);
     }
     if (work == "export") {
         QString answer;

@@ -175,41 +175,48 @@ private slots:
         QTest::addColumn<WidgetOf>("widget");
         QTest::addColumn<QString>("name");
 
-        QTest::newRow("key field") << WidgetOf([](VeltarisApp& w) -> QWidget* { return find_widget<QLineEdit>(w, "api_key_entry"); })
-                                   << "Chiave API Gemini";
-        QTest::newRow("show-key button") << WidgetOf([](VeltarisApp& w) -> QWidget* { return find_widget<QPushButton>(w, "show_key_btn"); })
-                                         << "Mostra o nascondi la chiave";
-        QTest::newRow("guideline list")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return find_widget<ScrollableFrame>(w, "files_scroll_frame")->findChild<QScrollArea*>(); })
-            << "Linee Guida Caricate";
-        QTest::newRow("open button of a row")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return row_button(find_widget<ScrollableFrame>(w, "files_scroll_frame"), "open_button"); })
-            << "Apri linee_guida_esc.pdf";
-        QTest::newRow("remove button of a row")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return row_button(find_widget<ScrollableFrame>(w, "other_scroll_frame"), "remove_button"); })
-            << "Rimuovi registro.pdf";
-        QTest::newRow("overview pane") << WidgetOf([](VeltarisApp& w) -> QWidget* { return find_widget<TextPane>(w, "doc_preview_text"); })
-                                       << "Panoramica dei documenti";
-        QTest::newRow("documents find field")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.find_bar_of(find_widget<TextPane>(w, "doc_preview_text"))->entry(); })
-            << "Cerca in Documenti";
-        QTest::newRow("trials pane") << WidgetOf([](VeltarisApp& w) -> QWidget* { return find_widget<TextPane>(w, "trials_textbox"); })
-                                     << "Risultato: Trial di Confronto";
-        QTest::newRow("references pane") << WidgetOf([](VeltarisApp& w) -> QWidget* { return find_widget<TextPane>(w, "references_textbox"); })
-                                         << "Risultato: Riferimenti in Altri Doc";
-        QTest::newRow("cross find field")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.find_bar_of(find_widget<TextPane>(w, "cross_textbox"))->entry(); })
-            << "Cerca in Confronto Documenti";
-        QTest::newRow("previous match")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.find_bar_of(find_widget<TextPane>(w, "recs_textbox"))->previous_button(); })
-            << "Occorrenza precedente";
-        QTest::newRow("next match")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.find_bar_of(find_widget<TextPane>(w, "recs_textbox"))->next_button(); })
-            << "Occorrenza successiva";
-        QTest::newRow("chat pane") << WidgetOf([](VeltarisApp& w) -> QWidget* { return find_widget<TextPane>(w, "chat_history"); })
-                                   << "Conversazione";
-        QTest::newRow("question field") << WidgetOf([](VeltarisApp& w) -> QWidget* { return find_widget<QLineEdit>(w, "question_entry"); })
-                                        << "Domanda";
+        QTest::newRow("key field") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return find_widget<QLineEdit>(w, "api_key_entry");
+        }) << "Chiave API Gemini";
+        QTest::newRow("show-key button") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return find_widget<QPushButton>(w, "show_key_btn");
+        }) << "Mostra o nascondi la chiave";
+        QTest::newRow("guideline list") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return find_widget<ScrollableFrame>(w, "files_scroll_frame")->findChild<QScrollArea*>();
+        }) << "Linee Guida Caricate";
+        QTest::newRow("open button of a row") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return row_button(find_widget<ScrollableFrame>(w, "files_scroll_frame"), "open_button");
+        }) << "Apri linee_guida_esc.pdf";
+        QTest::newRow("remove button of a row") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return row_button(find_widget<ScrollableFrame>(w, "other_scroll_frame"), "remove_button");
+        }) << "Rimuovi registro.pdf";
+        QTest::newRow("overview pane") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return find_widget<TextPane>(w, "doc_preview_text");
+        }) << "Panoramica dei documenti";
+        QTest::newRow("documents find field") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return w.find_bar_of(find_widget<TextPane>(w, "doc_preview_text"))->entry();
+        }) << "Cerca in Documenti";
+        QTest::newRow("trials pane") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return find_widget<TextPane>(w, "trials_textbox");
+        }) << "Risultato: Trial di Confronto";
+        QTest::newRow("references pane") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return find_widget<TextPane>(w, "references_textbox");
+        }) << "Risultato: Riferimenti in Altri Doc";
+        QTest::newRow("cross find field") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return w.find_bar_of(find_widget<TextPane>(w, "cross_textbox"))->entry();
+        }) << "Cerca in Confronto Documenti";
+        QTest::newRow("previous match") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return w.find_bar_of(find_widget<TextPane>(w, "recs_textbox"))->previous_button();
+        }) << "Occorrenza precedente";
+        QTest::newRow("next match") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return w.find_bar_of(find_widget<TextPane>(w, "recs_textbox"))->next_button();
+        }) << "Occorrenza successiva";
+        QTest::newRow("chat pane") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return find_widget<TextPane>(w, "chat_history");
+        }) << "Conversazione";
+        QTest::newRow("question field") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return find_widget<QLineEdit>(w, "question_entry");
+        }) << "Domanda";
     }
 
     void controls_are_named_after_what_they_are()
@@ -257,7 +264,8 @@ private slots:
         WindowProbe(window).loaded_files() = {"/documenti/linee_guida_esc.pdf"};
         window.count_corpus_tokens();
         window.use_citation_sources(citations::Sources({{QStringLiteral("linee_guida_esc.pdf"), QStringLiteral("Testo")}}));
-        find_widget<TextPane>(window, "trials_textbox")->set_answer(QStringLiteral("Vedi [linee_guida_esc.pdf, Pag. 1] e [Assente.pdf, Pag. 2]."));
+        find_widget<TextPane>(window, "trials_textbox")
+            ->set_answer(QStringLiteral("Vedi [linee_guida_esc.pdf, Pag. 1] e [Assente.pdf, Pag. 2]."));
         citations::Citation shown;
         shown.filename = QStringLiteral("linee_guida_esc.pdf");
         shown.pages = {{1, 1}};
@@ -278,7 +286,8 @@ private slots:
 
         const QList<std::pair<QLabel*, QString>> described{
             {find_widget<QLabel>(window, "corpus_tokens_lbl"), QStringLiteral("Dimensione del corpus in token")},
-            {find_widget<TextPane>(window, "trials_textbox")->citation_summary(), QStringLiteral("Riepilogo citazioni: Trial di Confronto")},
+            {find_widget<TextPane>(window, "trials_textbox")->citation_summary(),
+             QStringLiteral("Riepilogo citazioni: Trial di Confronto")},
             {find_widget<QLabel>(window, "source_view_title_lbl"), QStringLiteral("Fonte mostrata")},
             {window.find_bar_of(find_widget<TextPane>(window, "source_view_text"))->count_label(),
              QStringLiteral("Risultati della ricerca nella fonte")},

@@ -27,15 +27,20 @@ struct Tab {
 Tab tab_named(const VeltarisApp& window, const QString& name)
 {
     if (name == QLatin1String("references")) {
-        return {1, find_widget<QPushButton>(window, "gen_references_btn"), find_widget<QPushButton>(window, "export_references_btn"), find_widget<TextPane>(window, "references_textbox")};
+        return {1, find_widget<QPushButton>(window, "gen_references_btn"),
+                find_widget<QPushButton>(window, "export_references_btn"),
+                find_widget<TextPane>(window, "references_textbox")};
     }
     if (name == QLatin1String("trials")) {
-        return {2, find_widget<QPushButton>(window, "gen_trials_btn"), find_widget<QPushButton>(window, "export_trials_btn"), find_widget<TextPane>(window, "trials_textbox")};
+        return {2, find_widget<QPushButton>(window, "gen_trials_btn"),
+                find_widget<QPushButton>(window, "export_trials_btn"), find_widget<TextPane>(window, "trials_textbox")};
     }
     if (name == QLatin1String("recs")) {
-        return {3, find_widget<QPushButton>(window, "gen_recs_btn"), find_widget<QPushButton>(window, "export_recs_btn"), find_widget<TextPane>(window, "recs_textbox")};
+        return {3, find_widget<QPushButton>(window, "gen_recs_btn"),
+                find_widget<QPushButton>(window, "export_recs_btn"), find_widget<TextPane>(window, "recs_textbox")};
     }
-    return {5, find_widget<QPushButton>(window, "gen_cross_btn"), find_widget<QPushButton>(window, "export_cross_btn"), find_widget<TextPane>(window, "cross_textbox")};
+    return {5, find_widget<QPushButton>(window, "gen_cross_btn"), find_widget<QPushButton>(window, "export_cross_btn"),
+            find_widget<TextPane>(window, "cross_textbox")};
 }
 
 const QString trials_placeholder = QStringLiteral("Fai clic su 'Genera Riassunto' per avviare l'analisi del testo...");
@@ -257,8 +262,12 @@ private slots:
         QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 0);
         QCOMPARE(WindowProbe(window()).total_api_calls(), 1);
         for (QWidget* locked : std::initializer_list<QWidget*>{
-                 find_widget<QPushButton>(window(), "gen_references_btn"), find_widget<QPushButton>(window(), "gen_trials_btn"), find_widget<QPushButton>(window(), "gen_recs_btn"), find_widget<QPushButton>(window(), "gen_cross_btn"),
-                 find_widget<QPushButton>(window(), "send_btn"), find_widget<QPushButton>(window(), "save_btn"), find_widget<QLineEdit>(window(), "api_key_entry"), find_widget<OptionMenu>(window(), "model_menu")}) {
+                 find_widget<QPushButton>(window(), "gen_references_btn"),
+                 find_widget<QPushButton>(window(), "gen_trials_btn"),
+                 find_widget<QPushButton>(window(), "gen_recs_btn"),
+                 find_widget<QPushButton>(window(), "gen_cross_btn"), find_widget<QPushButton>(window(), "send_btn"),
+                 find_widget<QPushButton>(window(), "save_btn"), find_widget<QLineEdit>(window(), "api_key_entry"),
+                 find_widget<OptionMenu>(window(), "model_menu")}) {
             QVERIFY(!locked->isEnabled());
         }
         QVERIFY(!run.export_button->isEnabled());
@@ -293,7 +302,8 @@ private slots:
         served->server().enqueue(fake_gemini::error_answer(429, "Quota exceeded", "RESOURCE_EXHAUSTED"));
 
         find_widget<QPushButton>(window(), "gen_trials_btn")->click();
-        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Analisi trial completata."));
+        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                     QStringLiteral("Analisi trial completata."));
 
         QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
                  QStringLiteral("Errore 429: Limite di quota API superato (RESOURCE_EXHAUSTED). Attendere il "
@@ -310,7 +320,8 @@ private slots:
         // The references search does not wait for the cooldown.
         find_widget<QPushButton>(window(), "gen_references_btn")->click();
         QCOMPARE(WindowProbe(window()).total_api_calls(), 2);
-        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Ricerca riferimenti completata."));
+        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                     QStringLiteral("Ricerca riferimenti completata."));
         QCOMPARE(find_widget<TextPane>(window(), "references_textbox")->text(), QStringLiteral("OK"));
         QCOMPARE(served->desktop().messages.size(), size_t(1));
     }

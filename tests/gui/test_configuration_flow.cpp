@@ -52,7 +52,8 @@ class ConfigurationFlowTest final : public ServedWindowTest {
     void watch_boxes()
     {
         desktop().on_message = [this](const FakeDesktop::Message&) {
-            at_boxes.push_back({find_widget<QLabel>(window(), "status_label")->text(), find_widget<QProgressBar>(window(), "progress_bar")->maximum() == 0,
+            at_boxes.push_back({find_widget<QLabel>(window(), "status_label")->text(),
+                                find_widget<QProgressBar>(window(), "progress_bar")->maximum() == 0,
                                 find_widget<QPushButton>(window(), "save_btn")->isEnabled()});
         };
     }
@@ -142,7 +143,8 @@ private slots:
         QCOMPARE(desktop().messages[0].title, QStringLiteral("Configurazione"));
         QCOMPARE(desktop().messages[0].text, QStringLiteral("Configurazione salvata con successo!"));
         expect_state_at_box();
-        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Pronto (Configurazione salvata)"));
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                 QStringLiteral("Pronto (Configurazione salvata)"));
         QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 1);
 
         QCOMPARE(store().stored, std::optional<std::string>("AIzaNuova"));
@@ -201,7 +203,8 @@ private slots:
         QCOMPARE(desktop().messages[0].title, QStringLiteral("Errore API Key"));
         QCOMPARE(desktop().messages[0].text, text);
         expect_state_at_box();
-        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Chiave API non valida o in cooldown"));
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                 QStringLiteral("Chiave API non valida o in cooldown"));
         QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 1);
         QCOMPARE(store().writes, 0);
         QCOMPARE(store().stored, std::optional<std::string>("AIzaVecchia"));
@@ -234,7 +237,8 @@ private slots:
         QCOMPARE(desktop().messages[0].text,
                  QStringLiteral("La chiave API è valida, ma non è stato possibile salvare la configurazione."));
         expect_state_at_box();
-        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Errore nel salvataggio della configurazione"));
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                 QStringLiteral("Errore nel salvataggio della configurazione"));
         QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 1);
         QVERIFY(WindowProbe(window()).last_analyzed_lg_files().empty());
         QCOMPARE(config_file(), std::optional<std::string>(R"({"model": "gemini-2.5-flash", "tema": "scuro"})"));
@@ -279,7 +283,8 @@ private slots:
         const auto in_force = [this] {
             QCOMPARE(find_widget<QComboBox>(window(), "request_budget_menu")->currentText(), QStringLiteral("250.000"));
             QCOMPARE(window().request_token_budget(QStringLiteral("gemini-2.5-flash")), 250'000LL);
-            QCOMPARE(WindowProbe(window()).config().per_minute_token_limit("gemini-2.5-pro"), std::optional<long long>(500'000));
+            QCOMPARE(WindowProbe(window()).config().per_minute_token_limit("gemini-2.5-pro"),
+                     std::optional<long long>(500'000));
         };
         in_force();
         QCOMPARE(WindowProbe(window()).config().only_drugs, outcome != "key refused");

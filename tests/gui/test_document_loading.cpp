@@ -87,7 +87,8 @@ class DocumentLoadingTest final : public ThemedWindowTest {
 
     void wait_until_idle(size_t messages_before)
     {
-        QTRY_VERIFY(find_widget<QPushButton>(window(), "upload_btn")->isEnabled() || desktop().messages.size() > messages_before);
+        QTRY_VERIFY(find_widget<QPushButton>(window(), "upload_btn")->isEnabled() ||
+                    desktop().messages.size() > messages_before);
         QTRY_COMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 1);
     }
 
@@ -118,16 +119,20 @@ private slots:
                  overview_template.arg(QStringLiteral("Rilevamento dell'argomento principale e sintesi delle linee "
                                                       "guida in corso..."),
                                        QStringLiteral("Nessun altro documento caricato.")));
-        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Estrazione del testo in corso..."));
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                 QStringLiteral("Estrazione del testo in corso..."));
         QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 0);
         QVERIFY(!find_widget<QPushButton>(window(), "upload_btn")->isEnabled());
 
         wait_until_idle(0);
 
-        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Caricati con successo 1 documenti."));
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                 QStringLiteral("Caricati con successo 1 documenti."));
         QVERIFY(find_widget<QPushButton>(window(), "upload_btn")->isEnabled());
-        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Linee Guida: Linee Guida Esc Cardio"));
-        QCOMPARE(find_widget<QLabel>(window(), "doc_info_label")->text(), QStringLiteral("Linee Guida: 1 | Altri Doc: 0"));
+        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(),
+                 QStringLiteral("Linee Guida: Linee Guida Esc Cardio"));
+        QCOMPARE(find_widget<QLabel>(window(), "doc_info_label")->text(),
+                 QStringLiteral("Linee Guida: 1 | Altri Doc: 0"));
         QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "files_scroll_frame")),
                  QStringList{QStringLiteral("linee_guida-ESC_car...|PDF • 23 car.\nPubbl./Agg.: Marzo 2020")});
         QCOMPARE(find_widget<TextPane>(window(), "doc_preview_text")->text(),
@@ -149,10 +154,11 @@ private slots:
         load(find_widget<QPushButton>(window(), "upload_btn"), {a, b});
 
         load(find_widget<QPushButton>(window(), "upload_btn"), {c, a, d});
-        QCOMPARE(WindowProbe(window()).loaded_files(), (std::vector<std::string>{a.toStdString(), b.toStdString(), c.toStdString(),
-                                                                   d.toStdString()}));
+        QCOMPARE(WindowProbe(window()).loaded_files(),
+                 (std::vector<std::string>{a.toStdString(), b.toStdString(), c.toStdString(), d.toStdString()}));
         QCOMPARE(find_widget<ScrollableFrame>(window(), "files_scroll_frame")->rows().size(), size_t(4));
-        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Linee Guida: A / B e altri"));
+        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(),
+                 QStringLiteral("Linee Guida: A / B e altri"));
 
         window().set_status(QStringLiteral("marker"));
         desktop().files_to_open.push_back({a, b});
@@ -173,26 +179,31 @@ private slots:
         QCOMPARE(desktop().dialogs.at(0).filters[0].patterns, QStringLiteral("*.pdf *.docx *.xlsx"));
         QCOMPARE(desktop().dialogs.at(0).filters[3].name, QStringLiteral("Fogli Excel"));
         QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Altri Documenti"));
-        QVERIFY(find_widget<TextPane>(window(), "doc_preview_text")->text().contains(
-            QStringLiteral("======\n\nNessuna linea guida caricata.\n\n======")));
+        QVERIFY(find_widget<TextPane>(window(), "doc_preview_text")
+                    ->text()
+                    .contains(QStringLiteral("======\n\nNessuna linea guida caricata.\n\n======")));
         const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-        QVERIFY(find_widget<TextPane>(window(), "doc_preview_text")->text().endsWith(QStringLiteral("• Documento Aggiuntivo: dati.xlsx\n"
-                                                                          "  - Tipo: Excel (XLSX)\n"
-                                                                          "  - Dimensione: 4 caratteri\n"
-                                                                          "  - Data: ")
-                                                           + today + QStringLiteral(" (data del file)")));
+        QVERIFY(find_widget<TextPane>(window(), "doc_preview_text")
+                    ->text()
+                    .endsWith(QStringLiteral("• Documento Aggiuntivo: dati.xlsx\n"
+                                             "  - Tipo: Excel (XLSX)\n"
+                                             "  - Dimensione: 4 caratteri\n"
+                                             "  - Data: ") +
+                              today + QStringLiteral(" (data del file)")));
         QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "other_scroll_frame")),
-                 QStringList{QStringLiteral("dati.xlsx|Excel (XLSX) • 4 car.\nPubbl./Agg.: ") + today
-                             + QStringLiteral(" (data del file)")});
+                 QStringList{QStringLiteral("dati.xlsx|Excel (XLSX) • 4 car.\nPubbl./Agg.: ") + today +
+                             QStringLiteral(" (data del file)")});
         QCOMPARE(row_tooltips(find_widget<ScrollableFrame>(window(), "other_scroll_frame")),
                  QStringList{QStringLiteral("Data: ") + today + QStringLiteral(" (data del file)")});
-        QCOMPARE(find_widget<QLabel>(window(), "doc_info_label")->text(), QStringLiteral("Linee Guida: 0 | Altri Doc: 1"));
+        QCOMPARE(find_widget<QLabel>(window(), "doc_info_label")->text(),
+                 QStringLiteral("Linee Guida: 0 | Altri Doc: 1"));
     }
 
     // The words around a date come from the document: markup among them is shown as it stands.
     void the_date_tooltip_shows_the_documents_words_as_text()
     {
-        load(find_widget<QPushButton>(window(), "upload_btn"), {q(write_pdf(dir, "a.pdf", "<b>Last updated</b>: 4 May 2021"))});
+        load(find_widget<QPushButton>(window(), "upload_btn"),
+             {q(write_pdf(dir, "a.pdf", "<b>Last updated</b>: 4 May 2021"))});
         const QString tooltip = row_tooltips(find_widget<ScrollableFrame>(window(), "files_scroll_frame")).at(0);
         QTextDocument shown;
         if (Qt::mightBeRichText(tooltip)) {
@@ -226,10 +237,13 @@ private slots:
         paths.insert(1, q(dir + "/note.txt"));
         load(find_widget<QPushButton>(window(), "upload_btn"), paths);
 
-        QCOMPARE(find_widget<QLabel>(window(), "doc_info_label")->text(), QStringLiteral("Linee Guida: 4 | Altri Doc: 0"));
-        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Caricati con successo 4 documenti."));
+        QCOMPARE(find_widget<QLabel>(window(), "doc_info_label")->text(),
+                 QStringLiteral("Linee Guida: 4 | Altri Doc: 0"));
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                 QStringLiteral("Caricati con successo 4 documenti."));
         QCOMPARE(find_widget<ScrollableFrame>(window(), "files_scroll_frame")->rows().size(), size_t(3));
-        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Linee Guida: Uno / Due e altri"));
+        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(),
+                 QStringLiteral("Linee Guida: Uno / Due e altri"));
     }
 
     void removing_the_last_document_resets_the_window()
@@ -243,7 +257,8 @@ private slots:
              QStringLiteral("Fai clic su 'Genera Riassunto' per avviare l'analisi del testo...")},
             {find_widget<TextPane>(window(), "cross_textbox"), find_widget<QPushButton>(window(), "export_cross_btn"),
              QStringLiteral("Fai clic su 'Genera Sintesi' per avviare l'analisi comparativa...")},
-            {find_widget<TextPane>(window(), "references_textbox"), find_widget<QPushButton>(window(), "export_references_btn"),
+            {find_widget<TextPane>(window(), "references_textbox"),
+             find_widget<QPushButton>(window(), "export_references_btn"),
              QStringLiteral("Fai clic su 'Cerca Riferimenti in Altri Doc' per avviare la ricerca...")},
         };
         for (const auto& [pane, export_button, placeholder] : panes) {
@@ -253,7 +268,9 @@ private slots:
         }
         window().enable_all_controls();
 
-        QTest::mouseClick(row_button(find_widget<ScrollableFrame>(window(), "files_scroll_frame"), 0, QStringLiteral("✕")), Qt::LeftButton);
+        QTest::mouseClick(
+            row_button(find_widget<ScrollableFrame>(window(), "files_scroll_frame"), 0, QStringLiteral("✕")),
+            Qt::LeftButton);
 
         for (const auto& [pane, export_button, placeholder] : panes) {
             QCOMPARE(pane->text(), placeholder);
@@ -262,7 +279,8 @@ private slots:
             QCOMPARE(window().find_bar_of(pane)->count_label()->text(), QString());
         }
         QVERIFY(WindowProbe(window()).loaded_files().empty());
-        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Nessun documento caricato"));
+        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(),
+                 QStringLiteral("Nessun documento caricato"));
         QCOMPARE(find_widget<QLabel>(window(), "doc_info_label")->text(),
                  QStringLiteral("Nessun documento caricato. Clicca su 'Carica Linee Guida' a sinistra."));
         QCOMPARE(find_widget<TextPane>(window(), "doc_preview_text")->text(),
@@ -294,14 +312,17 @@ private slots:
         QVERIFY(WindowProbe(window()).loaded_files().empty());
         QVERIFY(find_widget<ScrollableFrame>(window(), "files_scroll_frame")->rows().empty());
         QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Altri Documenti"));
-        QVERIFY(find_widget<TextPane>(window(), "doc_preview_text")->text().contains(QStringLiteral("Nessuna linea guida caricata.")));
+        QVERIFY(find_widget<TextPane>(window(), "doc_preview_text")
+                    ->text()
+                    .contains(QStringLiteral("Nessuna linea guida caricata.")));
 
         desktop().yes_no_answers.push_back(true);
         QTest::mouseClick(find_widget<QPushButton>(window(), "clear_other_btn"), Qt::LeftButton);
         QCOMPARE(desktop().messages.back().title, QStringLiteral("Rimuovi Altri Documenti"));
         QCOMPARE(desktop().messages.back().text,
                  QStringLiteral("Sei sicuro di voler rimuovere tutti gli altri documenti?"));
-        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Nessun documento caricato"));
+        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(),
+                 QStringLiteral("Nessun documento caricato"));
 
         const auto questions = desktop().messages.size();
         QTest::mouseClick(find_widget<QPushButton>(window(), "clear_other_btn"), Qt::LeftButton);
@@ -317,7 +338,9 @@ private slots:
         const std::string corpus = WindowProbe(window()).corpus_text();
 
         QString status_while_box_open;
-        desktop().on_message = [&](const FakeDesktop::Message&) { status_while_box_open = find_widget<QLabel>(window(), "status_label")->text(); };
+        desktop().on_message = [&](const FakeDesktop::Message&) {
+            status_while_box_open = find_widget<QLabel>(window(), "status_label")->text();
+        };
         load(find_widget<QPushButton>(window(), "upload_btn"), {bad});
 
         QCOMPARE(desktop().messages.back().kind, QStringLiteral("error"));
@@ -327,11 +350,16 @@ private slots:
         // The running status, with the pages counted so far when the count had been shown.
         QVERIFY2(status_while_box_open.startsWith(QStringLiteral("Estrazione del testo in corso...")),
                  qPrintable(status_while_box_open));
-        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Errore nel caricamento dei file"));
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                 QStringLiteral("Errore nel caricamento dei file"));
         QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 1);
         QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Errore nel caricamento"));
-        QVERIFY(find_widget<TextPane>(window(), "doc_preview_text")->text().contains(QStringLiteral("Impossibile estrarre il testo dalle linee guida.")));
-        QVERIFY(find_widget<TextPane>(window(), "doc_preview_text")->text().endsWith(QStringLiteral("Impossibile estrarre il testo dagli altri documenti.")));
+        QVERIFY(find_widget<TextPane>(window(), "doc_preview_text")
+                    ->text()
+                    .contains(QStringLiteral("Impossibile estrarre il testo dalle linee guida.")));
+        QVERIFY(find_widget<TextPane>(window(), "doc_preview_text")
+                    ->text()
+                    .endsWith(QStringLiteral("Impossibile estrarre il testo dagli altri documenti.")));
         QVERIFY(find_widget<QPushButton>(window(), "upload_btn")->isEnabled());
         QCOMPARE(WindowProbe(window()).loaded_files(), std::vector<std::string>{good.toStdString()});
         QCOMPARE(WindowProbe(window()).corpus_text(), corpus);
@@ -341,7 +369,8 @@ private slots:
         const QString other = q(write_docx(dir, "altro.docx", "Altro"));
         desktop().on_message = nullptr;
         load(find_widget<QPushButton>(window(), "upload_btn"), {other});
-        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Caricati con successo 2 documenti."));
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                 QStringLiteral("Caricati con successo 2 documenti."));
     }
 
     // The first loading that leaves scanned pages unread says why in the status line and in one box;
@@ -349,7 +378,7 @@ private slots:
     void scans_left_unread_are_told_once_and_counted()
     {
         WindowProbe(window()).read_document_sets() = [](const std::vector<std::vector<std::string>>& sets,
-                                         const document_processor::ExtractionOptions& options) {
+                                                        const document_processor::ExtractionOptions& options) {
             auto result = document_processor::process_document_sets(sets, options);
             for (auto& [corpus, records] : result) {
                 for (auto& record : records) {
@@ -374,7 +403,8 @@ private slots:
 
         load(find_widget<QPushButton>(window(), "upload_other_btn"), {q(write_pdf(dir, "altra.pdf", "Altro"))});
         QCOMPARE(desktop().messages.size(), size_t(1));
-        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Caricati con successo 2 documenti."));
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                 QStringLiteral("Caricati con successo 2 documenti."));
         QVERIFY2(find_widget<TextPane>(window(), "doc_preview_text")->text().count(unread_size) == 2,
                  qPrintable(find_widget<TextPane>(window(), "doc_preview_text")->text()));
     }
@@ -385,8 +415,12 @@ private slots:
         fixtures::write_file(bad.toStdString(), "PK not really");
         load(find_widget<QPushButton>(window(), "upload_other_btn"), {bad});
         QVERIFY(desktop().messages.back().text.startsWith(QStringLiteral("Errore nella lettura dell'Excel tabella.xlsx: ")));
-        QVERIFY(find_widget<TextPane>(window(), "doc_preview_text")->text().endsWith(QStringLiteral("Impossibile estrarre il testo dagli altri documenti.")));
-        QVERIFY(find_widget<TextPane>(window(), "doc_preview_text")->text().contains(QStringLiteral("Impossibile estrarre il testo dalle linee guida.")));
+        QVERIFY(find_widget<TextPane>(window(), "doc_preview_text")
+                    ->text()
+                    .endsWith(QStringLiteral("Impossibile estrarre il testo dagli altri documenti.")));
+        QVERIFY(find_widget<TextPane>(window(), "doc_preview_text")
+                    ->text()
+                    .contains(QStringLiteral("Impossibile estrarre il testo dalle linee guida.")));
         QVERIFY(WindowProbe(window()).other_files().empty());
     }
 
@@ -394,7 +428,8 @@ private slots:
     {
         const std::string path = write_pdf(dir, "apri.pdf", "x");
         load(find_widget<QPushButton>(window(), "upload_btn"), {q(path)});
-        QPushButton* open = row_button(find_widget<ScrollableFrame>(window(), "files_scroll_frame"), 0, QStringLiteral("📂"));
+        QPushButton* open =
+            row_button(find_widget<ScrollableFrame>(window(), "files_scroll_frame"), 0, QStringLiteral("📂"));
 
         QTest::mouseClick(open, Qt::LeftButton);
         QCOMPARE(desktop().opened_files, std::vector<QString>{q(path)});

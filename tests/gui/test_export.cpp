@@ -78,8 +78,10 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, proposed);
         const std::vector<std::pair<TextPane*, QPushButton*>> tabs{
-            {find_widget<TextPane>(window(), "references_textbox"), find_widget<QPushButton>(window(), "export_references_btn")},
-            {find_widget<TextPane>(window(), "trials_textbox"), find_widget<QPushButton>(window(), "export_trials_btn")},
+            {find_widget<TextPane>(window(), "references_textbox"),
+             find_widget<QPushButton>(window(), "export_references_btn")},
+            {find_widget<TextPane>(window(), "trials_textbox"),
+             find_widget<QPushButton>(window(), "export_trials_btn")},
             {find_widget<TextPane>(window(), "recs_textbox"), find_widget<QPushButton>(window(), "export_recs_btn")},
             {find_widget<TextPane>(window(), "cross_textbox"), find_widget<QPushButton>(window(), "export_cross_btn")}};
         const auto [pane, button] = tabs[static_cast<size_t>(tab - 1)];
@@ -231,11 +233,14 @@ private slots:
         find_widget<QPushButton>(window(), "export_trials_btn")->click();
         QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isHidden());
         if (while_printing) {
-            QTRY_VERIFY(find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Esportazione in corso... (pagine stampate: ")));
+            QTRY_VERIFY(find_widget<QLabel>(window(), "status_label")
+                            ->text()
+                            .startsWith(QStringLiteral("Esportazione in corso... (pagine stampate: ")));
         }
         find_widget<QPushButton>(window(), "stop_btn")->click();
 
-        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Esportazione interrotta: nessun file scritto."));
+        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                     QStringLiteral("Esportazione interrotta: nessun file scritto."));
         QVERIFY(desktop().messages.empty());
         QVERIFY(find_widget<QPushButton>(window(), "stop_btn")->isHidden());
         QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->value(), 0);
@@ -263,7 +268,8 @@ private slots:
     // its own: the stop ends that operation, and the export still writes its file and says so in its box.
     void an_export_beside_a_running_operation_leaves_its_status()
     {
-        show_result(find_widget<TextPane>(window(), "trials_textbox"), QStringLiteral("| Farmaco | Dose |\n|---|---|\n| Ramipril | 5 mg |\n"));
+        show_result(find_widget<TextPane>(window(), "trials_textbox"),
+                    QStringLiteral("| Farmaco | Dose |\n|---|---|\n| Ramipril | 5 mg |\n"));
         window().disable_all_controls();
         bool operation_stopped = false;
         window().set_stoppable_operation([&operation_stopped] { operation_stopped = true; });
@@ -298,7 +304,8 @@ private slots:
     void a_blank_pane_is_not_exported()
     {
         window().update_textbox(find_widget<TextPane>(window(), "trials_textbox"), QStringLiteral(" \n\t \n"));
-        window().export_results(find_widget<TextPane>(window(), "trials_textbox")->text(), QStringLiteral("riassunto_trial.md"));
+        window().export_results(find_widget<TextPane>(window(), "trials_textbox")->text(),
+                                QStringLiteral("riassunto_trial.md"));
         QVERIFY(desktop().dialogs.empty());
         QVERIFY(desktop().messages.empty());
     }

@@ -101,20 +101,22 @@ private slots:
     {
         start_loading({q(write_scan("scansione.pdf", "TS"))});
         QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isHidden());
-        QTRY_VERIFY_WITH_TIMEOUT(
-            find_widget<QLabel>(window(), "status_label")->text() == QStringLiteral("Lettura OCR in corso... (0 di 1 pagine scansionate)"),
-            reading_timeout_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(find_widget<QLabel>(window(), "status_label")->text() ==
+                                     QStringLiteral("Lettura OCR in corso... (0 di 1 pagine scansionate)"),
+                                 reading_timeout_ms);
         // A measured amount now, not the activity animation.
         QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 1000);
         wait_until_idle(reading_timeout_ms);
 
         QVERIFY(find_widget<QPushButton>(window(), "stop_btn")->isHidden());
-        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Caricati con successo 1 documenti."));
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                 QStringLiteral("Caricati con successo 1 documenti."));
         QCOMPARE(WindowProbe(window()).doc_stats().at(0).ocr_pages, 1);
         QVERIFY(WindowProbe(window()).corpus_text().find("fibrillazione atriale") != std::string::npos);
         const QString size_line = QStringLiteral("  - Dimensione: %1 caratteri (OCR: 1 pagine)\n")
                                       .arg(WindowProbe(window()).doc_stats().at(0).char_count);
-        QVERIFY2(find_widget<TextPane>(window(), "doc_preview_text")->text().contains(size_line), qPrintable(find_widget<TextPane>(window(), "doc_preview_text")->text()));
+        QVERIFY2(find_widget<TextPane>(window(), "doc_preview_text")->text().contains(size_line),
+                 qPrintable(find_widget<TextPane>(window(), "doc_preview_text")->text()));
     }
 
     void unticked_the_scanned_pages_stay_empty()
@@ -125,7 +127,9 @@ private slots:
 
         QCOMPARE(WindowProbe(window()).doc_stats().at(0).ocr_pages, 0);
         QCOMPARE(WindowProbe(window()).doc_stats().at(0).char_count, 0);
-        QVERIFY(find_widget<TextPane>(window(), "doc_preview_text")->text().contains(QStringLiteral("  - Dimensione: 0 caratteri\n")));
+        QVERIFY(find_widget<TextPane>(window(), "doc_preview_text")
+                    ->text()
+                    .contains(QStringLiteral("  - Dimensione: 0 caratteri\n")));
     }
 
     void stopping_puts_everything_back()
@@ -144,7 +148,8 @@ private slots:
         QTest::mouseClick(find_widget<QPushButton>(window(), "stop_btn"), Qt::LeftButton);
         QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isEnabled());
 
-        QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Caricamento interrotto."), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(window(), "status_label")->text(),
+                                  QStringLiteral("Caricamento interrotto."), 30000);
         QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 1);
         QVERIFY(find_widget<QPushButton>(window(), "stop_btn")->isHidden());
         QVERIFY(find_widget<QPushButton>(window(), "upload_btn")->isEnabled());
@@ -161,7 +166,8 @@ private slots:
         const QString more = q(write_docx(dir, "altro.docx", "Altro"));
         start_loading({more});
         wait_until_idle();
-        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Caricati con successo 2 documenti."));
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                 QStringLiteral("Caricati con successo 2 documenti."));
     }
 };
 

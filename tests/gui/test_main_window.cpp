@@ -115,7 +115,10 @@ private slots:
                                "Domande & Risposte",  "Limiti API"};
         QCOMPARE(find_widget<QTabWidget>(window, "tabview")->count(), tabs.size());
         for (int i = 0; i < tabs.size(); ++i) {
-            QCOMPARE(find_widget<QTabWidget>(window, "tabview")->tabText(i).replace(QStringLiteral("&&"), QStringLiteral("&")), tabs[i]);
+            QCOMPARE(find_widget<QTabWidget>(window, "tabview")
+                         ->tabText(i)
+                         .replace(QStringLiteral("&&"), QStringLiteral("&")),
+                     tabs[i]);
         }
         QCOMPARE(find_widget<QTabWidget>(window, "tabview")->currentIndex(), 0);
         QCOMPARE(find_widget<QTabWidget>(window, "sidebar_tabview")->tabText(0), QStringLiteral("Linee Guida"));
@@ -123,7 +126,8 @@ private slots:
         QCOMPARE(find_widget<QTabWidget>(window, "sidebar_tabview")->currentIndex(), 0);
 
         QStringList sidebar_labels;
-        for (const QLabel* label : find_widget<QFrame>(window, "sidebar")->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        for (const QLabel* label :
+             find_widget<QFrame>(window, "sidebar")->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
             sidebar_labels << label->text();
         }
         QCOMPARE(sidebar_labels, (QStringList{"Clinical Veltaris", "Analisi Assistita da IA", "Chiave API Gemini:",
@@ -131,25 +135,34 @@ private slots:
         QCOMPARE(find_widget<OptionMenu>(window, "model_menu")->count(), 2);
         QCOMPARE(find_widget<OptionMenu>(window, "model_menu")->itemText(0), QStringLiteral("gemini-2.5-flash"));
         QCOMPARE(find_widget<OptionMenu>(window, "model_menu")->itemText(1), QStringLiteral("gemini-2.5-pro"));
-        QCOMPARE(find_widget<QCheckBox>(window, "only_drugs_checkbox")->text(), QStringLiteral("Limita ricerche/riassunti a farmaci"));
-        QCOMPARE(find_widget<QCheckBox>(window, "ocr_checkbox")->text(), QStringLiteral("Leggi le pagine scansionate (OCR)"));
-        QCOMPARE(find_widget<QCheckBox>(window, "ocr_checkbox")->accessibleName(), QStringLiteral("Leggi le pagine scansionate (OCR)"));
+        QCOMPARE(find_widget<QCheckBox>(window, "only_drugs_checkbox")->text(),
+                 QStringLiteral("Limita ricerche/riassunti a farmaci"));
+        QCOMPARE(find_widget<QCheckBox>(window, "ocr_checkbox")->text(),
+                 QStringLiteral("Leggi le pagine scansionate (OCR)"));
+        QCOMPARE(find_widget<QCheckBox>(window, "ocr_checkbox")->accessibleName(),
+                 QStringLiteral("Leggi le pagine scansionate (OCR)"));
         // The OCR box stands right under the drugs-only box, above the save button.
-        QCOMPARE(sidebar_row(window, find_widget<QCheckBox>(window, "ocr_checkbox")), sidebar_row(window, find_widget<QCheckBox>(window, "only_drugs_checkbox")) + 1);
+        QCOMPARE(sidebar_row(window, find_widget<QCheckBox>(window, "ocr_checkbox")),
+                 sidebar_row(window, find_widget<QCheckBox>(window, "only_drugs_checkbox")) + 1);
         // Then the request budget, and the save button.
         QCOMPARE(sidebar_row(window, find_widget<QComboBox>(window, "request_budget_menu")->parentWidget()),
                  sidebar_row(window, find_widget<QCheckBox>(window, "ocr_checkbox")) + 1);
-        QCOMPARE(sidebar_row(window, find_widget<QPushButton>(window, "save_btn")), sidebar_row(window, find_widget<QCheckBox>(window, "ocr_checkbox")) + 2);
+        QCOMPARE(sidebar_row(window, find_widget<QPushButton>(window, "save_btn")),
+                 sidebar_row(window, find_widget<QCheckBox>(window, "ocr_checkbox")) + 2);
         QCOMPARE(find_widget<QPushButton>(window, "stop_btn")->text(), QStringLiteral("⏹ Interrompi"));
         QVERIFY(!find_widget<QPushButton>(window, "stop_btn")->accessibleName().isEmpty());
         QVERIFY(find_widget<QPushButton>(window, "stop_btn")->isHidden());
         QCOMPARE(find_widget<QPushButton>(window, "save_btn")->text(), QStringLiteral("Salva Chiave e Modello"));
         QCOMPARE(find_widget<QPushButton>(window, "upload_btn")->text(), QStringLiteral("➕ Carica Linee Guida"));
-        QCOMPARE(find_widget<QPushButton>(window, "upload_other_btn")->text(), QStringLiteral("➕ Carica Altri Documenti"));
+        QCOMPARE(find_widget<QPushButton>(window, "upload_other_btn")->text(),
+                 QStringLiteral("➕ Carica Altri Documenti"));
         QCOMPARE(find_widget<QPushButton>(window, "clear_all_btn")->text(), QStringLiteral("🗑 Rimuovi Linee Guida"));
-        QCOMPARE(find_widget<QPushButton>(window, "clear_other_btn")->text(), QStringLiteral("🗑 Rimuovi Altri Documenti"));
-        QCOMPARE(find_widget<ScrollableFrame>(window, "files_scroll_frame")->caption()->text(), QStringLiteral("Linee Guida Caricate"));
-        QCOMPARE(find_widget<ScrollableFrame>(window, "other_scroll_frame")->caption()->text(), QStringLiteral("Altri Documenti Caricati"));
+        QCOMPARE(find_widget<QPushButton>(window, "clear_other_btn")->text(),
+                 QStringLiteral("🗑 Rimuovi Altri Documenti"));
+        QCOMPARE(find_widget<ScrollableFrame>(window, "files_scroll_frame")->caption()->text(),
+                 QStringLiteral("Linee Guida Caricate"));
+        QCOMPARE(find_widget<ScrollableFrame>(window, "other_scroll_frame")->caption()->text(),
+                 QStringLiteral("Altri Documenti Caricati"));
         QCOMPARE(find_widget<QPushButton>(window, "show_key_btn")->text(), QStringLiteral("👁"));
     }
 
@@ -195,16 +208,20 @@ private slots:
         WindowHarness harness;
         VeltarisApp& window = *harness.window;
         std::vector<QPushButton*> row_buttons;
-        for (auto [list, rows] : {std::pair{find_widget<ScrollableFrame>(window, "files_scroll_frame"), 3}, std::pair{find_widget<ScrollableFrame>(window, "other_scroll_frame"), 2}}) {
+        for (auto [list, rows] : {std::pair{find_widget<ScrollableFrame>(window, "files_scroll_frame"), 3},
+                                  std::pair{find_widget<ScrollableFrame>(window, "other_scroll_frame"), 2}}) {
             for (int i = 0; i < rows; ++i) {
                 QFrame* row = list->add_row();
                 row_buttons.push_back(new QPushButton(QStringLiteral("📂"), row));
                 row_buttons.push_back(new QPushButton(QStringLiteral("✕"), row));
             }
         }
-        std::vector<QWidget*> covered{find_widget<QLineEdit>(window, "api_key_entry"), find_widget<QPushButton>(window, "show_key_btn"),    find_widget<OptionMenu>(window, "model_menu"),
-                                      find_widget<QCheckBox>(window, "only_drugs_checkbox"), find_widget<QCheckBox>(window, "ocr_checkbox"), find_widget<QPushButton>(window, "save_btn"), find_widget<QPushButton>(window, "upload_btn"),
-                                      find_widget<QPushButton>(window, "upload_other_btn"),    find_widget<QPushButton>(window, "clear_all_btn"), find_widget<QPushButton>(window, "clear_other_btn")};
+        std::vector<QWidget*> covered{
+            find_widget<QLineEdit>(window, "api_key_entry"),   find_widget<QPushButton>(window, "show_key_btn"),
+            find_widget<OptionMenu>(window, "model_menu"),     find_widget<QCheckBox>(window, "only_drugs_checkbox"),
+            find_widget<QCheckBox>(window, "ocr_checkbox"),    find_widget<QPushButton>(window, "save_btn"),
+            find_widget<QPushButton>(window, "upload_btn"),    find_widget<QPushButton>(window, "upload_other_btn"),
+            find_widget<QPushButton>(window, "clear_all_btn"), find_widget<QPushButton>(window, "clear_other_btn")};
         covered.insert(covered.end(), row_buttons.begin(), row_buttons.end());
         QCOMPARE(row_buttons.size(), size_t(10));
 

@@ -248,9 +248,13 @@ private slots:
             QVERIFY(served->desktop().messages.empty());
         }
         for (QWidget* control : std::initializer_list<QWidget*>{
-                 find_widget<QPushButton>(window(), "gen_references_btn"), find_widget<QPushButton>(window(), "gen_trials_btn"), find_widget<QPushButton>(window(), "gen_recs_btn"), find_widget<QPushButton>(window(), "gen_cross_btn"),
-                 find_widget<QPushButton>(window(), "send_btn"), find_widget<QPushButton>(window(), "save_btn"), find_widget<QLineEdit>(window(), "api_key_entry"), find_widget<OptionMenu>(window(), "model_menu"),
-                 find_widget<QPushButton>(window(), "upload_btn"), find_widget<QPushButton>(window(), "upload_other_btn")}) {
+                 find_widget<QPushButton>(window(), "gen_references_btn"),
+                 find_widget<QPushButton>(window(), "gen_trials_btn"),
+                 find_widget<QPushButton>(window(), "gen_recs_btn"),
+                 find_widget<QPushButton>(window(), "gen_cross_btn"), find_widget<QPushButton>(window(), "send_btn"),
+                 find_widget<QPushButton>(window(), "save_btn"), find_widget<QLineEdit>(window(), "api_key_entry"),
+                 find_widget<OptionMenu>(window(), "model_menu"), find_widget<QPushButton>(window(), "upload_btn"),
+                 find_widget<QPushButton>(window(), "upload_other_btn")}) {
             QVERIFY(control->isEnabled());
         }
         QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 1);

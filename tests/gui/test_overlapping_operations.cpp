@@ -50,7 +50,8 @@ QPushButton* row_button(const ScrollableFrame* list, size_t row, const QString& 
 std::vector<QPushButton*> row_buttons(const VeltarisApp& window)
 {
     std::vector<QPushButton*> buttons;
-    for (const ScrollableFrame* list : {find_widget<ScrollableFrame>(window, "files_scroll_frame"), find_widget<ScrollableFrame>(window, "other_scroll_frame")}) {
+    for (const ScrollableFrame* list : {find_widget<ScrollableFrame>(window, "files_scroll_frame"),
+                                        find_widget<ScrollableFrame>(window, "other_scroll_frame")}) {
         for (const QFrame* row : list->rows()) {
             for (QPushButton* button : row->findChildren<QPushButton*>()) {
                 buttons.push_back(button);
@@ -98,8 +99,8 @@ class OverlappingOperationsTest final : public ServedWindowTest {
     void hold_extraction_of(const QString& path)
     {
         WindowProbe(window()).read_document_sets() = [path = path.toStdString(), gate = extraction_gate.get()](
-                                          const std::vector<std::vector<std::string>>& sets,
-                                          const document_processor::ExtractionOptions& options) {
+                                                         const std::vector<std::vector<std::string>>& sets,
+                                                         const document_processor::ExtractionOptions& options) {
             for (const auto& files : sets) {
                 if (std::find(files.begin(), files.end(), path) != files.end()) {
                     gate->wait();
@@ -172,15 +173,20 @@ private slots:
         }
 
         // One operation still runs: nothing may start that changes the sets or checks a key.
-        for (QWidget* control : std::initializer_list<QWidget*>{find_widget<QPushButton>(window(), "upload_btn"), find_widget<QPushButton>(window(), "upload_other_btn"),
-                                                                find_widget<QPushButton>(window(), "clear_all_btn"), find_widget<QPushButton>(window(), "clear_other_btn"),
-                                                                find_widget<QPushButton>(window(), "save_btn"), find_widget<QPushButton>(window(), "send_btn")}) {
+        for (QWidget* control : std::initializer_list<QWidget*>{find_widget<QPushButton>(window(), "upload_btn"),
+                                                                find_widget<QPushButton>(window(), "upload_other_btn"),
+                                                                find_widget<QPushButton>(window(), "clear_all_btn"),
+                                                                find_widget<QPushButton>(window(), "clear_other_btn"),
+                                                                find_widget<QPushButton>(window(), "save_btn"),
+                                                                find_widget<QPushButton>(window(), "send_btn")}) {
             QVERIFY2(!control->isEnabled(), qPrintable(control->accessibleName()));
         }
         for (QPushButton* button : row_buttons(window())) {
             QVERIFY(!button->isEnabled());
         }
-        QTest::mouseClick(row_button(find_widget<ScrollableFrame>(window(), "files_scroll_frame"), 0, QStringLiteral("✕")), Qt::LeftButton);
+        QTest::mouseClick(
+            row_button(find_widget<ScrollableFrame>(window(), "files_scroll_frame"), 0, QStringLiteral("✕")),
+            Qt::LeftButton);
         window().remove_file(a.toStdString());
         desktop().yes_no_answers.push_back(true);
         window().clear_guidelines();
@@ -256,7 +262,9 @@ private slots:
         QVERIFY(server().wait_for_requests(1, std::chrono::seconds(10)));
 
         if (change == QLatin1String("remove")) {
-            QTest::mouseClick(row_button(find_widget<ScrollableFrame>(window(), "files_scroll_frame"), 0, QStringLiteral("✕")), Qt::LeftButton);
+            QTest::mouseClick(
+                row_button(find_widget<ScrollableFrame>(window(), "files_scroll_frame"), 0, QStringLiteral("✕")),
+                Qt::LeftButton);
             QCOMPARE(status(), QStringLiteral("Nessun documento caricato."));
         } else if (change == QLatin1String("add without key")) {
             find_widget<QLineEdit>(window(), "api_key_entry")->clear();
@@ -289,7 +297,9 @@ private slots:
         QCOMPARE(title(), QStringLiteral("Linee Guida: A e B"));
         QVERIFY(server().wait_for_requests(2, std::chrono::seconds(10)));
 
-        QTest::mouseClick(row_button(find_widget<ScrollableFrame>(window(), "files_scroll_frame"), 1, QStringLiteral("✕")), Qt::LeftButton);
+        QTest::mouseClick(
+            row_button(find_widget<ScrollableFrame>(window(), "files_scroll_frame"), 1, QStringLiteral("✕")),
+            Qt::LeftButton);
         QTRY_COMPARE(status(), QStringLiteral("Caricati con successo 1 documenti."));
         QCOMPARE(title(), QStringLiteral("Titolo A"));
         QCOMPARE(WindowProbe(window()).doc_summaries_text(), QStringLiteral("Dettagli A"));

@@ -95,7 +95,10 @@ class RecommendationListTest final : public QObject {
     {
         QStringList cells;
         for (int column = 0; column < RecommendationTable::column_count; ++column) {
-            cells << find_widget<RecommendationFilter>(window(), "recommendation_filter")->index(row, column).data().toString();
+            cells << find_widget<RecommendationFilter>(window(), "recommendation_filter")
+                         ->index(row, column)
+                         .data()
+                         .toString();
         }
         return cells;
     }
@@ -119,24 +122,34 @@ private slots:
         }
         const QRect last = bar->tabRect(bar->count() - 1);
         QVERIFY2(last.right() < bar->width() && bar->width() <= find_widget<QTabWidget>(window(), "tabview")->width(),
-                 qPrintable(QStringLiteral("%1, %2, %3").arg(last.right()).arg(bar->width()).arg(find_widget<QTabWidget>(window(), "tabview")->width())));
-        QCOMPARE(find_widget<QTabWidget>(window(), "tabview")->tabText(VeltarisApp::recommendation_list_tab), QStringLiteral("Raccomandazioni"));
+                 qPrintable(QStringLiteral("%1, %2, %3")
+                                .arg(last.right())
+                                .arg(bar->width())
+                                .arg(find_widget<QTabWidget>(window(), "tabview")->width())));
+        QCOMPARE(find_widget<QTabWidget>(window(), "tabview")->tabText(VeltarisApp::recommendation_list_tab),
+                 QStringLiteral("Raccomandazioni"));
     }
 
     void lists_the_recommendations_read_with_the_documents()
     {
-        QCOMPARE(find_widget<QStackedWidget>(window(), "recommendation_stack")->currentWidget(), find_widget<QLabel>(window(), "recommendation_empty_lbl"));
+        QCOMPARE(find_widget<QStackedWidget>(window(), "recommendation_stack")->currentWidget(),
+                 find_widget<QLabel>(window(), "recommendation_empty_lbl"));
         QCOMPARE(find_widget<QLabel>(window(), "recommendation_empty_lbl")->text(),
                  QStringLiteral("Nessuna raccomandazione trovata nei documenti caricati."));
-        QCOMPARE(find_widget<QLineEdit>(window(), "recommendation_filter_entry")->placeholderText(), QStringLiteral("Filtra (farmaco, parola)..."));
+        QCOMPARE(find_widget<QLineEdit>(window(), "recommendation_filter_entry")->placeholderText(),
+                 QStringLiteral("Filtra (farmaco, parola)..."));
 
         load_two_guidelines();
 
-        QCOMPARE(find_widget<QStackedWidget>(window(), "recommendation_stack")->currentWidget(), find_widget<QTableView>(window(), "recommendation_view"));
-        QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(), QStringLiteral("5 raccomandazioni in 2 linee guida"));
+        QCOMPARE(find_widget<QStackedWidget>(window(), "recommendation_stack")->currentWidget(),
+                 find_widget<QTableView>(window(), "recommendation_view"));
+        QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
+                 QStringLiteral("5 raccomandazioni in 2 linee guida"));
         QStringList headers;
         for (int column = 0; column < RecommendationTable::column_count; ++column) {
-            headers << find_widget<RecommendationFilter>(window(), "recommendation_filter")->headerData(column, Qt::Horizontal).toString();
+            headers << find_widget<RecommendationFilter>(window(), "recommendation_filter")
+                           ->headerData(column, Qt::Horizontal)
+                           .toString();
         }
         QCOMPARE(headers, (QStringList{"Linea guida", "Pag.", "Argomento", "Raccomandazione", "Classe", "Livello"}));
         // Sorted by guideline at first, each guideline's rows in their order.
@@ -147,7 +160,11 @@ private slots:
                                             "hospitalization.", "I", "A"}));
         // Rows of the same class share a colour; each class has its own.
         const auto colour = [&](int row) {
-            return find_widget<RecommendationFilter>(window(), "recommendation_filter")->index(row, 0).data(Qt::BackgroundRole).value<QBrush>().color();
+            return find_widget<RecommendationFilter>(window(), "recommendation_filter")
+                ->index(row, 0)
+                .data(Qt::BackgroundRole)
+                .value<QBrush>()
+                .color();
         };
         QCOMPARE(colour(2), colour(4));
         QVERIFY(colour(0) != colour(1));
@@ -155,7 +172,8 @@ private slots:
         QVERIFY(colour(2) != colour(3));
 
         // Sorted by class: I before IIa before IIb before III, whatever the scheme prints.
-        find_widget<QTableView>(window(), "recommendation_view")->sortByColumn(RecommendationTable::recommendation_class, Qt::AscendingOrder);
+        find_widget<QTableView>(window(), "recommendation_view")
+            ->sortByColumn(RecommendationTable::recommendation_class, Qt::AscendingOrder);
         QStringList classes;
         for (int row = 0; row < 5; ++row) {
             classes << shown_row(row)[RecommendationTable::recommendation_class];
@@ -168,18 +186,23 @@ private slots:
         load_two_guidelines();
         find_widget<QLineEdit>(window(), "recommendation_filter_entry")->setText(QStringLiteral("Dapagliflozina"));
         QCOMPARE(find_widget<RecommendationFilter>(window(), "recommendation_filter")->rowCount(), 2);
-        QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(), QStringLiteral("2 di 5 raccomandazioni"));
+        QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
+                 QStringLiteral("2 di 5 raccomandazioni"));
 
         find_widget<QCheckBox>(window(), "recommendation_class_IIb")->setChecked(false);
-        QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(), QStringLiteral("1 di 5 raccomandazioni"));
+        QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
+                 QStringLiteral("1 di 5 raccomandazioni"));
         QCOMPARE(shown_row(0)[RecommendationTable::guideline], QStringLiteral("ESC 2021.pdf"));
 
-        find_widget<QLineEdit>(window(), "recommendation_filter_entry")->setText(QStringLiteral("nessuna parola simile"));
-        QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(), QStringLiteral("0 di 5 raccomandazioni"));
+        find_widget<QLineEdit>(window(), "recommendation_filter_entry")
+            ->setText(QStringLiteral("nessuna parola simile"));
+        QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
+                 QStringLiteral("0 di 5 raccomandazioni"));
         QVERIFY(!find_widget<QPushButton>(window(), "recommendation_export_btn")->isEnabled());
         find_widget<QLineEdit>(window(), "recommendation_filter_entry")->clear();
         find_widget<QCheckBox>(window(), "recommendation_class_IIb")->setChecked(true);
-        QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(), QStringLiteral("5 raccomandazioni in 2 linee guida"));
+        QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
+                 QStringLiteral("5 raccomandazioni in 2 linee guida"));
     }
 
     void return_opens_the_source_view_at_the_recommendation()
@@ -192,8 +215,10 @@ private slots:
         view->setCurrentIndex(find_widget<RecommendationFilter>(window(), "recommendation_filter")->index(4, 0));
         QTest::keyClick(view, Qt::Key_Return);
 
-        QVERIFY(find_widget<QWidget>(window(), "source_view_window") != nullptr && find_widget<QWidget>(window(), "source_view_window")->isVisible());
-        QCOMPARE(find_widget<QWidget>(window(), "source_view_window")->windowTitle(), QStringLiteral("Fonte: ESC 2021.pdf, Pag. 2"));
+        QVERIFY(find_widget<QWidget>(window(), "source_view_window") != nullptr &&
+                find_widget<QWidget>(window(), "source_view_window")->isVisible());
+        QCOMPARE(find_widget<QWidget>(window(), "source_view_window")->windowTitle(),
+                 QStringLiteral("Fonte: ESC 2021.pdf, Pag. 2"));
         const auto* source = qobject_cast<QPlainTextEdit*>(find_widget<TextPane>(window(), "source_view_text")->view());
         QVERIFY(source != nullptr);
         QStringList marked;
@@ -240,26 +265,32 @@ private slots:
     void the_list_comes_back_with_the_workspace_and_follows_the_set()
     {
         load_two_guidelines();
-        const auto rows_before = find_widget<RecommendationTable>(window(), "recommendation_table")->recommendations().size();
+        const auto rows_before =
+            find_widget<RecommendationTable>(window(), "recommendation_table")->recommendations().size();
         // The next start reopens the workspace: its documents are read again, the list derived again.
         window().close();
         harness->window.reset();
         harness->window = std::make_unique<VeltarisApp>(harness->desktop, harness->store);
         QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{2});
         QTRY_VERIFY(!window().controls_locked());
-        QCOMPARE(find_widget<RecommendationTable>(window(), "recommendation_table")->recommendations().size(), rows_before);
-        QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(), QStringLiteral("5 raccomandazioni in 2 linee guida"));
+        QCOMPARE(find_widget<RecommendationTable>(window(), "recommendation_table")->recommendations().size(),
+                 rows_before);
+        QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
+                 QStringLiteral("5 raccomandazioni in 2 linee guida"));
 
         window().remove_file(WindowProbe(window()).loaded_files().front());
         QTRY_VERIFY(!window().controls_locked());
         QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{1});
-        QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(), QStringLiteral("2 raccomandazioni in 1 linee guida"));
+        QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
+                 QStringLiteral("2 raccomandazioni in 1 linee guida"));
 
         desktop().yes_no_answers.push_back(true);
         find_widget<QPushButton>(window(), "clear_all_btn")->click();
         QTRY_VERIFY(!window().controls_locked());
-        QCOMPARE(find_widget<QStackedWidget>(window(), "recommendation_stack")->currentWidget(), find_widget<QLabel>(window(), "recommendation_empty_lbl"));
-        QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(), QStringLiteral("0 raccomandazioni in 0 linee guida"));
+        QCOMPARE(find_widget<QStackedWidget>(window(), "recommendation_stack")->currentWidget(),
+                 find_widget<QLabel>(window(), "recommendation_empty_lbl"));
+        QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
+                 QStringLiteral("0 raccomandazioni in 0 linee guida"));
     }
 
     void compare_sets_the_guidelines_side_by_side_and_marks_a_different_class()

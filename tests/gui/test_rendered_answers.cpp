@@ -80,7 +80,8 @@ class RenderedAnswersTest final : public ServedWindowTest {
         const std::string xlsx = write_xlsx(dir, "Dati.xlsx", "PARADIGM-HF");
         desktop().files_to_open.push_back({QString::fromStdString(pdf), QString::fromStdString(xlsx)});
         find_widget<QPushButton>(window(), "upload_btn")->click();
-        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Caricati con successo 2 documenti."));
+        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                     QStringLiteral("Caricati con successo 2 documenti."));
         find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaTest"));
     }
 
@@ -88,7 +89,8 @@ class RenderedAnswersTest final : public ServedWindowTest {
     {
         served->server().enqueue(response);
         find_widget<QPushButton>(window(), "gen_trials_btn")->click();
-        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Analisi trial completata."));
+        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                     QStringLiteral("Analisi trial completata."));
     }
 
 private slots:
@@ -158,12 +160,16 @@ private slots:
 
         click_citation(pane, linked[1]);
         click_citation(pane, linked[3]);
-        QVERIFY(find_widget<QWidget>(window(), "source_view_window") == nullptr || !find_widget<QWidget>(window(), "source_view_window")->isVisible());
+        QVERIFY(find_widget<QWidget>(window(), "source_view_window") == nullptr ||
+                !find_widget<QWidget>(window(), "source_view_window")->isVisible());
 
         click_citation(pane, linked[0]);
-        QTRY_VERIFY(find_widget<QWidget>(window(), "source_view_window") != nullptr && find_widget<QWidget>(window(), "source_view_window")->isVisible());
-        QCOMPARE(find_widget<QWidget>(window(), "source_view_window")->windowTitle(), QStringLiteral("Fonte: ") + pdf_name + ", Pag. 2");
-        QCOMPARE(find_widget<QLabel>(window(), "source_view_title_lbl")->text(), find_widget<QWidget>(window(), "source_view_window")->windowTitle());
+        QTRY_VERIFY(find_widget<QWidget>(window(), "source_view_window") != nullptr &&
+                    find_widget<QWidget>(window(), "source_view_window")->isVisible());
+        QCOMPARE(find_widget<QWidget>(window(), "source_view_window")->windowTitle(),
+                 QStringLiteral("Fonte: ") + pdf_name + ", Pag. 2");
+        QCOMPARE(find_widget<QLabel>(window(), "source_view_title_lbl")->text(),
+                 find_widget<QWidget>(window(), "source_view_window")->windowTitle());
         const QString pdf_text = QString::fromStdString(WindowProbe(window()).doc_stats().at(0).text);
         QCOMPARE(find_widget<TextPane>(window(), "source_view_text")->text(), pdf_text);
         const auto* source = qobject_cast<QPlainTextEdit*>(find_widget<TextPane>(window(), "source_view_text")->view());
@@ -202,7 +208,8 @@ private slots:
         find_widget<QLineEdit>(window(), "api_key_entry")->clear();
         desktop().files_to_open.push_back({QString::fromStdString(docx)});
         find_widget<QPushButton>(window(), "upload_btn")->click();
-        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Caricati con successo 3 documenti."));
+        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                     QStringLiteral("Caricati con successo 3 documenti."));
         find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaTest"));
 
         run_trials(fake_gemini::text_answer(
@@ -215,7 +222,8 @@ private slots:
         QVERIFY(!linked[1].verified);
 
         click_citation(pane, linked[0]);
-        QTRY_VERIFY(find_widget<QWidget>(window(), "source_view_window") != nullptr && find_widget<QWidget>(window(), "source_view_window")->isVisible());
+        QTRY_VERIFY(find_widget<QWidget>(window(), "source_view_window") != nullptr &&
+                    find_widget<QWidget>(window(), "source_view_window")->isVisible());
         QCOMPARE(find_widget<QWidget>(window(), "source_view_window")->windowTitle(),
                  QStringLiteral("Fonte: Tabelle.docx, Sezione: Introduzione/Inizio Documento, Tabella 1, Riga 2"));
         const auto* source = qobject_cast<QPlainTextEdit*>(find_widget<TextPane>(window(), "source_view_text")->view());
@@ -248,7 +256,8 @@ private slots:
 
         // The cited page with what it confirms marked, and what it lacks listed.
         click_citation(pane, linked[0]);
-        QTRY_VERIFY(find_widget<QWidget>(window(), "source_view_window") != nullptr && find_widget<QWidget>(window(), "source_view_window")->isVisible());
+        QTRY_VERIFY(find_widget<QWidget>(window(), "source_view_window") != nullptr &&
+                    find_widget<QWidget>(window(), "source_view_window")->isVisible());
         const auto* source = qobject_cast<QPlainTextEdit*>(find_widget<TextPane>(window(), "source_view_text")->view());
         QVERIFY(source != nullptr);
         const auto marked = [&] {
@@ -262,17 +271,21 @@ private slots:
         };
         QCOMPARE(marked(), QStringList{QStringLiteral("Ramipril")});
         QVERIFY(find_widget<QLabel>(window(), "source_view_items_lbl")->isVisible());
-        QVERIFY(find_widget<QLabel>(window(), "source_view_items_lbl")->text().contains(QStringLiteral("20 mg: non trovato nei documenti caricati")));
+        QVERIFY(find_widget<QLabel>(window(), "source_view_items_lbl")
+                    ->text()
+                    .contains(QStringLiteral("20 mg: non trovato nei documenti caricati")));
 
         // An item found elsewhere is a link to its place.
         click_citation(pane, linked[1]);
-        QTRY_COMPARE(find_widget<QWidget>(window(), "source_view_window")->windowTitle(), QStringLiteral("Fonte: ") + pdf_name + ", Pag. 3");
+        QTRY_COMPARE(find_widget<QWidget>(window(), "source_view_window")->windowTitle(),
+                     QStringLiteral("Fonte: ") + pdf_name + ", Pag. 3");
         QVERIFY(marked().isEmpty());
-        const QRegularExpressionMatch link =
-            QRegularExpression(QStringLiteral("href=\"([^\"]+)\"")).match(find_widget<QLabel>(window(), "source_view_items_lbl")->text());
+        const QRegularExpressionMatch link = QRegularExpression(QStringLiteral("href=\"([^\"]+)\""))
+                                                 .match(find_widget<QLabel>(window(), "source_view_items_lbl")->text());
         QVERIFY(link.hasMatch());
         emit find_widget<QLabel>(window(), "source_view_items_lbl")->linkActivated(link.captured(1));
-        QCOMPARE(find_widget<QWidget>(window(), "source_view_window")->windowTitle(), QStringLiteral("Fonte: ") + pdf_name + ", Pag. 2");
+        QCOMPARE(find_widget<QWidget>(window(), "source_view_window")->windowTitle(),
+                 QStringLiteral("Fonte: ") + pdf_name + ", Pag. 2");
         QCOMPARE(source->textCursor().selectedText(), QStringLiteral("Ramipril"));
         QCOMPARE(marked(), QStringList{QStringLiteral("Ramipril")});
     }
@@ -392,9 +405,11 @@ private slots:
     void new_widgets_have_accessible_names()
     {
         run_trials(fake_gemini::text_answer(answer.toStdString()));
-        click_citation(find_widget<TextPane>(window(), "trials_textbox"), find_widget<TextPane>(window(), "trials_textbox")->linked_citations()[0]);
+        click_citation(find_widget<TextPane>(window(), "trials_textbox"),
+                       find_widget<TextPane>(window(), "trials_textbox")->linked_citations()[0]);
         QTRY_VERIFY(find_widget<QWidget>(window(), "source_view_window") != nullptr);
-        QList<QWidget*> widgets{find_widget<QWidget>(window(), "source_view_window"), find_widget<TextPane>(window(), "source_view_text")->view()};
+        QList<QWidget*> widgets{find_widget<QWidget>(window(), "source_view_window"),
+                                find_widget<TextPane>(window(), "source_view_text")->view()};
         for (const auto& [pane, raw] : WindowProbe(window()).raw_view_checkboxes()) {
             widgets << raw << pane->citation_summary() << pane->view();
         }

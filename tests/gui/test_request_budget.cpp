@@ -83,7 +83,8 @@ class RequestBudgetTest final : public ServedWindowTest {
         WindowProbe(window()).other_stats() = {document};
         WindowProbe(window()).other_corpus_text() = document.text;
         WindowProbe(window()).other_files() = {"/doc/" + document.filename};
-        find_widget<QLabel>(window(), "topic_title_label")->setText(QStringLiteral("Warfarin nella fibrillazione atriale"));
+        find_widget<QLabel>(window(), "topic_title_label")
+            ->setText(QStringLiteral("Warfarin nella fibrillazione atriale"));
     }
 
     // Searches the references and waits for the answer; returns the prompt the service received.
@@ -103,8 +104,9 @@ class RequestBudgetTest final : public ServedWindowTest {
         served->server().enqueue(fake_gemini::text_answer("Unione [a.pdf, Pagina 17]"));
         find_widget<QPushButton>(window(), "gen_trials_btn")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
-        QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
-                 QStringLiteral("Analisi svolta in 2 parti (40 pagine in tutto) e poi unita.\nUnione [a.pdf, Pagina 17]"));
+        QCOMPARE(
+            find_widget<TextPane>(window(), "trials_textbox")->text(),
+            QStringLiteral("Analisi svolta in 2 parti (40 pagine in tutto) e poi unita.\nUnione [a.pdf, Pagina 17]"));
     }
 
     void type_budget(const QString& typed)
@@ -123,9 +125,11 @@ private slots:
         const auto document = long_guideline();
         load(document);
         const std::string over_budget = ask(QStringLiteral("Quale dose di warfarin?"));
-        QVERIFY(find_widget<TextPane>(window(), "chat_history")->text().contains(
-            QStringLiteral("\n[Utente]: Quale dose di warfarin?\nRisposta basata su 2 pagine di 40 (le più pertinenti "
-                           "alla domanda): a.pdf pagg. 1, 17\n\n[IA]: Dose: 5 mg")));
+        QVERIFY(find_widget<TextPane>(window(), "chat_history")
+                    ->text()
+                    .contains(QStringLiteral(
+                        "\n[Utente]: Quale dose di warfarin?\nRisposta basata su 2 pagine di 40 (le più pertinenti "
+                        "alla domanda): a.pdf pagg. 1, 17\n\n[IA]: Dose: 5 mg")));
 
         // The same question over a set made of exactly those pages, within the budget, sends the same body.
         const auto pages = passages::split_documents({document});
@@ -133,7 +137,8 @@ private slots:
         chosen.text = passages::corpus_of(pages, {0, 16});
         load(chosen);
         QCOMPARE(ask(QStringLiteral("Quale dose di warfarin?")), over_budget);
-        QCOMPARE(find_widget<TextPane>(window(), "chat_history")->text().count(QStringLiteral("Risposta basata su")), 1);
+        QCOMPARE(find_widget<TextPane>(window(), "chat_history")->text().count(QStringLiteral("Risposta basata su")),
+                 1);
     }
 
     void within_the_budget_the_whole_corpus_goes_as_always()
@@ -143,9 +148,10 @@ private slots:
         load(long_guideline());
         QCOMPARE(ask(QStringLiteral("Quale dose di warfarin?")),
                  "Domanda dell'utente: Quale dose di warfarin?\n\nBasati sul seguente testo dei documenti per "
-                 "rispondere:\n\n"
-                     + WindowProbe(window()).corpus_text());
-        QVERIFY(!find_widget<TextPane>(window(), "chat_history")->text().contains(QStringLiteral("Risposta basata su")));
+                 "rispondere:\n\n" +
+                     WindowProbe(window()).corpus_text());
+        QVERIFY(
+            !find_widget<TextPane>(window(), "chat_history")->text().contains(QStringLiteral("Risposta basata su")));
     }
 
     void a_refusal_for_tokens_per_minute_lowers_the_budget_once_and_offers_to_retry()
@@ -168,7 +174,9 @@ private slots:
         QCOMPARE(window().request_token_budget(QStringLiteral("gemini-2.5-flash")), 250'000);
         QCOMPARE(window().request_token_budget(QStringLiteral("gemini-2.5-pro")), 1'048'576);
         window().tick_usage_monitor();
-        QVERIFY(find_widget<QLabel>(window(), "limit_tpm_lbl")->text().endsWith(QStringLiteral(" · per richiesta: 250.000")));
+        QVERIFY(find_widget<QLabel>(window(), "limit_tpm_lbl")
+                    ->text()
+                    .endsWith(QStringLiteral(" · per richiesta: 250.000")));
 
         // A second refusal of the same kind tells nothing new; the retry waits for the cooldown.
         QVERIFY(WindowProbe(window()).cooldown_active());
@@ -196,9 +204,11 @@ private slots:
         served->server().enqueue(fake_gemini::error_answer(503, "The model is overloaded.", "UNAVAILABLE"));
         find_widget<QPushButton>(window(), "gen_trials_btn")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
-        QVERIFY(find_widget<TextPane>(window(), "trials_textbox")->text().startsWith(
-            QStringLiteral("Analisi parziale: 1 parti di 2 completate. Premere di nuovo il pulsante per riprendere "
-                           "dalla parte 2.\n\nParte uno [a.pdf, Pagina 17]\n\nErrore API (503)")));
+        QVERIFY(find_widget<TextPane>(window(), "trials_textbox")
+                    ->text()
+                    .startsWith(QStringLiteral(
+                        "Analisi parziale: 1 parti di 2 completate. Premere di nuovo il pulsante per riprendere "
+                        "dalla parte 2.\n\nParte uno [a.pdf, Pagina 17]\n\nErrore API (503)")));
 
         resume_to_the_merge();
 
@@ -243,8 +253,8 @@ private slots:
         QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
                  QStringLiteral("Analisi parziale: 1 parti di 2 completate. Premere di nuovo il pulsante per "
                                 "riprendere dalla parte 2.\n\nParte uno [a.pdf, Pagina 17]\n\nParte due, primo "
-                                "pezzo.\n\n")
-                     + shown);
+                                "pezzo.\n\n") +
+                     shown);
         QCOMPARE(served->server().request_count(), std::size_t{2});
 
         resume_to_the_merge();
@@ -268,7 +278,8 @@ private slots:
         chosen.text = passages::corpus_of(passages::split_documents({document}), {0, 16});
         load_others(chosen);
         QCOMPARE(search_references(), over_budget);
-        QCOMPARE(find_widget<TextPane>(window(), "references_textbox")->text(), QStringLiteral("Studio X [o.pdf, pag. 17]"));
+        QCOMPARE(find_widget<TextPane>(window(), "references_textbox")->text(),
+                 QStringLiteral("Studio X [o.pdf, pag. 17]"));
     }
 
     void an_analysis_in_parts_shows_each_part_as_it_streams_and_a_stop_keeps_the_parts_answered()
@@ -281,7 +292,8 @@ private slots:
         find_widget<QPushButton>(window(), "gen_trials_btn")->click();
         QTRY_COMPARE_WITH_TIMEOUT(find_widget<TextPane>(window(), "trials_textbox")->text(),
                                   QStringLiteral("Analisi in corso: parte 2 di 2…\n\nParte due, primo pezzo."), 10000);
-        QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isHidden() && find_widget<QPushButton>(window(), "stop_btn")->isEnabled());
+        QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isHidden() &&
+                find_widget<QPushButton>(window(), "stop_btn")->isEnabled());
 
         find_widget<QPushButton>(window(), "stop_btn")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
@@ -310,13 +322,16 @@ private slots:
         load(long_guideline());
         served->server().enqueue(fake_gemini::streamed_answer({"Parte uno"}, std::chrono::milliseconds(0), 12'000));
         find_widget<QPushButton>(window(), "gen_trials_btn")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(find_widget<TextPane>(window(), "trials_textbox")->text().contains(QStringLiteral("In attesa dei limiti")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            find_widget<TextPane>(window(), "trials_textbox")->text().contains(QStringLiteral("In attesa dei limiti")),
+            10000);
         QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
                  QStringLiteral("Analisi in corso: parte 2 di 2…\nIn attesa dei limiti al minuto del servizio: la "
                                 "richiesta partirà tra circa 60 s."));
         QCOMPARE(served->server().request_count(), std::size_t{1});
         QVERIFY(window().controls_locked());
-        QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isHidden() && find_widget<QPushButton>(window(), "stop_btn")->isEnabled());
+        QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isHidden() &&
+                find_widget<QPushButton>(window(), "stop_btn")->isEnabled());
 
         // Stopped while it waits: at once, with nothing more sent.
         find_widget<QPushButton>(window(), "stop_btn")->click();
@@ -366,7 +381,9 @@ private slots:
         QCOMPARE(parts.size(), std::size_t{2});
         QVERIFY(prompt_of(requests[before]).ends_with("\n\n" + parts[0].corpus));
         QVERIFY(prompt_of(requests[before + 1]).ends_with("\n\n" + parts[1].corpus));
-        QVERIFY(find_widget<TextPane>(window(), "trials_textbox")->text().startsWith(QStringLiteral("Analisi svolta in 2 parti")));
+        QVERIFY(find_widget<TextPane>(window(), "trials_textbox")
+                    ->text()
+                    .startsWith(QStringLiteral("Analisi svolta in 2 parti")));
     }
 
     void the_budget_setting_takes_a_number_or_automatic_and_is_kept()

@@ -136,12 +136,14 @@ private slots:
         VeltarisApp& window = *harness.window;
         WindowProbe(window).loaded_files() = {"/documenti/linee_guida.pdf"};
         window.count_corpus_tokens();
-        find_widget<TextPane>(window, "trials_textbox")->set_answer(QStringLiteral("Nessun confronto diretto [Assente.pdf, Pag. 4]."));
+        find_widget<TextPane>(window, "trials_textbox")
+            ->set_answer(QStringLiteral("Nessun confronto diretto [Assente.pdf, Pag. 4]."));
         show(window);
 
         const QList<std::pair<QString, QLabel*>> labels{
             {QStringLiteral("Dimensione del corpus in token"), find_widget<QLabel>(window, "corpus_tokens_lbl")},
-            {QStringLiteral("Riepilogo citazioni: Trial di Confronto"), find_widget<TextPane>(window, "trials_textbox")->citation_summary()},
+            {QStringLiteral("Riepilogo citazioni: Trial di Confronto"),
+             find_widget<TextPane>(window, "trials_textbox")->citation_summary()},
             {QStringLiteral("Stato del programma"), find_widget<QLabel>(window, "status_label")},
             {QStringLiteral("Argomento delle linee guida caricate"), find_widget<QLabel>(window, "topic_title_label")},
             {QStringLiteral("Richieste al minuto (RPM attuale):"), find_widget<QLabel>(window, "rpm_val_lbl")},

@@ -174,31 +174,35 @@ private slots:
             VeltarisApp first(desktop, store);
             find_widget<QLineEdit>(first, "api_key_entry")->setText(QStringLiteral("  ") + qkey + QStringLiteral(" "));
             find_widget<QPushButton>(first, "save_btn")->click();
-            QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(first, "status_label")->text(), QStringLiteral("Pronto (Configurazione salvata)"),
-                                      20'000);
+            QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(first, "status_label")->text(),
+                                      QStringLiteral("Pronto (Configurazione salvata)"), 20'000);
         }
 
         VeltarisApp window(desktop, store);
         QCOMPARE(find_widget<QLineEdit>(window, "api_key_entry")->text(), qkey);
-        QCOMPARE(find_widget<QLabel>(window, "status_label")->text(), QStringLiteral("Pronto (Chiave API salvata caricata)"));
+        QCOMPARE(find_widget<QLabel>(window, "status_label")->text(),
+                 QStringLiteral("Pronto (Chiave API salvata caricata)"));
         const std::string documents = work.string();
         desktop.files_to_open.push_back({QString::fromStdString(write_pdf(documents, "linee_guida.pdf", "Dose")),
                                          QString::fromStdString(write_docx(documents, "nota.docx", "Testo"))});
         find_widget<QPushButton>(window, "upload_btn")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(window, "topic_title_label")->text(), QStringLiteral("Ipertensione arteriosa"), 20'000);
+        QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(window, "topic_title_label")->text(),
+                                  QStringLiteral("Ipertensione arteriosa"), 20'000);
         desktop.files_to_open.push_back({QString::fromStdString(write_xlsx(documents, "tabella.xlsx", "Riga"))});
         find_widget<QPushButton>(window, "upload_other_btn")->click();
         QTRY_COMPARE_WITH_TIMEOUT(WindowProbe(window).other_summaries_text(), QStringLiteral("Dettagli altri"), 20'000);
         shown.push_back(find_widget<TextPane>(window, "doc_preview_text")->text());
 
         find_widget<QPushButton>(window, "gen_trials_btn")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(window, "status_label")->text(), QStringLiteral("Analisi trial completata."), 20'000);
+        QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(window, "status_label")->text(),
+                                  QStringLiteral("Analisi trial completata."), 20'000);
         find_widget<QPushButton>(window, "gen_references_btn")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(window, "status_label")->text(), QStringLiteral("Ricerca riferimenti completata."),
-                                  20'000);
+        QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(window, "status_label")->text(),
+                                  QStringLiteral("Ricerca riferimenti completata."), 20'000);
         find_widget<QLineEdit>(window, "question_entry")->setText(QStringLiteral("Quale dose?"));
         QTest::keyClick(find_widget<QLineEdit>(window, "question_entry"), Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(window, "status_label")->text(), QStringLiteral("Risposta Q&A generata."), 20'000);
+        QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(window, "status_label")->text(),
+                                  QStringLiteral("Risposta Q&A generata."), 20'000);
         shown.push_back(find_widget<TextPane>(window, "trials_textbox")->text());
         shown.push_back(find_widget<TextPane>(window, "references_textbox")->text());
         shown.push_back(find_widget<TextPane>(window, "chat_history")->text());

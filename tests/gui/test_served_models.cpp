@@ -88,7 +88,8 @@ private slots:
         QCOMPARE(served.server().info_requests()[0].header("x-goog-api-key"), std::string("AIzaSalvata"));
         QCOMPARE(served.server().request_count(), size_t(0));
         QCOMPARE(WindowProbe(served.window()).total_api_calls(), 0);
-        QCOMPARE(find_widget<QLabel>(served.window(), "status_label")->text(), QStringLiteral("Pronto (Chiave API salvata caricata)"));
+        QCOMPARE(find_widget<QLabel>(served.window(), "status_label")->text(),
+                 QStringLiteral("Pronto (Chiave API salvata caricata)"));
     }
 
     void a_retired_selection_is_replaced_once_and_stored_only_by_a_save()
@@ -132,7 +133,8 @@ private slots:
         QTRY_VERIFY(!served.desktop().messages.empty());
         QCOMPARE(served.desktop().messages[0].kind, QStringLiteral("information"));
         QCOMPARE(served.desktop().messages[0].text, QStringLiteral("Configurazione salvata con successo!"));
-        QCOMPARE(find_widget<QLabel>(window, "status_label")->text(), QStringLiteral("Pronto (Configurazione salvata)"));
+        QCOMPARE(find_widget<QLabel>(window, "status_label")->text(),
+                 QStringLiteral("Pronto (Configurazione salvata)"));
         QCOMPARE(served.harness->store.stored, std::optional<std::string>("AIzaNuova"));
         const auto requests = served.server().requests();
         QCOMPARE(requests.size(), size_t(2));
@@ -141,7 +143,8 @@ private slots:
         QCOMPARE(WindowProbe(window).total_api_calls(), 2);
         // What the check learnt about the models is used at once, without asking again.
         QCOMPARE(served.server().info_requests().size(), size_t(1));
-        QCOMPARE(menu_choices(*find_widget<OptionMenu>(window, "model_menu")), (QStringList{"gemini-2.5-pro", "gemini-3-flash"}));
+        QCOMPARE(menu_choices(*find_widget<OptionMenu>(window, "model_menu")),
+                 (QStringList{"gemini-2.5-pro", "gemini-3-flash"}));
         QCOMPARE(find_widget<OptionMenu>(window, "model_menu")->value(), QStringLiteral("gemini-3-flash"));
         QCOMPARE(served.desktop().messages.size(), size_t(2));
         QCOMPARE(served.desktop().messages[1].title, QStringLiteral("Modello non disponibile"));
@@ -156,7 +159,8 @@ private slots:
         QTRY_COMPARE(served.server().info_requests().size(), size_t(1));
         // Let the answer come back to the window.
         QTest::qWait(300);
-        QCOMPARE(menu_choices(*find_widget<OptionMenu>(served.window(), "model_menu")), (QStringList{"gemini-2.5-flash", "gemini-2.5-pro"}));
+        QCOMPARE(menu_choices(*find_widget<OptionMenu>(served.window(), "model_menu")),
+                 (QStringList{"gemini-2.5-flash", "gemini-2.5-pro"}));
         QCOMPARE(find_widget<OptionMenu>(served.window(), "model_menu")->value(), QStringLiteral("gemini-1.0-pro"));
         QVERIFY(served.desktop().messages.empty());
     }
@@ -171,9 +175,10 @@ private slots:
         find_widget<QPushButton>(served.window(), "gen_trials_btn")->click();
 
         QTRY_VERIFY(find_widget<QPushButton>(served.window(), "gen_trials_btn")->isEnabled());
-        QCOMPARE(find_widget<TextPane>(served.window(), "trials_textbox")->text(),
-                 QStringLiteral("Errore API (404): models/gemini-2.5-pro is not found for API version v1beta.\n\n"
-                                "Il modello gemini-2.5-pro non è più disponibile: scegline un altro nel menu e salva."));
+        QCOMPARE(
+            find_widget<TextPane>(served.window(), "trials_textbox")->text(),
+            QStringLiteral("Errore API (404): models/gemini-2.5-pro is not found for API version v1beta.\n\n"
+                           "Il modello gemini-2.5-pro non è più disponibile: scegline un altro nel menu e salva."));
     }
 };
 

@@ -91,7 +91,8 @@ private slots:
             4096));
 
         QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
-        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Analisi trial completata."));
+        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                     QStringLiteral("Analisi trial completata."));
 
         QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
                  QStringLiteral("Pagina 429 della linea guida.\n\nErrore 429: Limite di quota API superato "
@@ -133,13 +134,17 @@ private slots:
         QVERIFY(!find_widget<QPushButton>(window(), "send_btn")->isEnabled());
         // The answer so far is rendered, as it will be once whole.
         QVERIFY(find_widget<TextPane>(window(), "chat_history")->shows_rendered());
-        QVERIFY(find_widget<TextPane>(window(), "chat_history")->document()->toPlainText().contains(QStringLiteral("[IA]: Prima parte")));
+        QVERIFY(find_widget<TextPane>(window(), "chat_history")
+                    ->document()
+                    ->toPlainText()
+                    .contains(QStringLiteral("[IA]: Prima parte")));
 
         QTRY_VERIFY(find_widget<QPushButton>(window(), "send_btn")->isEnabled());
-        QCOMPARE(find_widget<TextPane>(window(), "chat_history")->text(), chat_header
-                                                    + QStringLiteral("\n[Utente]: Dose?\n\n[IA]: Prima parte, "
-                                                                     "seconda parte.\n")
-                                                    + separator);
+        QCOMPARE(find_widget<TextPane>(window(), "chat_history")->text(),
+                 chat_header +
+                     QStringLiteral("\n[Utente]: Dose?\n\n[IA]: Prima parte, "
+                                    "seconda parte.\n") +
+                     separator);
         QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Risposta Q&A generata."));
     }
 
@@ -185,8 +190,8 @@ private slots:
 
         QTRY_VERIFY(find_widget<QPushButton>(window(), "send_btn")->isEnabled());
         QCOMPARE(find_widget<TextPane>(window(), "chat_history")->text(),
-                 chat_header + QStringLiteral("\n[Utente]: Dose?\n\n[IA]: ") + stopped_before_answer
-                     + QStringLiteral("\n") + separator);
+                 chat_header + QStringLiteral("\n[Utente]: Dose?\n\n[IA]: ") + stopped_before_answer +
+                     QStringLiteral("\n") + separator);
         QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Richiesta interrotta."));
     }
 

@@ -46,7 +46,8 @@ class TopicDetectionTest final : public ServedWindowTest {
         WindowProbe(window()).loaded_files() = guidelines;
         WindowProbe(window()).other_files() = others;
         window().process_loaded_documents();
-        QTRY_VERIFY(find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Caricati con successo")));
+        QTRY_VERIFY(
+            find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Caricati con successo")));
     }
 
     // Waits until the server has answered `count` requests in all and the window has taken them in.
@@ -231,7 +232,8 @@ private slots:
         QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Titolo"));
         WindowProbe(window()).loaded_files().clear();
         window().process_loaded_documents();
-        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Nessun documento caricato"));
+        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(),
+                 QStringLiteral("Nessun documento caricato"));
 
         server->enqueue(json_text({{"topic_title", "Titolo di nuovo"}}));
         process({a}, {});

@@ -20,8 +20,14 @@ class UsageMonitorTest final : public ThemedWindowTest {
 
     void tick() { window().tick_usage_monitor(); }
 
-    QColor bar_color() { return find_widget<QProgressBar>(window(), "rpm_progress")->palette().color(QPalette::Highlight); }
-    QColor status_color() { return find_widget<QLabel>(window(), "status_limit_val")->palette().color(QPalette::WindowText); }
+    QColor bar_color()
+    {
+        return find_widget<QProgressBar>(window(), "rpm_progress")->palette().color(QPalette::Highlight);
+    }
+    QColor status_color()
+    {
+        return find_widget<QLabel>(window(), "status_limit_val")->palette().color(QPalette::WindowText);
+    }
 
 private slots:
     void init()
@@ -82,16 +88,22 @@ private slots:
     void limits_follow_the_model_menu()
     {
         tick();
-        QCOMPARE(find_widget<QLabel>(window(), "limit_rpm_lbl")->text(), QStringLiteral("RPM Massimo: 15 richieste/minuto"));
-        QCOMPARE(find_widget<QLabel>(window(), "limit_tpm_lbl")->text(), QStringLiteral("TPM Massimo: 1.000.000 token/minuto · per richiesta: 1.048.576"));
-        QCOMPARE(find_widget<QLabel>(window(), "limit_rpd_lbl")->text(), QStringLiteral("RPD Massimo: 1.500 richieste/giorno"));
+        QCOMPARE(find_widget<QLabel>(window(), "limit_rpm_lbl")->text(),
+                 QStringLiteral("RPM Massimo: 15 richieste/minuto"));
+        QCOMPARE(find_widget<QLabel>(window(), "limit_tpm_lbl")->text(),
+                 QStringLiteral("TPM Massimo: 1.000.000 token/minuto · per richiesta: 1.048.576"));
+        QCOMPARE(find_widget<QLabel>(window(), "limit_rpd_lbl")->text(),
+                 QStringLiteral("RPD Massimo: 1.500 richieste/giorno"));
 
         find_widget<OptionMenu>(window(), "model_menu")->setCurrentIndex(1);
         tick();
         QCOMPARE(find_widget<QLabel>(window(), "limit_model_lbl")->text(), QStringLiteral("Modello: gemini-2.5-pro"));
-        QCOMPARE(find_widget<QLabel>(window(), "limit_rpm_lbl")->text(), QStringLiteral("RPM Massimo: 2 richieste/minuto"));
-        QCOMPARE(find_widget<QLabel>(window(), "limit_tpm_lbl")->text(), QStringLiteral("TPM Massimo: 32.000 token/minuto · per richiesta: 1.048.576"));
-        QCOMPARE(find_widget<QLabel>(window(), "limit_rpd_lbl")->text(), QStringLiteral("RPD Massimo: 50 richieste/giorno"));
+        QCOMPARE(find_widget<QLabel>(window(), "limit_rpm_lbl")->text(),
+                 QStringLiteral("RPM Massimo: 2 richieste/minuto"));
+        QCOMPARE(find_widget<QLabel>(window(), "limit_tpm_lbl")->text(),
+                 QStringLiteral("TPM Massimo: 32.000 token/minuto · per richiesta: 1.048.576"));
+        QCOMPARE(find_widget<QLabel>(window(), "limit_rpd_lbl")->text(),
+                 QStringLiteral("RPD Massimo: 50 richieste/giorno"));
     }
 
     void the_first_tick_runs_before_the_window_is_shown()
@@ -122,19 +134,22 @@ private slots:
         QCOMPARE(WindowProbe(window()).cooldown_remaining(), 60);
 
         tick();
-        QCOMPARE(find_widget<QLabel>(window(), "status_limit_val")->text(), QStringLiteral("Raffreddamento attivo: Attendi 59s"));
+        QCOMPARE(find_widget<QLabel>(window(), "status_limit_val")->text(),
+                 QStringLiteral("Raffreddamento attivo: Attendi 59s"));
         QCOMPARE(status_color(), QColor(0xEF, 0x53, 0x50));
         for (int i = 0; i < 30; ++i) {
             tick();
         }
-        QCOMPARE(find_widget<QLabel>(window(), "status_limit_val")->text(), QStringLiteral("Raffreddamento attivo: Attendi 29s"));
+        QCOMPARE(find_widget<QLabel>(window(), "status_limit_val")->text(),
+                 QStringLiteral("Raffreddamento attivo: Attendi 29s"));
 
         window().handle_api_response_check(ai_engine::ResultKind::quota_refusal);
         QCOMPARE(WindowProbe(window()).cooldown_remaining(), 60);
         for (int i = 0; i < 60; ++i) {
             tick();
         }
-        QCOMPARE(find_widget<QLabel>(window(), "status_limit_val")->text(), QStringLiteral("Raffreddamento attivo: Attendi 0s"));
+        QCOMPARE(find_widget<QLabel>(window(), "status_limit_val")->text(),
+                 QStringLiteral("Raffreddamento attivo: Attendi 0s"));
         QVERIFY(WindowProbe(window()).cooldown_active());
 
         for (int i = 0; i < 15; ++i) {
@@ -177,7 +192,8 @@ private slots:
         QCOMPARE(harness->desktop.opened_pages,
                  (std::vector<QUrl>{QUrl(QStringLiteral("https://aistudio.google.com/app/apikey")),
                                     QUrl(QStringLiteral("https://console.cloud.google.com/iam-admin/quotas"))}));
-        QCOMPARE(find_widget<QPushButton>(window(), "ai_studio_btn")->text(), QStringLiteral("Apri AI Studio Console ↗"));
+        QCOMPARE(find_widget<QPushButton>(window(), "ai_studio_btn")->text(),
+                 QStringLiteral("Apri AI Studio Console ↗"));
         QCOMPARE(find_widget<QPushButton>(window(), "quotas_btn")->text(), QStringLiteral("Apri GCP Quotas ↗"));
     }
 

@@ -69,8 +69,9 @@ class WorkspaceFaultsTest final : public ThemedWindowTest {
     {
         WindowProbe(window()).loaded_files() = guidelines;
         window().process_loaded_documents();
-        QTRY_VERIFY(find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Caricati con successo"))
-                    || find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Il lavoro non")));
+        QTRY_VERIFY(
+            find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Caricati con successo")) ||
+            find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Il lavoro non")));
         QTRY_VERIFY(!window().controls_locked());
     }
 
@@ -303,7 +304,8 @@ private slots:
         };
         // The documents list.
         QCOMPARE(find_widget<ScrollableFrame>(window(), "files_scroll_frame")->rows().size(), std::size_t{1});
-        const QList<QLabel*> labels = find_widget<ScrollableFrame>(window(), "files_scroll_frame")->rows().front()->findChildren<QLabel*>();
+        const QList<QLabel*> labels =
+            find_widget<ScrollableFrame>(window(), "files_scroll_frame")->rows().front()->findChildren<QLabel*>();
         QVERIFY(!labels.isEmpty());
         for (const QLabel* label : labels) {
             QCOMPARE(label->textFormat(), Qt::PlainText);

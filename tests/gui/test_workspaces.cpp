@@ -82,7 +82,8 @@ class WorkspacesTest final : public ServedWindowTest {
         WindowProbe(window()).loaded_files() = guidelines;
         WindowProbe(window()).other_files() = others;
         window().process_loaded_documents();
-        QTRY_VERIFY(find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Caricati con successo")));
+        QTRY_VERIFY(
+            find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Caricati con successo")));
     }
 
     void run_trials(const std::string& answer)
@@ -201,7 +202,8 @@ private slots:
         find_widget<QPushButton>(window(), "stop_btn")->click();
         QTRY_VERIFY(!window().controls_locked());
 
-        QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(), QStringLiteral("Richiesta interrotta dall'utente."));
+        QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
+                 QStringLiteral("Richiesta interrotta dall'utente."));
         QVERIFY(!find_widget<TextPane>(window(), "trials_textbox")->holds_answer());
         window().save_workspace_now();
         QCOMPARE(saved_workspace()->panes.count("trials"), std::size_t(0));
@@ -242,10 +244,13 @@ private slots:
                                  .toString(QStringLiteral("dd/MM/yyyy hh:mm"));
         const QString heading =
             QStringLiteral("Risultato del %1 · %2\n\n").arg(made, QString::fromStdString(saved.panes.at("trials").model));
-        QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(), heading + QStringLiteral("Studio **A**: esito positivo"));
+        QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
+                 heading + QStringLiteral("Studio **A**: esito positivo"));
         QVERIFY(find_widget<TextPane>(window(), "trials_textbox")->holds_answer());
         QVERIFY(find_widget<QPushButton>(window(), "export_trials_btn")->isEnabled());
-        QVERIFY(find_widget<TextPane>(window(), "chat_history")->text().contains(QStringLiteral("\n[Utente]: dose?\n\n[IA]: Risultato del ")));
+        QVERIFY(find_widget<TextPane>(window(), "chat_history")
+                    ->text()
+                    .contains(QStringLiteral("\n[Utente]: dose?\n\n[IA]: Risultato del ")));
         QVERIFY(find_widget<TextPane>(window(), "chat_history")->text().contains(QStringLiteral("Dose da 5 mg")));
         QVERIFY(!find_widget<TextPane>(window(), "chat_history")->text().contains(QStringLiteral("cambiati")));
 
@@ -257,7 +262,8 @@ private slots:
         server->enqueue(text_answer("Seconda risposta"));
         find_widget<QLineEdit>(window(), "question_entry")->setText(QStringLiteral("ancora?"));
         find_widget<QPushButton>(window(), "send_btn")->click();
-        QTRY_VERIFY(find_widget<TextPane>(window(), "chat_history")->text().contains(QStringLiteral("Seconda risposta")));
+        QTRY_VERIFY(
+            find_widget<TextPane>(window(), "chat_history")->text().contains(QStringLiteral("Seconda risposta")));
         QTRY_VERIFY_WITH_TIMEOUT(saved_workspace() && saved_workspace()->chat.size() == 2, 3000);
     }
 
@@ -276,8 +282,9 @@ private slots:
         std::filesystem::remove(b);
         restart();
         QCOMPARE(WindowProbe(window()).loaded_files(), (std::vector<std::string>{a}));
-        QVERIFY(find_widget<TextPane>(window(), "trials_textbox")->text().startsWith(
-            QStringLiteral("I documenti sono cambiati dopo questo risultato.\nRisultato del ")));
+        QVERIFY(find_widget<TextPane>(window(), "trials_textbox")
+                    ->text()
+                    .startsWith(QStringLiteral("I documenti sono cambiati dopo questo risultato.\nRisultato del ")));
         const QStringList rows = row_texts(find_widget<ScrollableFrame>(window(), "files_scroll_frame"));
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.last(), QStringLiteral("Documento non più disponibile: b.pdf"));
@@ -315,13 +322,20 @@ private slots:
             QCOMPARE(message.kind, QStringLiteral("error"));
             QVERIFY2(message.text.contains(name), qPrintable(message.text));
         }
-        QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "files_scroll_frame")).last(), QStringLiteral("Documento non letto: b.pdf"));
-        QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "other_scroll_frame")), QStringList{QStringLiteral("Documento non letto: o.docx")});
-        QCOMPARE(find_widget<ScrollableFrame>(window(), "other_scroll_frame")->rows().front()->findChild<QPushButton*>()->accessibleName(),
+        QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "files_scroll_frame")).last(),
+                 QStringLiteral("Documento non letto: b.pdf"));
+        QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "other_scroll_frame")),
+                 QStringList{QStringLiteral("Documento non letto: o.docx")});
+        QCOMPARE(find_widget<ScrollableFrame>(window(), "other_scroll_frame")
+                     ->rows()
+                     .front()
+                     ->findChild<QPushButton*>()
+                     ->accessibleName(),
                  QStringLiteral("Togli dall'elenco il documento non letto o.docx"));
         QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Scompenso cardiaco"));
-        QVERIFY(find_widget<TextPane>(window(), "trials_textbox")->text().startsWith(
-            QStringLiteral("I documenti sono cambiati dopo questo risultato.\nRisultato del ")));
+        QVERIFY(find_widget<TextPane>(window(), "trials_textbox")
+                    ->text()
+                    .startsWith(QStringLiteral("I documenti sono cambiati dopo questo risultato.\nRisultato del ")));
 
         // Whatever is written now, by the delay or at the close, keeps both lists and the answer whole.
         const auto keeps_everything = [&] {
@@ -347,7 +361,9 @@ private slots:
         QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{2});
         QCOMPARE(WindowProbe(window()).other_stats().size(), std::size_t{1});
         QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "files_scroll_frame")).size(), 2);
-        QVERIFY(!row_texts(find_widget<ScrollableFrame>(window(), "other_scroll_frame")).front().startsWith(QStringLiteral("Documento")));
+        QVERIFY(!row_texts(find_widget<ScrollableFrame>(window(), "other_scroll_frame"))
+                     .front()
+                     .startsWith(QStringLiteral("Documento")));
     }
 
     void a_reopening_stopped_keeps_the_saved_lists()
@@ -383,7 +399,8 @@ private slots:
         QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{1});
         QTRY_VERIFY(!window().controls_locked());
         QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "files_scroll_frame")).size(), 2);
-        QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "files_scroll_frame")).last(), QStringLiteral("Documento non letto: scansione.pdf"));
+        QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "files_scroll_frame")).last(),
+                 QStringLiteral("Documento non letto: scansione.pdf"));
         window().save_workspace_now();
         QCOMPARE(saved_workspace()->guideline_files, (std::vector<std::string>{a, scan}));
     }
@@ -434,8 +451,9 @@ private slots:
         const QString made = QDateTime::fromSecsSinceEpoch(kept.made_at).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
         QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
                  QStringLiteral("Risultato del %1 · %2\n\n").arg(made, QString::fromStdString(kept.model)) + trials);
-        QVERIFY2(find_widget<TextPane>(window(), "chat_history")->text().contains(asked + QStringLiteral("Risultato del ")),
-                 qPrintable(find_widget<TextPane>(window(), "chat_history")->text()));
+        QVERIFY2(
+            find_widget<TextPane>(window(), "chat_history")->text().contains(asked + QStringLiteral("Risultato del ")),
+            qPrintable(find_widget<TextPane>(window(), "chat_history")->text()));
     }
 
     void workspaces_are_made_renamed_opened_and_deleted_from_the_menu()
@@ -527,7 +545,8 @@ private slots:
         };
         QVERIFY(held() > 0);
         find_widget<QAction>(window(), "clear_cache_action")->trigger();
-        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Cache dei documenti svuotata."));
+        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                     QStringLiteral("Cache dei documenti svuotata."));
         QCOMPARE(held(), 0);
         QVERIFY(find_widget<QAction>(window(), "clear_cache_action")->isEnabled());
     }
@@ -566,7 +585,8 @@ private slots:
         QTRY_COMPARE(WindowProbe(second).doc_stats().size(), std::size_t{1});
         QTRY_COMPARE(second_desktop.messages.size(), std::size_t{1});
         QCOMPARE(second_desktop.messages.front().title, QStringLiteral("Lavoro aperto in un'altra finestra"));
-        QCOMPARE(find_widget<QLabel>(second, "status_label")->text(), QStringLiteral("Lavoro in sola lettura: aperto in un'altra finestra."));
+        QCOMPARE(find_widget<QLabel>(second, "status_label")->text(),
+                 QStringLiteral("Lavoro in sola lettura: aperto in un'altra finestra."));
 
         // Its changes stay in it: the first window's workspace keeps one document.
         second_desktop.yes_no_answers = {true};
