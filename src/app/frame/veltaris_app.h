@@ -77,8 +77,10 @@ class ScrollableFrame;
 class StreamedReply;
 class TextPane;
 
-// The one window of the program. It owns every widget and all application state as plain members;
-// its member functions are split across files by area (frame and lock, sidebar, tabs, flows).
+// The one window of the program. It owns every widget and all application state as private members;
+// its member functions are split across files by area (frame and lock, sidebar, tabs, flows). Each
+// widget kept as a member carries the member's name as its object name, which tests and tools find
+// it by.
 class VeltarisApp final : public QMainWindow {
     Q_OBJECT
 
