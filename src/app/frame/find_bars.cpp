@@ -1,8 +1,8 @@
+#include <QTabWidget>
+
 #include "app/frame/veltaris_app.h"
 #include "app/widgets/find_bar.h"
 #include "app/widgets/text_pane.h"
-
-#include <QTabWidget>
 
 FindBar* VeltarisApp::create_search_bar(QWidget* parent_frame, TextPane* textbox)
 {

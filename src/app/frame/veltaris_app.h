@@ -270,11 +270,10 @@ public:
     void setup_limits_tab();
 
 private:
-    DocumentState documents_;
-
-private:
     // What the tests reach that no widget shows.
     friend class WindowProbe;
+
+    DocumentState documents_;
 
     // Application state; the document sets live in documents_ and are reached here by their names.
     std::vector<std::string>& loaded_files = documents_.loaded_files;
@@ -293,8 +292,6 @@ private:
     int total_api_calls = 0;
     int cooldown_remaining = 0;
     bool cooldown_active = false;
-
-private:
     // The settings as last read or saved; behind a pointer so that the window's users do not compile
     // the configuration file's JSON.
     std::unique_ptr<config_manager::ConfigRecord> config_;
