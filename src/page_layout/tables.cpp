@@ -599,6 +599,23 @@ std::optional<double> gutter(const std::vector<Fragment>& all)
         content = united(content, fragment.box);
     }
     const double width = content.width();
+    // A line across the page with nothing beside it (a title, a figure's caption) says nothing
+    // against a gap between columns above or below it; only what crosses a place where other
+    // print stands beside it, or a line above or below, does: a table's cell set at the middle of
+    // a row of three lines stands a line from the row's first and last. Each fragment keeps the
+    // nearest right end and the furthest left end of the fragments that close to its height.
+    std::vector<double> nearest_right(all.size(), std::numeric_limits<double>::infinity());
+    std::vector<double> furthest_left(all.size(), -std::numeric_limits<double>::infinity());
+    for (std::size_t one = 0; one < all.size(); ++one) {
+        for (std::size_t other = 0; other < all.size(); ++other) {
+            const Box& a = all[one].box;
+            const Box& b = all[other].box;
+            if (other != one && b.top < a.bottom + a.height() && b.bottom > a.top - a.height()) {
+                nearest_right[one] = std::min(nearest_right[one], b.right);
+                furthest_left[one] = std::max(furthest_left[one], b.left);
+            }
+        }
+    }
     // The gap is the middle of the widest run of places crossed by the fewest fragments: a
     // narrow column of a table beside it must not be taken for the other column of print.
     constexpr int steps = 200;
@@ -613,10 +630,11 @@ std::optional<double> gutter(const std::vector<Fragment>& all)
         int wide_left = 0;
         int wide_right = 0;
         std::size_t beside = 0;
-        for (const Fragment& fragment : all) {
+        for (std::size_t index = 0; index < all.size(); ++index) {
+            const Fragment& fragment = all[index];
             const bool wide = fragment.box.width() >= min_prose_width * width;
             if (fragment.box.left < x && fragment.box.right > x) {
-                ++crossings;
+                crossings += nearest_right[index] <= x || furthest_left[index] >= x ? 1 : 0;
             } else {
                 ++beside;
                 (fragment.box.right <= x ? wide_left : wide_right) += wide ? 1 : 0;
@@ -669,6 +687,10 @@ void join_across(std::vector<Table>& left, std::vector<Table>& right, const std:
     const double tolerance = min_shared_height * median(std::move(heights));
     for (Table& first : left) {
         for (auto second = right.begin(); second != right.end(); ++second) {
+            // Each half under a caption of its own: two tables set side by side, not one cut.
+            if (!first.caption.empty() && !second->caption.empty()) {
+                continue;
+            }
             std::size_t matched = 0;
             for (const double top : second->row_tops) {
                 matched += row_at(first.row_tops, top, tolerance) ? 1 : 0;
@@ -707,6 +729,75 @@ void join_across(std::vector<Table>& left, std::vector<Table>& right, const std:
     }
 }
 
+// A table across the page is a band crossed by its longer cells; its header row and its rows of
+// shorter cells cross nothing, but their cells right of the gap stand right of every cell that
+// crosses it, in the columns of the band, where the other column of print would start left of
+// them. Such lines next to a band join it, one after the other.
+std::vector<Span> with_cells_beside(std::vector<Span> bands, const std::vector<Fragment>& fragments, double split,
+                                    double near)
+{
+    const auto in_band = [](const Span& band, const Box& box) {
+        return center_y(box) >= band.left && center_y(box) <= band.right;
+    };
+    for (Span& band : bands) {
+        double reach = split;
+        for (const Fragment& fragment : fragments) {
+            if (fragment.box.left < split && fragment.box.right > split && in_band(band, fragment.box)) {
+                reach = std::max(reach, fragment.box.right);
+            }
+        }
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (const Fragment& fragment : fragments) {
+                const Box& box = fragment.box;
+                const bool next_to = (box.top >= band.right && box.top - band.right <= near)
+                                     || (box.bottom <= band.left && band.left - box.bottom <= near);
+                if (box.left >= reach && next_to && !in_band(band, box)) {
+                    band = {std::min(band.left, box.top), std::max(band.right, box.bottom)};
+                    grown = true;
+                }
+            }
+        }
+        // A cell beside the band set lower than the middle of the line it stands beside is at the
+        // middle of a row of more lines, whose last lines may cross nothing: the band reaches as
+        // far below the cell's middle as that line starts above it.
+        double bottom = band.right;
+        for (const Fragment& cell : fragments) {
+            if (cell.box.left < reach || cell.box.top > band.right || cell.box.bottom < band.left) {
+                continue;
+            }
+            const double middle = center_y(cell.box);
+            double row_top = -std::numeric_limits<double>::infinity();
+            for (const Fragment& line : fragments) {
+                if (line.box.left < split && line.box.right > split && line.box.top <= middle && in_band(band, line.box)) {
+                    row_top = std::max(row_top, line.box.top);
+                }
+            }
+            if (std::isfinite(row_top)) {
+                bottom = std::max(bottom, 2 * middle - row_top);
+            }
+        }
+        band.right = bottom;
+    }
+    // Rows spaced out further than lines are apart still make one band where nothing stands
+    // between them right of the gap: the other column of print would, the last lines of a cell
+    // of the first column do not.
+    bands = merged(std::move(bands));
+    std::vector<Span> joined;
+    for (const Span& band : bands) {
+        const bool clear = !joined.empty() && std::none_of(fragments.begin(), fragments.end(), [&](const Fragment& fragment) {
+            const double y = center_y(fragment.box);
+            return y > joined.back().right && y < band.left && fragment.box.right > split;
+        });
+        if (clear) {
+            joined.back().right = band.right;
+        } else {
+            joined.push_back(band);
+        }
+    }
+    return joined;
+}
+
 }  // namespace
 
 std::vector<Table> find_tables(const std::vector<Fragment>& fragments)
@@ -728,7 +819,9 @@ std::vector<Table> find_tables(const std::vector<Fragment>& fragments)
                 bands.push_back({fragment.box.top, fragment.box.bottom});
             }
         }
-        bands = merged(std::move(bands), max_line_gap * median(std::move(heights)));
+        const double near = max_line_gap * median(std::move(heights));
+        bands = merged(std::move(bands), near);
+        bands = with_cells_beside(std::move(bands), fragments, *split, near);
         std::vector<std::size_t> left;
         std::vector<std::size_t> right;
         std::vector<std::vector<std::size_t>> across(bands.size());
