@@ -305,6 +305,14 @@ TEST(Layout, KeepsRunningHeadsAndFeetOutOfTheBody)
               "Downloaded from the site by guest on 1 June 2025\n\n12\n\n");
 }
 
+// A footnote mark written by the source as a line of its own, before the line it is set in.
+TEST(Layout, PutsAFootnoteMarkBackInItsLine)
+{
+    Page page = page_of({{50, 100, "Treatment is not advised in"}, {50, 112, "severe renal impairment, during pregnancy."}});
+    page.words.insert(page.words.begin() + 5, Word {"d", {165, 110, 168, 117}, 6, false, true});
+    EXPECT_EQ(page_layout::lay_out(page).text, "Treatment is not advised in\nsevere renal impairment, d during pregnancy.\n\n");
+}
+
 // Symbol fonts give their bullets and dashes as control codes: a code standing as a word is the
 // symbol, one glued to letters is a tab or an accent drawn apart, and no control code is left.
 TEST(Layout, WritesNoControlCharacters)
