@@ -685,46 +685,77 @@ void join_across(std::vector<Table>& left, std::vector<Table>& right, const std:
         heights.push_back(fragment.box.height());
     }
     const double tolerance = min_shared_height * median(std::move(heights));
+    const auto matched_rows = [&](const Table& first, const Table& second) {
+        std::size_t matched = 0;
+        for (const double top : second.row_tops) {
+            matched += row_at(first.row_tops, top, tolerance) ? 1 : 0;
+        }
+        return matched;
+    };
     for (Table& first : left) {
-        for (auto second = right.begin(); second != right.end(); ++second) {
+        // The right half of a table may come as several pieces, cut where its cells there leave a
+        // row or a wider gap: each piece whose rows stand at the left half's heights is part of it.
+        std::vector<std::size_t> pieces;
+        for (std::size_t piece = 0; piece < right.size(); ++piece) {
+            const Table& second = right[piece];
             // Each half under a caption of its own: two tables set side by side, not one cut.
-            if (!first.caption.empty() && !second->caption.empty()) {
+            if (!first.caption.empty() && !second.caption.empty()) {
                 continue;
             }
-            std::size_t matched = 0;
-            for (const double top : second->row_tops) {
-                matched += row_at(first.row_tops, top, tolerance) ? 1 : 0;
+            const std::size_t matched = matched_rows(first, second);
+            if (static_cast<double>(matched) >= min_matched_rows * static_cast<double>(second.row_tops.size())) {
+                pieces.push_back(piece);
             }
-            const std::size_t most_rows = std::max(first.row_tops.size(), second->row_tops.size());
-            if (static_cast<double>(matched) < min_matched_rows * static_cast<double>(most_rows)) {
-                continue;
+        }
+        if (pieces.empty()) {
+            continue;
+        }
+        Table second;
+        std::size_t right_columns = 0;
+        for (const std::size_t piece : pieces) {
+            right_columns = std::max(right_columns, right[piece].rows.front().size());
+        }
+        for (const std::size_t piece : pieces) {
+            const Table& part = right[piece];
+            for (std::vector<std::string> row : part.rows) {
+                row.resize(right_columns);
+                second.rows.push_back(std::move(row));
             }
-            const std::size_t left_columns = first.rows.front().size();
-            const std::size_t right_columns = second->rows.front().size();
-            std::vector<double> tops = first.row_tops;
-            for (const double top : second->row_tops) {
-                if (!row_at(tops, top, tolerance)) {
-                    tops.push_back(top);
-                }
+            second.row_tops.insert(second.row_tops.end(), part.row_tops.begin(), part.row_tops.end());
+            second.fragments.insert(second.fragments.end(), part.fragments.begin(), part.fragments.end());
+            second.caption.insert(second.caption.end(), part.caption.begin(), part.caption.end());
+            second.box = second.box.width() > 0 ? united(second.box, part.box) : part.box;
+        }
+        const std::size_t matched = matched_rows(first, second);
+        const std::size_t most_rows = std::max(first.row_tops.size(), second.row_tops.size());
+        if (static_cast<double>(matched) < min_matched_rows * static_cast<double>(most_rows)) {
+            continue;
+        }
+        const std::size_t left_columns = first.rows.front().size();
+        std::vector<double> tops = first.row_tops;
+        for (const double top : second.row_tops) {
+            if (!row_at(tops, top, tolerance)) {
+                tops.push_back(top);
             }
-            std::sort(tops.begin(), tops.end());
-            std::vector<std::vector<std::string>> rows(tops.size(), std::vector<std::string>(left_columns + right_columns));
-            for (std::size_t row = 0; row < first.rows.size(); ++row) {
-                const std::size_t at = *row_at(tops, first.row_tops[row], tolerance);
-                std::copy(first.rows[row].begin(), first.rows[row].end(), rows[at].begin());
-            }
-            for (std::size_t row = 0; row < second->rows.size(); ++row) {
-                const std::size_t at = *row_at(tops, second->row_tops[row], tolerance);
-                std::copy(second->rows[row].begin(), second->rows[row].end(),
-                          rows[at].begin() + static_cast<std::ptrdiff_t>(left_columns));
-            }
-            first.rows = std::move(rows);
-            first.row_tops = std::move(tops);
-            first.fragments.insert(first.fragments.end(), second->fragments.begin(), second->fragments.end());
-            first.caption.insert(first.caption.end(), second->caption.begin(), second->caption.end());
-            first.box = united(first.box, second->box);
-            right.erase(second);
-            break;
+        }
+        std::sort(tops.begin(), tops.end());
+        std::vector<std::vector<std::string>> rows(tops.size(), std::vector<std::string>(left_columns + right_columns));
+        for (std::size_t row = 0; row < first.rows.size(); ++row) {
+            const std::size_t at = *row_at(tops, first.row_tops[row], tolerance);
+            std::copy(first.rows[row].begin(), first.rows[row].end(), rows[at].begin());
+        }
+        for (std::size_t row = 0; row < second.rows.size(); ++row) {
+            const std::size_t at = *row_at(tops, second.row_tops[row], tolerance);
+            std::copy(second.rows[row].begin(), second.rows[row].end(),
+                      rows[at].begin() + static_cast<std::ptrdiff_t>(left_columns));
+        }
+        first.rows = std::move(rows);
+        first.row_tops = std::move(tops);
+        first.fragments.insert(first.fragments.end(), second.fragments.begin(), second.fragments.end());
+        first.caption.insert(first.caption.end(), second.caption.begin(), second.caption.end());
+        first.box = united(first.box, second.box);
+        for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+            right.erase(right.begin() + static_cast<std::ptrdiff_t>(*piece));
         }
     }
 }

@@ -276,6 +276,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "The history taken from the patient and from\nthe witnesses is the first step of the whole\n"
                     "evaluation, and it guides every one of the\ntests that are asked for after it is taken.\n\n",
                     1},
+        LayoutCase {"a_table_across_both_columns_whose_right_half_breaks_off_is_read_whole",
+                    joined({column(50, 100, left_prose), column(320, 100, right_prose),
+                            {{50, 170, "Outcome"}, {180, 170, "Placebo"}, {330, 170, "Drug"}, {450, 170, "Difference"},
+                             {50, 182, "Death"}, {180, 182, "12%"}, {330, 182, "9%"}, {450, 182, "-3%"},
+                             {50, 194, "Stroke"}, {180, 194, "4%"}, {330, 194, "4%"}, {450, 194, "0%"},
+                             {50, 206, "Bleeding"}, {180, 206, "2% in the first"}, {330, 206, "3%"}, {450, 206, "+1%"},
+                             {180, 218, "week and 1% in"}, {180, 230, "the second week,"}, {180, 242, "none after it"},
+                             {50, 254, "Sepsis"}, {180, 254, "1%"}, {330, 254, "1%"}, {450, 254, "0%"},
+                             {50, 266, "Falls"}, {180, 266, "3%"}, {330, 266, "2%"}, {450, 266, "-1%"},
+                             {50, 278, "Ulcers"}, {180, 278, "5%"}, {330, 278, "4%"}, {450, 278, "-1%"}},
+                            column(50, 310, left_prose), column(320, 310, right_prose)}),
+                    "Syncope is a transient loss of consciousness\ncaused by a fall of the blood flow to the\n"
+                    "brain, with a rapid onset and a short time\nof it and a full and spontaneous recovery.\n\n"
+                    "The history taken from the patient and from\nthe witnesses is the first step of the whole\n"
+                    "evaluation, and it guides every one of the\ntests that are asked for after it is taken.\n\n"
+                    "Outcome | Placebo | Drug | Difference\nDeath | 12% | 9% | -3%\nStroke | 4% | 4% | 0%\n"
+                    "Bleeding | 2% in the first week and 1% in the second week, none after it | 3% | +1%\n"
+                    "Sepsis | 1% | 1% | 0%\nFalls | 3% | 2% | -1%\nUlcers | 5% | 4% | -1%\n\n"
+                    "Syncope is a transient loss of consciousness\ncaused by a fall of the blood flow to the\n"
+                    "brain, with a rapid onset and a short time\nof it and a full and spontaneous recovery.\n\n"
+                    "The history taken from the patient and from\nthe witnesses is the first step of the whole\n"
+                    "evaluation, and it guides every one of the\ntests that are asked for after it is taken.\n\n",
+                    1},
         LayoutCase {"the_caption_stands_right_before_its_table",
                     {{50, 100, "Drug"}, {200, 100, "Dose"}, {50, 112, "Aspirin"}, {200, 112, "75 mg"},
                      {50, 124, "Warfarin"}, {200, 124, "by INR"}, {50, 86, "Table 2 Doses by drug"}},
