@@ -362,7 +362,7 @@ private:
         const auto starts_cells = [&](std::size_t at) {
             const VisualLine& line = lines_[at];
             return line.fragments.size() >= 2 && column_of(columns, all_[line.fragments.front()].box) == 0
-                   && !is_lower_start(all_[line.fragments.front()].text);
+                   && !is_lower_start(all_[line.fragments.front()].text) && !continues_in_brackets(line);
         };
         std::vector<std::size_t> by_gaps {start};
         for (std::size_t at = start + 1; at < end; ++at) {
@@ -383,6 +383,18 @@ private:
             }
         }
         return starts;
+    }
+
+    // A first cell's line that opens a bracket ("(including managers)"), beside lines that all go
+    // on in lower case, carries on the cells above it; an item's mark ("(a)") does not.
+    bool continues_in_brackets(const VisualLine& line) const
+    {
+        const std::string& first = all_[line.fragments.front()].text;
+        if (!first.starts_with('(') || is_list_marker(std::string_view(first).substr(0, first.find(' ')))) {
+            return false;
+        }
+        return std::all_of(line.fragments.begin() + 1, line.fragments.end(),
+                           [&](std::size_t member) { return is_lower_start(all_[member].text); });
     }
 
     // The boxes of a line's text in the first column and in the others.

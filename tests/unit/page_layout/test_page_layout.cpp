@@ -299,6 +299,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "The history taken from the patient and from\nthe witnesses is the first step of the whole\n"
                     "evaluation, and it guides every one of the\ntests that are asked for after it is taken.\n\n",
                     1},
+        LayoutCase {"a_first_cell_going_on_in_brackets_stays_in_its_row_and_an_item_in_brackets_starts_one",
+                    {{50, 100, "Reader"}, {200, 100, "Strong"}, {350, 100, "Weak"},
+                     {50, 112, "For policy-makers"}, {200, 112, "Used for setting"}, {350, 112, "Needs a long"},
+                     {50, 124, "(and managers)"}, {200, 124, "policy as it is"}, {350, 124, "debate first"},
+                     {50, 136, "(a) Patients"}, {200, 136, "most want it"}, {350, 136, "many do not"},
+                     {50, 148, "For doctors"}, {200, 148, "Treat all"}, {350, 148, "Treat some"}},
+                    "Reader | Strong | Weak\n"
+                    "For policy-makers (and managers) | Used for setting policy as it is | Needs a long debate first\n"
+                    "(a) Patients | most want it | many do not\nFor doctors | Treat all | Treat some\n\n",
+                    1},
         LayoutCase {"the_caption_stands_right_before_its_table",
                     {{50, 100, "Drug"}, {200, 100, "Dose"}, {50, 112, "Aspirin"}, {200, 112, "75 mg"},
                      {50, 124, "Warfarin"}, {200, 124, "by INR"}, {50, 86, "Table 2 Doses by drug"}},
