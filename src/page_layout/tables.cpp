@@ -445,10 +445,12 @@ private:
                                 const std::vector<Span>& columns) const
     {
         std::size_t first = start;
+        // A table of one column has no column beside the first to keep clear of.
+        const double first_column_end = columns.size() > 1 ? columns[1].left : columns[0].right + line_height_;
         while (first > free_from && lines_[first].box.top - lines_[first - 1].box.bottom <= max_line_gap * line_height_
                && std::all_of(lines_[first - 1].fragments.begin(), lines_[first - 1].fragments.end(), [&](std::size_t member) {
                       const Box& box = all_[member].box;
-                      return box.left >= columns[0].left - line_height_ && box.right < columns[1].left;
+                      return box.left >= columns[0].left - line_height_ && box.right < first_column_end;
                   })) {
             --first;
         }
