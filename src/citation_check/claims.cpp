@@ -21,11 +21,33 @@ struct Context {
     std::vector<QString> anchor_words;  // for classes when the claim names no drug
 };
 
+// Whether a conjunction or a comma stands within tokens(from, to): a drug across it is given
+// with another number ("6.9% with edoxaban and 4.0% with dalteparin", "apixaban for 7 days or
+// rivaroxaban for 3 weeks").
+bool parted(const Tokens& tokens, std::size_t from, std::size_t to)
+{
+    for (std::size_t i = from + 1; i < to && i < tokens.size(); ++i) {
+        const QString& norm = tokens[i].norm;
+        if (norm == u"and" || norm == u"or" || norm == u"e" || norm == u"ed" || norm == u"o" || norm == u","
+            || norm == u"versus" || norm == u"vs") {
+            return true;
+        }
+    }
+    return false;
+}
+
 // What an item of the claim is read with: whether its clause denies it, and for a quantity the
 // drug it is given for.
 struct Binding {
     bool negated = false;
-    QString drug;       // the key of the nearest drug of its clause, empty when none is close
+    // Whether its denial is read with the words that deny a verb ("no", "nessun"), as for a
+    // quantity or a class, which stand in the clause that says them; a drug or term is named in
+    // many sentences of a page, and its denial is read only with the words that say not to do.
+    bool denial_words = false;
+    // The key of the nearest drug of its clause (when it names none, of its nearest specialist
+    // term), empty when none is close.
+    QString drug;
+    std::vector<QString> named;  // the keys of the claim's drugs, and of its terms that numbers follow
     QString companion;  // the number of the quantity it is given with ("100 mg in 2 h" for "2 h")
 };
 
@@ -376,7 +398,8 @@ private:
         }
         for (const Item& candidate : found) {
             if (confirms(candidate, as_compared(item, candidate))
-                && (relaxed_ == binding_left_out || bound_as_claimed(window, local, sentence_begin, sentence_end))) {
+                && (relaxed_ == binding_left_out
+                    || bound_as_claimed(window, local, std::max(local, candidate.last_token), sentence_begin, sentence_end))) {
                 page_direction_ = candidate.direction;
                 return Range{candidate.begin, candidate.end};
             }
@@ -385,7 +408,7 @@ private:
     }
 
     // Whether a quantity of the page is given for the claim's drug and with the claim's companion.
-    bool bound_as_claimed(const Tokens& window, std::size_t local, std::size_t sentence_begin,
+    bool bound_as_claimed(const Tokens& window, std::size_t local, std::size_t last, std::size_t sentence_begin,
                           std::size_t sentence_end) const
     {
         if (!binding_.drug.isEmpty()) {
@@ -393,9 +416,9 @@ private:
             // its sentence, or close by where the page has no sentences (a table's cells).
             constexpr std::size_t drug_before = 20;
             constexpr std::size_t drug_after = 15;
-            if (!names_near(window, local, sentence_begin, sentence_end, binding_.drug)
-                && !names_near(window, local, local >= drug_before ? local - drug_before : 0,
-                               std::min(window.size(), local + drug_after), binding_.drug)) {
+            if (!names_near(window, local, last, sentence_begin, sentence_end, binding_.drug, binding_.named)
+                && !names_near(window, local, last, local >= drug_before ? local - drug_before : 0,
+                               std::min(window.size(), local + drug_after), binding_.drug, binding_.named)) {
                 return false;
             }
         }
@@ -412,14 +435,22 @@ private:
         return true;
     }
 
-    // Whether the drug named last before tokens[at] within [begin, end), or the first after it, or
-    // one listed with either ("apixaban or rivaroxaban", "edoxaban, rivaroxaban"), has the key: in
-    // "treatment with rivaroxaban 20 mg ... apixaban 2.5 mg" the 20 mg are not apixaban's.
-    static bool names_near(const Tokens& window, std::size_t at, std::size_t begin, std::size_t end, const QString& key)
+    // Whether the drug nearest to the quantity of tokens[at, at_end] within [begin, end), the one
+    // named last before it or the first after it (the one after on a tie: "6.9% with edoxaban and
+    // 4.0% with dalteparin"), or one listed with it ("apixaban or rivaroxaban", "edoxaban,
+    // rivaroxaban"), has the key: in "treatment with rivaroxaban 20 mg ... apixaban 2.5 mg" the
+    // 20 mg are not apixaban's, nor in "prednisone 25 mg equal methylprednisolone 20 mg" the 25 mg
+    // methylprednisolone's. The claim's drugs and terms (`named`) are drugs here too: names without
+    // a telling ending ("ethambutol").
+    static bool names_near(const Tokens& window, std::size_t at, std::size_t at_end, std::size_t begin, std::size_t end,
+                           const QString& key, const std::vector<QString>& named)
     {
+        const auto is_drug = [&](const Token& token) {
+            return names_a_drug(token.key) || std::find(named.begin(), named.end(), token.key) != named.end();
+        };
         const auto listed = [&](const Token& token) {
             return token.type == Token::Type::sign || token.norm == u"or" || token.norm == u"and" || token.norm == u"o"
-                   || token.norm == u"e" || names_a_drug(token.key);
+                   || token.norm == u"e" || is_drug(token);
         };
         // The list of drugs that holds tokens[nearest], looked through for the key.
         const auto in_list = [&](std::size_t nearest) {
@@ -435,20 +466,34 @@ private:
             }
             return false;
         };
+        std::optional<std::size_t> before;
         for (std::size_t i = at; i-- > begin;) {
-            if (names_a_drug(window[i].key)) {
-                if (in_list(i)) {
-                    return true;
-                }
+            if (is_drug(window[i])) {
+                before = i;
                 break;
             }
         }
-        for (std::size_t i = at + 1; i < end; ++i) {
-            if (names_a_drug(window[i].key)) {
-                return in_list(i);
+        std::optional<std::size_t> after;
+        for (std::size_t i = at_end + 1; i < end; ++i) {
+            if (is_drug(window[i])) {
+                after = i;
+                break;
             }
         }
-        return false;
+        // Of two, the one across a conjunction is given with another number.
+        if (before && after) {
+            const bool before_parted = parted(window, *before, at);
+            const bool after_parted = parted(window, at_end, *after);
+            if (before_parted && !after_parted) {
+                before.reset();
+            } else if (after_parted && !before_parted) {
+                after.reset();
+            }
+        }
+        if (before && (!after || at - *before < *after - std::min(*after, at_end))) {
+            return in_list(*before);
+        }
+        return after && in_list(*after);
     }
 
     // The sentence after the one that ends at `end`, when it opens with a word that refers back to
@@ -499,14 +544,22 @@ private:
         // more of the same subject.
         const auto [next_begin, next_end] = following_reference(window, end);
         const bool next_negates = next_begin < next_end && negates(window, next_begin, next_end);
+        const auto denial = [&](std::size_t from, std::size_t to) {
+            return binding_.denial_words ? denies(text, window, from, to) : negates(window, from, to);
+        };
         if (relaxed_ == negation_left_out) {
         } else if (binding_.negated) {
-            if (!negates(window, begin, end) && !next_negates) {
+            if (!denial(begin, end) && !next_negates) {
                 return false;
             }
         } else {
+            // Within the clause, the words near the item: "(i.e. not prolonged)" further on
+            // denies another verb.
+            constexpr std::size_t verb_reach = 8;
             const auto [clause_begin, clause_end] = clause_around(text, window, at, begin, end);
-            if (negates(window, clause_begin, clause_end) || next_negates) {
+            if (denial(std::max(clause_begin, at >= verb_reach ? at - verb_reach : 0),
+                       std::min(clause_end, at + verb_reach + 1))
+                || next_negates) {
                 return false;
             }
         }
@@ -552,7 +605,8 @@ Binding binding_of(QStringView text, const Tokens& tokens, const Item& item, con
 {
     Binding binding;
     const auto [begin, end] = clause_around(text, tokens, item.first_token, 0, tokens.size());
-    binding.negated = negates(tokens, begin, end);
+    binding.denial_words = item.kind != Item::Kind::drug && item.kind != Item::Kind::term;
+    binding.negated = binding.denial_words ? denies(text, tokens, begin, end) : negates(tokens, begin, end);
     if (item.kind != Item::Kind::quantity) {
         return binding;
     }
@@ -569,17 +623,38 @@ Binding binding_of(QStringView text, const Tokens& tokens, const Item& item, con
             binding.companion = before.numbers.front();
         }
     }
-    constexpr std::size_t reach = 6;
-    std::size_t nearest = reach + 1;
-    for (const Item& drug : items) {
-        if (drug.kind != Item::Kind::drug || drug.first_token < begin || drug.last_token >= end) {
-            continue;
+    // A term binds a quantity only written just before it ("etambutolo 15 mg/kg"): most terms are
+    // what the sentence speaks of, not what the number is given for. A drug across a conjunction
+    // is given with another number.
+    for (const Item::Kind kind : {Item::Kind::drug, Item::Kind::term}) {
+        const std::size_t reach = kind == Item::Kind::drug ? 6 : 1;
+        std::size_t nearest = reach + 1;
+        for (const Item& drug : items) {
+            if (drug.kind != kind || drug.first_token < begin || drug.last_token >= end
+                || (kind == Item::Kind::term && drug.first_token > item.first_token)) {
+                continue;
+            }
+            const bool before = drug.last_token < item.first_token;
+            const std::size_t distance = before ? item.first_token - drug.last_token : drug.first_token - item.last_token;
+            const bool across = before ? parted(tokens, drug.last_token, item.first_token)
+                                       : parted(tokens, item.last_token, drug.first_token);
+            if (distance < nearest && !across) {
+                nearest = distance;
+                binding.drug = drug.value;
+            }
         }
-        const std::size_t distance = drug.last_token < item.first_token ? item.first_token - drug.last_token
-                                                                         : drug.first_token - item.last_token;
-        if (distance < nearest) {
-            nearest = distance;
-            binding.drug = drug.value;
+        if (!binding.drug.isEmpty()) {
+            break;
+        }
+    }
+    // What the page's numbers may be given for: the claim's drugs, and its terms written just
+    // before a number.
+    for (const Item& named : items) {
+        const bool before_a_number = std::any_of(items.begin(), items.end(), [&](const Item& quantity) {
+            return quantity.kind == Item::Kind::quantity && quantity.first_token == named.last_token + 1;
+        });
+        if (named.kind == Item::Kind::drug || (named.kind == Item::Kind::term && before_a_number)) {
+            binding.named.push_back(named.value);
         }
     }
     return binding;

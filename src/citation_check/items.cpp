@@ -547,7 +547,8 @@ bool negates(const Tokens& tokens, std::size_t from, std::size_t to)
     for (std::size_t i = from; i < to; ++i) {
         const Token& token = tokens[i];
         // "Contraindicated" says not to; "contraindications" names a list of conditions.
-        if (starts(token, {u"controindicat", u"contraindicated", u"sconsigliat", u"evitar", u"avoid"})) {
+        if (starts(token, {u"controindicat", u"contraindicated", u"sconsigliat", u"evitar", u"avoid", u"discourag",
+                           u"scoraggi"})) {
             return true;
         }
         if (one_of(token, {u"non", u"not", u"never", u"mai", u"no"})) {
@@ -557,6 +558,31 @@ bool negates(const Tokens& tokens, std::size_t from, std::size_t to)
                     return true;
                 }
             }
+        }
+    }
+    return false;
+}
+
+bool denies(QStringView text, const Tokens& tokens, std::size_t from, std::size_t to)
+{
+    if (negates(tokens, from, to)) {
+        return true;
+    }
+    to = std::min(to, tokens.size());
+    for (std::size_t i = from; i < to; ++i) {
+        // "Gives no better results", "nessun rischio". Not the prefix of "non-fatal", nor the
+        // comparison of "no more than", "non più di", which is a limit.
+        if (!one_of(tokens[i], {u"non", u"not", u"no", u"never", u"mai", u"nessun", u"nessuna", u"nessuno", u"none",
+                                u"neither", u"nor"})) {
+            continue;
+        }
+        const qsizetype after = tokens[i].end;
+        const bool prefix = after < text.size() && (text[after] == u'-' || text[after] == u'\u2010');
+        const bool comparison = i + 1 < tokens.size()
+                                && one_of(tokens[i + 1], {u"piu", u"more", u"less", u"meno", u"oltre", u"superiore",
+                                                          u"inferiore", u"later", u"earlier", u"fewer", u"greater"});
+        if (!prefix && !comparison) {
+            return true;
         }
     }
     return false;

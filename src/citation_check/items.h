@@ -47,6 +47,11 @@ std::vector<Item> read_items(QStringView text, const std::vector<Token>& tokens,
 // "controindicato").
 bool negates(const std::vector<Token>& tokens, std::size_t from, std::size_t to);
 
+// Whether the tokens, a clause, deny what their verb says: as `negates`, or with a word that denies
+// ("non", "no", "nessun"). Read within the clause of an item
+// only: a sentence's other clauses may deny something else.
+bool denies(QStringView text, const std::vector<Token>& tokens, std::size_t from, std::size_t to);
+
 // Whether tokens[at] ends a sentence: a full stop (not the dot of "e.g." or "i.e.", which a word in
 // lower case follows) or a semicolon.
 bool ends_a_sentence(const std::vector<Token>& tokens, std::size_t at);

@@ -18,6 +18,8 @@ constexpr double min_shared_height = 0.5;  // of the lower of the two heights
 constexpr double fragment_gap = 0.8;  // of the line's height
 
 constexpr double min_blank = 0.1;  // of the lower word's height
+// A footnote mark is set smaller than the words of its line.
+constexpr double max_mark_height = 0.8;  // of the line's words
 
 constexpr char32_t bullet = U'\u2022';
 constexpr char32_t dash = U'\u2013';
@@ -148,6 +150,36 @@ std::vector<Line> source_lines(const std::vector<Word>& words)
         } else {
             lines.push_back(Line {{index}, word.box, word.upright});
         }
+    }
+    // The source may write a footnote mark before the line it is set in, or after it, as a line
+    // of its own; it goes back into that line, where it stands.
+    for (std::size_t at = 0; at < lines.size();) {
+        const Line& mark = lines[at];
+        const Box& box = mark.box;
+        const auto holds = [&](const Line& line) {
+            const double height = words[line.words.front()].box.height();
+            return line.upright && line.words.size() > 1 && box.height() < max_mark_height * height
+                   && vertical_overlap(box, line.box) >= min_shared_height * box.height() && box.left >= line.box.left
+                   && box.right <= line.box.right + height;
+        };
+        Line* host = nullptr;
+        if (mark.words.size() == 1 && mark.upright) {
+            if (at + 1 < lines.size() && holds(lines[at + 1])) {
+                host = &lines[at + 1];
+            } else if (at > 0 && holds(lines[at - 1])) {
+                host = &lines[at - 1];
+            }
+        }
+        if (host == nullptr) {
+            ++at;
+            continue;
+        }
+        const std::size_t index = mark.words.front();
+        const auto place = std::find_if(host->words.begin(), host->words.end(),
+                                        [&](std::size_t other) { return words[other].box.left > box.left; });
+        host->words.insert(place, index);
+        host->box = united(host->box, box);
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
     }
     return lines;
 }

@@ -362,7 +362,7 @@ private:
         const auto starts_cells = [&](std::size_t at) {
             const VisualLine& line = lines_[at];
             return line.fragments.size() >= 2 && column_of(columns, all_[line.fragments.front()].box) == 0
-                   && !is_lower_start(all_[line.fragments.front()].text);
+                   && !is_lower_start(all_[line.fragments.front()].text) && !continues_in_brackets(line);
         };
         std::vector<std::size_t> by_gaps {start};
         for (std::size_t at = start + 1; at < end; ++at) {
@@ -383,6 +383,18 @@ private:
             }
         }
         return starts;
+    }
+
+    // A first cell's line that opens a bracket ("(including managers)"), beside lines that all go
+    // on in lower case, carries on the cells above it; an item's mark ("(a)") does not.
+    bool continues_in_brackets(const VisualLine& line) const
+    {
+        const std::string& first = all_[line.fragments.front()].text;
+        if (!first.starts_with('(') || is_list_marker(std::string_view(first).substr(0, first.find(' ')))) {
+            return false;
+        }
+        return std::all_of(line.fragments.begin() + 1, line.fragments.end(),
+                           [&](std::size_t member) { return is_lower_start(all_[member].text); });
     }
 
     // The boxes of a line's text in the first column and in the others.
@@ -433,10 +445,12 @@ private:
                                 const std::vector<Span>& columns) const
     {
         std::size_t first = start;
+        // A table of one column has no column beside the first to keep clear of.
+        const double first_column_end = columns.size() > 1 ? columns[1].left : columns[0].right + line_height_;
         while (first > free_from && lines_[first].box.top - lines_[first - 1].box.bottom <= max_line_gap * line_height_
                && std::all_of(lines_[first - 1].fragments.begin(), lines_[first - 1].fragments.end(), [&](std::size_t member) {
                       const Box& box = all_[member].box;
-                      return box.left >= columns[0].left - line_height_ && box.right < columns[1].left;
+                      return box.left >= columns[0].left - line_height_ && box.right < first_column_end;
                   })) {
             --first;
         }
@@ -599,6 +613,23 @@ std::optional<double> gutter(const std::vector<Fragment>& all)
         content = united(content, fragment.box);
     }
     const double width = content.width();
+    // A line across the page with nothing beside it (a title, a figure's caption) says nothing
+    // against a gap between columns above or below it; only what crosses a place where other
+    // print stands beside it, or a line above or below, does: a table's cell set at the middle of
+    // a row of three lines stands a line from the row's first and last. Each fragment keeps the
+    // nearest right end and the furthest left end of the fragments that close to its height.
+    std::vector<double> nearest_right(all.size(), std::numeric_limits<double>::infinity());
+    std::vector<double> furthest_left(all.size(), -std::numeric_limits<double>::infinity());
+    for (std::size_t one = 0; one < all.size(); ++one) {
+        for (std::size_t other = 0; other < all.size(); ++other) {
+            const Box& a = all[one].box;
+            const Box& b = all[other].box;
+            if (other != one && b.top < a.bottom + a.height() && b.bottom > a.top - a.height()) {
+                nearest_right[one] = std::min(nearest_right[one], b.right);
+                furthest_left[one] = std::max(furthest_left[one], b.left);
+            }
+        }
+    }
     // The gap is the middle of the widest run of places crossed by the fewest fragments: a
     // narrow column of a table beside it must not be taken for the other column of print.
     constexpr int steps = 200;
@@ -613,10 +644,11 @@ std::optional<double> gutter(const std::vector<Fragment>& all)
         int wide_left = 0;
         int wide_right = 0;
         std::size_t beside = 0;
-        for (const Fragment& fragment : all) {
+        for (std::size_t index = 0; index < all.size(); ++index) {
+            const Fragment& fragment = all[index];
             const bool wide = fragment.box.width() >= min_prose_width * width;
             if (fragment.box.left < x && fragment.box.right > x) {
-                ++crossings;
+                crossings += nearest_right[index] <= x || furthest_left[index] >= x ? 1 : 0;
             } else {
                 ++beside;
                 (fragment.box.right <= x ? wide_left : wide_right) += wide ? 1 : 0;
@@ -667,44 +699,148 @@ void join_across(std::vector<Table>& left, std::vector<Table>& right, const std:
         heights.push_back(fragment.box.height());
     }
     const double tolerance = min_shared_height * median(std::move(heights));
+    const auto matched_rows = [&](const Table& first, const Table& second) {
+        std::size_t matched = 0;
+        for (const double top : second.row_tops) {
+            matched += row_at(first.row_tops, top, tolerance) ? 1 : 0;
+        }
+        return matched;
+    };
     for (Table& first : left) {
-        for (auto second = right.begin(); second != right.end(); ++second) {
-            std::size_t matched = 0;
-            for (const double top : second->row_tops) {
-                matched += row_at(first.row_tops, top, tolerance) ? 1 : 0;
-            }
-            const std::size_t most_rows = std::max(first.row_tops.size(), second->row_tops.size());
-            if (static_cast<double>(matched) < min_matched_rows * static_cast<double>(most_rows)) {
+        // The right half of a table may come as several pieces, cut where its cells there leave a
+        // row or a wider gap: each piece whose rows stand at the left half's heights is part of it.
+        std::vector<std::size_t> pieces;
+        for (std::size_t piece = 0; piece < right.size(); ++piece) {
+            const Table& second = right[piece];
+            // Each half under a caption of its own: two tables set side by side, not one cut.
+            if (!first.caption.empty() && !second.caption.empty()) {
                 continue;
             }
-            const std::size_t left_columns = first.rows.front().size();
-            const std::size_t right_columns = second->rows.front().size();
-            std::vector<double> tops = first.row_tops;
-            for (const double top : second->row_tops) {
-                if (!row_at(tops, top, tolerance)) {
-                    tops.push_back(top);
-                }
+            const std::size_t matched = matched_rows(first, second);
+            if (static_cast<double>(matched) >= min_matched_rows * static_cast<double>(second.row_tops.size())) {
+                pieces.push_back(piece);
             }
-            std::sort(tops.begin(), tops.end());
-            std::vector<std::vector<std::string>> rows(tops.size(), std::vector<std::string>(left_columns + right_columns));
-            for (std::size_t row = 0; row < first.rows.size(); ++row) {
-                const std::size_t at = *row_at(tops, first.row_tops[row], tolerance);
-                std::copy(first.rows[row].begin(), first.rows[row].end(), rows[at].begin());
+        }
+        if (pieces.empty()) {
+            continue;
+        }
+        Table second;
+        std::size_t right_columns = 0;
+        for (const std::size_t piece : pieces) {
+            right_columns = std::max(right_columns, right[piece].rows.front().size());
+        }
+        for (const std::size_t piece : pieces) {
+            const Table& part = right[piece];
+            for (std::vector<std::string> row : part.rows) {
+                row.resize(right_columns);
+                second.rows.push_back(std::move(row));
             }
-            for (std::size_t row = 0; row < second->rows.size(); ++row) {
-                const std::size_t at = *row_at(tops, second->row_tops[row], tolerance);
-                std::copy(second->rows[row].begin(), second->rows[row].end(),
-                          rows[at].begin() + static_cast<std::ptrdiff_t>(left_columns));
+            second.row_tops.insert(second.row_tops.end(), part.row_tops.begin(), part.row_tops.end());
+            second.fragments.insert(second.fragments.end(), part.fragments.begin(), part.fragments.end());
+            second.caption.insert(second.caption.end(), part.caption.begin(), part.caption.end());
+            second.box = second.box.width() > 0 ? united(second.box, part.box) : part.box;
+        }
+        const std::size_t matched = matched_rows(first, second);
+        const std::size_t most_rows = std::max(first.row_tops.size(), second.row_tops.size());
+        if (static_cast<double>(matched) < min_matched_rows * static_cast<double>(most_rows)) {
+            continue;
+        }
+        const std::size_t left_columns = first.rows.front().size();
+        std::vector<double> tops = first.row_tops;
+        for (const double top : second.row_tops) {
+            if (!row_at(tops, top, tolerance)) {
+                tops.push_back(top);
             }
-            first.rows = std::move(rows);
-            first.row_tops = std::move(tops);
-            first.fragments.insert(first.fragments.end(), second->fragments.begin(), second->fragments.end());
-            first.caption.insert(first.caption.end(), second->caption.begin(), second->caption.end());
-            first.box = united(first.box, second->box);
-            right.erase(second);
-            break;
+        }
+        std::sort(tops.begin(), tops.end());
+        std::vector<std::vector<std::string>> rows(tops.size(), std::vector<std::string>(left_columns + right_columns));
+        for (std::size_t row = 0; row < first.rows.size(); ++row) {
+            const std::size_t at = *row_at(tops, first.row_tops[row], tolerance);
+            std::copy(first.rows[row].begin(), first.rows[row].end(), rows[at].begin());
+        }
+        for (std::size_t row = 0; row < second.rows.size(); ++row) {
+            const std::size_t at = *row_at(tops, second.row_tops[row], tolerance);
+            std::copy(second.rows[row].begin(), second.rows[row].end(),
+                      rows[at].begin() + static_cast<std::ptrdiff_t>(left_columns));
+        }
+        first.rows = std::move(rows);
+        first.row_tops = std::move(tops);
+        first.fragments.insert(first.fragments.end(), second.fragments.begin(), second.fragments.end());
+        first.caption.insert(first.caption.end(), second.caption.begin(), second.caption.end());
+        first.box = united(first.box, second.box);
+        for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+            right.erase(right.begin() + static_cast<std::ptrdiff_t>(*piece));
         }
     }
+}
+
+// A table across the page is a band crossed by its longer cells; its header row and its rows of
+// shorter cells cross nothing, but their cells right of the gap stand right of every cell that
+// crosses it, in the columns of the band, where the other column of print would start left of
+// them. Such lines next to a band join it, one after the other.
+std::vector<Span> with_cells_beside(std::vector<Span> bands, const std::vector<Fragment>& fragments, double split,
+                                    double near)
+{
+    const auto in_band = [](const Span& band, const Box& box) {
+        return center_y(box) >= band.left && center_y(box) <= band.right;
+    };
+    for (Span& band : bands) {
+        double reach = split;
+        for (const Fragment& fragment : fragments) {
+            if (fragment.box.left < split && fragment.box.right > split && in_band(band, fragment.box)) {
+                reach = std::max(reach, fragment.box.right);
+            }
+        }
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (const Fragment& fragment : fragments) {
+                const Box& box = fragment.box;
+                const bool next_to = (box.top >= band.right && box.top - band.right <= near)
+                                     || (box.bottom <= band.left && band.left - box.bottom <= near);
+                if (box.left >= reach && next_to && !in_band(band, box)) {
+                    band = {std::min(band.left, box.top), std::max(band.right, box.bottom)};
+                    grown = true;
+                }
+            }
+        }
+        // A cell beside the band set lower than the middle of the line it stands beside is at the
+        // middle of a row of more lines, whose last lines may cross nothing: the band reaches as
+        // far below the cell's middle as that line starts above it.
+        double bottom = band.right;
+        for (const Fragment& cell : fragments) {
+            if (cell.box.left < reach || cell.box.top > band.right || cell.box.bottom < band.left) {
+                continue;
+            }
+            const double middle = center_y(cell.box);
+            double row_top = -std::numeric_limits<double>::infinity();
+            for (const Fragment& line : fragments) {
+                if (line.box.left < split && line.box.right > split && line.box.top <= middle && in_band(band, line.box)) {
+                    row_top = std::max(row_top, line.box.top);
+                }
+            }
+            if (std::isfinite(row_top)) {
+                bottom = std::max(bottom, 2 * middle - row_top);
+            }
+        }
+        band.right = bottom;
+    }
+    // Rows spaced out further than lines are apart still make one band where nothing stands
+    // between them right of the gap: the other column of print would, the last lines of a cell
+    // of the first column do not.
+    bands = merged(std::move(bands));
+    std::vector<Span> joined;
+    for (const Span& band : bands) {
+        const bool clear = !joined.empty() && std::none_of(fragments.begin(), fragments.end(), [&](const Fragment& fragment) {
+            const double y = center_y(fragment.box);
+            return y > joined.back().right && y < band.left && fragment.box.right > split;
+        });
+        if (clear) {
+            joined.back().right = band.right;
+        } else {
+            joined.push_back(band);
+        }
+    }
+    return joined;
 }
 
 }  // namespace
@@ -728,7 +864,9 @@ std::vector<Table> find_tables(const std::vector<Fragment>& fragments)
                 bands.push_back({fragment.box.top, fragment.box.bottom});
             }
         }
-        bands = merged(std::move(bands), max_line_gap * median(std::move(heights)));
+        const double near = max_line_gap * median(std::move(heights));
+        bands = merged(std::move(bands), near);
+        bands = with_cells_beside(std::move(bands), fragments, *split, near);
         std::vector<std::size_t> left;
         std::vector<std::size_t> right;
         std::vector<std::vector<std::size_t>> across(bands.size());

@@ -36,6 +36,7 @@ const Sources& sources()
         const QString pe = QStringLiteral("ESC PE.pdf");
         const QString who = QStringLiteral("OMS HTA.pdf");
         const QString nice = QStringLiteral("NICE DM.pdf");
+        const QString tb = QStringLiteral("WHO TB.pdf");
         QString filler;
         for (int i = 0; i < 40; ++i) {
             filler += QStringLiteral("data were collected across centres and reviewed by the committee ");
@@ -72,6 +73,14 @@ const Sources& sources()
                                          + filler + QStringLiteral(" I A IIa B I C"),
                                  })},
             {ada, pdf_pages(ada, {QStringLiteral("Empagliflozin 25 mg daily lowers glucose.")})},
+            // Denials said by a word of the verb's clause, and doses of two drugs in one sentence.
+            {tb, pdf_pages(tb, {QStringLiteral("Treatment for \u22659 months gives no better results.\n"
+                                               "Rivaroxaban reduced fatal or non-fatal VTE by 70% compared with "
+                                               "aspirin.\nPrednisone 25 mg are equivalent to methylprednisolone "
+                                               "20 mg.\nThis edition recommends ethambutol (15 mg/kg) and "
+                                               "pyrazinamide (25 mg/kg) three times per week.\nMajor bleeding "
+                                               "occurred in 6.9% of the patients in the edoxaban arm and 4.0% in "
+                                               "the dalteparin arm.")})},
             // As the PDF text of a guideline gives them: dashes as control characters, dotted
             // column leaders, tables whose cells are blocks of their own.
             {pe, pdf_pages(pe, {
@@ -192,6 +201,7 @@ const std::string who1 = "OMS HTA.pdf, Pag. 1";
 const std::string nice1 = "NICE DM.pdf, Pag. 1";
 const std::string who2 = "OMS HTA.pdf, Pag. 2";
 const std::string who3 = "OMS HTA.pdf, Pag. 3";
+const std::string tb1 = "WHO TB.pdf, Pag. 1";
 
 INSTANTIATE_TEST_SUITE_P(
     Claims, ClaimCheck,
@@ -330,6 +340,51 @@ INSTANTIATE_TEST_SUITE_P(
              {{"warfarin", "drug", "confirmed", pe2}, {"≤ 5 mg", "quantity", "confirmed", pe2}}},
         Case{"dotted_column_leaders", "La strategia orale usa l'apixaban per 7 giorni [ESC PE.pdf, Pag. 2].",
              "confirmed", {{"apixaban", "drug", "confirmed", pe2}, {"7 giorni", "quantity", "confirmed", pe2}}},
+        Case{"denial_by_a_word_of_the_verbs_clause",
+             "Un trattamento di 9 mesi o più non dà risultati migliori [WHO TB.pdf, Pag. 1].", "confirmed",
+             {{"9 mesi o più", "quantity", "confirmed", tb1}}},
+        Case{"denial_by_a_word_of_the_verbs_clause_flipped",
+             "Un trattamento di 9 mesi o più dà risultati migliori [WHO TB.pdf, Pag. 1].", "to_check",
+             {{"9 mesi o più", "quantity", "not_found", ""}}},
+        Case{"prefix_non_denies_nothing", "Il rivaroxaban ha ridotto le TEV del 70% rispetto all'aspirina "
+                                          "[WHO TB.pdf, Pag. 1].",
+             "confirmed",
+             {{"rivaroxaban", "drug", "confirmed", tb1},
+              {"70%", "quantity", "confirmed", tb1},
+              {"aspirina", "drug", "confirmed", tb1}}},
+        Case{"dose_of_the_drug_named_just_before_it",
+             "Prednisone 25 mg is equivalent to methylprednisolone 20 mg [WHO TB.pdf, Pag. 1].", "confirmed",
+             {{"Prednisone", "drug", "confirmed", tb1},
+              {"25 mg", "quantity", "confirmed", tb1},
+              {"methylprednisolone", "drug", "confirmed", tb1},
+              {"20 mg", "quantity", "confirmed", tb1}}},
+        Case{"dose_of_the_drug_named_just_before_it_given_to_the_next",
+             "Prednisone 25 mg is equivalent to methylprednisolone 25 mg [WHO TB.pdf, Pag. 1].", "to_check",
+             {{"Prednisone", "drug", "confirmed", tb1},
+              {"25 mg", "quantity", "confirmed", tb1},
+              {"methylprednisolone", "drug", "confirmed", tb1},
+              {"25 mg", "quantity", "not_found", ""}}},
+        Case{"dose_of_a_term_written_before_it",
+             "Etambutolo 15 mg/kg e pirazinamide 25 mg/kg [WHO TB.pdf, Pag. 1].", "confirmed",
+             {{"Etambutolo", "term", "confirmed", tb1},
+              {"15 mg/kg", "quantity", "confirmed", tb1},
+              {"pirazinamide", "term", "confirmed", tb1},
+              {"25 mg/kg", "quantity", "confirmed", tb1}},
+             {}, true},
+        Case{"dose_of_a_term_written_before_it_given_to_the_other",
+             "Etambutolo 15 mg/kg e pirazinamide 15 mg/kg [WHO TB.pdf, Pag. 1].", "to_check",
+             {{"Etambutolo", "term", "confirmed", tb1},
+              {"15 mg/kg", "quantity", "confirmed", tb1},
+              {"pirazinamide", "term", "confirmed", tb1},
+              {"15 mg/kg", "quantity", "not_found", ""}},
+             {}, true},
+        Case{"drug_across_a_conjunction_has_another_number",
+             "Major bleeding occurred in 6.9% of patients on edoxaban and 4.0% on dalteparin [WHO TB.pdf, Pag. 1].",
+             "confirmed",
+             {{"6.9%", "quantity", "confirmed", tb1},
+              {"edoxaban", "drug", "confirmed", tb1},
+              {"4.0%", "quantity", "confirmed", tb1},
+              {"dalteparin", "drug", "confirmed", tb1}}},
         Case{"quantity_of_another_drug", "L'apixaban si inizia a 10 mg [ESC PE.pdf, Pag. 2].", "to_check",
              {{"apixaban", "drug", "confirmed", pe2}, {"10 mg", "quantity", "not_found", ""}}},
         Case{"clause_that_denies_nothing",
@@ -446,6 +501,12 @@ INSTANTIATE_TEST_SUITE_P(
         DisagreementCase{"at_most_against_at_least", "L'eparina va sovrapposta al massimo 5 giorni [ESC HF.pdf, Pag. 3].",
                          "massimo 5 giorni", "comparison", 1},
         DisagreementCase{"dose_of_another_drug", "L'apixaban si inizia a 10 mg [ESC PE.pdf, Pag. 2].", "10 mg",
+                         "other_drug"},
+        DisagreementCase{"denial_by_a_word_flipped",
+                         "Un trattamento di 9 mesi o più dà risultati migliori [WHO TB.pdf, Pag. 1].", "9 mesi o più",
+                         "negation", 1},
+        DisagreementCase{"dose_of_the_drug_named_before_it",
+                         "Prednisone 20 mg is equivalent to methylprednisolone 20 mg [WHO TB.pdf, Pag. 1].", "20 mg",
                          "other_drug"},
         DisagreementCase{"class_of_another_row", "L'apixaban è raccomandato (classe IIb) [ESC PE.pdf, Pag. 4].",
                          "classe IIb", "other_recommendation"},

@@ -92,6 +92,18 @@ std::vector<Run> recommendation_table(double left, double top, const std::string
             {left + 205, top + 70, "C"}};
 }
 
+// Notes under a table in a column, each line filling most of the column.
+const std::vector<std::string> table_notes {"Class of recommendation and level of evidence.",
+                                            "Each one was weighed by the whole task force.",
+                                            "The rows are set in the order of the text."};
+// A figure's caption across the page.
+const std::vector<std::string> figure_caption {
+    "Figure 1 The choice of pacing in patients with syncope, by the age of the patient and the",
+    "cause of the syncope, as the task force weighed it on the evidence of the trials and of the",
+    "registries, with the class of each one and its level of evidence beside it in the tables",
+    "above; the choice in the old and in the young is set in the one and in the other table, and",
+    "the choice in between is left to the physician who knows the patient and the whole story."};
+
 struct LayoutCase {
     const char* name;
     std::vector<Run> runs;
@@ -202,6 +214,52 @@ INSTANTIATE_TEST_SUITE_P(
                     "Treatment is recommended in patients with syncope and a reduced output. | I | A\n"
                     "Pacing may be considered in the young. | IIb | C\n\n",
                     2},
+        LayoutCase {"two_tables_side_by_side_over_a_figure_across_the_page_are_each_read_whole",
+                    joined({{{50, 100, "Table 1 Pacing in the old"}},
+                            recommendation_table(50, 120, "heart failure", "the old"), column(50, 220, table_notes),
+                            {{320, 100, "Table 2 Pacing in the young"}},
+                            recommendation_table(320, 120, "syncope", "the young"), column(320, 220, table_notes),
+                            column(50, 300, figure_caption)}),
+                    "Table 1 Pacing in the old\nRecommendations | Classa | Levelb\n"
+                    "Treatment is recommended in patients with heart failure and a reduced output. | I | A\n"
+                    "Pacing may be considered in the old. | IIb | C\n\n"
+                    "Class of recommendation and level of evidence.\nEach one was weighed by the whole task force.\n"
+                    "The rows are set in the order of the text.\n\n"
+                    "Table 2 Pacing in the young\nRecommendations | Classa | Levelb\n"
+                    "Treatment is recommended in patients with syncope and a reduced output. | I | A\n"
+                    "Pacing may be considered in the young. | IIb | C\n\n"
+                    "Class of recommendation and level of evidence.\nEach one was weighed by the whole task force.\n"
+                    "The rows are set in the order of the text.\n\n"
+                    "Figure 1 The choice of pacing in patients with syncope, by the age of the patient and the\n"
+                    "cause of the syncope, as the task force weighed it on the evidence of the trials and of the\n"
+                    "registries, with the class of each one and its level of evidence beside it in the tables\n"
+                    "above; the choice in the old and in the young is set in the one and in the other table, and\n"
+                    "the choice in between is left to the physician who knows the patient and the whole story.\n\n", 2},
+        LayoutCase {"a_table_across_the_page_with_rows_that_keep_clear_of_the_gap_stays_whole",
+                    joined({column(50, 100, left_prose), column(320, 100, right_prose),
+                            {{50, 170, "Recommendations"}, {470, 170, "Class"}, {515, 170, "Level"},
+                             {50, 190, "Treatment with the drug is recommended in all the patients of any age."},
+                             {470, 190, "I"}, {515, 190, "A"},
+                             {50, 220, "Pacing is advised."}, {470, 220, "IIa"}, {515, 220, "B"},
+                             {50, 250, "Ablation should be considered in the young patients who are active"},
+                             {50, 262, "and fit, as long"}, {50, 274, "as they wish."}, {470, 262, "IIb"}, {515, 262, "C"},
+                             {50, 308, "Surgery may be considered in the patients of any age who are"},
+                             {50, 320, "frail."}, {470, 314, "III"}, {515, 314, "B"}},
+                            column(50, 340, left_prose), column(320, 340, right_prose)}),
+                    "Syncope is a transient loss of consciousness\ncaused by a fall of the blood flow to the\n"
+                    "brain, with a rapid onset and a short time\nof it and a full and spontaneous recovery.\n\n"
+                    "The history taken from the patient and from\nthe witnesses is the first step of the whole\n"
+                    "evaluation, and it guides every one of the\ntests that are asked for after it is taken.\n\n"
+                    "Recommendations | Class | Level\n"
+                    "Treatment with the drug is recommended in all the patients of any age. | I | A\n"
+                    "Pacing is advised. | IIa | B\n"
+                    "Ablation should be considered in the young patients who are active and fit, as long as they wish. | IIb | C\n"
+                    "Surgery may be considered in the patients of any age who are frail. | III | B\n\n"
+                    "Syncope is a transient loss of consciousness\ncaused by a fall of the blood flow to the\n"
+                    "brain, with a rapid onset and a short time\nof it and a full and spontaneous recovery.\n\n"
+                    "The history taken from the patient and from\nthe witnesses is the first step of the whole\n"
+                    "evaluation, and it guides every one of the\ntests that are asked for after it is taken.\n\n",
+                    1},
         LayoutCase {"a_table_across_both_columns_is_read_whole_where_it_stands",
                     joined({column(50, 100, left_prose), column(320, 100, right_prose),
                             {{50, 170, "Outcome"}, {180, 170, "Placebo"}, {330, 170, "Drug"}, {450, 170, "Difference"},
@@ -217,6 +275,39 @@ INSTANTIATE_TEST_SUITE_P(
                     "brain, with a rapid onset and a short time\nof it and a full and spontaneous recovery.\n\n"
                     "The history taken from the patient and from\nthe witnesses is the first step of the whole\n"
                     "evaluation, and it guides every one of the\ntests that are asked for after it is taken.\n\n",
+                    1},
+        LayoutCase {"a_table_across_both_columns_whose_right_half_breaks_off_is_read_whole",
+                    joined({column(50, 100, left_prose), column(320, 100, right_prose),
+                            {{50, 170, "Outcome"}, {180, 170, "Placebo"}, {330, 170, "Drug"}, {450, 170, "Difference"},
+                             {50, 182, "Death"}, {180, 182, "12%"}, {330, 182, "9%"}, {450, 182, "-3%"},
+                             {50, 194, "Stroke"}, {180, 194, "4%"}, {330, 194, "4%"}, {450, 194, "0%"},
+                             {50, 206, "Bleeding"}, {180, 206, "2% in the first"}, {330, 206, "3%"}, {450, 206, "+1%"},
+                             {180, 218, "week and 1% in"}, {180, 230, "the second week,"}, {180, 242, "none after it"},
+                             {50, 254, "Sepsis"}, {180, 254, "1%"}, {330, 254, "1%"}, {450, 254, "0%"},
+                             {50, 266, "Falls"}, {180, 266, "3%"}, {330, 266, "2%"}, {450, 266, "-1%"},
+                             {50, 278, "Ulcers"}, {180, 278, "5%"}, {330, 278, "4%"}, {450, 278, "-1%"}},
+                            column(50, 310, left_prose), column(320, 310, right_prose)}),
+                    "Syncope is a transient loss of consciousness\ncaused by a fall of the blood flow to the\n"
+                    "brain, with a rapid onset and a short time\nof it and a full and spontaneous recovery.\n\n"
+                    "The history taken from the patient and from\nthe witnesses is the first step of the whole\n"
+                    "evaluation, and it guides every one of the\ntests that are asked for after it is taken.\n\n"
+                    "Outcome | Placebo | Drug | Difference\nDeath | 12% | 9% | -3%\nStroke | 4% | 4% | 0%\n"
+                    "Bleeding | 2% in the first week and 1% in the second week, none after it | 3% | +1%\n"
+                    "Sepsis | 1% | 1% | 0%\nFalls | 3% | 2% | -1%\nUlcers | 5% | 4% | -1%\n\n"
+                    "Syncope is a transient loss of consciousness\ncaused by a fall of the blood flow to the\n"
+                    "brain, with a rapid onset and a short time\nof it and a full and spontaneous recovery.\n\n"
+                    "The history taken from the patient and from\nthe witnesses is the first step of the whole\n"
+                    "evaluation, and it guides every one of the\ntests that are asked for after it is taken.\n\n",
+                    1},
+        LayoutCase {"a_first_cell_going_on_in_brackets_stays_in_its_row_and_an_item_in_brackets_starts_one",
+                    {{50, 100, "Reader"}, {200, 100, "Strong"}, {350, 100, "Weak"},
+                     {50, 112, "For policy-makers"}, {200, 112, "Used for setting"}, {350, 112, "Needs a long"},
+                     {50, 124, "(and managers)"}, {200, 124, "policy as it is"}, {350, 124, "debate first"},
+                     {50, 136, "(a) Patients"}, {200, 136, "most want it"}, {350, 136, "many do not"},
+                     {50, 148, "For doctors"}, {200, 148, "Treat all"}, {350, 148, "Treat some"}},
+                    "Reader | Strong | Weak\n"
+                    "For policy-makers (and managers) | Used for setting policy as it is | Needs a long debate first\n"
+                    "(a) Patients | most want it | many do not\nFor doctors | Treat all | Treat some\n\n",
                     1},
         LayoutCase {"the_caption_stands_right_before_its_table",
                     {{50, 100, "Drug"}, {200, 100, "Dose"}, {50, 112, "Aspirin"}, {200, 112, "75 mg"},
@@ -245,6 +336,14 @@ TEST(Layout, KeepsRunningHeadsAndFeetOutOfTheBody)
     EXPECT_EQ(page_layout::lay_out(page).text,
               "ESC Guidelines 1902\n\nThe body of the page starts here and\nends on this line.\n\n"
               "Downloaded from the site by guest on 1 June 2025\n\n12\n\n");
+}
+
+// A footnote mark written by the source as a line of its own, before the line it is set in.
+TEST(Layout, PutsAFootnoteMarkBackInItsLine)
+{
+    Page page = page_of({{50, 100, "Treatment is not advised in"}, {50, 112, "severe renal impairment, during pregnancy."}});
+    page.words.insert(page.words.begin() + 5, Word {"d", {165, 110, 168, 117}, 6, false, true});
+    EXPECT_EQ(page_layout::lay_out(page).text, "Treatment is not advised in\nsevere renal impairment, d during pregnancy.\n\n");
 }
 
 // Symbol fonts give their bullets and dashes as control codes: a code standing as a word is the
