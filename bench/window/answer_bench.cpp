@@ -25,6 +25,9 @@
 #include "served_bench_window.h"
 #include "table_answer.h"
 #include "ui_gap.h"
+#include "window_widgets.h"
+#include "window_probe.h"
+#include "bench_application.h"
 
 namespace {
 
@@ -46,11 +49,12 @@ struct Run {
 template <typename Start>
 Run measure(VeltarisApp& window, Start start, const char* done_status)
 {
-    window.status_label->clear();
+    find_widget<QLabel>(window, "status_label")->clear();
     QElapsedTimer total;
     total.start();
     start();
-    const double gap = longest_gap([&] { return window.status_label->text() == QLatin1String(done_status); });
+    const double gap =
+        longest_gap([&] { return find_widget<QLabel>(window, "status_label")->text() == QLatin1String(done_status); });
     return {gap, static_cast<double>(total.elapsed())};
 }
 
@@ -92,11 +96,7 @@ void measure_export(ServedBenchWindow& served, const char* suffix, double idle_g
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    theme::apply(application);
+    BenchApplication application(argc, argv);
     ai_engine::initialize();
     const std::size_t megabytes = argc > 1 ? static_cast<std::size_t>(std::atoi(argv[1])) : 10;
     const std::string answer = long_answer(megabytes * 1024 * 1024);
@@ -118,28 +118,28 @@ int main(int argc, char** argv)
     // rendered, and rendered.
     const auto show_raw = [&](TextPane* pane, bool raw) {
         window.update_textbox(pane, QStringLiteral("-"));
-        window.raw_view_checkboxes.at(pane)->setChecked(raw);
+        WindowProbe(window).raw_view_checkboxes().at(pane)->setChecked(raw);
     };
-    const auto analyse = [&] { window.gen_trials_btn->click(); };
-    show_raw(window.trials_textbox, true);
+    const auto analyse = [&] { find_widget<QPushButton>(window, "gen_trials_btn")->click(); };
+    show_raw(find_widget<TextPane>(window, "trials_textbox"), true);
     server.enqueue(fake_gemini::text_answer(answer));
     const Run plain_pane = measure(window, analyse, "Analisi trial completata.");
     print("into an analysis pane, raw view (plain)", plain_pane, idle_gap);
-    show_raw(window.trials_textbox, false);
+    show_raw(find_widget<TextPane>(window, "trials_textbox"), false);
     server.enqueue(fake_gemini::text_answer(answer));
     const Run rendered_pane = measure(window, analyse, "Analisi trial completata.");
     print("into an analysis pane, rendered", rendered_pane, idle_gap, &plain_pane);
 
     const auto ask = [&] {
-        window.question_entry->setText(QStringLiteral("Quale dose?"));
-        QTest::keyClick(window.question_entry, Qt::Key_Return);
+        find_widget<QLineEdit>(window, "question_entry")->setText(QStringLiteral("Quale dose?"));
+        QTest::keyClick(find_widget<QLineEdit>(window, "question_entry"), Qt::Key_Return);
     };
     Run plain_long{};
     Run plain_short{};
     for (const bool raw : {true, false}) {
         served.desktop.yes_no_answers.push_back(true);
         window.clear_chat();
-        window.raw_view_checkboxes.at(window.chat_history)->setChecked(raw);
+        WindowProbe(window).raw_view_checkboxes().at(find_widget<TextPane>(window, "chat_history"))->setChecked(raw);
         server.enqueue(fake_gemini::text_answer(answer));
         const Run long_answer_run = measure(window, ask, "Risposta Q&A generata.");
         server.enqueue(fake_gemini::text_answer("Risposta breve."));

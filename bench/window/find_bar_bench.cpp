@@ -15,12 +15,15 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "app/widgets/find_bar.h"
 #include "app/widgets/text_pane.h"
 #include "app/frame/theme.h"
 #include "fake_credential_store.h"
 #include "fake_desktop.h"
 #include "temporary_directory.h"
 #include "app/frame/veltaris_app.h"
+#include "window_widgets.h"
+#include "bench_application.h"
 
 namespace {
 
@@ -54,7 +57,7 @@ using Figures = std::optional<Samples>;
 template <typename SetText>
 Figures measure(VeltarisApp& window, TextPane* pane, SetText set_text, int runs)
 {
-    SearchState& state = window.search_states.at(pane);
+    FindBar& state = *window.find_bar_of(pane);
     Samples samples;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
@@ -63,27 +66,27 @@ Figures measure(VeltarisApp& window, TextPane* pane, SetText set_text, int runs)
         pane->view()->viewport()->repaint();
         samples.set_times.push_back(milliseconds(timer));
         QCoreApplication::processEvents();
-        state.entry->setText(QStringLiteral("stenosi"));
+        state.entry()->setText(QStringLiteral("stenosi"));
 
         timer.restart();
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_I, Qt::NoModifier, QStringLiteral("i"));
-        QCoreApplication::sendEvent(state.entry, &release);
+        QCoreApplication::sendEvent(state.entry(), &release);
         pane->view()->viewport()->repaint();
         samples.search_times.push_back(milliseconds(timer));
-        if (state.matches.size() != 20'000) {
-            std::fprintf(stderr, "expected 20000 matches, found %zu\n", state.matches.size());
+        if (state.matches().size() != 20'000) {
+            std::fprintf(stderr, "expected 20000 matches, found %zu\n", state.matches().size());
             return std::nullopt;
         }
 
         for (int step = 0; step < 5; ++step) {
             timer.restart();
-            state.btn_next->click();
+            state.next_button()->click();
             pane->view()->viewport()->repaint();
             samples.step_times.push_back(milliseconds(timer));
         }
         timer.restart();
-        state.btn_prev->click();
-        state.btn_prev->click();
+        state.previous_button()->click();
+        state.previous_button()->click();
         pane->view()->viewport()->repaint();
         samples.step_times.push_back(milliseconds(timer) / 2);
     }
@@ -94,11 +97,7 @@ Figures measure(VeltarisApp& window, TextPane* pane, SetText set_text, int runs)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    theme::apply(application);
+    BenchApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
 
     TemporaryDirectory directory;
@@ -122,13 +121,13 @@ int main(int argc, char** argv)
                                                                QStringLiteral("**Stenosi aortica**"));
     }
 
-    const Figures plain = measure(window, window.doc_preview_text, [&](TextPane* pane) {
-        window.update_textbox(pane, text);
-    }, runs);
-    window.tabview->setCurrentIndex(2);
-    const Figures rendered = measure(window, window.trials_textbox, [&](TextPane* pane) {
-        window.show_answer(pane, answer, true);
-    }, runs);
+    const Figures plain = measure(
+        window, find_widget<TextPane>(window, "doc_preview_text"),
+        [&](TextPane* pane) { window.update_textbox(pane, text); }, runs);
+    find_widget<QTabWidget>(window, "tabview")->setCurrentIndex(2);
+    const Figures rendered = measure(
+        window, find_widget<TextPane>(window, "trials_textbox"),
+        [&](TextPane* pane) { window.show_answer(pane, answer, true); }, runs);
     if (!plain || !rendered) {
         return 1;
     }

@@ -29,6 +29,9 @@
 #include "fixtures.h"
 #include "temporary_directory.h"
 #include "ui_gap.h"
+#include "window_widgets.h"
+#include "window_probe.h"
+#include "bench_application.h"
 
 namespace {
 
@@ -147,11 +150,7 @@ int main(int argc, char** argv)
         input_bytes += entry.file_size();
     }
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    theme::apply(application);
+    BenchApplication application(argc, argv);
     ScopedWorkingDirectory working_directory(directory.path());
     FakeCredentialStore store;
     FakeDesktop desktop;
@@ -169,22 +168,23 @@ int main(int argc, char** argv)
     desktop.files_to_open.push_back(chosen);
     QElapsedTimer total;
     total.start();
-    window.upload_other_btn->click();
-    const double busy_gap = longest_gap([&] { return window.upload_other_btn->isEnabled(); });
+    find_widget<QPushButton>(window, "upload_other_btn")->click();
+    const double busy_gap =
+        longest_gap([&] { return find_widget<QPushButton>(window, "upload_other_btn")->isEnabled(); });
     const double busy_ms = static_cast<double>(total.elapsed());
     const double peak_resident = peak_resident_bytes();
     const double after_gap = longest_gap([] { return true; }, 2000);
 
     long long pages = 0;
-    for (const auto& record : window.other_stats) {
+    for (const auto& record : WindowProbe(window).other_stats()) {
         pages += record.pages_or_sections;
     }
-    const auto corpus_bytes = static_cast<double>(window.other_corpus_text.size());
+    const auto corpus_bytes = static_cast<double>(WindowProbe(window).other_corpus_text().size());
     std::printf("%zu documents chosen, %zu loaded, %lld pages, %.1f MB of files, %.1f MB of corpus text\n",
-                paths.size(), window.other_stats.size(), pages, megabytes(static_cast<double>(input_bytes)),
-                megabytes(corpus_bytes));
+                paths.size(), WindowProbe(window).other_stats().size(), pages,
+                megabytes(static_cast<double>(input_bytes)), megabytes(corpus_bytes));
     std::printf("messages shown: %zu; status: %s\n", desktop.messages.size(),
-                qPrintable(window.status_label->text()));
+                qPrintable(find_widget<QLabel>(window, "status_label")->text()));
     std::printf("loaded in                                 %8.0f ms\n", busy_ms);
     std::printf("longest UI-thread gap, idle before        %8.1f ms\n", idle_gap);
     std::printf("longest UI-thread gap while loading       %8.1f ms (%.1f x idle)\n", busy_gap, busy_gap / idle_gap);
@@ -196,5 +196,5 @@ int main(int argc, char** argv)
     std::printf("peak above the idle window                %8.1f MB (%.2f x corpus)\n",
                 megabytes(peak_resident - idle_resident), (peak_resident - idle_resident) / corpus_bytes);
     std::printf("resident memory after loading             %8.1f MB\n", megabytes(current_resident_bytes()));
-    return window.other_stats.size() == paths.size() && desktop.messages.empty() ? 0 : 1;
+    return WindowProbe(window).other_stats().size() == paths.size() && desktop.messages.empty() ? 0 : 1;
 }

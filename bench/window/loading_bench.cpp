@@ -17,6 +17,9 @@
 #include "fixtures.h"
 #include "temporary_directory.h"
 #include "ui_gap.h"
+#include "window_widgets.h"
+#include "window_probe.h"
+#include "bench_application.h"
 
 namespace {
 
@@ -34,11 +37,7 @@ std::string page_text(int document, int page)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    theme::apply(application);
+    BenchApplication application(argc, argv);
     const int documents = argc > 1 ? std::atoi(argv[1]) : 20;
     const int pages = argc > 2 ? std::atoi(argv[2]) : 100;
 
@@ -62,14 +61,15 @@ int main(int argc, char** argv)
 
     QElapsedTimer total;
     total.start();
-    window.loaded_files = paths;
+    WindowProbe(window).loaded_files() = paths;
     window.process_loaded_documents();
-    const double busy_gap = longest_gap([&] { return window.status_label->text().startsWith("Caricati"); });
+    const double busy_gap =
+        longest_gap([&] { return find_widget<QLabel>(window, "status_label")->text().startsWith("Caricati"); });
     const double busy_ms = static_cast<double>(total.elapsed());
     const double idle_gap = longest_gap([] { return true; }, busy_ms);
 
     std::printf("%d PDFs x %d pages extracted in %.0f ms (%zu corpus bytes)\n", documents, pages, busy_ms,
-                window.corpus_text.size());
+                WindowProbe(window).corpus_text().size());
     std::printf("longest UI-thread gap while processing %8.1f ms\n", busy_gap);
     std::printf("longest UI-thread gap while idle       %8.1f ms\n", idle_gap);
     std::printf("ratio processing / idle                %8.2f\n", busy_gap / idle_gap);

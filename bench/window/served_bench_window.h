@@ -9,6 +9,8 @@
 #include "fake_desktop.h"
 #include "support/fake_gemini_server.h"
 #include "temporary_directory.h"
+#include "window_widgets.h"
+#include "window_probe.h"
 
 // A shown window, in a directory of its own, whose requests go to a fake service with the engine's
 // own time limits; it has a key and a small guideline corpus, so an analysis or a question can run.
@@ -34,8 +36,8 @@ struct ServedBenchWindow {
         window.resize(1200, 800);
         window.show();
         QCoreApplication::processEvents();
-        window.api_key_entry->setText(QStringLiteral("AIzaBench"));
-        window.corpus_text = "--- Linee Guida ---\nTesto";
+        find_widget<QLineEdit>(window, "api_key_entry")->setText(QStringLiteral("AIzaBench"));
+        WindowProbe(window).corpus_text() = "--- Linee Guida ---\nTesto";
     }
 
 };

@@ -27,6 +27,8 @@
 #include "served_bench_window.h"
 #include "table_answer.h"
 #include "ui_gap.h"
+#include "window_widgets.h"
+#include "bench_application.h"
 
 namespace {
 
@@ -41,7 +43,7 @@ template <typename Start, typename HasText>
 Run measure(VeltarisApp& window, TextPane* pane, Start start, HasText has_text, const char* done_status)
 {
     Run run;
-    window.status_label->clear();
+    find_widget<QLabel>(window, "status_label")->clear();
     // Every redraw of a growing answer sets a longer text; the loop below sees each of them.
     qsizetype shown = pane->text().size();
     QElapsedTimer clock;
@@ -55,7 +57,7 @@ Run measure(VeltarisApp& window, TextPane* pane, Start start, HasText has_text, 
         if (run.first_text_ms < 0 && has_text()) {
             run.first_text_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         }
-        return window.status_label->text() == QLatin1String(done_status);
+        return find_widget<QLabel>(window, "status_label")->text() == QLatin1String(done_status);
     });
     run.whole_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     return run;
@@ -84,22 +86,23 @@ double median_redraw_ms(VeltarisApp& window, TextPane* pane, const QString& answ
 
 void measure_redraws(VeltarisApp& window, int table_kilobytes)
 {
-    window.tabview->setCurrentIndex(2);
+    find_widget<QTabWidget>(window, "tabview")->setCurrentIndex(2);
     for (const int kilobytes : {20, 60, 250}) {
         const QString answer = table_answer(kilobytes * 1024);
-        const double ms = median_redraw_ms(window, window.trials_textbox, answer, [](const QString& so_far) {
-            return std::vector<TextPiece>{{so_far, true}};
-        });
+        const double ms = median_redraw_ms(window, find_widget<TextPane>(window, "trials_textbox"), answer,
+                                           [](const QString& so_far) {
+                                               return std::vector<TextPiece>{{so_far, true}};
+                                           });
         std::printf("redraw of a %3d KB table answer in a pane      median %7.1f ms\n", kilobytes, ms);
     }
     if (table_kilobytes > 0) {
-        const double ms = median_redraw_ms(window, window.trials_textbox, long_table_answer(table_kilobytes * 1024),
-                                           [](const QString& so_far) {
+        const double ms = median_redraw_ms(window, find_widget<TextPane>(window, "trials_textbox"),
+                                           long_table_answer(table_kilobytes * 1024), [](const QString& so_far) {
                                                return std::vector<TextPiece>{{so_far, true}};
                                            });
         std::printf("redraw of one table of %3d KB in a pane         median %7.1f ms\n", table_kilobytes, ms);
     }
-    window.tabview->setCurrentIndex(5);
+    find_widget<QTabWidget>(window, "tabview")->setCurrentIndex(5);
     // The chat as its log gives it to the pane: the program's lines between the answers.
     std::vector<TextPiece> earlier{{QStringLiteral("Clinical Veltaris Chat\n"), false}};
     const QString earlier_answer = table_answer(5 * 1024);
@@ -109,12 +112,13 @@ void measure_redraws(VeltarisApp& window, int table_kilobytes)
         earlier.push_back({QStringLiteral("\n%1\n").arg(QString(50, u'-')), false});
     }
     earlier.back().text += QStringLiteral("\n[Utente]: Ultima domanda?\n\n[IA]: ");
-    const double ms = median_redraw_ms(window, window.chat_history, table_answer(20 * 1024), [&](const QString& so_far) {
-        std::vector<TextPiece> pieces = earlier;
-        pieces.push_back({so_far, true});
-        pieces.push_back({QStringLiteral("\n"), false});
-        return pieces;
-    });
+    const double ms = median_redraw_ms(window, find_widget<TextPane>(window, "chat_history"), table_answer(20 * 1024),
+                                       [&](const QString& so_far) {
+                                           std::vector<TextPiece> pieces = earlier;
+                                           pieces.push_back({so_far, true});
+                                           pieces.push_back({QStringLiteral("\n"), false});
+                                           return pieces;
+                                       });
     std::printf("redraw of a 20 KB answer after 20 in the chat   median %7.1f ms\n", ms);
 }
 
@@ -128,11 +132,7 @@ void print(const char* what, const Run& run)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    theme::apply(application);
+    BenchApplication application(argc, argv);
     ai_engine::initialize();
     const int pieces = argc > 1 ? std::atoi(argv[1]) : 50;
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 10;
@@ -158,19 +158,22 @@ int main(int argc, char** argv)
 
     server.enqueue(streamed());
     const Run analysis = measure(
-        window, window.trials_textbox, [&] { window.gen_trials_btn->click(); },
-        [&] { return window.trials_textbox->text().startsWith(QStringLiteral("- Punto")); },
+        window, find_widget<TextPane>(window, "trials_textbox"),
+        [&] { find_widget<QPushButton>(window, "gen_trials_btn")->click(); },
+        [&] { return find_widget<TextPane>(window, "trials_textbox")->text().startsWith(QStringLiteral("- Punto")); },
         "Analisi trial completata.");
     print("analysis pane", analysis);
 
     server.enqueue(streamed());
     const Run chat = measure(
-        window, window.chat_history,
+        window, find_widget<TextPane>(window, "chat_history"),
         [&] {
-            window.question_entry->setText(QStringLiteral("Quale dose?"));
-            QTest::keyClick(window.question_entry, Qt::Key_Return);
+            find_widget<QLineEdit>(window, "question_entry")->setText(QStringLiteral("Quale dose?"));
+            QTest::keyClick(find_widget<QLineEdit>(window, "question_entry"), Qt::Key_Return);
         },
-        [&] { return window.chat_history->text().contains(QStringLiteral("[IA]: - Punto 1:")); },
+        [&] {
+            return find_widget<TextPane>(window, "chat_history")->text().contains(QStringLiteral("[IA]: - Punto 1:"));
+        },
         "Risposta Q&A generata.");
     print("chat", chat);
 
@@ -181,18 +184,19 @@ int main(int argc, char** argv)
         }
         server.enqueue(response);
         const std::size_t requests_before = server.request_count();
-        window.gen_trials_btn->click();
+        find_widget<QPushButton>(window, "gen_trials_btn")->click();
         QElapsedTimer clock;
         longest_gap([&] {
-            return mid_stream ? window.trials_textbox->text().startsWith(QStringLiteral("- Punto"))
-                              : server.request_count() > requests_before;
+            return mid_stream
+                       ? find_widget<TextPane>(window, "trials_textbox")->text().startsWith(QStringLiteral("- Punto"))
+                       : server.request_count() > requests_before;
         });
         clock.start();
-        window.stop_btn->click();
-        longest_gap([&] { return window.gen_trials_btn->isEnabled(); });
+        find_widget<QPushButton>(window, "stop_btn")->click();
+        longest_gap([&] { return find_widget<QPushButton>(window, "gen_trials_btn")->isEnabled(); });
         std::printf("%-22s stop to unlocked window %5.0f ms, pane: \"...%s\"\n",
                     mid_stream ? "stop mid-stream" : "stop before any piece", static_cast<double>(clock.elapsed()),
-                    qPrintable(window.trials_textbox->text().right(33)));
+                    qPrintable(find_widget<TextPane>(window, "trials_textbox")->text().right(33)));
     }
     return 0;
 }

@@ -28,6 +28,8 @@
 #include "temporary_directory.h"
 #include "workspace_store/document_cache.h"
 #include "workspace_store/storage_paths.h"
+#include "window_probe.h"
+#include "bench_application.h"
 
 namespace {
 
@@ -55,7 +57,7 @@ std::uintmax_t size_with_log(const std::filesystem::path& file)
 // Waits, serving the window's events, until it is usable with every document read.
 void wait_until_ready(VeltarisApp& window, std::size_t documents)
 {
-    while (window.controls_locked() || window.doc_stats.size() != documents) {
+    while (window.controls_locked() || WindowProbe(window).doc_stats().size() != documents) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
 }
@@ -71,16 +73,16 @@ std::int64_t monotonic_ns()
 // system's monotonic time when the window is usable, and whether the overviews are shown.
 int reopen_in_this_process(int argc, char** argv, std::size_t documents)
 {
-    QApplication application(argc, argv);
-    theme::apply(application);
+    BenchApplication application(argc, argv);
     FakeCredentialStore store;
     FakeDesktop desktop;
     VeltarisApp window(desktop, store);
     window.show();
     wait_until_ready(window, documents);
     const std::int64_t ready = monotonic_ns();
-    const bool overviews = !window.doc_summaries_text.isEmpty()
-                           && window.doc_summaries_text != QString::fromUtf8(texts::guidelines_summary_pending);
+    const bool overviews =
+        !WindowProbe(window).doc_summaries_text().isEmpty() &&
+        WindowProbe(window).doc_summaries_text() != QString::fromUtf8(texts::guidelines_summary_pending);
     std::printf("%lld %d\n", static_cast<long long>(ready), overviews ? 1 : 0);
     std::fflush(stdout);
     std::_Exit(0);
@@ -110,17 +112,14 @@ double reopen_in_new_process(const char* program, std::size_t documents, bool& o
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    BenchApplication::run_offscreen_unless_chosen();
     if (argc == 3 && std::string(argv[1]) == "--reopen") {
         return reopen_in_this_process(argc, argv, static_cast<std::size_t>(std::atoll(argv[2])));
     }
     TemporaryDirectory directory;
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString((directory.path() / "data").string()));
     qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((directory.path() / "cache").string()));
-    QApplication application(argc, argv);
-    theme::apply(application);
+    BenchApplication application(argc, argv);
     const int documents = argc > 1 ? std::atoi(argv[1]) : 20;
     const int pages = argc > 2 ? std::atoi(argv[2]) : 100;
     const int scanned_pages = argc > 3 ? std::atoi(argv[3]) : 20;
@@ -148,7 +147,7 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
         QElapsedTimer first;
         first.start();
-        window.loaded_files = paths;
+        WindowProbe(window).loaded_files() = paths;
         window.process_loaded_documents();
         wait_until_ready(window, paths.size());
         first_ms = static_cast<double>(first.elapsed());
@@ -168,8 +167,9 @@ int main(int argc, char** argv)
     wait_until_ready(window, paths.size());
     const double reopen_ms = static_cast<double>(reopen.elapsed());
     const double reopen_cpu_ms = 1000.0 * static_cast<double>(std::clock() - reopen_cpu) / CLOCKS_PER_SEC;
-    const bool overviews = !window.doc_summaries_text.isEmpty()
-                           && window.doc_summaries_text != QString::fromUtf8(texts::guidelines_summary_pending);
+    const bool overviews =
+        !WindowProbe(window).doc_summaries_text().isEmpty() &&
+        WindowProbe(window).doc_summaries_text() != QString::fromUtf8(texts::guidelines_summary_pending);
 
     // The scanned PDF alone, through a cache of its own: first read, then from the cache.
     workspace_store::CacheUse alone{directory.path() / "alone" / "documenti.sqlite"};
@@ -181,7 +181,7 @@ int main(int argc, char** argv)
     const double scan_second_ms = static_cast<double>(scan.elapsed());
 
     std::printf("%d PDFs x %d pages + a %d-page scan (%zu corpus bytes)\n", documents, pages, scanned_pages,
-                window.corpus_text.size());
+                WindowProbe(window).corpus_text().size());
     std::printf("first loading                          %8.0f ms\n", first_ms);
     std::printf("reopening from a new process's start%s %8.0f ms\n",
                 process_overviews ? ", overviews shown" : " (NO OVERVIEWS)", process_ms);
@@ -198,6 +198,6 @@ int main(int argc, char** argv)
                 static_cast<double>(size_with_log(workspace_store::workspace_database_file())) / 1024);
     std::printf("document cache                         %8.1f MiB (corpus %.1f MiB)\n",
                 static_cast<double>(size_with_log(workspace_store::document_cache_file())) / 1048576,
-                static_cast<double>(window.corpus_text.size()) / 1048576);
+                static_cast<double>(WindowProbe(window).corpus_text().size()) / 1048576);
     return 0;
 }

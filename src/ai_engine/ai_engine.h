@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "ai_engine/answer_stream.h"
 
 #include "document_processor/document_stats.h"
@@ -79,12 +77,5 @@ TextOutcome merge_partial_answers(const std::string& api_key, const std::string&
 std::optional<long long> count_tokens(const std::string& api_key, const std::string& model_name,
                                       const std::string& text);
 std::optional<long long> get_input_token_limit(const std::string& api_key, const std::string& model_name);
-
-std::optional<nlohmann::ordered_json> generate_guidelines_summary_and_title(
-    const std::string& api_key, const std::string& model_name,
-    const std::vector<document_processor::DocumentStats>& lg_stats);
-std::optional<nlohmann::ordered_json> generate_other_docs_summary(
-    const std::string& api_key, const std::string& model_name,
-    const std::vector<document_processor::DocumentStats>& other_stats);
 
 }  // namespace ai_engine

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "ai_engine/ai_engine.h"
+#include "ai_engine/overviews.h"
 #include "ai_engine/gemini_client.h"
 #include "ai_engine/placeholders.h"
 #include "ai_engine/prompts.h"

@@ -29,6 +29,8 @@
 #include "document_files.h"
 #include "scanned_documents.h"
 #include "served_window.h"
+#include "window_widgets.h"
+#include "window_probe.h"
 
 namespace {
 
@@ -79,20 +81,25 @@ bool start_work(const std::string& work, ServedWindow& served)
     if (work == "processing_with_ocr") {
         const std::string scan = dir + "/scansione.pdf";
         fixtures::write_file(scan, fixtures::scanned_guideline_pdf(2));
-        window.ocr_checkbox->setChecked(true);
-        window.loaded_files = {scan};
+        find_widget<QCheckBox>(window, "ocr_checkbox")->setChecked(true);
+        WindowProbe(window).loaded_files() = {scan};
         window.process_loaded_documents();
-        return run_until([&] { return window.status_label->text().startsWith(QStringLiteral("Lettura OCR")); }, 120s);
+        return run_until(
+            [&] {
+                return find_widget<QLabel>(window, "status_label")->text().startsWith(QStringLiteral("Lettura OCR"));
+            },
+            120s);
     }
     if (work == "streamed_answer") {
         make_ready_for_runs(window);
         served.server().enqueue(fake_gemini::streamed_answer({"Uno, ", "due."}, 2s));
-        window.gen_trials_btn->click();
-        return run_until([&] { return window.trials_textbox->text() == QStringLiteral("Uno, "); }, 60s);
+        find_widget<QPushButton>(window, "gen_trials_btn")->click();
+        return run_until(
+            [&] { return find_widget<TextPane>(window, "trials_textbox")->text() == QStringLiteral("Uno, "); }, 60s);
     }
     if (work == "topic_detection") {
-        window.api_key_entry->setText(QStringLiteral("AIzaTest"));
-        window.loaded_files = {write_pdf(dir, "a.pdf", "Linea guida A")};
+        find_widget<QLineEdit>(window, "api_key_entry")->setText(QStringLiteral("AIzaTest"));
+        WindowProbe(window).loaded_files() = {write_pdf(dir, "a.pdf", "Linea guida A")};
         fake_gemini::ScriptedResponse late = fake_gemini::text_answer(topic_answer);
         late.delay = 2s;
         served.server().enqueue(late);
@@ -101,25 +108,30 @@ bool start_work(const std::string& work, ServedWindow& served)
     }
     if (work == "parts_waiting_for_limits") {
         const document_processor::DocumentStats document = long_guideline();
-        window.api_key_entry->setText(QStringLiteral("AIzaTest"));
-        window.doc_stats = {document};
-        window.corpus_text = document.text;
-        window.loaded_files = {"/doc/a.pdf"};
+        find_widget<QLineEdit>(window, "api_key_entry")->setText(QStringLiteral("AIzaTest"));
+        WindowProbe(window).doc_stats() = {document};
+        WindowProbe(window).corpus_text() = document.text;
+        WindowProbe(window).loaded_files() = {"/doc/a.pdf"};
         // The first part's answer uses 12,000 tokens: the second part does not fit in this minute's 14,000.
         served.server().enqueue(fake_gemini::streamed_answer({"Parte uno"}, 0ms, 12'000));
-        window.gen_trials_btn->click();
-        return run_until([&] { return window.trials_textbox->text().contains(QStringLiteral("In attesa dei limiti")); },
-                         60s);
+        find_widget<QPushButton>(window, "gen_trials_btn")->click();
+        return run_until(
+            [&] {
+                return find_widget<TextPane>(window, "trials_textbox")
+                    ->text()
+                    .contains(QStringLiteral("In attesa dei limiti"));
+            },
+            60s);
     }
     if (work == "export") {
         QString answer;
         for (int row = 0; row < 4000; ++row) {
             answer += QStringLiteral("- **Riga %1**: ramipril 5 mg, [a.pdf, Pagina %1]\n").arg(row);
         }
-        window.show_answer(window.trials_textbox, answer, true);
+        window.show_answer(find_widget<TextPane>(window, "trials_textbox"), answer, true);
         window.enable_all_controls();
         served.desktop().files_to_save.push_back(QString::fromStdString(dir + "/esportazione.pdf"));
-        window.export_trials_btn->click();
+        find_widget<QPushButton>(window, "export_trials_btn")->click();
         return running_workers > 0;
     }
     return false;

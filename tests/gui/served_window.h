@@ -12,6 +12,8 @@
 #include "ai_engine/service_settings.h"
 #include "support/fake_gemini_server.h"
 #include "window_harness.h"
+#include "window_widgets.h"
+#include "window_probe.h"
 
 // The engine talking to a fresh fake Gemini service while this object lives.
 // Call ai_engine::initialize() once per test program before the first one is made.
@@ -52,11 +54,11 @@ struct ServedWindow {
 // Everything every analysis run needs: a key, both corpora, two guideline paths and a topic.
 inline void make_ready_for_runs(VeltarisApp& window)
 {
-    window.api_key_entry->setText(QStringLiteral("AIzaTest"));
-    window.corpus_text = "--- Linee Guida A ---\nTesto delle linee guida";
-    window.other_corpus_text = "--- Altro B ---\nTesto degli altri documenti";
-    window.loaded_files = {"/doc/a.pdf", "/doc/b.pdf"};
-    window.topic_title_label->setText(QStringLiteral("Ipertensione arteriosa"));
+    find_widget<QLineEdit>(window, "api_key_entry")->setText(QStringLiteral("AIzaTest"));
+    WindowProbe(window).corpus_text() = "--- Linee Guida A ---\nTesto delle linee guida";
+    WindowProbe(window).other_corpus_text() = "--- Altro B ---\nTesto degli altri documenti";
+    WindowProbe(window).loaded_files() = {"/doc/a.pdf", "/doc/b.pdf"};
+    find_widget<QLabel>(window, "topic_title_label")->setText(QStringLiteral("Ipertensione arteriosa"));
 }
 
 // The prompt a text request sent.

@@ -4,17 +4,23 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
+#include "app/widgets/find_bar.h"
 #include "app/widgets/option_menu.h"
 #include "app/widgets/scrollable_frame.h"
 #include "app/widgets/text_pane.h"
 #include "app/frame/theme.h"
 #include "window_harness.h"
+#include "window_widgets.h"
+#include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -72,10 +78,18 @@ document_processor::DocumentStats record(const std::string& filename)
 // One row in each list, so that the rows' buttons exist too.
 void add_one_document_to_each_list(VeltarisApp& window)
 {
-    window.doc_stats = {record("linee_guida_esc.pdf")};
-    window.other_stats = {record("registro.pdf")};
+    WindowProbe(window).doc_stats() = {record("linee_guida_esc.pdf")};
+    WindowProbe(window).other_stats() = {record("registro.pdf")};
     window.update_sidebar_file_list();
     window.update_sidebar_other_list();
+}
+
+// Shown, so that focus and names are as a person meets them, with the rows of both lists there.
+bool show_with_one_document_in_each_list(VeltarisApp& window)
+{
+    add_one_document_to_each_list(window);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
 }
 
 QPushButton* row_button(const ScrollableFrame* list, const char* object_name)
@@ -89,22 +103,18 @@ using WidgetOf = QWidget* (*)(VeltarisApp&);
 
 Q_DECLARE_METATYPE(WidgetOf)
 
-class AccessibilityTest final : public QObject {
+class AccessibilityTest final : public ThemedWindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { theme::apply(*qApp); }
-
     // Whatever a later change adds, a control that keyboard focus can reach needs a name.
     void every_focusable_widget_has_a_name()
     {
         WindowHarness harness;
         VeltarisApp& window = *harness.window;
-        add_one_document_to_each_list(window);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(show_with_one_document_in_each_list(window));
         // The open list of the menu is reachable too.
-        window.model_menu->showPopup();
+        find_widget<OptionMenu>(window, "model_menu")->showPopup();
 
         int unnamed = 0;
         for (QWidget* widget : window.findChildren<QWidget*>()) {
@@ -121,46 +131,92 @@ private slots:
         QVERIFY2(unnamed == 0, qPrintable(QStringLiteral("%1 focusable widgets have no name").arg(unnamed)));
     }
 
+    // Tests and tools find the window's widgets by object name, and findChild gives the first of its
+    // name: a name may stand twice only for the same part of rows that repeat (a document's row, a
+    // pane's find bar, a card of the usage monitor).
+    void every_object_name_stands_for_one_widget()
+    {
+        WindowHarness harness;
+        VeltarisApp& window = *harness.window;
+        QVERIFY(show_with_one_document_in_each_list(window));
+
+        QMap<QString, int> outside_repeated_parts;
+        for (QObject* object : window.findChildren<QObject*>()) {
+            const QString name = object->objectName();
+            // Qt names the parts of its own widgets (qt_ names, the scroll buttons of a tab bar).
+            const bool qt_part = name.startsWith(QLatin1String("qt_")) || qobject_cast<QTabBar*>(object->parent());
+            if (name.isEmpty() || qt_part || name == QLatin1String("card")) {
+                continue;
+            }
+            bool in_repeated_part = false;
+            for (QObject* above = object->parent(); above != nullptr; above = above->parent()) {
+                in_repeated_part = in_repeated_part || qobject_cast<FindBar*>(above) != nullptr ||
+                                   dynamic_cast<ScrollableFrame*>(above) != nullptr;
+            }
+            if (!in_repeated_part) {
+                ++outside_repeated_parts[name];
+            }
+        }
+        QStringList repeated;
+        for (auto name = outside_repeated_parts.cbegin(); name != outside_repeated_parts.cend(); ++name) {
+            if (name.value() > 1) {
+                repeated << name.key();
+            }
+        }
+        QVERIFY2(repeated.isEmpty(), qPrintable(repeated.join(QStringLiteral(", "))));
+        // The names the tests use most are there.
+        QVERIFY(outside_repeated_parts.contains(QStringLiteral("status_label")));
+        QVERIFY(outside_repeated_parts.contains(QStringLiteral("trials_textbox")));
+        QVERIFY(outside_repeated_parts.contains(QStringLiteral("recommendation_class_IIb")));
+    }
+
     void controls_are_named_after_what_they_are_data()
     {
         QTest::addColumn<WidgetOf>("widget");
         QTest::addColumn<QString>("name");
 
-        QTest::newRow("key field") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.api_key_entry; })
-                                   << "Chiave API Gemini";
-        QTest::newRow("show-key button") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.show_key_btn; })
-                                         << "Mostra o nascondi la chiave";
-        QTest::newRow("guideline list")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.files_scroll_frame->findChild<QScrollArea*>(); })
-            << "Linee Guida Caricate";
-        QTest::newRow("open button of a row")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return row_button(w.files_scroll_frame, "open_button"); })
-            << "Apri linee_guida_esc.pdf";
-        QTest::newRow("remove button of a row")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return row_button(w.other_scroll_frame, "remove_button"); })
-            << "Rimuovi registro.pdf";
-        QTest::newRow("overview pane") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.doc_preview_text; })
-                                       << "Panoramica dei documenti";
-        QTest::newRow("documents find field")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.search_states.at(w.doc_preview_text).entry; })
-            << "Cerca in Documenti";
-        QTest::newRow("trials pane") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.trials_textbox; })
-                                     << "Risultato: Trial di Confronto";
-        QTest::newRow("references pane") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.references_textbox; })
-                                         << "Risultato: Riferimenti in Altri Doc";
-        QTest::newRow("cross find field")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.search_states.at(w.cross_textbox).entry; })
-            << "Cerca in Confronto Documenti";
-        QTest::newRow("previous match")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.search_states.at(w.recs_textbox).btn_prev; })
-            << "Occorrenza precedente";
-        QTest::newRow("next match")
-            << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.search_states.at(w.recs_textbox).btn_next; })
-            << "Occorrenza successiva";
-        QTest::newRow("chat pane") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.chat_history; })
-                                   << "Conversazione";
-        QTest::newRow("question field") << WidgetOf([](VeltarisApp& w) -> QWidget* { return w.question_entry; })
-                                        << "Domanda";
+        QTest::newRow("key field") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return find_widget<QLineEdit>(w, "api_key_entry");
+        }) << "Chiave API Gemini";
+        QTest::newRow("show-key button") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return find_widget<QPushButton>(w, "show_key_btn");
+        }) << "Mostra o nascondi la chiave";
+        QTest::newRow("guideline list") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return find_widget<ScrollableFrame>(w, "files_scroll_frame")->findChild<QScrollArea*>();
+        }) << "Linee Guida Caricate";
+        QTest::newRow("open button of a row") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return row_button(find_widget<ScrollableFrame>(w, "files_scroll_frame"), "open_button");
+        }) << "Apri linee_guida_esc.pdf";
+        QTest::newRow("remove button of a row") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return row_button(find_widget<ScrollableFrame>(w, "other_scroll_frame"), "remove_button");
+        }) << "Rimuovi registro.pdf";
+        QTest::newRow("overview pane") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return find_widget<TextPane>(w, "doc_preview_text");
+        }) << "Panoramica dei documenti";
+        QTest::newRow("documents find field") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return w.find_bar_of(find_widget<TextPane>(w, "doc_preview_text"))->entry();
+        }) << "Cerca in Documenti";
+        QTest::newRow("trials pane") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return find_widget<TextPane>(w, "trials_textbox");
+        }) << "Risultato: Trial di Confronto";
+        QTest::newRow("references pane") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return find_widget<TextPane>(w, "references_textbox");
+        }) << "Risultato: Riferimenti in Altri Doc";
+        QTest::newRow("cross find field") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return w.find_bar_of(find_widget<TextPane>(w, "cross_textbox"))->entry();
+        }) << "Cerca in Confronto Documenti";
+        QTest::newRow("previous match") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return w.find_bar_of(find_widget<TextPane>(w, "recs_textbox"))->previous_button();
+        }) << "Occorrenza precedente";
+        QTest::newRow("next match") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return w.find_bar_of(find_widget<TextPane>(w, "recs_textbox"))->next_button();
+        }) << "Occorrenza successiva";
+        QTest::newRow("chat pane") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return find_widget<TextPane>(w, "chat_history");
+        }) << "Conversazione";
+        QTest::newRow("question field") << WidgetOf([](VeltarisApp& w) -> QWidget* {
+            return find_widget<QLineEdit>(w, "question_entry");
+        }) << "Domanda";
     }
 
     void controls_are_named_after_what_they_are()
@@ -190,7 +246,7 @@ private slots:
         QFETCH(QString, value);
 
         WindowHarness harness(config_file.toStdString());
-        QAccessibleInterface* menu = accessible(harness.window->model_menu);
+        QAccessibleInterface* menu = accessible(find_widget<OptionMenu>(*harness.window, "model_menu"));
         QCOMPARE(menu->text(QAccessible::Name), value);
         QCOMPARE(menu->text(QAccessible::Value), value);
         const auto labels = menu->relations(QAccessible::Label);
@@ -205,10 +261,11 @@ private slots:
         WindowHarness harness;
         VeltarisApp& window = *harness.window;
         add_one_document_to_each_list(window);
-        window.loaded_files = {"/documenti/linee_guida_esc.pdf"};
+        WindowProbe(window).loaded_files() = {"/documenti/linee_guida_esc.pdf"};
         window.count_corpus_tokens();
         window.use_citation_sources(citations::Sources({{QStringLiteral("linee_guida_esc.pdf"), QStringLiteral("Testo")}}));
-        window.trials_textbox->set_answer(QStringLiteral("Vedi [linee_guida_esc.pdf, Pag. 1] e [Assente.pdf, Pag. 2]."));
+        find_widget<TextPane>(window, "trials_textbox")
+            ->set_answer(QStringLiteral("Vedi [linee_guida_esc.pdf, Pag. 1] e [Assente.pdf, Pag. 2]."));
         citations::Citation shown;
         shown.filename = QStringLiteral("linee_guida_esc.pdf");
         shown.pages = {{1, 1}};
@@ -228,14 +285,15 @@ private slots:
         QVERIFY2(hidden == 0, qPrintable(QStringLiteral("%1 labels read something else than they show").arg(hidden)));
 
         const QList<std::pair<QLabel*, QString>> described{
-            {window.corpus_tokens_lbl, QStringLiteral("Dimensione del corpus in token")},
-            {window.trials_textbox->citation_summary(), QStringLiteral("Riepilogo citazioni: Trial di Confronto")},
-            {window.source_view_title_lbl, QStringLiteral("Fonte mostrata")},
-            {window.search_states.at(window.source_view_text).count_lbl,
+            {find_widget<QLabel>(window, "corpus_tokens_lbl"), QStringLiteral("Dimensione del corpus in token")},
+            {find_widget<TextPane>(window, "trials_textbox")->citation_summary(),
+             QStringLiteral("Riepilogo citazioni: Trial di Confronto")},
+            {find_widget<QLabel>(window, "source_view_title_lbl"), QStringLiteral("Fonte mostrata")},
+            {window.find_bar_of(find_widget<TextPane>(window, "source_view_text"))->count_label(),
              QStringLiteral("Risultati della ricerca nella fonte")},
-            {window.search_states.at(window.cross_textbox).count_lbl,
+            {window.find_bar_of(find_widget<TextPane>(window, "cross_textbox"))->count_label(),
              QStringLiteral("Risultati della ricerca in Confronto Documenti")},
-            {window.tpm_val_lbl, QStringLiteral("Token al minuto (TPM attuale):")},
+            {find_widget<QLabel>(window, "tpm_val_lbl"), QStringLiteral("Token al minuto (TPM attuale):")},
         };
         for (const auto& [label, description] : described) {
             QCOMPARE(accessible(label)->text(QAccessible::Description), description);
@@ -246,7 +304,7 @@ private slots:
     void model_menu_opens_through_its_accessible_action()
     {
         WindowHarness harness;
-        OptionMenu& menu = *harness.window->model_menu;
+        OptionMenu& menu = *find_widget<OptionMenu>(*harness.window, "model_menu");
         harness.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
 

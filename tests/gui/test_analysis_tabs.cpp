@@ -5,11 +5,15 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "app/widgets/find_bar.h"
 #include "ai_engine/service_settings.h"
 #include "app/widgets/option_menu.h"
 #include "app/widgets/text_pane.h"
 #include "app/frame/theme.h"
 #include "served_window.h"
+#include "window_widgets.h"
+#include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -23,41 +27,32 @@ struct Tab {
 Tab tab_named(const VeltarisApp& window, const QString& name)
 {
     if (name == QLatin1String("references")) {
-        return {1, window.gen_references_btn, window.export_references_btn, window.references_textbox};
+        return {1, find_widget<QPushButton>(window, "gen_references_btn"),
+                find_widget<QPushButton>(window, "export_references_btn"),
+                find_widget<TextPane>(window, "references_textbox")};
     }
     if (name == QLatin1String("trials")) {
-        return {2, window.gen_trials_btn, window.export_trials_btn, window.trials_textbox};
+        return {2, find_widget<QPushButton>(window, "gen_trials_btn"),
+                find_widget<QPushButton>(window, "export_trials_btn"), find_widget<TextPane>(window, "trials_textbox")};
     }
     if (name == QLatin1String("recs")) {
-        return {3, window.gen_recs_btn, window.export_recs_btn, window.recs_textbox};
+        return {3, find_widget<QPushButton>(window, "gen_recs_btn"),
+                find_widget<QPushButton>(window, "export_recs_btn"), find_widget<TextPane>(window, "recs_textbox")};
     }
-    return {5, window.gen_cross_btn, window.export_cross_btn, window.cross_textbox};
+    return {5, find_widget<QPushButton>(window, "gen_cross_btn"), find_widget<QPushButton>(window, "export_cross_btn"),
+            find_widget<TextPane>(window, "cross_textbox")};
 }
 
 const QString trials_placeholder = QStringLiteral("Fai clic su 'Genera Riassunto' per avviare l'analisi del testo...");
 
 }  // namespace
 
-class AnalysisTabsTest final : public QObject {
+class AnalysisTabsTest final : public FreshServedWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<ServedWindow> served;
-
-    VeltarisApp& window() { return served->window(); }
 
     void make_ready() { make_ready_for_runs(window()); }
 
 private slots:
-    void initTestCase()
-    {
-        theme::apply(*qApp);
-        ai_engine::initialize();
-    }
-
-    void init() { served = std::make_unique<ServedWindow>(); }
-
-    void cleanup() { served.reset(); }
-
     void tabs_are_built_data()
     {
         QTest::addColumn<QString>("tab");
@@ -96,7 +91,7 @@ private slots:
         QFETCH(QString, generate);
         QFETCH(QString, placeholder);
         const Tab built = tab_named(window(), tab);
-        QWidget* page = window().tabview->widget(built.index);
+        QWidget* page = find_widget<QTabWidget>(window(), "tabview")->widget(built.index);
 
         QStringList labels;
         for (const QLabel* label : page->findChildren<QLabel*>()) {
@@ -110,8 +105,8 @@ private slots:
         QCOMPARE(built.pane->text(), placeholder);
         QVERIFY(built.pane->isReadOnly());
         QVERIFY(page->isAncestorOf(built.pane));
-        QVERIFY(window().search_states.contains(built.pane));
-        QVERIFY(page->isAncestorOf(window().search_states.at(built.pane).entry));
+        QVERIFY(window().find_bar_of(built.pane));
+        QVERIFY(page->isAncestorOf(window().find_bar_of(built.pane)->entry()));
     }
 
     void refusals_data()
@@ -182,19 +177,19 @@ private slots:
         QFETCH(QString, topic);
         QFETCH(QString, title);
         QFETCH(QString, text);
-        window().cooldown_active = cooldown > 0;
-        window().cooldown_remaining = cooldown;
-        window().api_key_entry->setText(key);
-        window().corpus_text = corpus.toStdString();
-        window().other_corpus_text = other_corpus.toStdString();
-        window().loaded_files.clear();
+        WindowProbe(window()).cooldown_active() = cooldown > 0;
+        WindowProbe(window()).cooldown_remaining() = cooldown;
+        find_widget<QLineEdit>(window(), "api_key_entry")->setText(key);
+        WindowProbe(window()).corpus_text() = corpus.toStdString();
+        WindowProbe(window()).other_corpus_text() = other_corpus.toStdString();
+        WindowProbe(window()).loaded_files().clear();
         for (int i = 0; i < paths; ++i) {
-            window().loaded_files.push_back("/doc/" + std::to_string(i) + ".pdf");
+            WindowProbe(window()).loaded_files().push_back("/doc/" + std::to_string(i) + ".pdf");
         }
-        window().topic_title_label->setText(topic);
+        find_widget<QLabel>(window(), "topic_title_label")->setText(topic);
         const Tab refused = tab_named(window(), tab);
         const QString pane_before = refused.pane->text();
-        const QString status_before = window().status_label->text();
+        const QString status_before = find_widget<QLabel>(window(), "status_label")->text();
 
         refused.generate->click();
 
@@ -202,12 +197,12 @@ private slots:
         QCOMPARE(served->desktop().messages[0].kind, QStringLiteral("warning"));
         QCOMPARE(served->desktop().messages[0].title, title);
         QCOMPARE(served->desktop().messages[0].text, text);
-        QCOMPARE(window().total_api_calls, 0);
-        QVERIFY(window().api_call_timestamps.empty());
+        QCOMPARE(WindowProbe(window()).total_api_calls(), 0);
+        QVERIFY(WindowProbe(window()).api_call_timestamps().empty());
         QCOMPARE(refused.pane->text(), pane_before);
-        QCOMPARE(window().status_label->text(), status_before);
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), status_before);
         QVERIFY(refused.generate->isEnabled());
-        QVERIFY(window().save_btn->isEnabled());
+        QVERIFY(find_widget<QPushButton>(window(), "save_btn")->isEnabled());
         QCOMPARE(served->server().request_count(), size_t(0));
     }
 
@@ -246,7 +241,7 @@ private slots:
         QFETCH(QString, done);
         QFETCH(QString, corpus_sent);
         make_ready();
-        window().model_menu->set_value(QStringLiteral("gemini-2.5-pro"));
+        find_widget<OptionMenu>(window(), "model_menu")->set_value(QStringLiteral("gemini-2.5-pro"));
         const Tab run = tab_named(window(), tab);
         // Another pane already holds a result: its export stays usable during the run.
         const Tab other = tab_named(window(), tab == QLatin1String("trials") ? QStringLiteral("cross")
@@ -259,31 +254,35 @@ private slots:
 
         run.generate->click();
         // The inputs were taken when the run started.
-        window().corpus_text = "SOSTITUITO";
-        window().other_corpus_text = "SOSTITUITO";
+        WindowProbe(window()).corpus_text() = "SOSTITUITO";
+        WindowProbe(window()).other_corpus_text() = "SOSTITUITO";
 
         QCOMPARE(run.pane->text(), waiting);
-        QCOMPARE(window().status_label->text(), running);
-        QCOMPARE(window().progress_bar->maximum(), 0);
-        QCOMPARE(window().total_api_calls, 1);
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), running);
+        QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 0);
+        QCOMPARE(WindowProbe(window()).total_api_calls(), 1);
         for (QWidget* locked : std::initializer_list<QWidget*>{
-                 window().gen_references_btn, window().gen_trials_btn, window().gen_recs_btn, window().gen_cross_btn,
-                 window().send_btn, window().save_btn, window().api_key_entry, window().model_menu}) {
+                 find_widget<QPushButton>(window(), "gen_references_btn"),
+                 find_widget<QPushButton>(window(), "gen_trials_btn"),
+                 find_widget<QPushButton>(window(), "gen_recs_btn"),
+                 find_widget<QPushButton>(window(), "gen_cross_btn"), find_widget<QPushButton>(window(), "send_btn"),
+                 find_widget<QPushButton>(window(), "save_btn"), find_widget<QLineEdit>(window(), "api_key_entry"),
+                 find_widget<OptionMenu>(window(), "model_menu")}) {
             QVERIFY(!locked->isEnabled());
         }
         QVERIFY(!run.export_button->isEnabled());
         QVERIFY(other.export_button->isEnabled());
-        QVERIFY(window().question_entry->isEnabled());
-        QVERIFY(window().clear_chat_btn->isEnabled());
+        QVERIFY(find_widget<QLineEdit>(window(), "question_entry")->isEnabled());
+        QVERIFY(find_widget<QPushButton>(window(), "clear_chat_btn")->isEnabled());
 
-        QTRY_COMPARE(window().status_label->text(), done);
+        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(), done);
         QCOMPARE(run.pane->text(), answer);
         QVERIFY(run.export_button->isEnabled());
         QVERIFY(run.generate->isEnabled());
-        QVERIFY(window().save_btn->isEnabled());
-        QCOMPARE(window().progress_bar->maximum(), 1);
-        QCOMPARE(window().progress_bar->value(), 0);
-        QVERIFY(!window().cooldown_active);
+        QVERIFY(find_widget<QPushButton>(window(), "save_btn")->isEnabled());
+        QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 1);
+        QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->value(), 0);
+        QVERIFY(!WindowProbe(window()).cooldown_active());
         QVERIFY(served->desktop().messages.empty());
 
         const auto requests = served->server().requests();
@@ -302,26 +301,28 @@ private slots:
         make_ready();
         served->server().enqueue(fake_gemini::error_answer(429, "Quota exceeded", "RESOURCE_EXHAUSTED"));
 
-        window().gen_trials_btn->click();
-        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Analisi trial completata."));
+        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                     QStringLiteral("Analisi trial completata."));
 
-        QCOMPARE(window().trials_textbox->text(),
+        QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
                  QStringLiteral("Errore 429: Limite di quota API superato (RESOURCE_EXHAUSTED). Attendere il "
                                 "ripristino o passare a un piano con fatturazione abilitata."));
-        QVERIFY(window().export_trials_btn->isEnabled());
-        QVERIFY(window().cooldown_active);
-        QCOMPARE(window().cooldown_remaining, 60);
+        QVERIFY(find_widget<QPushButton>(window(), "export_trials_btn")->isEnabled());
+        QVERIFY(WindowProbe(window()).cooldown_active());
+        QCOMPARE(WindowProbe(window()).cooldown_remaining(), 60);
 
-        window().gen_recs_btn->click();
+        find_widget<QPushButton>(window(), "gen_recs_btn")->click();
         QCOMPARE(served->desktop().messages.size(), size_t(1));
         QCOMPARE(served->desktop().messages[0].title, QStringLiteral("Cooldown Attivo"));
-        QCOMPARE(window().total_api_calls, 1);
+        QCOMPARE(WindowProbe(window()).total_api_calls(), 1);
 
         // The references search does not wait for the cooldown.
-        window().gen_references_btn->click();
-        QCOMPARE(window().total_api_calls, 2);
-        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Ricerca riferimenti completata."));
-        QCOMPARE(window().references_textbox->text(), QStringLiteral("OK"));
+        find_widget<QPushButton>(window(), "gen_references_btn")->click();
+        QCOMPARE(WindowProbe(window()).total_api_calls(), 2);
+        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                     QStringLiteral("Ricerca riferimenti completata."));
+        QCOMPARE(find_widget<TextPane>(window(), "references_textbox")->text(), QStringLiteral("OK"));
         QCOMPARE(served->desktop().messages.size(), size_t(1));
     }
 };

@@ -11,6 +11,7 @@
 #include "app/answers/markdown_blocks.h"
 #include "app/frame/theme.h"
 #include "app/widgets/text_pane.h"
+#include "window_test.h"
 
 namespace {
 
@@ -124,12 +125,10 @@ QString mixed(int repeats)
 
 }  // namespace
 
-class AnswerRenderingTest final : public QObject {
+class AnswerRenderingTest final : public ThemedWindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { theme::apply(*qApp); }
-
     void every_cell_and_line_is_shown_data()
     {
         QTest::addColumn<QString>("answer");

@@ -6,10 +6,14 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "app/widgets/find_bar.h"
 #include "ai_engine/service_settings.h"
 #include "app/widgets/text_pane.h"
 #include "app/frame/theme.h"
 #include "served_window.h"
+#include "window_widgets.h"
+#include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -32,24 +36,21 @@ QString answer_block(const QString& answer) { return QStringLiteral("\n[IA]: ") 
 
 }  // namespace
 
-class ChatTest final : public QObject {
+class ChatTest final : public FreshServedWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<ServedWindow> served;
-
-    VeltarisApp& window() { return served->window(); }
-    QString chat() { return window().chat_history->text(); }
+    QString chat() { return find_widget<TextPane>(window(), "chat_history")->text(); }
 
     void make_ready()
     {
-        window().api_key_entry->setText(QStringLiteral("AIzaTest"));
-        window().corpus_text = "--- Linee Guida A ---\nTesto delle linee guida";
+        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaTest"));
+        WindowProbe(window()).corpus_text() = "--- Linee Guida A ---\nTesto delle linee guida";
     }
 
     void ask(const QString& question)
     {
-        window().question_entry->setText(question);
-        QTest::keyClick(window().question_entry, Qt::Key_Return);
+        find_widget<QLineEdit>(window(), "question_entry")->setText(question);
+        QTest::keyClick(find_widget<QLineEdit>(window(), "question_entry"), Qt::Key_Return);
     }
 
     // Answers each question with "risposta a <question>"; the question "attesa" only once the gate opens.
@@ -65,39 +66,29 @@ class ChatTest final : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        theme::apply(*qApp);
-        ai_engine::initialize();
-    }
-
-    void init() { served = std::make_unique<ServedWindow>(); }
-
-    void cleanup() { served.reset(); }
-
     void the_tab_starts_with_the_header()
     {
-        QWidget* page = window().tabview->widget(6);
+        QWidget* page = find_widget<QTabWidget>(window(), "tabview")->widget(6);
         QStringList labels;
         for (const QLabel* label : page->findChildren<QLabel*>()) {
-            if (label != window().chat_history->citation_summary()) {
+            if (label != find_widget<TextPane>(window(), "chat_history")->citation_summary()) {
                 labels << label->text();
             }
         }
         QCOMPARE(labels, QStringList{QStringLiteral("Fai domande specifiche sui documenti caricati. Le risposte "
                                                     "includeranno riferimenti alla fonte.")});
         QCOMPARE(chat(), header);
-        QVERIFY(window().chat_history->isReadOnly());
-        QVERIFY(!window().search_states.contains(window().chat_history));
-        QCOMPARE(window().question_entry->placeholderText(),
+        QVERIFY(find_widget<TextPane>(window(), "chat_history")->isReadOnly());
+        QVERIFY(!window().find_bar_of(find_widget<TextPane>(window(), "chat_history")));
+        QCOMPARE(find_widget<QLineEdit>(window(), "question_entry")->placeholderText(),
                  QStringLiteral("Scrivi la tua domanda qui... (es. Quali sono le indicazioni per il farmaco X?)"));
-        QCOMPARE(window().send_btn->text(), QStringLiteral("Invia ➔"));
-        QCOMPARE(window().clear_chat_btn->text(), QStringLiteral("Pulisci"));
+        QCOMPARE(find_widget<QPushButton>(window(), "send_btn")->text(), QStringLiteral("Invia ➔"));
+        QCOMPARE(find_widget<QPushButton>(window(), "clear_chat_btn")->text(), QStringLiteral("Pulisci"));
 
         window().disable_all_controls();
-        QVERIFY(!window().send_btn->isEnabled());
-        QVERIFY(window().question_entry->isEnabled());
-        QVERIFY(window().clear_chat_btn->isEnabled());
+        QVERIFY(!find_widget<QPushButton>(window(), "send_btn")->isEnabled());
+        QVERIFY(find_widget<QLineEdit>(window(), "question_entry")->isEnabled());
+        QVERIFY(find_widget<QPushButton>(window(), "clear_chat_btn")->isEnabled());
     }
 
     void a_blank_question_does_nothing_data()
@@ -114,16 +105,16 @@ private slots:
         QFETCH(QString, question);
         QFETCH(bool, with_return);
         make_ready();
-        window().question_entry->setText(question);
+        find_widget<QLineEdit>(window(), "question_entry")->setText(question);
         if (with_return) {
-            QTest::keyClick(window().question_entry, Qt::Key_Return);
+            QTest::keyClick(find_widget<QLineEdit>(window(), "question_entry"), Qt::Key_Return);
         } else {
-            window().send_btn->click();
+            find_widget<QPushButton>(window(), "send_btn")->click();
         }
         QVERIFY(served->desktop().messages.empty());
-        QCOMPARE(window().question_entry->text(), question);
+        QCOMPARE(find_widget<QLineEdit>(window(), "question_entry")->text(), question);
         QCOMPARE(chat(), header);
-        QCOMPARE(window().total_api_calls, 0);
+        QCOMPARE(WindowProbe(window()).total_api_calls(), 0);
     }
 
     void a_refused_question_stays_in_the_entry_data()
@@ -149,19 +140,19 @@ private slots:
         QFETCH(QString, corpus);
         QFETCH(QString, title);
         QFETCH(QString, text);
-        window().cooldown_active = cooldown;
-        window().cooldown_remaining = 17;
-        window().api_key_entry->setText(key);
-        window().corpus_text = corpus.toStdString();
+        WindowProbe(window()).cooldown_active() = cooldown;
+        WindowProbe(window()).cooldown_remaining() = 17;
+        find_widget<QLineEdit>(window(), "api_key_entry")->setText(key);
+        WindowProbe(window()).corpus_text() = corpus.toStdString();
 
         ask(QStringLiteral("Quale dose?"));
 
         QCOMPARE(served->desktop().messages.size(), size_t(1));
         QCOMPARE(served->desktop().messages[0].title, title);
         QCOMPARE(served->desktop().messages[0].text, text);
-        QCOMPARE(window().question_entry->text(), QStringLiteral("Quale dose?"));
+        QCOMPARE(find_widget<QLineEdit>(window(), "question_entry")->text(), QStringLiteral("Quale dose?"));
         QCOMPARE(chat(), header);
-        QCOMPARE(window().total_api_calls, 0);
+        QCOMPARE(WindowProbe(window()).total_api_calls(), 0);
     }
 
     void one_exchange()
@@ -170,31 +161,31 @@ private slots:
         window().resize(900, 600);
         window().show();
         QVERIFY(QTest::qWaitForWindowExposed(&window()));
-        window().tabview->setCurrentIndex(6);
+        find_widget<QTabWidget>(window(), "tabview")->setCurrentIndex(6);
         QString answer = QStringLiteral("Prima riga con %1 e %2\n\nUltima riga");
         for (int line = 0; line < 60; ++line) {
             answer += QStringLiteral("\n\nRiga %1").arg(line);
         }
         served->server().enqueue(fake_gemini::text_answer(answer.toStdString()));
 
-        window().question_entry->setText(QStringLiteral("  Qual è la dose?  "));
-        window().send_btn->click();
+        find_widget<QLineEdit>(window(), "question_entry")->setText(QStringLiteral("  Qual è la dose?  "));
+        find_widget<QPushButton>(window(), "send_btn")->click();
 
         QCOMPARE(chat(), header + question_line(QStringLiteral("Qual è la dose?")) + waiting);
-        QVERIFY(window().question_entry->text().isEmpty());
-        QCOMPARE(window().status_label->text(), QStringLiteral("Elaborazione risposta Q&A..."));
-        QCOMPARE(window().progress_bar->maximum(), 0);
-        QVERIFY(!window().send_btn->isEnabled());
-        QVERIFY(!window().gen_trials_btn->isEnabled());
-        QCOMPARE(window().total_api_calls, 1);
+        QVERIFY(find_widget<QLineEdit>(window(), "question_entry")->text().isEmpty());
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Elaborazione risposta Q&A..."));
+        QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 0);
+        QVERIFY(!find_widget<QPushButton>(window(), "send_btn")->isEnabled());
+        QVERIFY(!find_widget<QPushButton>(window(), "gen_trials_btn")->isEnabled());
+        QCOMPARE(WindowProbe(window()).total_api_calls(), 1);
 
-        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Risposta Q&A generata."));
+        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Risposta Q&A generata."));
         QCOMPARE(chat(), header + question_line(QStringLiteral("Qual è la dose?")) + answer_block(answer));
-        QCOMPARE(window().progress_bar->maximum(), 1);
-        QVERIFY(window().send_btn->isEnabled());
-        QVERIFY(!window().cooldown_active);
+        QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 1);
+        QVERIFY(find_widget<QPushButton>(window(), "send_btn")->isEnabled());
+        QVERIFY(!WindowProbe(window()).cooldown_active());
         QCoreApplication::processEvents();
-        const QScrollBar* scroll = window().chat_history->verticalScrollBar();
+        const QScrollBar* scroll = find_widget<TextPane>(window(), "chat_history")->verticalScrollBar();
         QVERIFY(scroll->maximum() > 0);
         QCOMPARE(scroll->value(), scroll->maximum());
 
@@ -213,13 +204,13 @@ private slots:
 
         ask(QStringLiteral("bloccato"));
 
-        QCOMPARE(window().total_api_calls, 1);
-        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Risposta Q&A generata."));
+        QCOMPARE(WindowProbe(window()).total_api_calls(), 1);
+        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Risposta Q&A generata."));
         QCOMPARE(chat(), header + question_line(QStringLiteral("bloccato")) + answer_block(QStringLiteral("OK")));
         // The operation that locked first still holds the controls.
-        QVERIFY(!window().save_btn->isEnabled());
+        QVERIFY(!find_widget<QPushButton>(window(), "save_btn")->isEnabled());
         window().enable_all_controls();
-        QVERIFY(window().save_btn->isEnabled());
+        QVERIFY(find_widget<QPushButton>(window(), "save_btn")->isEnabled());
     }
 
     void each_answer_takes_the_place_of_its_own_waiting_line()
@@ -241,7 +232,7 @@ private slots:
         QTRY_VERIFY(chat().contains(answer_block(QStringLiteral("risposta a attesa"))));
         QCOMPARE(chat(), header + question_line(QStringLiteral("attesa")) + answer_block(QStringLiteral("risposta a attesa"))
                              + question_line(QStringLiteral("subito")) + answer_block(QStringLiteral("risposta a subito")));
-        QCOMPARE(window().total_api_calls, 2);
+        QCOMPARE(WindowProbe(window()).total_api_calls(), 2);
     }
 
     void a_hundred_questions_back_to_back_all_get_their_answers()
@@ -261,18 +252,18 @@ private slots:
             const QString question = QStringLiteral("domanda-%1").arg(i);
             // The first send locks the controls; Return still sends.
             ask(question);
-            QVERIFY(window().question_entry->text().isEmpty());
+            QVERIFY(find_widget<QLineEdit>(window(), "question_entry")->text().isEmpty());
             expected += question_line(question) + answer_block(QStringLiteral("risposta a ") + question);
         }
-        QCOMPARE(window().total_api_calls, questions);
-        QVERIFY(!window().send_btn->isEnabled());
+        QCOMPARE(WindowProbe(window()).total_api_calls(), questions);
+        QVERIFY(!find_widget<QPushButton>(window(), "send_btn")->isEnabled());
 
         // A growing answer replaces its waiting line before the answer is settled: wait for the settled chat.
         QTRY_COMPARE_WITH_TIMEOUT(chat(), expected, 60'000);
         QCOMPARE(served->server().request_count(), size_t(questions));
-        QVERIFY(window().send_btn->isEnabled());
-        QCOMPARE(window().status_label->text(), QStringLiteral("Risposta Q&A generata."));
-        QCOMPARE(window().progress_bar->maximum(), 1);
+        QVERIFY(find_widget<QPushButton>(window(), "send_btn")->isEnabled());
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Risposta Q&A generata."));
+        QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 1);
     }
 
     void an_answer_after_a_clearing_keeps_the_header()
@@ -283,7 +274,7 @@ private slots:
         ask(QStringLiteral("attesa"));
         served->desktop().yes_no_answers.push_back(true);
 
-        window().clear_chat_btn->click();
+        find_widget<QPushButton>(window(), "clear_chat_btn")->click();
         QCOMPARE(served->desktop().messages.size(), size_t(1));
         QCOMPARE(served->desktop().messages[0].kind, QStringLiteral("question"));
         QCOMPARE(served->desktop().messages[0].title, QStringLiteral("Pulisci Chat"));
@@ -302,11 +293,11 @@ private slots:
     {
         make_ready();
         ask(QStringLiteral("domanda"));
-        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Risposta Q&A generata."));
+        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Risposta Q&A generata."));
         const QString before = chat();
         served->desktop().yes_no_answers.push_back(false);
 
-        window().clear_chat_btn->click();
+        find_widget<QPushButton>(window(), "clear_chat_btn")->click();
 
         QCOMPARE(served->desktop().messages.size(), size_t(1));
         QCOMPARE(chat(), before);

@@ -13,6 +13,9 @@
 #include "app/widgets/option_menu.h"
 #include "app/frame/theme.h"
 #include "served_window.h"
+#include "window_widgets.h"
+#include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -29,7 +32,7 @@ const QString validating = QStringLiteral("Validazione chiave API in corso...");
 
 }  // namespace
 
-class ConfigurationFlowTest final : public QObject {
+class ConfigurationFlowTest final : public ServedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<ServedWindow> served;
@@ -49,8 +52,9 @@ class ConfigurationFlowTest final : public QObject {
     void watch_boxes()
     {
         desktop().on_message = [this](const FakeDesktop::Message&) {
-            at_boxes.push_back({window().status_label->text(), window().progress_bar->maximum() == 0,
-                                window().save_btn->isEnabled()});
+            at_boxes.push_back({find_widget<QLabel>(window(), "status_label")->text(),
+                                find_widget<QProgressBar>(window(), "progress_bar")->maximum() == 0,
+                                find_widget<QPushButton>(window(), "save_btn")->isEnabled()});
         };
     }
 
@@ -63,19 +67,13 @@ class ConfigurationFlowTest final : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        theme::apply(*qApp);
-        ai_engine::initialize();
-    }
-
     void init()
     {
         served = std::make_unique<ServedWindow>(std::string(R"({"model": "gemini-2.5-flash", "tema": "scuro"})"),
                                                 std::string("AIzaVecchia"));
         at_boxes.clear();
-        window().last_analyzed_lg_files = {"/doc/a.pdf"};
-        window().last_analyzed_other_files = {"/doc/b.xlsx"};
+        WindowProbe(window()).last_analyzed_lg_files() = {"/doc/a.pdf"};
+        WindowProbe(window()).last_analyzed_other_files() = {"/doc/b.xlsx"};
     }
 
     void cleanup() { served.reset(); }
@@ -102,20 +100,20 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, title);
         QFETCH(QString, text);
-        window().cooldown_active = cooldown > 0;
-        window().cooldown_remaining = cooldown;
-        window().api_key_entry->setText(key);
-        const QString status_before = window().status_label->text();
+        WindowProbe(window()).cooldown_active() = cooldown > 0;
+        WindowProbe(window()).cooldown_remaining() = cooldown;
+        find_widget<QLineEdit>(window(), "api_key_entry")->setText(key);
+        const QString status_before = find_widget<QLabel>(window(), "status_label")->text();
 
-        window().save_btn->click();
+        find_widget<QPushButton>(window(), "save_btn")->click();
 
         QCOMPARE(desktop().messages.size(), size_t(1));
         QCOMPARE(desktop().messages[0].kind, QStringLiteral("warning"));
         QCOMPARE(desktop().messages[0].title, title);
         QCOMPARE(desktop().messages[0].text, text);
-        QCOMPARE(window().total_api_calls, 0);
-        QCOMPARE(window().status_label->text(), status_before);
-        QVERIFY(window().save_btn->isEnabled());
+        QCOMPARE(WindowProbe(window()).total_api_calls(), 0);
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), status_before);
+        QVERIFY(find_widget<QPushButton>(window(), "save_btn")->isEnabled());
         QCOMPARE(served->server().request_count(), size_t(0));
         QCOMPARE(store().writes, 0);
     }
@@ -123,40 +121,41 @@ private slots:
     void a_valid_key_is_saved()
     {
         watch_boxes();
-        window().api_key_entry->setText(QStringLiteral("  AIzaNuova  "));
-        window().model_menu->setCurrentIndex(1);
-        window().only_drugs_checkbox->setChecked(true);
-        window().ocr_checkbox->setChecked(false);
+        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("  AIzaNuova  "));
+        find_widget<OptionMenu>(window(), "model_menu")->setCurrentIndex(1);
+        find_widget<QCheckBox>(window(), "only_drugs_checkbox")->setChecked(true);
+        find_widget<QCheckBox>(window(), "ocr_checkbox")->setChecked(false);
 
-        window().save_btn->click();
-        QCOMPARE(window().status_label->text(), validating);
-        QCOMPARE(window().progress_bar->maximum(), 0);
-        QVERIFY(!window().save_btn->isEnabled());
-        QVERIFY(!window().api_key_entry->isEnabled());
-        QCOMPARE(window().total_api_calls, 1);
+        find_widget<QPushButton>(window(), "save_btn")->click();
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), validating);
+        QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 0);
+        QVERIFY(!find_widget<QPushButton>(window(), "save_btn")->isEnabled());
+        QVERIFY(!find_widget<QLineEdit>(window(), "api_key_entry")->isEnabled());
+        QCOMPARE(WindowProbe(window()).total_api_calls(), 1);
         // What was captured at the press is stored, not what the fields hold later.
-        window().api_key_entry->setText(QStringLiteral("AIzaAltra"));
-        window().model_menu->setCurrentIndex(0);
-        window().only_drugs_var = false;
-        window().ocr_var = true;
+        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaAltra"));
+        find_widget<OptionMenu>(window(), "model_menu")->setCurrentIndex(0);
+        WindowProbe(window()).only_drugs_var() = false;
+        WindowProbe(window()).ocr_var() = true;
 
         QTRY_COMPARE(desktop().messages.size(), size_t(1));
         QCOMPARE(desktop().messages[0].kind, QStringLiteral("information"));
         QCOMPARE(desktop().messages[0].title, QStringLiteral("Configurazione"));
         QCOMPARE(desktop().messages[0].text, QStringLiteral("Configurazione salvata con successo!"));
         expect_state_at_box();
-        QCOMPARE(window().status_label->text(), QStringLiteral("Pronto (Configurazione salvata)"));
-        QCOMPARE(window().progress_bar->maximum(), 1);
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                 QStringLiteral("Pronto (Configurazione salvata)"));
+        QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 1);
 
         QCOMPARE(store().stored, std::optional<std::string>("AIzaNuova"));
         QCOMPARE(config_file(), std::optional<std::string>("{\n    \"model\": \"gemini-2.5-pro\",\n    \"tema\": "
                                                            "\"scuro\",\n    \"only_drugs\": true,\n    \"ocr\": false\n}"));
-        QCOMPARE(window().config.api_key, std::string("AIzaNuova"));
-        QCOMPARE(window().config.model, std::string("gemini-2.5-pro"));
-        QVERIFY(window().config.only_drugs);
-        QVERIFY(!window().config.ocr);
-        QVERIFY(window().last_analyzed_lg_files.empty());
-        QVERIFY(window().last_analyzed_other_files.empty());
+        QCOMPARE(WindowProbe(window()).config().api_key, std::string("AIzaNuova"));
+        QCOMPARE(WindowProbe(window()).config().model, std::string("gemini-2.5-pro"));
+        QVERIFY(WindowProbe(window()).config().only_drugs);
+        QVERIFY(!WindowProbe(window()).config().ocr);
+        QVERIFY(WindowProbe(window()).last_analyzed_lg_files().empty());
+        QVERIFY(WindowProbe(window()).last_analyzed_other_files().empty());
 
         const auto requests = served->server().requests();
         QCOMPARE(requests.size(), size_t(1));
@@ -194,32 +193,33 @@ private slots:
         watch_boxes();
         served->server().enqueue(fake_gemini::error_answer(status, "Il servizio non risponde",
                                                           service_status.toStdString(), reason.toStdString()));
-        const config_manager::ConfigRecord config_before = window().config;
-        window().api_key_entry->setText(QStringLiteral("AIzaSbagliata"));
+        const config_manager::ConfigRecord config_before = WindowProbe(window()).config();
+        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaSbagliata"));
 
-        window().save_btn->click();
+        find_widget<QPushButton>(window(), "save_btn")->click();
 
         QTRY_COMPARE(desktop().messages.size(), size_t(1));
         QCOMPARE(desktop().messages[0].kind, QStringLiteral("error"));
         QCOMPARE(desktop().messages[0].title, QStringLiteral("Errore API Key"));
         QCOMPARE(desktop().messages[0].text, text);
         expect_state_at_box();
-        QCOMPARE(window().status_label->text(), QStringLiteral("Chiave API non valida o in cooldown"));
-        QCOMPARE(window().progress_bar->maximum(), 1);
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                 QStringLiteral("Chiave API non valida o in cooldown"));
+        QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 1);
         QCOMPARE(store().writes, 0);
         QCOMPARE(store().stored, std::optional<std::string>("AIzaVecchia"));
         QCOMPARE(config_file(), std::optional<std::string>(R"({"model": "gemini-2.5-flash", "tema": "scuro"})"));
-        QVERIFY(window().config == config_before);
-        QCOMPARE(window().last_analyzed_lg_files, std::vector<std::string>{"/doc/a.pdf"});
-        QCOMPARE(window().last_analyzed_other_files, std::vector<std::string>{"/doc/b.xlsx"});
-        QCOMPARE(window().total_api_calls, 1);
-        QCOMPARE(window().cooldown_active, cooldown);
+        QVERIFY(WindowProbe(window()).config() == config_before);
+        QCOMPARE(WindowProbe(window()).last_analyzed_lg_files(), std::vector<std::string>{"/doc/a.pdf"});
+        QCOMPARE(WindowProbe(window()).last_analyzed_other_files(), std::vector<std::string>{"/doc/b.xlsx"});
+        QCOMPARE(WindowProbe(window()).total_api_calls(), 1);
+        QCOMPARE(WindowProbe(window()).cooldown_active(), cooldown);
 
         if (cooldown) {
-            window().save_btn->click();
+            find_widget<QPushButton>(window(), "save_btn")->click();
             QCOMPARE(desktop().messages.size(), size_t(2));
             QCOMPARE(desktop().messages[1].title, QStringLiteral("Cooldown Attivo"));
-            QCOMPARE(window().total_api_calls, 1);
+            QCOMPARE(WindowProbe(window()).total_api_calls(), 1);
         }
     }
 
@@ -227,9 +227,9 @@ private slots:
     {
         watch_boxes();
         store().reachable = false;
-        window().api_key_entry->setText(QStringLiteral("AIzaNuova"));
+        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaNuova"));
 
-        window().save_btn->click();
+        find_widget<QPushButton>(window(), "save_btn")->click();
 
         QTRY_COMPARE(desktop().messages.size(), size_t(1));
         QCOMPARE(desktop().messages[0].kind, QStringLiteral("error"));
@@ -237,9 +237,10 @@ private slots:
         QCOMPARE(desktop().messages[0].text,
                  QStringLiteral("La chiave API è valida, ma non è stato possibile salvare la configurazione."));
         expect_state_at_box();
-        QCOMPARE(window().status_label->text(), QStringLiteral("Errore nel salvataggio della configurazione"));
-        QCOMPARE(window().progress_bar->maximum(), 1);
-        QVERIFY(window().last_analyzed_lg_files.empty());
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                 QStringLiteral("Errore nel salvataggio della configurazione"));
+        QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 1);
+        QVERIFY(WindowProbe(window()).last_analyzed_lg_files().empty());
         QCOMPARE(config_file(), std::optional<std::string>(R"({"model": "gemini-2.5-flash", "tema": "scuro"})"));
     }
 
@@ -273,23 +274,24 @@ private slots:
             std::filesystem::remove(config_manager::CONFIG_FILE);
             std::filesystem::create_directory(config_manager::CONFIG_FILE);
         }
-        window().api_key_entry->setText(QStringLiteral("AIzaNuova"));
-        window().only_drugs_checkbox->setChecked(true);
+        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaNuova"));
+        find_widget<QCheckBox>(window(), "only_drugs_checkbox")->setChecked(true);
 
-        window().save_btn->click();
+        find_widget<QPushButton>(window(), "save_btn")->click();
         QTRY_COMPARE(desktop().messages.size(), size_t(1));
 
         const auto in_force = [this] {
-            QCOMPARE(window().request_budget_menu->currentText(), QStringLiteral("250.000"));
+            QCOMPARE(find_widget<QComboBox>(window(), "request_budget_menu")->currentText(), QStringLiteral("250.000"));
             QCOMPARE(window().request_token_budget(QStringLiteral("gemini-2.5-flash")), 250'000LL);
-            QCOMPARE(window().config.per_minute_token_limit("gemini-2.5-pro"), std::optional<long long>(500'000));
+            QCOMPARE(WindowProbe(window()).config().per_minute_token_limit("gemini-2.5-pro"),
+                     std::optional<long long>(500'000));
         };
         in_force();
-        QCOMPARE(window().config.only_drugs, outcome != "key refused");
+        QCOMPARE(WindowProbe(window()).config().only_drugs, outcome != "key refused");
         if (outcome == "file unwritable") {
             // What the failed save left in memory is all written by the next one.
             std::filesystem::remove(config_manager::CONFIG_FILE);
-            window().save_btn->click();
+            find_widget<QPushButton>(window(), "save_btn")->click();
             QTRY_COMPARE(desktop().messages.size(), size_t(2));
             QCOMPARE(desktop().messages[1].kind, QStringLiteral("information"));
         }
@@ -302,9 +304,9 @@ private slots:
         served.reset();
         served = std::make_unique<ServedWindow>(kept, key);
         in_force();
-        QCOMPARE(window().only_drugs_checkbox->isChecked(), rewritten);
-        window().only_drugs_checkbox->setChecked(false);
-        window().save_btn->click();
+        QCOMPARE(find_widget<QCheckBox>(window(), "only_drugs_checkbox")->isChecked(), rewritten);
+        find_widget<QCheckBox>(window(), "only_drugs_checkbox")->setChecked(false);
+        find_widget<QPushButton>(window(), "save_btn")->click();
         QTRY_COMPARE(desktop().messages.size(), size_t(1));
         QCOMPARE(config_file(), std::optional<std::string>(before));
     }

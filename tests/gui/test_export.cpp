@@ -11,6 +11,8 @@
 #include "app/widgets/text_pane.h"
 #include "app/frame/theme.h"
 #include "window_harness.h"
+#include "window_widgets.h"
+#include "window_test.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ std::string file_bytes(const std::filesystem::path& path)
 
 }  // namespace
 
-class ExportTest final : public QObject {
+class ExportTest final : public ThemedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<WindowHarness> harness;
@@ -39,8 +41,6 @@ class ExportTest final : public QObject {
     }
 
 private slots:
-    void initTestCase() { theme::apply(*qApp); }
-
     void init()
     {
         harness = std::make_unique<WindowHarness>();
@@ -78,10 +78,12 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, proposed);
         const std::vector<std::pair<TextPane*, QPushButton*>> tabs{
-            {window().references_textbox, window().export_references_btn},
-            {window().trials_textbox, window().export_trials_btn},
-            {window().recs_textbox, window().export_recs_btn},
-            {window().cross_textbox, window().export_cross_btn}};
+            {find_widget<TextPane>(window(), "references_textbox"),
+             find_widget<QPushButton>(window(), "export_references_btn")},
+            {find_widget<TextPane>(window(), "trials_textbox"),
+             find_widget<QPushButton>(window(), "export_trials_btn")},
+            {find_widget<TextPane>(window(), "recs_textbox"), find_widget<QPushButton>(window(), "export_recs_btn")},
+            {find_widget<TextPane>(window(), "cross_textbox"), find_widget<QPushButton>(window(), "export_cross_btn")}};
         const auto [pane, button] = tabs[static_cast<size_t>(tab - 1)];
         show_result(pane, text);
         // An earlier, longer export at the chosen path is replaced.
@@ -121,14 +123,14 @@ private slots:
     {
         const QString answer = QStringLiteral("## Confronti mancanti\n\n| Farmaco | Fonte |\n|---|---|\n"
                                               "| Ramipril | Linee.pdf, Pag. 2 |\n\nNessun trial **diretto**.\n");
-        show_result(window().trials_textbox, answer);
+        show_result(find_widget<TextPane>(window(), "trials_textbox"), answer);
         const auto html = target->path() / "riassunto.HTML";
         const auto pdf = target->path() / "riassunto.pdf";
         const auto markdown = target->path() / "riassunto.md";
         for (const auto& path : {html, pdf, markdown}) {
             desktop().files_to_save.push_back(QString::fromStdString(path.string()));
             const std::size_t messages = desktop().messages.size();
-            window().export_trials_btn->click();
+            find_widget<QPushButton>(window(), "export_trials_btn")->click();
             QTRY_COMPARE(desktop().messages.size(), messages + 1);
         }
 
@@ -167,13 +169,13 @@ private slots:
             "| Farmaco | Dose |\n|---|---|\n| Ramipril | 5 mg<br>10 mg |\n| Enalapril | 20 mg |\n\n"
             "![Grafico](https://esempio.it/g.png) <img src=\"https://esempio.it/p.png\"> "
             "[sito](https://esempio.it) <span style=\"display:none\">nascosto</span>\n");
-        show_result(window().trials_textbox, answer);
+        show_result(find_widget<TextPane>(window(), "trials_textbox"), answer);
         const auto html = target->path() / "riassunto.html";
         const auto pdf = target->path() / "riassunto.pdf";
         for (const auto& path : {html, pdf}) {
             desktop().files_to_save.push_back(QString::fromStdString(path.string()));
             const std::size_t messages = desktop().messages.size();
-            window().export_trials_btn->click();
+            find_widget<QPushButton>(window(), "export_trials_btn")->click();
             QTRY_COMPARE(desktop().messages.size(), messages + 1);
         }
 
@@ -221,24 +223,27 @@ private slots:
             answer += row % 40 == 0 ? QStringLiteral("\n| Farmaco | Dose | Fonte |\n|---|---|---|\n") : QString();
             answer += QStringLiteral("| Farmaco %1 | %1 mg<br>%1,5 mg | [Linee.pdf, Pag. %1] |\n").arg(row);
         }
-        show_result(window().trials_textbox, answer);
+        show_result(find_widget<TextPane>(window(), "trials_textbox"), answer);
         const auto path = target->path() / name.toStdString();
         if (earlier_file) {
             std::ofstream(path, std::ios::binary) << "esportazione precedente";
         }
         desktop().files_to_save.push_back(QString::fromStdString(path.string()));
 
-        window().export_trials_btn->click();
-        QVERIFY(!window().stop_btn->isHidden());
+        find_widget<QPushButton>(window(), "export_trials_btn")->click();
+        QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isHidden());
         if (while_printing) {
-            QTRY_VERIFY(window().status_label->text().startsWith(QStringLiteral("Esportazione in corso... (pagine stampate: ")));
+            QTRY_VERIFY(find_widget<QLabel>(window(), "status_label")
+                            ->text()
+                            .startsWith(QStringLiteral("Esportazione in corso... (pagine stampate: ")));
         }
-        window().stop_btn->click();
+        find_widget<QPushButton>(window(), "stop_btn")->click();
 
-        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Esportazione interrotta: nessun file scritto."));
+        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                     QStringLiteral("Esportazione interrotta: nessun file scritto."));
         QVERIFY(desktop().messages.empty());
-        QVERIFY(window().stop_btn->isHidden());
-        QCOMPARE(window().progress_bar->value(), 0);
+        QVERIFY(find_widget<QPushButton>(window(), "stop_btn")->isHidden());
+        QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->value(), 0);
         std::vector<std::filesystem::path> left;
         for (const auto& entry : std::filesystem::directory_iterator(target->path())) {
             left.push_back(entry.path());
@@ -252,10 +257,10 @@ private slots:
 
         // The next export runs to its end.
         desktop().files_to_save.push_back(QString::fromStdString(path.string()));
-        window().export_trials_btn->click();
+        find_widget<QPushButton>(window(), "export_trials_btn")->click();
         QTRY_COMPARE(desktop().messages.size(), size_t(1));
         QCOMPARE(desktop().messages[0].kind, QStringLiteral("information"));
-        QCOMPARE(window().status_label->text(), QStringLiteral("Esportazione completata."));
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Esportazione completata."));
         QVERIFY(file_bytes(path).starts_with(name.endsWith(QStringLiteral(".pdf")) ? "%PDF-" : "<!DOCTYPE HTML"));
     }
 
@@ -263,7 +268,8 @@ private slots:
     // its own: the stop ends that operation, and the export still writes its file and says so in its box.
     void an_export_beside_a_running_operation_leaves_its_status()
     {
-        show_result(window().trials_textbox, QStringLiteral("| Farmaco | Dose |\n|---|---|\n| Ramipril | 5 mg |\n"));
+        show_result(find_widget<TextPane>(window(), "trials_textbox"),
+                    QStringLiteral("| Farmaco | Dose |\n|---|---|\n| Ramipril | 5 mg |\n"));
         window().disable_all_controls();
         bool operation_stopped = false;
         window().set_stoppable_operation([&operation_stopped] { operation_stopped = true; });
@@ -271,24 +277,24 @@ private slots:
         const auto path = target->path() / "riassunto.pdf";
         desktop().files_to_save.push_back(QString::fromStdString(path.string()));
 
-        window().export_trials_btn->click();
-        window().stop_btn->click();
+        find_widget<QPushButton>(window(), "export_trials_btn")->click();
+        find_widget<QPushButton>(window(), "stop_btn")->click();
         QVERIFY(operation_stopped);
         QTRY_COMPARE(desktop().messages.size(), size_t(1));
         QCOMPARE(desktop().messages[0].kind, QStringLiteral("information"));
         QVERIFY(file_bytes(path).starts_with("%PDF-"));
-        QCOMPARE(window().status_label->text(), QStringLiteral("Analisi in corso..."));
-        QCOMPARE(window().progress_bar->maximum(), 0);
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Analisi in corso..."));
+        QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 0);
         window().clear_stoppable_operation();
         window().enable_all_controls();
     }
 
     void cancelling_the_dialog_writes_nothing()
     {
-        show_result(window().trials_textbox, QStringLiteral("Risultato"));
+        show_result(find_widget<TextPane>(window(), "trials_textbox"), QStringLiteral("Risultato"));
         desktop().files_to_save.push_back(QString());
 
-        window().export_trials_btn->click();
+        find_widget<QPushButton>(window(), "export_trials_btn")->click();
 
         QCOMPARE(desktop().dialogs.size(), size_t(1));
         QVERIFY(desktop().messages.empty());
@@ -297,8 +303,9 @@ private slots:
 
     void a_blank_pane_is_not_exported()
     {
-        window().update_textbox(window().trials_textbox, QStringLiteral(" \n\t \n"));
-        window().export_results(window().trials_textbox->text(), QStringLiteral("riassunto_trial.md"));
+        window().update_textbox(find_widget<TextPane>(window(), "trials_textbox"), QStringLiteral(" \n\t \n"));
+        window().export_results(find_widget<TextPane>(window(), "trials_textbox")->text(),
+                                QStringLiteral("riassunto_trial.md"));
         QVERIFY(desktop().dialogs.empty());
         QVERIFY(desktop().messages.empty());
     }
@@ -313,11 +320,11 @@ private slots:
     void an_unwritable_path_is_reported()
     {
         QFETCH(QString, place);
-        show_result(window().cross_textbox, QStringLiteral("Sintesi"));
+        show_result(find_widget<TextPane>(window(), "cross_textbox"), QStringLiteral("Sintesi"));
         const auto path = target->path() / place.toStdString();
         desktop().files_to_save.push_back(QString::fromStdString(path.string()));
 
-        window().export_cross_btn->click();
+        find_widget<QPushButton>(window(), "export_cross_btn")->click();
 
         QTRY_COMPARE(desktop().messages.size(), size_t(1));
         const FakeDesktop::Message& message = desktop().messages[0];
@@ -326,7 +333,7 @@ private slots:
         const QString prefix = QStringLiteral("Impossibile esportare il file:\n");
         QVERIFY2(message.text.startsWith(prefix) && message.text.size() > prefix.size(), qPrintable(message.text));
         QVERIFY(std::filesystem::is_empty(target->path()));
-        QCOMPARE(window().cross_textbox->text(), QStringLiteral("Sintesi"));
+        QCOMPARE(find_widget<TextPane>(window(), "cross_textbox")->text(), QStringLiteral("Sintesi"));
     }
 };
 

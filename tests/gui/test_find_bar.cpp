@@ -4,40 +4,41 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "app/widgets/find_bar.h"
 #include "app/widgets/text_pane.h"
 #include "app/frame/theme.h"
 #include "window_harness.h"
+#include "window_widgets.h"
+#include "window_test.h"
 
 namespace {
 
 // Types the query as the user would: every key release runs a search.
-void type_query(SearchState& state, const QString& query)
+void type_query(FindBar& state, const QString& query)
 {
-    state.entry->setFocus();
-    state.entry->clear();
-    state.entry->setText(query);
-    QTest::keyRelease(state.entry, Qt::Key_End);
+    state.entry()->setFocus();
+    state.entry()->clear();
+    state.entry()->setText(query);
+    QTest::keyRelease(state.entry(), Qt::Key_End);
 }
 
 }  // namespace
 
-class FindBarTest final : public QObject {
+class FindBarTest final : public ThemedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<WindowHarness> harness;
     TextPane* pane = nullptr;
-    SearchState* state = nullptr;
+    FindBar* state = nullptr;
 
     void show_text(const QString& text) { harness->window->update_textbox(pane, text); }
 
 private slots:
-    void initTestCase() { theme::apply(*qApp); }
-
     void init()
     {
         harness = std::make_unique<WindowHarness>();
-        pane = harness->window->doc_preview_text;
-        state = &harness->window->search_states.at(pane);
+        pane = find_widget<TextPane>(*harness->window, "doc_preview_text");
+        state = harness->window->find_bar_of(pane);
     }
 
     void cleanup() { harness.reset(); }
@@ -69,19 +70,19 @@ private slots:
 
         type_query(*state, query);
 
-        QCOMPARE(state->count_lbl->text(), count);
-        QCOMPARE(QList<int>(state->matches.begin(), state->matches.end()), matches);
-        QCOMPARE(state->current_index, matches.isEmpty() ? -1 : 0);
-        QCOMPARE(state->btn_prev->isEnabled(), !matches.isEmpty());
-        QCOMPARE(state->btn_next->isEnabled(), !matches.isEmpty());
+        QCOMPARE(state->count_label()->text(), count);
+        QCOMPARE(QList<int>(state->matches().begin(), state->matches().end()), matches);
+        QCOMPARE(state->current_index(), matches.isEmpty() ? -1 : 0);
+        QCOMPARE(state->previous_button()->isEnabled(), !matches.isEmpty());
+        QCOMPARE(state->next_button()->isEnabled(), !matches.isEmpty());
         if (!matches.isEmpty()) {
-            QCOMPARE(state->count_lbl->palette().color(QPalette::WindowText), QColor(Qt::cyan));
+            QCOMPARE(state->count_label()->palette().color(QPalette::WindowText), QColor(Qt::cyan));
             QCOMPARE(pane->tag_at(matches.first()), TextPane::Tag::active_match);
             for (qsizetype i = 1; i < matches.size(); ++i) {
                 QCOMPARE(pane->tag_at(matches[i]), TextPane::Tag::search_match);
             }
         } else if (!query.isEmpty()) {
-            QCOMPARE(state->count_lbl->palette().color(QPalette::WindowText), QColor(0xE5, 0x73, 0x73));
+            QCOMPARE(state->count_label()->palette().color(QPalette::WindowText), QColor(0xE5, 0x73, 0x73));
         }
     }
 
@@ -91,54 +92,54 @@ private slots:
         type_query(*state, QStringLiteral("x"));
         const auto step = [this](QPushButton* button) {
             QTest::mouseClick(button, Qt::LeftButton);
-            return state->count_lbl->text();
+            return state->count_label()->text();
         };
 
-        QCOMPARE(step(state->btn_next), QStringLiteral("2 di 3"));
+        QCOMPARE(step(state->next_button()), QStringLiteral("2 di 3"));
         QCOMPARE(pane->tag_at(3), TextPane::Tag::active_match);
         QCOMPARE(pane->tag_at(0), TextPane::Tag::search_match);
-        QCOMPARE(step(state->btn_next), QStringLiteral("3 di 3"));
-        QCOMPARE(step(state->btn_next), QStringLiteral("1 di 3"));
-        QCOMPARE(step(state->btn_prev), QStringLiteral("3 di 3"));
+        QCOMPARE(step(state->next_button()), QStringLiteral("3 di 3"));
+        QCOMPARE(step(state->next_button()), QStringLiteral("1 di 3"));
+        QCOMPARE(step(state->previous_button()), QStringLiteral("3 di 3"));
         QCOMPARE(pane->tag_at(6), TextPane::Tag::active_match);
         QCOMPARE(pane->tag_at(3), TextPane::Tag::search_match);
         QCOMPARE(pane->tag_at(1), TextPane::Tag::none);
-        QCOMPARE(state->count_lbl->palette().color(QPalette::WindowText), QColor(Qt::cyan));
+        QCOMPARE(state->count_label()->palette().color(QPalette::WindowText), QColor(Qt::cyan));
     }
 
     void one_occurrence_stays_first_either_way()
     {
         show_text(QStringLiteral("solo una volta"));
         type_query(*state, QStringLiteral("una"));
-        QTest::mouseClick(state->btn_next, Qt::LeftButton);
-        QCOMPARE(state->count_lbl->text(), QStringLiteral("1 di 1"));
-        QTest::mouseClick(state->btn_prev, Qt::LeftButton);
-        QCOMPARE(state->count_lbl->text(), QStringLiteral("1 di 1"));
+        QTest::mouseClick(state->next_button(), Qt::LeftButton);
+        QCOMPARE(state->count_label()->text(), QStringLiteral("1 di 1"));
+        QTest::mouseClick(state->previous_button(), Qt::LeftButton);
+        QCOMPARE(state->count_label()->text(), QStringLiteral("1 di 1"));
     }
 
     void any_key_release_starts_again_from_the_first()
     {
         show_text(QStringLiteral("ab ab ab ab ab"));
         type_query(*state, QStringLiteral("ab"));
-        QTest::mouseClick(state->btn_next, Qt::LeftButton);
-        QCOMPARE(state->count_lbl->text(), QStringLiteral("2 di 5"));
+        QTest::mouseClick(state->next_button(), Qt::LeftButton);
+        QCOMPARE(state->count_label()->text(), QStringLiteral("2 di 5"));
 
-        QTest::keyClick(state->entry, Qt::Key_Left);
-        QCOMPARE(state->count_lbl->text(), QStringLiteral("1 di 5"));
+        QTest::keyClick(state->entry(), Qt::Key_Left);
+        QCOMPARE(state->count_label()->text(), QStringLiteral("1 di 5"));
     }
 
     void deleting_the_last_character_clears_the_bar()
     {
         show_text(QStringLiteral("abc"));
-        state->entry->setFocus();
-        QTest::keyClicks(state->entry, QStringLiteral("b"));
-        QCOMPARE(state->count_lbl->text(), QStringLiteral("1 di 1"));
+        state->entry()->setFocus();
+        QTest::keyClicks(state->entry(), QStringLiteral("b"));
+        QCOMPARE(state->count_label()->text(), QStringLiteral("1 di 1"));
 
-        QTest::keyClick(state->entry, Qt::Key_Backspace);
+        QTest::keyClick(state->entry(), Qt::Key_Backspace);
 
-        QCOMPARE(state->count_lbl->text(), QString());
-        QVERIFY(!state->btn_prev->isEnabled());
-        QVERIFY(!state->btn_next->isEnabled());
+        QCOMPARE(state->count_label()->text(), QString());
+        QVERIFY(!state->previous_button()->isEnabled());
+        QVERIFY(!state->next_button()->isEnabled());
         QCOMPARE(pane->tag_at(1), TextPane::Tag::none);
     }
 
@@ -149,10 +150,10 @@ private slots:
 
         show_text(QStringLiteral("alfa nuovo"));
 
-        QCOMPARE(state->entry->text(), QString());
-        QCOMPARE(state->count_lbl->text(), QString());
-        QVERIFY(!state->btn_prev->isEnabled());
-        QVERIFY(!state->btn_next->isEnabled());
+        QCOMPARE(state->entry()->text(), QString());
+        QCOMPARE(state->count_label()->text(), QString());
+        QVERIFY(!state->previous_button()->isEnabled());
+        QVERIFY(!state->next_button()->isEnabled());
         QCOMPARE(pane->tag_at(0), TextPane::Tag::none);
         QCOMPARE(pane->text(), QStringLiteral("alfa nuovo"));
     }
@@ -162,13 +163,13 @@ private slots:
         VeltarisApp& window = *harness->window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        state->entry->setText(QStringLiteral("vecchia"));
-        window.api_key_entry->setFocus();
+        state->entry()->setText(QStringLiteral("vecchia"));
+        find_widget<QLineEdit>(window, "api_key_entry")->setFocus();
 
         QTest::keySequence(&window, QKeySequence::Find);
 
-        QTRY_VERIFY(state->entry->hasFocus());
-        QCOMPARE(state->entry->selectedText(), QStringLiteral("vecchia"));
+        QTRY_VERIFY(state->entry()->hasFocus());
+        QCOMPARE(state->entry()->selectedText(), QStringLiteral("vecchia"));
     }
 };
 

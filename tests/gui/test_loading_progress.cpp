@@ -11,6 +11,9 @@
 #include "document_files.h"
 #include "scanned_documents.h"
 #include "window_harness.h"
+#include "window_widgets.h"
+#include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -21,7 +24,7 @@ constexpr int reading_timeout_ms = 120000;
 
 }  // namespace
 
-class LoadingProgressTest final : public QObject {
+class LoadingProgressTest final : public ThemedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<WindowHarness> harness;
@@ -40,18 +43,16 @@ class LoadingProgressTest final : public QObject {
     void start_loading(const QStringList& paths)
     {
         desktop().files_to_open.push_back(paths);
-        QTest::mouseClick(window().upload_btn, Qt::LeftButton);
+        QTest::mouseClick(find_widget<QPushButton>(window(), "upload_btn"), Qt::LeftButton);
     }
 
     void wait_until_idle(int timeout_ms = 5000)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(window().upload_btn->isEnabled(), timeout_ms);
-        QCOMPARE(window().progress_bar->maximum(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(find_widget<QPushButton>(window(), "upload_btn")->isEnabled(), timeout_ms);
+        QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 1);
     }
 
 private slots:
-    void initTestCase() { theme::apply(*qApp); }
-
     void init()
     {
         harness = std::make_unique<WindowHarness>();
@@ -99,32 +100,36 @@ private slots:
     void scanned_pages_are_read_with_their_progress_shown()
     {
         start_loading({q(write_scan("scansione.pdf", "TS"))});
-        QVERIFY(!window().stop_btn->isHidden());
-        QTRY_VERIFY_WITH_TIMEOUT(
-            window().status_label->text() == QStringLiteral("Lettura OCR in corso... (0 di 1 pagine scansionate)"),
-            reading_timeout_ms);
+        QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(find_widget<QLabel>(window(), "status_label")->text() ==
+                                     QStringLiteral("Lettura OCR in corso... (0 di 1 pagine scansionate)"),
+                                 reading_timeout_ms);
         // A measured amount now, not the activity animation.
-        QCOMPARE(window().progress_bar->maximum(), 1000);
+        QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 1000);
         wait_until_idle(reading_timeout_ms);
 
-        QVERIFY(window().stop_btn->isHidden());
-        QCOMPARE(window().status_label->text(), QStringLiteral("Caricati con successo 1 documenti."));
-        QCOMPARE(window().doc_stats.at(0).ocr_pages, 1);
-        QVERIFY(window().corpus_text.find("fibrillazione atriale") != std::string::npos);
+        QVERIFY(find_widget<QPushButton>(window(), "stop_btn")->isHidden());
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                 QStringLiteral("Caricati con successo 1 documenti."));
+        QCOMPARE(WindowProbe(window()).doc_stats().at(0).ocr_pages, 1);
+        QVERIFY(WindowProbe(window()).corpus_text().find("fibrillazione atriale") != std::string::npos);
         const QString size_line = QStringLiteral("  - Dimensione: %1 caratteri (OCR: 1 pagine)\n")
-                                      .arg(window().doc_stats.at(0).char_count);
-        QVERIFY2(window().doc_preview_text->text().contains(size_line), qPrintable(window().doc_preview_text->text()));
+                                      .arg(WindowProbe(window()).doc_stats().at(0).char_count);
+        QVERIFY2(find_widget<TextPane>(window(), "doc_preview_text")->text().contains(size_line),
+                 qPrintable(find_widget<TextPane>(window(), "doc_preview_text")->text()));
     }
 
     void unticked_the_scanned_pages_stay_empty()
     {
-        window().ocr_checkbox->setChecked(false);
+        find_widget<QCheckBox>(window(), "ocr_checkbox")->setChecked(false);
         start_loading({q(write_scan("scansione.pdf", "S"))});
         wait_until_idle();
 
-        QCOMPARE(window().doc_stats.at(0).ocr_pages, 0);
-        QCOMPARE(window().doc_stats.at(0).char_count, 0);
-        QVERIFY(window().doc_preview_text->text().contains(QStringLiteral("  - Dimensione: 0 caratteri\n")));
+        QCOMPARE(WindowProbe(window()).doc_stats().at(0).ocr_pages, 0);
+        QCOMPARE(WindowProbe(window()).doc_stats().at(0).char_count, 0);
+        QVERIFY(find_widget<TextPane>(window(), "doc_preview_text")
+                    ->text()
+                    .contains(QStringLiteral("  - Dimensione: 0 caratteri\n")));
     }
 
     void stopping_puts_everything_back()
@@ -132,35 +137,37 @@ private slots:
         const QString good = q(write_pdf(dir, "buono.pdf", "Testo buono"));
         start_loading({good});
         wait_until_idle();
-        const std::string corpus = window().corpus_text;
-        const QString title = window().topic_title_label->text();
-        const QString overview = window().doc_preview_text->text();
+        const std::string corpus = WindowProbe(window()).corpus_text();
+        const QString title = find_widget<QLabel>(window(), "topic_title_label")->text();
+        const QString overview = find_widget<TextPane>(window(), "doc_preview_text")->text();
 
         start_loading({q(write_scan("lunga scansione.pdf", "SSSS"))});
-        QVERIFY(!window().stop_btn->isHidden());
-        QVERIFY(window().stop_btn->isEnabled());
-        QVERIFY(!window().upload_btn->isEnabled());
-        QTest::mouseClick(window().stop_btn, Qt::LeftButton);
-        QVERIFY(!window().stop_btn->isEnabled());
+        QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isHidden());
+        QVERIFY(find_widget<QPushButton>(window(), "stop_btn")->isEnabled());
+        QVERIFY(!find_widget<QPushButton>(window(), "upload_btn")->isEnabled());
+        QTest::mouseClick(find_widget<QPushButton>(window(), "stop_btn"), Qt::LeftButton);
+        QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isEnabled());
 
-        QTRY_COMPARE_WITH_TIMEOUT(window().status_label->text(), QStringLiteral("Caricamento interrotto."), 30000);
-        QCOMPARE(window().progress_bar->maximum(), 1);
-        QVERIFY(window().stop_btn->isHidden());
-        QVERIFY(window().upload_btn->isEnabled());
-        QVERIFY(window().ocr_checkbox->isEnabled());
-        QCOMPARE(window().loaded_files, std::vector<std::string>{good.toStdString()});
-        QCOMPARE(window().corpus_text, corpus);
-        QCOMPARE(window().doc_stats.size(), size_t(1));
-        QCOMPARE(window().files_scroll_frame->rows().size(), size_t(1));
-        QCOMPARE(window().topic_title_label->text(), title);
-        QCOMPARE(window().doc_preview_text->text(), overview);
+        QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(window(), "status_label")->text(),
+                                  QStringLiteral("Caricamento interrotto."), 30000);
+        QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 1);
+        QVERIFY(find_widget<QPushButton>(window(), "stop_btn")->isHidden());
+        QVERIFY(find_widget<QPushButton>(window(), "upload_btn")->isEnabled());
+        QVERIFY(find_widget<QCheckBox>(window(), "ocr_checkbox")->isEnabled());
+        QCOMPARE(WindowProbe(window()).loaded_files(), std::vector<std::string>{good.toStdString()});
+        QCOMPARE(WindowProbe(window()).corpus_text(), corpus);
+        QCOMPARE(WindowProbe(window()).doc_stats().size(), size_t(1));
+        QCOMPARE(find_widget<ScrollableFrame>(window(), "files_scroll_frame")->rows().size(), size_t(1));
+        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), title);
+        QCOMPARE(find_widget<TextPane>(window(), "doc_preview_text")->text(), overview);
         QVERIFY(desktop().messages.empty());
 
         // The stopped processing leaves nothing behind for the next one.
         const QString more = q(write_docx(dir, "altro.docx", "Altro"));
         start_loading({more});
         wait_until_idle();
-        QCOMPARE(window().status_label->text(), QStringLiteral("Caricati con successo 2 documenti."));
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                 QStringLiteral("Caricati con successo 2 documenti."));
     }
 };
 

@@ -13,13 +13,16 @@
 #include "app/frame/program_identity.h"
 #include "app/frame/theme.h"
 #include "window_harness.h"
+#include "window_widgets.h"
+#include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
 // The sidebar grid row that holds the widget, or -1.
 int sidebar_row(const VeltarisApp& window, QWidget* widget)
 {
-    auto* grid = static_cast<QGridLayout*>(window.sidebar->layout());
+    auto* grid = static_cast<QGridLayout*>(find_widget<QFrame>(window, "sidebar")->layout());
     for (int index = 0; index < grid->count(); ++index) {
         QLayoutItem* item = grid->itemAt(index);
         if (item->widget() == widget || (item->layout() && item->layout()->indexOf(widget) >= 0)) {
@@ -36,12 +39,10 @@ int sidebar_row(const VeltarisApp& window, QWidget* widget)
 
 }  // namespace
 
-class MainWindowTest final : public QObject {
+class MainWindowTest final : public ThemedWindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { theme::apply(*qApp); }
-
     void start_up_data()
     {
         QTest::addColumn<QString>("config_file");  // empty: no file
@@ -82,18 +83,18 @@ private slots:
                               stored_key.isEmpty() ? std::nullopt : std::optional(stored_key.toStdString()));
         VeltarisApp& window = *harness.window;
 
-        QCOMPARE(window.api_key_entry->text(), key);
-        QCOMPARE(window.api_key_entry->echoMode(), QLineEdit::Password);
-        QCOMPARE(window.api_key_entry->placeholderText(), QStringLiteral("AIza..."));
-        QCOMPARE(window.model_menu->value(), model);
-        QCOMPARE(window.only_drugs_checkbox->isChecked(), only_drugs);
-        QCOMPARE(window.only_drugs_var, only_drugs);
-        QCOMPARE(window.ocr_checkbox->isChecked(), ocr);
-        QCOMPARE(window.ocr_var, ocr);
-        QCOMPARE(window.status_label->text(), status);
-        QCOMPARE(window.progress_bar->maximum(), 1);
-        QCOMPARE(window.progress_bar->value(), 0);
-        QCOMPARE(window.topic_title_label->text(), QStringLiteral("Nessun documento caricato"));
+        QCOMPARE(find_widget<QLineEdit>(window, "api_key_entry")->text(), key);
+        QCOMPARE(find_widget<QLineEdit>(window, "api_key_entry")->echoMode(), QLineEdit::Password);
+        QCOMPARE(find_widget<QLineEdit>(window, "api_key_entry")->placeholderText(), QStringLiteral("AIza..."));
+        QCOMPARE(find_widget<OptionMenu>(window, "model_menu")->value(), model);
+        QCOMPARE(find_widget<QCheckBox>(window, "only_drugs_checkbox")->isChecked(), only_drugs);
+        QCOMPARE(WindowProbe(window).only_drugs_var(), only_drugs);
+        QCOMPARE(find_widget<QCheckBox>(window, "ocr_checkbox")->isChecked(), ocr);
+        QCOMPARE(WindowProbe(window).ocr_var(), ocr);
+        QCOMPARE(find_widget<QLabel>(window, "status_label")->text(), status);
+        QCOMPARE(find_widget<QProgressBar>(window, "progress_bar")->maximum(), 1);
+        QCOMPARE(find_widget<QProgressBar>(window, "progress_bar")->value(), 0);
+        QCOMPARE(find_widget<QLabel>(window, "topic_title_label")->text(), QStringLiteral("Nessun documento caricato"));
         QCOMPARE(harness.store.writes, 0);
     }
 
@@ -107,55 +108,68 @@ private slots:
                                            + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
         QCOMPARE(window.size(), QSize(1220, 750));
         QCOMPARE(window.minimumSize(), QSize(950, 650));
-        QCOMPARE(window.sidebar->width(), 300);
+        QCOMPARE(find_widget<QFrame>(window, "sidebar")->width(), 300);
 
         const QStringList tabs{"Documenti",           "Riferimenti in Altri Doc", "Trial di Confronto",
                                "Grado Raccomandazione", "Raccomandazioni",       "Confronto Documenti",
                                "Domande & Risposte",  "Limiti API"};
-        QCOMPARE(window.tabview->count(), tabs.size());
+        QCOMPARE(find_widget<QTabWidget>(window, "tabview")->count(), tabs.size());
         for (int i = 0; i < tabs.size(); ++i) {
-            QCOMPARE(window.tabview->tabText(i).replace(QStringLiteral("&&"), QStringLiteral("&")), tabs[i]);
+            QCOMPARE(find_widget<QTabWidget>(window, "tabview")
+                         ->tabText(i)
+                         .replace(QStringLiteral("&&"), QStringLiteral("&")),
+                     tabs[i]);
         }
-        QCOMPARE(window.tabview->currentIndex(), 0);
-        QCOMPARE(window.sidebar_tabview->tabText(0), QStringLiteral("Linee Guida"));
-        QCOMPARE(window.sidebar_tabview->tabText(1), QStringLiteral("Altri Doc."));
-        QCOMPARE(window.sidebar_tabview->currentIndex(), 0);
+        QCOMPARE(find_widget<QTabWidget>(window, "tabview")->currentIndex(), 0);
+        QCOMPARE(find_widget<QTabWidget>(window, "sidebar_tabview")->tabText(0), QStringLiteral("Linee Guida"));
+        QCOMPARE(find_widget<QTabWidget>(window, "sidebar_tabview")->tabText(1), QStringLiteral("Altri Doc."));
+        QCOMPARE(find_widget<QTabWidget>(window, "sidebar_tabview")->currentIndex(), 0);
 
         QStringList sidebar_labels;
-        for (const QLabel* label : window.sidebar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        for (const QLabel* label :
+             find_widget<QFrame>(window, "sidebar")->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
             sidebar_labels << label->text();
         }
         QCOMPARE(sidebar_labels, (QStringList{"Clinical Veltaris", "Analisi Assistita da IA", "Chiave API Gemini:",
                                                "Modello IA:"}));
-        QCOMPARE(window.model_menu->count(), 2);
-        QCOMPARE(window.model_menu->itemText(0), QStringLiteral("gemini-2.5-flash"));
-        QCOMPARE(window.model_menu->itemText(1), QStringLiteral("gemini-2.5-pro"));
-        QCOMPARE(window.only_drugs_checkbox->text(), QStringLiteral("Limita ricerche/riassunti a farmaci"));
-        QCOMPARE(window.ocr_checkbox->text(), QStringLiteral("Leggi le pagine scansionate (OCR)"));
-        QCOMPARE(window.ocr_checkbox->accessibleName(), QStringLiteral("Leggi le pagine scansionate (OCR)"));
+        QCOMPARE(find_widget<OptionMenu>(window, "model_menu")->count(), 2);
+        QCOMPARE(find_widget<OptionMenu>(window, "model_menu")->itemText(0), QStringLiteral("gemini-2.5-flash"));
+        QCOMPARE(find_widget<OptionMenu>(window, "model_menu")->itemText(1), QStringLiteral("gemini-2.5-pro"));
+        QCOMPARE(find_widget<QCheckBox>(window, "only_drugs_checkbox")->text(),
+                 QStringLiteral("Limita ricerche/riassunti a farmaci"));
+        QCOMPARE(find_widget<QCheckBox>(window, "ocr_checkbox")->text(),
+                 QStringLiteral("Leggi le pagine scansionate (OCR)"));
+        QCOMPARE(find_widget<QCheckBox>(window, "ocr_checkbox")->accessibleName(),
+                 QStringLiteral("Leggi le pagine scansionate (OCR)"));
         // The OCR box stands right under the drugs-only box, above the save button.
-        QCOMPARE(sidebar_row(window, window.ocr_checkbox), sidebar_row(window, window.only_drugs_checkbox) + 1);
+        QCOMPARE(sidebar_row(window, find_widget<QCheckBox>(window, "ocr_checkbox")),
+                 sidebar_row(window, find_widget<QCheckBox>(window, "only_drugs_checkbox")) + 1);
         // Then the request budget, and the save button.
-        QCOMPARE(sidebar_row(window, window.request_budget_menu->parentWidget()),
-                 sidebar_row(window, window.ocr_checkbox) + 1);
-        QCOMPARE(sidebar_row(window, window.save_btn), sidebar_row(window, window.ocr_checkbox) + 2);
-        QCOMPARE(window.stop_btn->text(), QStringLiteral("⏹ Interrompi"));
-        QVERIFY(!window.stop_btn->accessibleName().isEmpty());
-        QVERIFY(window.stop_btn->isHidden());
-        QCOMPARE(window.save_btn->text(), QStringLiteral("Salva Chiave e Modello"));
-        QCOMPARE(window.upload_btn->text(), QStringLiteral("➕ Carica Linee Guida"));
-        QCOMPARE(window.upload_other_btn->text(), QStringLiteral("➕ Carica Altri Documenti"));
-        QCOMPARE(window.clear_all_btn->text(), QStringLiteral("🗑 Rimuovi Linee Guida"));
-        QCOMPARE(window.clear_other_btn->text(), QStringLiteral("🗑 Rimuovi Altri Documenti"));
-        QCOMPARE(window.files_scroll_frame->caption()->text(), QStringLiteral("Linee Guida Caricate"));
-        QCOMPARE(window.other_scroll_frame->caption()->text(), QStringLiteral("Altri Documenti Caricati"));
-        QCOMPARE(window.show_key_btn->text(), QStringLiteral("👁"));
+        QCOMPARE(sidebar_row(window, find_widget<QComboBox>(window, "request_budget_menu")->parentWidget()),
+                 sidebar_row(window, find_widget<QCheckBox>(window, "ocr_checkbox")) + 1);
+        QCOMPARE(sidebar_row(window, find_widget<QPushButton>(window, "save_btn")),
+                 sidebar_row(window, find_widget<QCheckBox>(window, "ocr_checkbox")) + 2);
+        QCOMPARE(find_widget<QPushButton>(window, "stop_btn")->text(), QStringLiteral("⏹ Interrompi"));
+        QVERIFY(!find_widget<QPushButton>(window, "stop_btn")->accessibleName().isEmpty());
+        QVERIFY(find_widget<QPushButton>(window, "stop_btn")->isHidden());
+        QCOMPARE(find_widget<QPushButton>(window, "save_btn")->text(), QStringLiteral("Salva Chiave e Modello"));
+        QCOMPARE(find_widget<QPushButton>(window, "upload_btn")->text(), QStringLiteral("➕ Carica Linee Guida"));
+        QCOMPARE(find_widget<QPushButton>(window, "upload_other_btn")->text(),
+                 QStringLiteral("➕ Carica Altri Documenti"));
+        QCOMPARE(find_widget<QPushButton>(window, "clear_all_btn")->text(), QStringLiteral("🗑 Rimuovi Linee Guida"));
+        QCOMPARE(find_widget<QPushButton>(window, "clear_other_btn")->text(),
+                 QStringLiteral("🗑 Rimuovi Altri Documenti"));
+        QCOMPARE(find_widget<ScrollableFrame>(window, "files_scroll_frame")->caption()->text(),
+                 QStringLiteral("Linee Guida Caricate"));
+        QCOMPARE(find_widget<ScrollableFrame>(window, "other_scroll_frame")->caption()->text(),
+                 QStringLiteral("Altri Documenti Caricati"));
+        QCOMPARE(find_widget<QPushButton>(window, "show_key_btn")->text(), QStringLiteral("👁"));
     }
 
     void picking_a_choice_replaces_an_unknown_model()
     {
         WindowHarness harness(std::string(R"({"model": "my-model"})"));
-        OptionMenu& menu = *harness.window->model_menu;
+        OptionMenu& menu = *find_widget<OptionMenu>(*harness.window, "model_menu");
         QCOMPARE(menu.value(), QStringLiteral("my-model"));
         menu.setCurrentIndex(1);
         QCOMPARE(menu.value(), QStringLiteral("gemini-2.5-pro"));
@@ -164,14 +178,14 @@ private slots:
     void ticking_the_box_changes_the_flag()
     {
         WindowHarness harness;
-        harness.window->only_drugs_checkbox->click();
-        QVERIFY(harness.window->only_drugs_var);
-        harness.window->only_drugs_checkbox->click();
-        QVERIFY(!harness.window->only_drugs_var);
-        harness.window->ocr_checkbox->click();
-        QVERIFY(!harness.window->ocr_var);
-        harness.window->ocr_checkbox->click();
-        QVERIFY(harness.window->ocr_var);
+        find_widget<QCheckBox>(*harness.window, "only_drugs_checkbox")->click();
+        QVERIFY(WindowProbe(*harness.window).only_drugs_var());
+        find_widget<QCheckBox>(*harness.window, "only_drugs_checkbox")->click();
+        QVERIFY(!WindowProbe(*harness.window).only_drugs_var());
+        find_widget<QCheckBox>(*harness.window, "ocr_checkbox")->click();
+        QVERIFY(!WindowProbe(*harness.window).ocr_var());
+        find_widget<QCheckBox>(*harness.window, "ocr_checkbox")->click();
+        QVERIFY(WindowProbe(*harness.window).ocr_var());
     }
 
     void show_key_button_masks_and_unmasks_without_touching_the_key()
@@ -179,14 +193,14 @@ private slots:
         WindowHarness harness(std::nullopt, std::string("AIzaSecret"));
         VeltarisApp& window = *harness.window;
 
-        QTest::mouseClick(window.show_key_btn, Qt::LeftButton);
-        QCOMPARE(window.api_key_entry->echoMode(), QLineEdit::Normal);
-        QCOMPARE(window.show_key_btn->text(), QStringLiteral("🔒"));
-        QTest::mouseClick(window.show_key_btn, Qt::LeftButton);
-        QCOMPARE(window.api_key_entry->echoMode(), QLineEdit::Password);
-        QCOMPARE(window.show_key_btn->text(), QStringLiteral("👁"));
-        QCOMPARE(window.api_key_entry->text(), QStringLiteral("AIzaSecret"));
-        QCOMPARE(window.api_key_entry->displayText(), QStringLiteral("**********"));
+        QTest::mouseClick(find_widget<QPushButton>(window, "show_key_btn"), Qt::LeftButton);
+        QCOMPARE(find_widget<QLineEdit>(window, "api_key_entry")->echoMode(), QLineEdit::Normal);
+        QCOMPARE(find_widget<QPushButton>(window, "show_key_btn")->text(), QStringLiteral("🔒"));
+        QTest::mouseClick(find_widget<QPushButton>(window, "show_key_btn"), Qt::LeftButton);
+        QCOMPARE(find_widget<QLineEdit>(window, "api_key_entry")->echoMode(), QLineEdit::Password);
+        QCOMPARE(find_widget<QPushButton>(window, "show_key_btn")->text(), QStringLiteral("👁"));
+        QCOMPARE(find_widget<QLineEdit>(window, "api_key_entry")->text(), QStringLiteral("AIzaSecret"));
+        QCOMPARE(find_widget<QLineEdit>(window, "api_key_entry")->displayText(), QStringLiteral("**********"));
     }
 
     void lock_is_counted_and_covers_the_list_rows()
@@ -194,16 +208,20 @@ private slots:
         WindowHarness harness;
         VeltarisApp& window = *harness.window;
         std::vector<QPushButton*> row_buttons;
-        for (auto [list, rows] : {std::pair{window.files_scroll_frame, 3}, std::pair{window.other_scroll_frame, 2}}) {
+        for (auto [list, rows] : {std::pair{find_widget<ScrollableFrame>(window, "files_scroll_frame"), 3},
+                                  std::pair{find_widget<ScrollableFrame>(window, "other_scroll_frame"), 2}}) {
             for (int i = 0; i < rows; ++i) {
                 QFrame* row = list->add_row();
                 row_buttons.push_back(new QPushButton(QStringLiteral("📂"), row));
                 row_buttons.push_back(new QPushButton(QStringLiteral("✕"), row));
             }
         }
-        std::vector<QWidget*> covered{window.api_key_entry, window.show_key_btn,    window.model_menu,
-                                      window.only_drugs_checkbox, window.ocr_checkbox, window.save_btn, window.upload_btn,
-                                      window.upload_other_btn,    window.clear_all_btn, window.clear_other_btn};
+        std::vector<QWidget*> covered{
+            find_widget<QLineEdit>(window, "api_key_entry"),   find_widget<QPushButton>(window, "show_key_btn"),
+            find_widget<OptionMenu>(window, "model_menu"),     find_widget<QCheckBox>(window, "only_drugs_checkbox"),
+            find_widget<QCheckBox>(window, "ocr_checkbox"),    find_widget<QPushButton>(window, "save_btn"),
+            find_widget<QPushButton>(window, "upload_btn"),    find_widget<QPushButton>(window, "upload_other_btn"),
+            find_widget<QPushButton>(window, "clear_all_btn"), find_widget<QPushButton>(window, "clear_other_btn")};
         covered.insert(covered.end(), row_buttons.begin(), row_buttons.end());
         QCOMPARE(row_buttons.size(), size_t(10));
 
@@ -212,8 +230,8 @@ private slots:
         for (QWidget* control : covered) {
             QVERIFY2(!control->isEnabled(), qPrintable(control->metaObject()->className()));
         }
-        QVERIFY(window.tabview->isEnabled());
-        QVERIFY(window.sidebar_tabview->isEnabled());
+        QVERIFY(find_widget<QTabWidget>(window, "tabview")->isEnabled());
+        QVERIFY(find_widget<QTabWidget>(window, "sidebar_tabview")->isEnabled());
 
         // Two operations hold the lock: the first one to end does not hand the controls back.
         window.enable_all_controls();
@@ -224,7 +242,7 @@ private slots:
         for (QWidget* control : covered) {
             QVERIFY(control->isEnabled());
         }
-        QCOMPARE(window.api_key_entry->echoMode(), QLineEdit::Password);
+        QCOMPARE(find_widget<QLineEdit>(window, "api_key_entry")->echoMode(), QLineEdit::Password);
     }
 
     void status_bar_shows_activity_only_while_asked()
@@ -233,14 +251,14 @@ private slots:
         VeltarisApp& window = *harness.window;
 
         window.set_status(QStringLiteral("Lavoro"), true);
-        QCOMPARE(window.status_label->text(), QStringLiteral("Lavoro"));
-        QCOMPARE(window.progress_bar->maximum(), 0);
+        QCOMPARE(find_widget<QLabel>(window, "status_label")->text(), QStringLiteral("Lavoro"));
+        QCOMPARE(find_widget<QProgressBar>(window, "progress_bar")->maximum(), 0);
         window.set_status(QStringLiteral("Ancora"), true);
-        QCOMPARE(window.progress_bar->maximum(), 0);
+        QCOMPARE(find_widget<QProgressBar>(window, "progress_bar")->maximum(), 0);
         window.set_status(QStringLiteral("Fatto"));
-        QCOMPARE(window.status_label->text(), QStringLiteral("Fatto"));
-        QCOMPARE(window.progress_bar->maximum(), 1);
-        QCOMPARE(window.progress_bar->value(), 0);
+        QCOMPARE(find_widget<QLabel>(window, "status_label")->text(), QStringLiteral("Fatto"));
+        QCOMPARE(find_widget<QProgressBar>(window, "progress_bar")->maximum(), 1);
+        QCOMPARE(find_widget<QProgressBar>(window, "progress_bar")->value(), 0);
     }
 
     // Run from the build tree, where no icon theme has the program's icon, the window still shows it.

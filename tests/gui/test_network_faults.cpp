@@ -16,6 +16,9 @@
 #include "app/frame/theme.h"
 #include "served_window.h"
 #include "support/faulty_servers.h"
+#include "window_widgets.h"
+#include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -121,12 +124,8 @@ private:
 
 }  // namespace
 
-class NetworkFaultsTest final : public QObject {
+class NetworkFaultsTest final : public FreshServedWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<ServedWindow> served;
-
-    VeltarisApp& window() { return served->window(); }
 
     void make_ready() { make_ready_for_runs(window()); }
 
@@ -134,19 +133,19 @@ class NetworkFaultsTest final : public QObject {
     QString start(const QString& route)
     {
         if (route == QLatin1String("trials")) {
-            window().gen_trials_btn->click();
+            find_widget<QPushButton>(window(), "gen_trials_btn")->click();
             return QStringLiteral("Analisi trial completata.");
         }
         if (route == QLatin1String("references")) {
-            window().gen_references_btn->click();
+            find_widget<QPushButton>(window(), "gen_references_btn")->click();
             return QStringLiteral("Ricerca riferimenti completata.");
         }
         if (route == QLatin1String("chat")) {
-            window().question_entry->setText(QStringLiteral("Quale dose?"));
-            QTest::keyClick(window().question_entry, Qt::Key_Return);
+            find_widget<QLineEdit>(window(), "question_entry")->setText(QStringLiteral("Quale dose?"));
+            QTest::keyClick(find_widget<QLineEdit>(window(), "question_entry"), Qt::Key_Return);
             return QStringLiteral("Risposta Q&A generata.");
         }
-        window().save_btn->click();
+        find_widget<QPushButton>(window(), "save_btn")->click();
         return QStringLiteral("Chiave API non valida o in cooldown");
     }
 
@@ -154,13 +153,13 @@ class NetworkFaultsTest final : public QObject {
     QString shown(const QString& route)
     {
         if (route == QLatin1String("trials")) {
-            return window().trials_textbox->text();
+            return find_widget<TextPane>(window(), "trials_textbox")->text();
         }
         if (route == QLatin1String("references")) {
-            return window().references_textbox->text();
+            return find_widget<TextPane>(window(), "references_textbox")->text();
         }
         if (route == QLatin1String("chat")) {
-            return window().chat_history->text();
+            return find_widget<TextPane>(window(), "chat_history")->text();
         }
         const auto& messages = served->desktop().messages;
         return messages.empty() ? QString() : messages.back().text;
@@ -176,16 +175,6 @@ class NetworkFaultsTest final : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        theme::apply(*qApp);
-        ai_engine::initialize();
-    }
-
-    void init() { served = std::make_unique<ServedWindow>(); }
-
-    void cleanup() { served.reset(); }
-
     void each_fault_ends_as_its_result_text_data()
     {
         QTest::addColumn<QString>("fault");
@@ -241,11 +230,11 @@ private slots:
         const FaultyService service(fault, served->server());
 
         const QString done = start(route);
-        QCOMPARE(window().total_api_calls, 1);
-        QVERIFY(!window().save_btn->isEnabled());
+        QCOMPARE(WindowProbe(window()).total_api_calls(), 1);
+        QVERIFY(!find_widget<QPushButton>(window(), "save_btn")->isEnabled());
 
         // A bound on the wait, not a measure: ten megabytes take long in a sanitizer build.
-        QTRY_COMPARE_WITH_TIMEOUT(window().status_label->text(), done, 120'000);
+        QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(window(), "status_label")->text(), done, 120'000);
         const QString display = shown(route);
         const QString expected = expected_display(route, result);
         QCOMPARE(display.size(), expected.size());
@@ -259,13 +248,17 @@ private slots:
             QVERIFY(served->desktop().messages.empty());
         }
         for (QWidget* control : std::initializer_list<QWidget*>{
-                 window().gen_references_btn, window().gen_trials_btn, window().gen_recs_btn, window().gen_cross_btn,
-                 window().send_btn, window().save_btn, window().api_key_entry, window().model_menu,
-                 window().upload_btn, window().upload_other_btn}) {
+                 find_widget<QPushButton>(window(), "gen_references_btn"),
+                 find_widget<QPushButton>(window(), "gen_trials_btn"),
+                 find_widget<QPushButton>(window(), "gen_recs_btn"),
+                 find_widget<QPushButton>(window(), "gen_cross_btn"), find_widget<QPushButton>(window(), "send_btn"),
+                 find_widget<QPushButton>(window(), "save_btn"), find_widget<QLineEdit>(window(), "api_key_entry"),
+                 find_widget<OptionMenu>(window(), "model_menu"), find_widget<QPushButton>(window(), "upload_btn"),
+                 find_widget<QPushButton>(window(), "upload_other_btn")}) {
             QVERIFY(control->isEnabled());
         }
-        QCOMPARE(window().progress_bar->maximum(), 1);
-        QCOMPARE(window().cooldown_active, cooldown);
+        QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 1);
+        QCOMPARE(WindowProbe(window()).cooldown_active(), cooldown);
         QCOMPARE(service.requests_past_the_certificate(), 0);
     }
 };

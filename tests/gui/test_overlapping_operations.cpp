@@ -13,6 +13,9 @@
 #include "document_files.h"
 #include "document_processor/document_processor.h"
 #include "served_window.h"
+#include "window_widgets.h"
+#include "window_probe.h"
+#include "window_test.h"
 
 using fake_gemini::RecordedRequest;
 using fake_gemini::ScriptedResponse;
@@ -47,7 +50,8 @@ QPushButton* row_button(const ScrollableFrame* list, size_t row, const QString& 
 std::vector<QPushButton*> row_buttons(const VeltarisApp& window)
 {
     std::vector<QPushButton*> buttons;
-    for (const ScrollableFrame* list : {window.files_scroll_frame, window.other_scroll_frame}) {
+    for (const ScrollableFrame* list : {find_widget<ScrollableFrame>(window, "files_scroll_frame"),
+                                        find_widget<ScrollableFrame>(window, "other_scroll_frame")}) {
         for (const QFrame* row : list->rows()) {
             for (QPushButton* button : row->findChildren<QPushButton*>()) {
                 buttons.push_back(button);
@@ -61,7 +65,7 @@ std::vector<QPushButton*> row_buttons(const VeltarisApp& window)
 
 // Two operations at once: a question beside a processing or a key check, a topic detection still
 // on its way while the sets change. Whatever ends first, the sets and the banner stay true.
-class OverlappingOperationsTest final : public QObject {
+class OverlappingOperationsTest final : public ServedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<ServedWindow> served;
@@ -72,9 +76,9 @@ class OverlappingOperationsTest final : public QObject {
     VeltarisApp& window() { return served->window(); }
     FakeDesktop& desktop() { return served->desktop(); }
     fake_gemini::FakeGeminiServer& server() { return served->server(); }
-    QString chat() { return window().chat_history->text(); }
-    QString status() { return window().status_label->text(); }
-    QString title() { return window().topic_title_label->text(); }
+    QString chat() { return find_widget<TextPane>(window(), "chat_history")->text(); }
+    QString status() { return find_widget<QLabel>(window(), "status_label")->text(); }
+    QString title() { return find_widget<QLabel>(window(), "topic_title_label")->text(); }
 
     QString pdf(const std::string& name) { return q(write_pdf(dir, name, "Testo di " + name)); }
 
@@ -87,16 +91,16 @@ class OverlappingOperationsTest final : public QObject {
 
     void ask(const QString& question)
     {
-        window().question_entry->setText(question);
-        QTest::keyClick(window().question_entry, Qt::Key_Return);
+        find_widget<QLineEdit>(window(), "question_entry")->setText(question);
+        QTest::keyClick(find_widget<QLineEdit>(window(), "question_entry"), Qt::Key_Return);
     }
 
     // Holds every extraction of a set that holds `path` until extraction_gate opens.
     void hold_extraction_of(const QString& path)
     {
-        window().read_document_sets = [path = path.toStdString(), gate = extraction_gate.get()](
-                                          const std::vector<std::vector<std::string>>& sets,
-                                          const document_processor::ExtractionOptions& options) {
+        WindowProbe(window()).read_document_sets() = [path = path.toStdString(), gate = extraction_gate.get()](
+                                                         const std::vector<std::vector<std::string>>& sets,
+                                                         const document_processor::ExtractionOptions& options) {
             for (const auto& files : sets) {
                 if (std::find(files.begin(), files.end(), path) != files.end()) {
                     gate->wait();
@@ -115,19 +119,13 @@ class OverlappingOperationsTest final : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        theme::apply(*qApp);
-        ai_engine::initialize();
-    }
-
     void init()
     {
         served = std::make_unique<ServedWindow>();
         extraction_gate = std::make_unique<Gate>();
         service_gate = std::make_unique<Gate>();
         dir = served->harness.directory.path().string();
-        window().api_key_entry->setText(QStringLiteral("AIzaTest"));
+        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaTest"));
     }
 
     void cleanup()
@@ -158,10 +156,10 @@ private slots:
         });
         const QString a = pdf("a.pdf");
         const QString b = pdf("b.pdf");
-        load(window().upload_btn, a, 1);
+        load(find_widget<QPushButton>(window(), "upload_btn"), a, 1);
         hold_extraction_of(b);
         desktop().files_to_open.push_back({b});
-        window().upload_btn->click();
+        find_widget<QPushButton>(window(), "upload_btn")->click();
         QCOMPARE(status(), QStringLiteral("Estrazione del testo in corso..."));
         ask(QStringLiteral("quesito-in-attesa"));
         QVERIFY(chat().contains(QStringLiteral("[Utente]: quesito-in-attesa")));
@@ -171,24 +169,29 @@ private slots:
             QTRY_VERIFY(chat().contains(QStringLiteral("[IA]: OK")));
         } else {
             extraction_gate->open();
-            QTRY_COMPARE(window().files_scroll_frame->rows().size(), size_t(2));
+            QTRY_COMPARE(find_widget<ScrollableFrame>(window(), "files_scroll_frame")->rows().size(), size_t(2));
         }
 
         // One operation still runs: nothing may start that changes the sets or checks a key.
-        for (QWidget* control : std::initializer_list<QWidget*>{window().upload_btn, window().upload_other_btn,
-                                                                window().clear_all_btn, window().clear_other_btn,
-                                                                window().save_btn, window().send_btn}) {
+        for (QWidget* control : std::initializer_list<QWidget*>{find_widget<QPushButton>(window(), "upload_btn"),
+                                                                find_widget<QPushButton>(window(), "upload_other_btn"),
+                                                                find_widget<QPushButton>(window(), "clear_all_btn"),
+                                                                find_widget<QPushButton>(window(), "clear_other_btn"),
+                                                                find_widget<QPushButton>(window(), "save_btn"),
+                                                                find_widget<QPushButton>(window(), "send_btn")}) {
             QVERIFY2(!control->isEnabled(), qPrintable(control->accessibleName()));
         }
         for (QPushButton* button : row_buttons(window())) {
             QVERIFY(!button->isEnabled());
         }
-        QTest::mouseClick(row_button(window().files_scroll_frame, 0, QStringLiteral("✕")), Qt::LeftButton);
+        QTest::mouseClick(
+            row_button(find_widget<ScrollableFrame>(window(), "files_scroll_frame"), 0, QStringLiteral("✕")),
+            Qt::LeftButton);
         window().remove_file(a.toStdString());
         desktop().yes_no_answers.push_back(true);
-        window().clear_all_files();
-        drop_files(window().files_scroll_frame, {pdf("c.pdf")});
-        QCOMPARE(window().loaded_files, (std::vector<std::string>{a.toStdString(), b.toStdString()}));
+        window().clear_guidelines();
+        drop_files(find_widget<ScrollableFrame>(window(), "files_scroll_frame"), {pdf("c.pdf")});
+        QCOMPARE(WindowProbe(window()).loaded_files(), (std::vector<std::string>{a.toStdString(), b.toStdString()}));
         QVERIFY(desktop().messages.empty());
 
         if (answer_first) {
@@ -198,33 +201,33 @@ private slots:
             service_gate->open();
             QTRY_VERIFY(chat().contains(QStringLiteral("[IA]: OK")));
         }
-        QVERIFY(window().upload_btn->isEnabled());
-        QVERIFY(window().save_btn->isEnabled());
+        QVERIFY(find_widget<QPushButton>(window(), "upload_btn")->isEnabled());
+        QVERIFY(find_widget<QPushButton>(window(), "save_btn")->isEnabled());
         for (QPushButton* button : row_buttons(window())) {
             QVERIFY(button->isEnabled());
         }
-        QCOMPARE(window().loaded_files, (std::vector<std::string>{a.toStdString(), b.toStdString()}));
-        QCOMPARE(window().files_scroll_frame->rows().size(), size_t(2));
+        QCOMPARE(WindowProbe(window()).loaded_files(), (std::vector<std::string>{a.toStdString(), b.toStdString()}));
+        QCOMPARE(find_widget<ScrollableFrame>(window(), "files_scroll_frame")->rows().size(), size_t(2));
     }
 
     void a_second_key_check_waits_for_the_first()
     {
-        window().corpus_text = "--- Linee Guida A ---\nTesto delle linee guida";
+        WindowProbe(window()).corpus_text() = "--- Linee Guida A ---\nTesto delle linee guida";
         server().set_handler([gate = service_gate.get()](const RecordedRequest& request) {
             if (request.body.find("quesito-veloce") == std::string::npos) {
                 gate->wait();
             }
             return text_answer("OK");
         });
-        window().api_key_entry->setText(QStringLiteral("AIzaPrima"));
-        window().save_btn->click();
+        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaPrima"));
+        find_widget<QPushButton>(window(), "save_btn")->click();
         QVERIFY(server().wait_for_requests(1, std::chrono::seconds(10)));
         ask(QStringLiteral("quesito-veloce"));
         QTRY_VERIFY(chat().contains(QStringLiteral("[IA]: OK")));
 
-        QVERIFY(!window().save_btn->isEnabled());
+        QVERIFY(!find_widget<QPushButton>(window(), "save_btn")->isEnabled());
         window().save_configuration();
-        QCOMPARE(window().total_api_calls, 2);
+        QCOMPARE(WindowProbe(window()).total_api_calls(), 2);
 
         service_gate->open();
         QTRY_COMPARE(desktop().messages.size(), size_t(1));
@@ -232,7 +235,7 @@ private slots:
         QCOMPARE(served->harness.store.stored, std::optional<std::string>("AIzaPrima"));
         QCOMPARE(served->harness.store.writes, 1);
         QCOMPARE(server().request_count(), size_t(2));
-        QVERIFY(window().save_btn->isEnabled());
+        QVERIFY(find_widget<QPushButton>(window(), "save_btn")->isEnabled());
     }
 
     void an_answer_about_sets_that_moved_on_changes_nothing_data()
@@ -255,26 +258,28 @@ private slots:
             gate->wait();
             return json_text({{"topic_title", "Titolo vecchio"}, {"lg_details", "Dettagli vecchi"}});
         });
-        load(window().upload_btn, pdf("a.pdf"), 1);
+        load(find_widget<QPushButton>(window(), "upload_btn"), pdf("a.pdf"), 1);
         QVERIFY(server().wait_for_requests(1, std::chrono::seconds(10)));
 
         if (change == QLatin1String("remove")) {
-            QTest::mouseClick(row_button(window().files_scroll_frame, 0, QStringLiteral("✕")), Qt::LeftButton);
+            QTest::mouseClick(
+                row_button(find_widget<ScrollableFrame>(window(), "files_scroll_frame"), 0, QStringLiteral("✕")),
+                Qt::LeftButton);
             QCOMPARE(status(), QStringLiteral("Nessun documento caricato."));
         } else if (change == QLatin1String("add without key")) {
-            window().api_key_entry->clear();
-            load(window().upload_btn, pdf("b.pdf"), 2);
+            find_widget<QLineEdit>(window(), "api_key_entry")->clear();
+            load(find_widget<QPushButton>(window(), "upload_btn"), pdf("b.pdf"), 2);
         } else {
-            window().api_key_entry->setText(QStringLiteral("AIzaNuova"));
-            window().save_btn->click();
+            find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaNuova"));
+            find_widget<QPushButton>(window(), "save_btn")->click();
             QTRY_COMPARE(status(), QStringLiteral("Pronto (Configurazione salvata)"));
         }
         QCOMPARE(title(), title_after);
 
         let_the_held_answer_arrive();
         QCOMPARE(title(), title_after);
-        QVERIFY(!window().doc_summaries_text.contains(QStringLiteral("Dettagli vecchi")));
-        QVERIFY(window().last_analyzed_lg_files.empty());
+        QVERIFY(!WindowProbe(window()).doc_summaries_text().contains(QStringLiteral("Dettagli vecchi")));
+        QVERIFY(WindowProbe(window()).last_analyzed_lg_files().empty());
     }
 
     void a_list_described_before_shows_its_description_again()
@@ -286,17 +291,19 @@ private slots:
             }
             return json_text({{"topic_title", "Titolo A"}, {"lg_details", "Dettagli A"}});
         });
-        load(window().upload_btn, pdf("a.pdf"), 1);
+        load(find_widget<QPushButton>(window(), "upload_btn"), pdf("a.pdf"), 1);
         QTRY_COMPARE(title(), QStringLiteral("Titolo A"));
-        load(window().upload_btn, pdf("b.pdf"), 2);
+        load(find_widget<QPushButton>(window(), "upload_btn"), pdf("b.pdf"), 2);
         QCOMPARE(title(), QStringLiteral("Linee Guida: A e B"));
         QVERIFY(server().wait_for_requests(2, std::chrono::seconds(10)));
 
-        QTest::mouseClick(row_button(window().files_scroll_frame, 1, QStringLiteral("✕")), Qt::LeftButton);
+        QTest::mouseClick(
+            row_button(find_widget<ScrollableFrame>(window(), "files_scroll_frame"), 1, QStringLiteral("✕")),
+            Qt::LeftButton);
         QTRY_COMPARE(status(), QStringLiteral("Caricati con successo 1 documenti."));
         QCOMPARE(title(), QStringLiteral("Titolo A"));
-        QCOMPARE(window().doc_summaries_text, QStringLiteral("Dettagli A"));
-        QVERIFY(!window().doc_preview_text->text().contains(QStringLiteral("b.pdf")));
+        QCOMPARE(WindowProbe(window()).doc_summaries_text(), QStringLiteral("Dettagli A"));
+        QVERIFY(!find_widget<TextPane>(window(), "doc_preview_text")->text().contains(QStringLiteral("b.pdf")));
 
         let_the_held_answer_arrive();
         QCOMPARE(title(), QStringLiteral("Titolo A"));
@@ -312,24 +319,24 @@ private slots:
             return asks_for_other_documents(request) ? json_text({{"other_details", "Dettagli altri"}})
                                                      : text_answer("Riferimenti");
         });
-        load(window().upload_other_btn, pdf("o.pdf"), 1);
-        QTRY_COMPARE(window().other_summaries_text, QStringLiteral("Dettagli altri"));
+        load(find_widget<QPushButton>(window(), "upload_other_btn"), pdf("o.pdf"), 1);
+        QTRY_COMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Dettagli altri"));
         QCOMPARE(title(), QStringLiteral("Altri Documenti"));
-        load(window().upload_btn, pdf("a.pdf"), 2);
+        load(find_widget<QPushButton>(window(), "upload_btn"), pdf("a.pdf"), 2);
         QCOMPARE(title(), QStringLiteral("Linee Guida: A"));
         QVERIFY(server().wait_for_requests(2, std::chrono::seconds(10)));
         QTest::qWait(300);
         const size_t requests_before = server().request_count();
 
         desktop().yes_no_answers.push_back(true);
-        window().clear_all_btn->click();
+        find_widget<QPushButton>(window(), "clear_all_btn")->click();
         QTRY_COMPARE(title(), QStringLiteral("Altri Documenti"));
-        QCOMPARE(window().doc_summaries_text, QStringLiteral("Nessuna linea guida caricata."));
-        QCOMPARE(window().other_summaries_text, QStringLiteral("Dettagli altri"));
+        QCOMPARE(WindowProbe(window()).doc_summaries_text(), QStringLiteral("Nessuna linea guida caricata."));
+        QCOMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Dettagli altri"));
         QCOMPARE(server().request_count(), requests_before);
 
-        window().gen_references_btn->click();
-        QTRY_COMPARE(window().references_textbox->text(), QStringLiteral("Riferimenti"));
+        find_widget<QPushButton>(window(), "gen_references_btn")->click();
+        QTRY_COMPARE(find_widget<TextPane>(window(), "references_textbox")->text(), QStringLiteral("Riferimenti"));
         const std::string prompt = prompt_of(server().requests().back());
         QVERIFY2(prompt.find("**Altri Documenti**") != std::string::npos, prompt.c_str());
         QVERIFY(prompt.find("Linee Guida: A") == std::string::npos);

@@ -22,6 +22,8 @@
 #include "document_files.h"
 #include "document_processor/document_processor.h"
 #include "window_harness.h"
+#include "window_widgets.h"
+#include "window_probe.h"
 
 namespace {
 
@@ -67,9 +69,9 @@ class RecommendationListTest final : public QObject {
     void load(const QStringList& paths)
     {
         desktop().files_to_open.push_back(paths);
-        window().upload_btn->click();
-        QTRY_VERIFY(window().upload_btn->isEnabled());
-        QTRY_COMPARE(window().progress_bar->maximum(), 1);
+        find_widget<QPushButton>(window(), "upload_btn")->click();
+        QTRY_VERIFY(find_widget<QPushButton>(window(), "upload_btn")->isEnabled());
+        QTRY_COMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 1);
     }
 
     void load_two_guidelines()
@@ -93,7 +95,10 @@ class RecommendationListTest final : public QObject {
     {
         QStringList cells;
         for (int column = 0; column < RecommendationTable::column_count; ++column) {
-            cells << window().recommendation_filter->index(row, column).data().toString();
+            cells << find_widget<RecommendationFilter>(window(), "recommendation_filter")
+                         ->index(row, column)
+                         .data()
+                         .toString();
         }
         return cells;
     }
@@ -107,7 +112,7 @@ private slots:
     {
         window().show();
         QVERIFY(QTest::qWaitForWindowExposed(&window()));
-        const QTabBar* bar = window().tabview->tabBar();
+        const QTabBar* bar = find_widget<QTabWidget>(window(), "tabview")->tabBar();
         // Every tab as wide as its title asks, the last one still inside the bar: no tab scrolled
         // away, no title cut.
         const QFontMetrics metrics(bar->font());
@@ -116,25 +121,35 @@ private slots:
             QVERIFY2(bar->tabRect(i).width() > metrics.horizontalAdvance(title), qPrintable(title));
         }
         const QRect last = bar->tabRect(bar->count() - 1);
-        QVERIFY2(last.right() < bar->width() && bar->width() <= window().tabview->width(),
-                 qPrintable(QStringLiteral("%1, %2, %3").arg(last.right()).arg(bar->width()).arg(window().tabview->width())));
-        QCOMPARE(window().tabview->tabText(VeltarisApp::recommendation_list_tab), QStringLiteral("Raccomandazioni"));
+        QVERIFY2(last.right() < bar->width() && bar->width() <= find_widget<QTabWidget>(window(), "tabview")->width(),
+                 qPrintable(QStringLiteral("%1, %2, %3")
+                                .arg(last.right())
+                                .arg(bar->width())
+                                .arg(find_widget<QTabWidget>(window(), "tabview")->width())));
+        QCOMPARE(find_widget<QTabWidget>(window(), "tabview")->tabText(VeltarisApp::recommendation_list_tab),
+                 QStringLiteral("Raccomandazioni"));
     }
 
     void lists_the_recommendations_read_with_the_documents()
     {
-        QCOMPARE(window().recommendation_stack->currentWidget(), window().recommendation_empty_lbl);
-        QCOMPARE(window().recommendation_empty_lbl->text(),
+        QCOMPARE(find_widget<QStackedWidget>(window(), "recommendation_stack")->currentWidget(),
+                 find_widget<QLabel>(window(), "recommendation_empty_lbl"));
+        QCOMPARE(find_widget<QLabel>(window(), "recommendation_empty_lbl")->text(),
                  QStringLiteral("Nessuna raccomandazione trovata nei documenti caricati."));
-        QCOMPARE(window().recommendation_filter_entry->placeholderText(), QStringLiteral("Filtra (farmaco, parola)..."));
+        QCOMPARE(find_widget<QLineEdit>(window(), "recommendation_filter_entry")->placeholderText(),
+                 QStringLiteral("Filtra (farmaco, parola)..."));
 
         load_two_guidelines();
 
-        QCOMPARE(window().recommendation_stack->currentWidget(), window().recommendation_view);
-        QCOMPARE(window().recommendation_count_lbl->text(), QStringLiteral("5 raccomandazioni in 2 linee guida"));
+        QCOMPARE(find_widget<QStackedWidget>(window(), "recommendation_stack")->currentWidget(),
+                 find_widget<QTableView>(window(), "recommendation_view"));
+        QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
+                 QStringLiteral("5 raccomandazioni in 2 linee guida"));
         QStringList headers;
         for (int column = 0; column < RecommendationTable::column_count; ++column) {
-            headers << window().recommendation_filter->headerData(column, Qt::Horizontal).toString();
+            headers << find_widget<RecommendationFilter>(window(), "recommendation_filter")
+                           ->headerData(column, Qt::Horizontal)
+                           .toString();
         }
         QCOMPARE(headers, (QStringList{"Linea guida", "Pag.", "Argomento", "Raccomandazione", "Classe", "Livello"}));
         // Sorted by guideline at first, each guideline's rows in their order.
@@ -145,7 +160,11 @@ private slots:
                                             "hospitalization.", "I", "A"}));
         // Rows of the same class share a colour; each class has its own.
         const auto colour = [&](int row) {
-            return window().recommendation_filter->index(row, 0).data(Qt::BackgroundRole).value<QBrush>().color();
+            return find_widget<RecommendationFilter>(window(), "recommendation_filter")
+                ->index(row, 0)
+                .data(Qt::BackgroundRole)
+                .value<QBrush>()
+                .color();
         };
         QCOMPARE(colour(2), colour(4));
         QVERIFY(colour(0) != colour(1));
@@ -153,7 +172,8 @@ private slots:
         QVERIFY(colour(2) != colour(3));
 
         // Sorted by class: I before IIa before IIb before III, whatever the scheme prints.
-        window().recommendation_view->sortByColumn(RecommendationTable::recommendation_class, Qt::AscendingOrder);
+        find_widget<QTableView>(window(), "recommendation_view")
+            ->sortByColumn(RecommendationTable::recommendation_class, Qt::AscendingOrder);
         QStringList classes;
         for (int row = 0; row < 5; ++row) {
             classes << shown_row(row)[RecommendationTable::recommendation_class];
@@ -164,35 +184,42 @@ private slots:
     void filters_by_words_across_spellings_and_by_class()
     {
         load_two_guidelines();
-        window().recommendation_filter_entry->setText(QStringLiteral("Dapagliflozina"));
-        QCOMPARE(window().recommendation_filter->rowCount(), 2);
-        QCOMPARE(window().recommendation_count_lbl->text(), QStringLiteral("2 di 5 raccomandazioni"));
+        find_widget<QLineEdit>(window(), "recommendation_filter_entry")->setText(QStringLiteral("Dapagliflozina"));
+        QCOMPARE(find_widget<RecommendationFilter>(window(), "recommendation_filter")->rowCount(), 2);
+        QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
+                 QStringLiteral("2 di 5 raccomandazioni"));
 
-        window().recommendation_class_boxes[2]->setChecked(false);  // IIb
-        QCOMPARE(window().recommendation_count_lbl->text(), QStringLiteral("1 di 5 raccomandazioni"));
+        find_widget<QCheckBox>(window(), "recommendation_class_IIb")->setChecked(false);
+        QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
+                 QStringLiteral("1 di 5 raccomandazioni"));
         QCOMPARE(shown_row(0)[RecommendationTable::guideline], QStringLiteral("ESC 2021.pdf"));
 
-        window().recommendation_filter_entry->setText(QStringLiteral("nessuna parola simile"));
-        QCOMPARE(window().recommendation_count_lbl->text(), QStringLiteral("0 di 5 raccomandazioni"));
-        QVERIFY(!window().recommendation_export_btn->isEnabled());
-        window().recommendation_filter_entry->clear();
-        window().recommendation_class_boxes[2]->setChecked(true);
-        QCOMPARE(window().recommendation_count_lbl->text(), QStringLiteral("5 raccomandazioni in 2 linee guida"));
+        find_widget<QLineEdit>(window(), "recommendation_filter_entry")
+            ->setText(QStringLiteral("nessuna parola simile"));
+        QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
+                 QStringLiteral("0 di 5 raccomandazioni"));
+        QVERIFY(!find_widget<QPushButton>(window(), "recommendation_export_btn")->isEnabled());
+        find_widget<QLineEdit>(window(), "recommendation_filter_entry")->clear();
+        find_widget<QCheckBox>(window(), "recommendation_class_IIb")->setChecked(true);
+        QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
+                 QStringLiteral("5 raccomandazioni in 2 linee guida"));
     }
 
     void return_opens_the_source_view_at_the_recommendation()
     {
         load_two_guidelines();
         window().show();
-        window().tabview->setCurrentIndex(VeltarisApp::recommendation_list_tab);
-        QTableView* view = window().recommendation_view;
+        find_widget<QTabWidget>(window(), "tabview")->setCurrentIndex(VeltarisApp::recommendation_list_tab);
+        QTableView* view = find_widget<QTableView>(window(), "recommendation_view");
         view->setFocus();
-        view->setCurrentIndex(window().recommendation_filter->index(4, 0));
+        view->setCurrentIndex(find_widget<RecommendationFilter>(window(), "recommendation_filter")->index(4, 0));
         QTest::keyClick(view, Qt::Key_Return);
 
-        QVERIFY(window().source_view_window != nullptr && window().source_view_window->isVisible());
-        QCOMPARE(window().source_view_window->windowTitle(), QStringLiteral("Fonte: ESC 2021.pdf, Pag. 2"));
-        const auto* source = qobject_cast<QPlainTextEdit*>(window().source_view_text->view());
+        QVERIFY(find_widget<QWidget>(window(), "source_view_window") != nullptr &&
+                find_widget<QWidget>(window(), "source_view_window")->isVisible());
+        QCOMPARE(find_widget<QWidget>(window(), "source_view_window")->windowTitle(),
+                 QStringLiteral("Fonte: ESC 2021.pdf, Pag. 2"));
+        const auto* source = qobject_cast<QPlainTextEdit*>(find_widget<TextPane>(window(), "source_view_text")->view());
         QVERIFY(source != nullptr);
         QStringList marked;
         for (const QTextEdit::ExtraSelection& selection : source->extraSelections()) {
@@ -207,11 +234,11 @@ private slots:
     void export_writes_the_rows_shown_in_the_format_chosen()
     {
         load_two_guidelines();
-        window().recommendation_filter_entry->setText(QStringLiteral("dapagliflozin"));
+        find_widget<QLineEdit>(window(), "recommendation_filter_entry")->setText(QStringLiteral("dapagliflozin"));
         TemporaryDirectory target;
         const auto csv = target.path() / "raccomandazioni.csv";
         desktop().files_to_save.push_back(QString::fromStdString(csv.string()));
-        window().recommendation_export_btn->click();
+        find_widget<QPushButton>(window(), "recommendation_export_btn")->click();
         QTRY_COMPARE(desktop().messages.size(), size_t(1));
         QCOMPARE(desktop().messages[0].text, QStringLiteral("Risultati esportati con successo!"));
         QCOMPARE(desktop().dialogs.back().title, QStringLiteral("Esporta Raccomandazioni"));
@@ -227,7 +254,7 @@ private slots:
 
         const auto xlsx = target.path() / "raccomandazioni.xlsx";
         desktop().files_to_save.push_back(QString::fromStdString(xlsx.string()));
-        window().recommendation_export_btn->click();
+        find_widget<QPushButton>(window(), "recommendation_export_btn")->click();
         QTRY_COMPARE(desktop().messages.size(), size_t(2));
         const auto sheet = document_processor::extract_excel_text(xlsx.string()).second;
         QVERIFY2(sheet.text.find("[Riga 3]: ESC 2021.pdf | 2 | Recommendations for the treatment of diabetes | "
@@ -238,49 +265,55 @@ private slots:
     void the_list_comes_back_with_the_workspace_and_follows_the_set()
     {
         load_two_guidelines();
-        const auto rows_before = window().recommendation_table->recommendations().size();
+        const auto rows_before =
+            find_widget<RecommendationTable>(window(), "recommendation_table")->recommendations().size();
         // The next start reopens the workspace: its documents are read again, the list derived again.
         window().close();
         harness->window.reset();
         harness->window = std::make_unique<VeltarisApp>(harness->desktop, harness->store);
-        QTRY_COMPARE(window().doc_stats.size(), std::size_t{2});
+        QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{2});
         QTRY_VERIFY(!window().controls_locked());
-        QCOMPARE(window().recommendation_table->recommendations().size(), rows_before);
-        QCOMPARE(window().recommendation_count_lbl->text(), QStringLiteral("5 raccomandazioni in 2 linee guida"));
+        QCOMPARE(find_widget<RecommendationTable>(window(), "recommendation_table")->recommendations().size(),
+                 rows_before);
+        QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
+                 QStringLiteral("5 raccomandazioni in 2 linee guida"));
 
-        window().remove_file(window().loaded_files.front());
+        window().remove_file(WindowProbe(window()).loaded_files().front());
         QTRY_VERIFY(!window().controls_locked());
-        QTRY_COMPARE(window().doc_stats.size(), std::size_t{1});
-        QCOMPARE(window().recommendation_count_lbl->text(), QStringLiteral("2 raccomandazioni in 1 linee guida"));
+        QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{1});
+        QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
+                 QStringLiteral("2 raccomandazioni in 1 linee guida"));
 
         desktop().yes_no_answers.push_back(true);
-        window().clear_all_btn->click();
+        find_widget<QPushButton>(window(), "clear_all_btn")->click();
         QTRY_VERIFY(!window().controls_locked());
-        QCOMPARE(window().recommendation_stack->currentWidget(), window().recommendation_empty_lbl);
-        QCOMPARE(window().recommendation_count_lbl->text(), QStringLiteral("0 raccomandazioni in 0 linee guida"));
+        QCOMPARE(find_widget<QStackedWidget>(window(), "recommendation_stack")->currentWidget(),
+                 find_widget<QLabel>(window(), "recommendation_empty_lbl"));
+        QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
+                 QStringLiteral("0 raccomandazioni in 0 linee guida"));
     }
 
     void compare_sets_the_guidelines_side_by_side_and_marks_a_different_class()
     {
         load_two_guidelines();
-        window().recommendation_compare_btn->click();
+        find_widget<QPushButton>(window(), "recommendation_compare_btn")->click();
         QCOMPARE(desktop().messages.size(), size_t(1));
         QCOMPARE(desktop().messages[0].text,
                  QStringLiteral("Scrivi nel filtro il nome di un farmaco che le raccomandazioni nominano, poi premi "
                                 "Confronta."));
 
-        window().recommendation_filter_entry->setText(QStringLiteral("dapagliflozina"));
-        window().recommendation_compare_btn->click();
-        QVERIFY(window().recommendation_compare_window->isVisible());
-        QCOMPARE(window().recommendation_compare_window->windowTitle(),
+        find_widget<QLineEdit>(window(), "recommendation_filter_entry")->setText(QStringLiteral("dapagliflozina"));
+        find_widget<QPushButton>(window(), "recommendation_compare_btn")->click();
+        QVERIFY(find_widget<QWidget>(window(), "recommendation_compare_window")->isVisible());
+        QCOMPARE(find_widget<QWidget>(window(), "recommendation_compare_window")->windowTitle(),
                  QStringLiteral("Confronto delle raccomandazioni: dapagliflozin"));
-        QTableWidget* grid = window().recommendation_compare_grid;
+        QTableWidget* grid = find_widget<QTableWidget>(window(), "recommendation_compare_grid");
         QCOMPARE(grid->columnCount(), 2);
         QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("ADA 2024.pdf"));
         QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("ESC 2021.pdf"));
         QVERIFY(grid->item(0, 0)->text().startsWith(QStringLiteral("⚠ 2b / B-R — Pag. 1\n")));
         QVERIFY(grid->item(0, 1)->text().startsWith(QStringLiteral("⚠ I / A — Pag. 2\n")));
-        QCOMPARE(window().recommendation_differences_lbl->text(),
+        QCOMPARE(find_widget<QLabel>(window(), "recommendation_differences_lbl")->text(),
                  QStringLiteral("⚠ Classi diverse tra le linee guida per la stessa indicazione: 2b ADA 2024.pdf, "
                                 "I ESC 2021.pdf (parole in comune: heart, failure, hospitalization)"));
     }

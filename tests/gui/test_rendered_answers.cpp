@@ -12,11 +12,15 @@
 #include <QTextTable>
 #include <QtTest>
 
+#include "app/widgets/find_bar.h"
 #include "ai_engine/service_settings.h"
 #include "app/widgets/text_pane.h"
 #include "app/frame/theme.h"
 #include "document_files.h"
 #include "served_window.h"
+#include "window_widgets.h"
+#include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -57,7 +61,7 @@ void click_citation(TextPane* pane, const citations::Citation& citation)
 
 }  // namespace
 
-class RenderedAnswersTest final : public QObject {
+class RenderedAnswersTest final : public ServedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<ServedWindow> served;
@@ -75,32 +79,28 @@ class RenderedAnswersTest final : public QObject {
                                                  "BT /F1 12 Tf 72 720 Td (Bibliografia) Tj ET"}));
         const std::string xlsx = write_xlsx(dir, "Dati.xlsx", "PARADIGM-HF");
         desktop().files_to_open.push_back({QString::fromStdString(pdf), QString::fromStdString(xlsx)});
-        window().upload_btn->click();
-        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Caricati con successo 2 documenti."));
-        window().api_key_entry->setText(QStringLiteral("AIzaTest"));
+        find_widget<QPushButton>(window(), "upload_btn")->click();
+        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                     QStringLiteral("Caricati con successo 2 documenti."));
+        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaTest"));
     }
 
     void run_trials(const fake_gemini::ScriptedResponse& response)
     {
         served->server().enqueue(response);
-        window().gen_trials_btn->click();
-        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Analisi trial completata."));
+        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                     QStringLiteral("Analisi trial completata."));
     }
 
 private slots:
-    void initTestCase()
-    {
-        theme::apply(*qApp);
-        ai_engine::initialize();
-    }
-
     void init()
     {
         served = std::make_unique<ServedWindow>();
         window().resize(1200, 800);
         window().show();
         QVERIFY(QTest::qWaitForWindowExposed(&window()));
-        window().tabview->setCurrentIndex(2);
+        find_widget<QTabWidget>(window(), "tabview")->setCurrentIndex(2);
         load_documents();
     }
 
@@ -109,7 +109,7 @@ private slots:
     void an_answer_is_rendered_with_its_citations_checked()
     {
         run_trials(fake_gemini::text_answer(answer.toStdString()));
-        TextPane* pane = window().trials_textbox;
+        TextPane* pane = find_widget<TextPane>(window(), "trials_textbox");
 
         QVERIFY(pane->shows_rendered());
         QCOMPARE(pane->text(), answer);
@@ -155,20 +155,24 @@ private slots:
     void a_verified_citation_opens_its_source_and_a_missing_one_nothing()
     {
         run_trials(fake_gemini::text_answer(answer.toStdString()));
-        TextPane* pane = window().trials_textbox;
+        TextPane* pane = find_widget<TextPane>(window(), "trials_textbox");
         const auto linked = pane->linked_citations();
 
         click_citation(pane, linked[1]);
         click_citation(pane, linked[3]);
-        QVERIFY(window().source_view_window == nullptr || !window().source_view_window->isVisible());
+        QVERIFY(find_widget<QWidget>(window(), "source_view_window") == nullptr ||
+                !find_widget<QWidget>(window(), "source_view_window")->isVisible());
 
         click_citation(pane, linked[0]);
-        QTRY_VERIFY(window().source_view_window != nullptr && window().source_view_window->isVisible());
-        QCOMPARE(window().source_view_window->windowTitle(), QStringLiteral("Fonte: ") + pdf_name + ", Pag. 2");
-        QCOMPARE(window().source_view_title_lbl->text(), window().source_view_window->windowTitle());
-        const QString pdf_text = QString::fromStdString(window().doc_stats.at(0).text);
-        QCOMPARE(window().source_view_text->text(), pdf_text);
-        const auto* source = qobject_cast<QPlainTextEdit*>(window().source_view_text->view());
+        QTRY_VERIFY(find_widget<QWidget>(window(), "source_view_window") != nullptr &&
+                    find_widget<QWidget>(window(), "source_view_window")->isVisible());
+        QCOMPARE(find_widget<QWidget>(window(), "source_view_window")->windowTitle(),
+                 QStringLiteral("Fonte: ") + pdf_name + ", Pag. 2");
+        QCOMPARE(find_widget<QLabel>(window(), "source_view_title_lbl")->text(),
+                 find_widget<QWidget>(window(), "source_view_window")->windowTitle());
+        const QString pdf_text = QString::fromStdString(WindowProbe(window()).doc_stats().at(0).text);
+        QCOMPARE(find_widget<TextPane>(window(), "source_view_text")->text(), pdf_text);
+        const auto* source = qobject_cast<QPlainTextEdit*>(find_widget<TextPane>(window(), "source_view_text")->view());
         QVERIFY(source != nullptr);
         // The page from its start line to its end line, as the model received it.
         const QString end_line = QStringLiteral("--- FINE PAGINA 2 DI %1 ---\n").arg(pdf_name);
@@ -180,16 +184,16 @@ private slots:
         QCOMPARE(source->textCursor().position(), static_cast<int>(pdf_text.indexOf(page)));
 
         // The source view's own find bar.
-        SearchState& bar = window().search_states.at(window().source_view_text);
-        bar.entry->setText(QStringLiteral("pagina"));
-        QTest::keyRelease(bar.entry, Qt::Key_End);
-        QCOMPARE(bar.count_lbl->text(), QStringLiteral("1 di 6"));
+        FindBar& bar = *window().find_bar_of(find_widget<TextPane>(window(), "source_view_text"));
+        bar.entry()->setText(QStringLiteral("pagina"));
+        QTest::keyRelease(bar.entry(), Qt::Key_End);
+        QCOMPARE(bar.count_label()->text(), QStringLiteral("1 di 6"));
 
         click_citation(pane, linked[2]);
-        QTRY_COMPARE(window().source_view_window->windowTitle(),
+        QTRY_COMPARE(find_widget<QWidget>(window(), "source_view_window")->windowTitle(),
                      QStringLiteral("Fonte: Dati.xlsx, Foglio: Foglio1, Riga 1"));
         QCOMPARE(source->textCursor().selectedText(), QStringLiteral("[Riga 1]: PARADIGM-HF\u2029"));
-        QCOMPARE(bar.count_lbl->text(), QString());
+        QCOMPARE(bar.count_label()->text(), QString());
     }
 
     void a_cited_row_of_a_word_table_opens_that_row()
@@ -201,26 +205,28 @@ private slots:
                                                            + cell("10 mg") + "</w:tr></w:tbl>",
                                                        ""));
         // Without a key, so that the new set is not sent for its topic.
-        window().api_key_entry->clear();
+        find_widget<QLineEdit>(window(), "api_key_entry")->clear();
         desktop().files_to_open.push_back({QString::fromStdString(docx)});
-        window().upload_btn->click();
-        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Caricati con successo 3 documenti."));
-        window().api_key_entry->setText(QStringLiteral("AIzaTest"));
+        find_widget<QPushButton>(window(), "upload_btn")->click();
+        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                     QStringLiteral("Caricati con successo 3 documenti."));
+        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaTest"));
 
         run_trials(fake_gemini::text_answer(
             "Ramipril 10 mg [Tabelle.docx - Sezione: 'Introduzione/Inizio Documento', Tabella 1, Riga 2] "
             "e [Tabelle.docx, Riquadro 1].\n"));
-        TextPane* pane = window().trials_textbox;
+        TextPane* pane = find_widget<TextPane>(window(), "trials_textbox");
         QTRY_COMPARE(pane->linked_citations().size(), size_t(2));
         const auto linked = pane->linked_citations();
         QVERIFY(linked[0].verified);
         QVERIFY(!linked[1].verified);
 
         click_citation(pane, linked[0]);
-        QTRY_VERIFY(window().source_view_window != nullptr && window().source_view_window->isVisible());
-        QCOMPARE(window().source_view_window->windowTitle(),
+        QTRY_VERIFY(find_widget<QWidget>(window(), "source_view_window") != nullptr &&
+                    find_widget<QWidget>(window(), "source_view_window")->isVisible());
+        QCOMPARE(find_widget<QWidget>(window(), "source_view_window")->windowTitle(),
                  QStringLiteral("Fonte: Tabelle.docx, Sezione: Introduzione/Inizio Documento, Tabella 1, Riga 2"));
-        const auto* source = qobject_cast<QPlainTextEdit*>(window().source_view_text->view());
+        const auto* source = qobject_cast<QPlainTextEdit*>(find_widget<TextPane>(window(), "source_view_text")->view());
         QVERIFY(source != nullptr);
         QCOMPARE(source->textCursor().selectedText(),
                  QStringLiteral("[Tabelle.docx - Sezione: 'Introduzione/Inizio Documento', Tabella 1, Riga 2]: "
@@ -231,7 +237,7 @@ private slots:
     {
         run_trials(fake_gemini::text_answer("Il ramipril 20 mg è indicato [Linee guida ESC è.pdf, Pag. 2].\n\n"
                                             "Il ramipril 10 mg si usa [Linee guida ESC è.pdf, Pag. 3].\n"));
-        TextPane* pane = window().trials_textbox;
+        TextPane* pane = find_widget<TextPane>(window(), "trials_textbox");
         QTRY_COMPARE(pane->citation_summary()->text(),
                      QStringLiteral("Citazioni: 2 verificate, 0 non trovate · Affermazioni: 0 confermate, 2 da controllare"));
         const auto linked = pane->linked_citations();
@@ -250,8 +256,9 @@ private slots:
 
         // The cited page with what it confirms marked, and what it lacks listed.
         click_citation(pane, linked[0]);
-        QTRY_VERIFY(window().source_view_window != nullptr && window().source_view_window->isVisible());
-        const auto* source = qobject_cast<QPlainTextEdit*>(window().source_view_text->view());
+        QTRY_VERIFY(find_widget<QWidget>(window(), "source_view_window") != nullptr &&
+                    find_widget<QWidget>(window(), "source_view_window")->isVisible());
+        const auto* source = qobject_cast<QPlainTextEdit*>(find_widget<TextPane>(window(), "source_view_text")->view());
         QVERIFY(source != nullptr);
         const auto marked = [&] {
             QStringList texts;
@@ -263,18 +270,22 @@ private slots:
             return texts;
         };
         QCOMPARE(marked(), QStringList{QStringLiteral("Ramipril")});
-        QVERIFY(window().source_view_items_lbl->isVisible());
-        QVERIFY(window().source_view_items_lbl->text().contains(QStringLiteral("20 mg: non trovato nei documenti caricati")));
+        QVERIFY(find_widget<QLabel>(window(), "source_view_items_lbl")->isVisible());
+        QVERIFY(find_widget<QLabel>(window(), "source_view_items_lbl")
+                    ->text()
+                    .contains(QStringLiteral("20 mg: non trovato nei documenti caricati")));
 
         // An item found elsewhere is a link to its place.
         click_citation(pane, linked[1]);
-        QTRY_COMPARE(window().source_view_window->windowTitle(), QStringLiteral("Fonte: ") + pdf_name + ", Pag. 3");
+        QTRY_COMPARE(find_widget<QWidget>(window(), "source_view_window")->windowTitle(),
+                     QStringLiteral("Fonte: ") + pdf_name + ", Pag. 3");
         QVERIFY(marked().isEmpty());
-        const QRegularExpressionMatch link =
-            QRegularExpression(QStringLiteral("href=\"([^\"]+)\"")).match(window().source_view_items_lbl->text());
+        const QRegularExpressionMatch link = QRegularExpression(QStringLiteral("href=\"([^\"]+)\""))
+                                                 .match(find_widget<QLabel>(window(), "source_view_items_lbl")->text());
         QVERIFY(link.hasMatch());
-        emit window().source_view_items_lbl->linkActivated(link.captured(1));
-        QCOMPARE(window().source_view_window->windowTitle(), QStringLiteral("Fonte: ") + pdf_name + ", Pag. 2");
+        emit find_widget<QLabel>(window(), "source_view_items_lbl")->linkActivated(link.captured(1));
+        QCOMPARE(find_widget<QWidget>(window(), "source_view_window")->windowTitle(),
+                 QStringLiteral("Fonte: ") + pdf_name + ", Pag. 2");
         QCOMPARE(source->textCursor().selectedText(), QStringLiteral("Ramipril"));
         QCOMPARE(marked(), QStringList{QStringLiteral("Ramipril")});
     }
@@ -284,7 +295,7 @@ private slots:
     {
         QTest::failOnWarning(QRegularExpression(QStringLiteral("QTextCursor::setPosition")));
         run_trials(fake_gemini::text_answer((QString(400, u'x') + u' ' + answer).toStdString()));
-        TextPane* pane = window().trials_textbox;
+        TextPane* pane = find_widget<TextPane>(window(), "trials_textbox");
         QCOMPARE(pane->linked_citations().size(), size_t(4));
         run_trials(fake_gemini::text_answer("Breve risposta senza fonti."));
         QVERIFY(pane->linked_citations().empty());
@@ -301,19 +312,19 @@ private slots:
     void the_raw_view_shows_the_answer_as_sent_and_the_find_bar_searches_what_is_shown()
     {
         run_trials(fake_gemini::text_answer(answer.toStdString()));
-        TextPane* pane = window().trials_textbox;
-        QCheckBox* raw = window().raw_view_checkboxes.at(pane);
+        TextPane* pane = find_widget<TextPane>(window(), "trials_textbox");
+        QCheckBox* raw = WindowProbe(window()).raw_view_checkboxes().at(pane);
         QCOMPARE(raw->text(), QStringLiteral("Testo originale"));
         QVERIFY(!raw->isChecked());
-        SearchState& bar = window().search_states.at(pane);
-        bar.entry->setText(QStringLiteral("**"));
-        QTest::keyRelease(bar.entry, Qt::Key_End);
-        QCOMPARE(bar.count_lbl->text(), QStringLiteral("Nessun risultato"));
+        FindBar& bar = *window().find_bar_of(pane);
+        bar.entry()->setText(QStringLiteral("**"));
+        QTest::keyRelease(bar.entry(), Qt::Key_End);
+        QCOMPARE(bar.count_label()->text(), QStringLiteral("Nessun risultato"));
 
         raw->click();
         QVERIFY(!pane->shows_rendered());
         QCOMPARE(pane->document()->toPlainText(), answer);
-        QCOMPARE(bar.count_lbl->text(), QStringLiteral("1 di 2"));
+        QCOMPARE(bar.count_label()->text(), QStringLiteral("1 di 2"));
         QCOMPARE(pane->tag_at(static_cast<int>(answer.indexOf(QStringLiteral("**")))), TextPane::Tag::active_match);
         QCOMPARE(pane->citation_summary()->text(), QStringLiteral("Citazioni: 2 verificate, 2 non trovate"));
 
@@ -331,19 +342,19 @@ private slots:
     {
         run_trials(fake_gemini::text_answer("| Farmaco | Dose |\n|---|---|\n| Ramipril | 5 mg<br>10 mg |\n"
                                             "| Enalapril | 20 mg [Linee guida ESC è.pdf, Pag. 2] |\n"));
-        TextPane* pane = window().trials_textbox;
+        TextPane* pane = find_widget<TextPane>(window(), "trials_textbox");
         QVERIFY(pane->shows_rendered());
-        SearchState& bar = window().search_states.at(pane);
-        bar.entry->setText(QStringLiteral("Enalapril"));
-        QTest::keyRelease(bar.entry, Qt::Key_End);
-        QCOMPARE(bar.count_lbl->text(), QStringLiteral("1 di 1"));
+        FindBar& bar = *window().find_bar_of(pane);
+        bar.entry()->setText(QStringLiteral("Enalapril"));
+        QTest::keyRelease(bar.entry(), Qt::Key_End);
+        QCOMPARE(bar.count_label()->text(), QStringLiteral("1 di 1"));
         QCOMPARE(pane->linked_citations().size(), size_t(1));
         QCOMPARE(pane->citation_summary()->text(), QStringLiteral("Citazioni: 1 verificate, 0 non trovate"));
     }
 
     void the_program_s_own_texts_stay_plain()
     {
-        TextPane* pane = window().trials_textbox;
+        TextPane* pane = find_widget<TextPane>(window(), "trials_textbox");
         QVERIFY(!pane->shows_rendered());
         run_trials(fake_gemini::error_answer(500, "**Guasto** interno", "INTERNAL"));
         QVERIFY(!pane->shows_rendered());
@@ -355,7 +366,7 @@ private slots:
     // citations are still summed up.
     void an_answer_past_the_render_limit_is_shown_raw()
     {
-        TextPane* pane = window().trials_textbox;
+        TextPane* pane = find_widget<TextPane>(window(), "trials_textbox");
         pane->set_render_limit(answer.size() - 1);
         run_trials(fake_gemini::text_answer(answer.toStdString()));
         QVERIFY(!pane->shows_rendered());
@@ -368,13 +379,13 @@ private slots:
 
     void the_chat_renders_its_answers_and_sums_up_the_last()
     {
-        window().tabview->setCurrentIndex(6);
+        find_widget<QTabWidget>(window(), "tabview")->setCurrentIndex(6);
         served->server().enqueue(fake_gemini::text_answer("Sì, **10 mg** [Linee guida ESC è.pdf, Pag. 3]."));
-        window().question_entry->setText(QStringLiteral("Dose?"));
-        QTest::keyClick(window().question_entry, Qt::Key_Return);
-        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Risposta Q&A generata."));
+        find_widget<QLineEdit>(window(), "question_entry")->setText(QStringLiteral("Dose?"));
+        QTest::keyClick(find_widget<QLineEdit>(window(), "question_entry"), Qt::Key_Return);
+        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Risposta Q&A generata."));
 
-        TextPane* chat = window().chat_history;
+        TextPane* chat = find_widget<TextPane>(window(), "chat_history");
         QVERIFY(chat->shows_rendered());
         // The conversation's text is the same as before rendering.
         QVERIFY(chat->text().endsWith(QStringLiteral("\n[Utente]: Dose?\n\n[IA]: Sì, **10 mg** [Linee guida ESC è.pdf, "
@@ -387,25 +398,27 @@ private slots:
                      QStringLiteral("Citazioni: 1 verificate, 0 non trovate · Affermazioni: 0 confermate, 1 da controllare"));
         QCOMPARE(chat->linked_citations().size(), size_t(1));
 
-        window().raw_view_checkboxes.at(chat)->click();
+        WindowProbe(window()).raw_view_checkboxes().at(chat)->click();
         QCOMPARE(chat->document()->toPlainText(), chat->text());
     }
 
     void new_widgets_have_accessible_names()
     {
         run_trials(fake_gemini::text_answer(answer.toStdString()));
-        click_citation(window().trials_textbox, window().trials_textbox->linked_citations()[0]);
-        QTRY_VERIFY(window().source_view_window != nullptr);
-        QList<QWidget*> widgets{window().source_view_window, window().source_view_text->view()};
-        for (const auto& [pane, raw] : window().raw_view_checkboxes) {
+        click_citation(find_widget<TextPane>(window(), "trials_textbox"),
+                       find_widget<TextPane>(window(), "trials_textbox")->linked_citations()[0]);
+        QTRY_VERIFY(find_widget<QWidget>(window(), "source_view_window") != nullptr);
+        QList<QWidget*> widgets{find_widget<QWidget>(window(), "source_view_window"),
+                                find_widget<TextPane>(window(), "source_view_text")->view()};
+        for (const auto& [pane, raw] : WindowProbe(window()).raw_view_checkboxes()) {
             widgets << raw << pane->citation_summary() << pane->view();
         }
-        for (QWidget* widget : window().source_view_window->findChildren<QWidget*>()) {
+        for (QWidget* widget : find_widget<QWidget>(window(), "source_view_window")->findChildren<QWidget*>()) {
             if (widget->focusPolicy() != Qt::NoFocus && widget->isVisible()) {
                 widgets << widget;
             }
         }
-        QCOMPARE(window().raw_view_checkboxes.size(), size_t(5));
+        QCOMPARE(WindowProbe(window()).raw_view_checkboxes().size(), size_t(5));
         for (QWidget* widget : widgets) {
             // A label is read by the text it shows, which its name must not hide: its description
             // says what it is for.

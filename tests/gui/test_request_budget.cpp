@@ -14,6 +14,9 @@
 #include "passages/corpus_parts.h"
 #include "passages/page_choice.h"
 #include "served_window.h"
+#include "window_widgets.h"
+#include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -48,7 +51,7 @@ const std::string per_minute_refusal =
 
 }  // namespace
 
-class RequestBudgetTest final : public QObject {
+class RequestBudgetTest final : public ServedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<ServedWindow> served;
@@ -57,18 +60,18 @@ class RequestBudgetTest final : public QObject {
 
     void load(const document_processor::DocumentStats& document)
     {
-        window().api_key_entry->setText(QStringLiteral("AIzaTest"));
-        window().doc_stats = {document};
-        window().corpus_text = document.text;
-        window().loaded_files = {"/doc/a.pdf"};
+        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaTest"));
+        WindowProbe(window()).doc_stats() = {document};
+        WindowProbe(window()).corpus_text() = document.text;
+        WindowProbe(window()).loaded_files() = {"/doc/a.pdf"};
     }
 
     // Asks and waits for the answer; returns the prompt the service received.
     std::string ask(const QString& question)
     {
         const std::size_t before = served->server().request_count();
-        window().question_entry->setText(question);
-        QTest::keyClick(window().question_entry, Qt::Key_Return);
+        find_widget<QLineEdit>(window(), "question_entry")->setText(question);
+        QTest::keyClick(find_widget<QLineEdit>(window(), "question_entry"), Qt::Key_Return);
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000); }();
         const auto requests = served->server().requests();
         return requests.size() > before ? prompt_of(requests.back()) : std::string();
@@ -76,18 +79,19 @@ class RequestBudgetTest final : public QObject {
 
     void load_others(const document_processor::DocumentStats& document)
     {
-        window().api_key_entry->setText(QStringLiteral("AIzaTest"));
-        window().other_stats = {document};
-        window().other_corpus_text = document.text;
-        window().other_files = {"/doc/" + document.filename};
-        window().topic_title_label->setText(QStringLiteral("Warfarin nella fibrillazione atriale"));
+        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaTest"));
+        WindowProbe(window()).other_stats() = {document};
+        WindowProbe(window()).other_corpus_text() = document.text;
+        WindowProbe(window()).other_files() = {"/doc/" + document.filename};
+        find_widget<QLabel>(window(), "topic_title_label")
+            ->setText(QStringLiteral("Warfarin nella fibrillazione atriale"));
     }
 
     // Searches the references and waits for the answer; returns the prompt the service received.
     std::string search_references()
     {
         const std::size_t before = served->server().request_count();
-        window().gen_references_btn->click();
+        find_widget<QPushButton>(window(), "gen_references_btn")->click();
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000); }();
         const auto requests = served->server().requests();
         return requests.size() > before ? prompt_of(requests.back()) : std::string();
@@ -98,25 +102,20 @@ class RequestBudgetTest final : public QObject {
     {
         served->server().enqueue(fake_gemini::text_answer("Parte due"));
         served->server().enqueue(fake_gemini::text_answer("Unione [a.pdf, Pagina 17]"));
-        window().gen_trials_btn->click();
+        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
-        QCOMPARE(window().trials_textbox->text(),
-                 QStringLiteral("Analisi svolta in 2 parti (40 pagine in tutto) e poi unita.\nUnione [a.pdf, Pagina 17]"));
+        QCOMPARE(
+            find_widget<TextPane>(window(), "trials_textbox")->text(),
+            QStringLiteral("Analisi svolta in 2 parti (40 pagine in tutto) e poi unita.\nUnione [a.pdf, Pagina 17]"));
     }
 
     void type_budget(const QString& typed)
     {
-        window().request_budget_menu->setEditText(typed);
-        emit window().request_budget_menu->lineEdit()->editingFinished();
+        find_widget<QComboBox>(window(), "request_budget_menu")->setEditText(typed);
+        emit find_widget<QComboBox>(window(), "request_budget_menu")->lineEdit()->editingFinished();
     }
 
 private slots:
-    void initTestCase()
-    {
-        theme::apply(*qApp);
-        ai_engine::initialize();
-    }
-
     void cleanup() { served.reset(); }
 
     void a_question_over_budget_sends_the_first_and_the_best_pages_and_says_which()
@@ -126,9 +125,11 @@ private slots:
         const auto document = long_guideline();
         load(document);
         const std::string over_budget = ask(QStringLiteral("Quale dose di warfarin?"));
-        QVERIFY(window().chat_history->text().contains(
-            QStringLiteral("\n[Utente]: Quale dose di warfarin?\nRisposta basata su 2 pagine di 40 (le più pertinenti "
-                           "alla domanda): a.pdf pagg. 1, 17\n\n[IA]: Dose: 5 mg")));
+        QVERIFY(find_widget<TextPane>(window(), "chat_history")
+                    ->text()
+                    .contains(QStringLiteral(
+                        "\n[Utente]: Quale dose di warfarin?\nRisposta basata su 2 pagine di 40 (le più pertinenti "
+                        "alla domanda): a.pdf pagg. 1, 17\n\n[IA]: Dose: 5 mg")));
 
         // The same question over a set made of exactly those pages, within the budget, sends the same body.
         const auto pages = passages::split_documents({document});
@@ -136,7 +137,8 @@ private slots:
         chosen.text = passages::corpus_of(pages, {0, 16});
         load(chosen);
         QCOMPARE(ask(QStringLiteral("Quale dose di warfarin?")), over_budget);
-        QCOMPARE(window().chat_history->text().count(QStringLiteral("Risposta basata su")), 1);
+        QCOMPARE(find_widget<TextPane>(window(), "chat_history")->text().count(QStringLiteral("Risposta basata su")),
+                 1);
     }
 
     void within_the_budget_the_whole_corpus_goes_as_always()
@@ -146,9 +148,10 @@ private slots:
         load(long_guideline());
         QCOMPARE(ask(QStringLiteral("Quale dose di warfarin?")),
                  "Domanda dell'utente: Quale dose di warfarin?\n\nBasati sul seguente testo dei documenti per "
-                 "rispondere:\n\n"
-                     + window().corpus_text);
-        QVERIFY(!window().chat_history->text().contains(QStringLiteral("Risposta basata su")));
+                 "rispondere:\n\n" +
+                     WindowProbe(window()).corpus_text());
+        QVERIFY(
+            !find_widget<TextPane>(window(), "chat_history")->text().contains(QStringLiteral("Risposta basata su")));
     }
 
     void a_refusal_for_tokens_per_minute_lowers_the_budget_once_and_offers_to_retry()
@@ -170,20 +173,22 @@ private slots:
         QVERIFY(file_text("config.json").find("\"gemini-2.5-flash\": 250000") != std::string::npos);
         QCOMPARE(window().request_token_budget(QStringLiteral("gemini-2.5-flash")), 250'000);
         QCOMPARE(window().request_token_budget(QStringLiteral("gemini-2.5-pro")), 1'048'576);
-        window().update_limits_loop();
-        QVERIFY(window().limit_tpm_lbl->text().endsWith(QStringLiteral(" · per richiesta: 250.000")));
+        window().tick_usage_monitor();
+        QVERIFY(find_widget<QLabel>(window(), "limit_tpm_lbl")
+                    ->text()
+                    .endsWith(QStringLiteral(" · per richiesta: 250.000")));
 
         // A second refusal of the same kind tells nothing new; the retry waits for the cooldown.
-        QVERIFY(window().cooldown_active);
-        window().cooldown_active = false;
+        QVERIFY(WindowProbe(window()).cooldown_active());
+        WindowProbe(window()).cooldown_active() = false;
         ask(QStringLiteral("Altra domanda?"));
         QCOMPARE(messages.size(), std::size_t{2});
 
         // When the cooldown ends, the refused question goes again.
         const std::size_t before = served->server().request_count();
-        window().cooldown_active = true;
-        window().cooldown_remaining = 0;
-        window().update_limits_loop();
+        WindowProbe(window()).cooldown_active() = true;
+        WindowProbe(window()).cooldown_remaining() = 0;
+        window().tick_usage_monitor();
         QTRY_VERIFY(served->server().request_count() > before);
         QCOMPARE(question_of_last(), std::string("Domanda dell'utente: Quale dose di warfarin?"));
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
@@ -197,11 +202,13 @@ private slots:
         load(document);
         served->server().enqueue(fake_gemini::text_answer("Parte uno [a.pdf, Pagina 17]"));
         served->server().enqueue(fake_gemini::error_answer(503, "The model is overloaded.", "UNAVAILABLE"));
-        window().gen_trials_btn->click();
+        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
-        QVERIFY(window().trials_textbox->text().startsWith(
-            QStringLiteral("Analisi parziale: 1 parti di 2 completate. Premere di nuovo il pulsante per riprendere "
-                           "dalla parte 2.\n\nParte uno [a.pdf, Pagina 17]\n\nErrore API (503)")));
+        QVERIFY(find_widget<TextPane>(window(), "trials_textbox")
+                    ->text()
+                    .startsWith(QStringLiteral(
+                        "Analisi parziale: 1 parti di 2 completate. Premere di nuovo il pulsante per riprendere "
+                        "dalla parte 2.\n\nParte uno [a.pdf, Pagina 17]\n\nErrore API (503)")));
 
         resume_to_the_merge();
 
@@ -241,13 +248,13 @@ private slots:
             fake_gemini::event_stream(fake_gemini::sse_event(fake_gemini::answer_piece("Parte due, primo pezzo."))
                                           + ending,
                                       4096));
-        window().gen_trials_btn->click();
+        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
-        QCOMPARE(window().trials_textbox->text(),
+        QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
                  QStringLiteral("Analisi parziale: 1 parti di 2 completate. Premere di nuovo il pulsante per "
                                 "riprendere dalla parte 2.\n\nParte uno [a.pdf, Pagina 17]\n\nParte due, primo "
-                                "pezzo.\n\n")
-                     + shown);
+                                "pezzo.\n\n") +
+                     shown);
         QCOMPARE(served->server().request_count(), std::size_t{2});
 
         resume_to_the_merge();
@@ -262,7 +269,7 @@ private slots:
         const auto document = long_guideline("o.pdf");
         load_others(document);
         const std::string over_budget = search_references();
-        QCOMPARE(window().references_textbox->text(),
+        QCOMPARE(find_widget<TextPane>(window(), "references_textbox")->text(),
                  QStringLiteral("Risposta basata su 2 pagine di 40 (le più pertinenti alla domanda): o.pdf pagg. 1, "
                                 "17\nStudio X [o.pdf, pag. 17]"));
 
@@ -271,7 +278,8 @@ private slots:
         chosen.text = passages::corpus_of(passages::split_documents({document}), {0, 16});
         load_others(chosen);
         QCOMPARE(search_references(), over_budget);
-        QCOMPARE(window().references_textbox->text(), QStringLiteral("Studio X [o.pdf, pag. 17]"));
+        QCOMPARE(find_widget<TextPane>(window(), "references_textbox")->text(),
+                 QStringLiteral("Studio X [o.pdf, pag. 17]"));
     }
 
     void an_analysis_in_parts_shows_each_part_as_it_streams_and_a_stop_keeps_the_parts_answered()
@@ -281,18 +289,19 @@ private slots:
         served->server().enqueue(fake_gemini::text_answer("Parte uno [a.pdf, Pagina 17]"));
         served->server().enqueue(
             fake_gemini::streamed_answer({"Parte due, primo pezzo.", " Mai arrivato."}, std::chrono::seconds(20)));
-        window().gen_trials_btn->click();
-        QTRY_COMPARE_WITH_TIMEOUT(window().trials_textbox->text(),
+        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(find_widget<TextPane>(window(), "trials_textbox")->text(),
                                   QStringLiteral("Analisi in corso: parte 2 di 2…\n\nParte due, primo pezzo."), 10000);
-        QVERIFY(!window().stop_btn->isHidden() && window().stop_btn->isEnabled());
+        QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isHidden() &&
+                find_widget<QPushButton>(window(), "stop_btn")->isEnabled());
 
-        window().stop_btn->click();
+        find_widget<QPushButton>(window(), "stop_btn")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
-        QCOMPARE(window().trials_textbox->text(),
+        QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
                  QStringLiteral("Analisi parziale: 1 parti di 2 completate. Premere di nuovo il pulsante per "
                                 "riprendere dalla parte 2.\n\nParte uno [a.pdf, Pagina 17]\n\nParte due, primo "
                                 "pezzo.\n\n[Risposta interrotta dall'utente]"));
-        QCOMPARE(window().status_label->text(), QStringLiteral("Richiesta interrotta."));
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Richiesta interrotta."));
 
         // The next press asks again from the part the stop cut, then merges.
         resume_to_the_merge();
@@ -309,36 +318,39 @@ private slots:
         served = std::make_unique<ServedWindow>(std::string(
             R"({"request_token_budget": 12000, "per_minute_token_limits": {"gemini-2.5-flash": 14000}})"));
         double now = 1'000'000.0;
-        window().wall_clock = [&now] { return now; };
+        WindowProbe(window()).wall_clock() = [&now] { return now; };
         load(long_guideline());
         served->server().enqueue(fake_gemini::streamed_answer({"Parte uno"}, std::chrono::milliseconds(0), 12'000));
-        window().gen_trials_btn->click();
-        QTRY_VERIFY_WITH_TIMEOUT(window().trials_textbox->text().contains(QStringLiteral("In attesa dei limiti")), 10000);
-        QCOMPARE(window().trials_textbox->text(),
+        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            find_widget<TextPane>(window(), "trials_textbox")->text().contains(QStringLiteral("In attesa dei limiti")),
+            10000);
+        QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
                  QStringLiteral("Analisi in corso: parte 2 di 2…\nIn attesa dei limiti al minuto del servizio: la "
                                 "richiesta partirà tra circa 60 s."));
         QCOMPARE(served->server().request_count(), std::size_t{1});
         QVERIFY(window().controls_locked());
-        QVERIFY(!window().stop_btn->isHidden() && window().stop_btn->isEnabled());
+        QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isHidden() &&
+                find_widget<QPushButton>(window(), "stop_btn")->isEnabled());
 
         // Stopped while it waits: at once, with nothing more sent.
-        window().stop_btn->click();
+        find_widget<QPushButton>(window(), "stop_btn")->click();
         QVERIFY(!window().controls_locked());
-        QCOMPARE(window().trials_textbox->text(),
+        QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
                  QStringLiteral("Analisi parziale: 1 parti di 2 completate. Premere di nuovo il pulsante per "
                                 "riprendere dalla parte 2.\n\nParte uno"));
-        QVERIFY(window().stop_btn->isHidden());
+        QVERIFY(find_widget<QPushButton>(window(), "stop_btn")->isHidden());
 
         // Pressed again, it waits for the same minute, and goes on once the first part's tokens have left it.
         served->server().enqueue(fake_gemini::streamed_answer({"Parte due"}, std::chrono::milliseconds(0), 1'000));
         served->server().enqueue(fake_gemini::text_answer("Unione"));
         now += 30;
-        window().gen_trials_btn->click();
-        QVERIFY(window().trials_textbox->text().endsWith(QStringLiteral("tra circa 30 s.")));
+        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QVERIFY(find_widget<TextPane>(window(), "trials_textbox")->text().endsWith(QStringLiteral("tra circa 30 s.")));
         QCOMPARE(served->server().request_count(), std::size_t{1});
         now += 31;
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
-        QCOMPARE(window().trials_textbox->text(),
+        QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
                  QStringLiteral("Analisi svolta in 2 parti (40 pagine in tutto) e poi unita.\nUnione"));
         QCOMPARE(served->server().request_count(), std::size_t{3});
         QVERIFY(served->desktop().messages.empty());
@@ -351,15 +363,15 @@ private slots:
         type_budget(QStringLiteral("12000"));
         const auto document = long_guideline();
         load(document);
-        window().save_btn->click();
+        find_widget<QPushButton>(window(), "save_btn")->click();
         QTRY_COMPARE(served->desktop().messages.size(), std::size_t{1});
         QCOMPARE(served->desktop().messages[0].text, QStringLiteral("Configurazione salvata con successo!"));
-        QCOMPARE(window().request_budget_menu->currentText(), QStringLiteral("12.000"));
+        QCOMPARE(find_widget<QComboBox>(window(), "request_budget_menu")->currentText(), QStringLiteral("12.000"));
         QCOMPARE(window().request_token_budget(QStringLiteral("gemini-2.5-flash")), 12'000);
 
         served->server().set_default_response(fake_gemini::text_answer("Parte [a.pdf, Pagina 17]"));
         const std::size_t before = served->server().request_count();
-        window().gen_trials_btn->click();
+        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
 
         // Two parts within the budget and their merge, not the whole set in one request.
@@ -369,13 +381,15 @@ private slots:
         QCOMPARE(parts.size(), std::size_t{2});
         QVERIFY(prompt_of(requests[before]).ends_with("\n\n" + parts[0].corpus));
         QVERIFY(prompt_of(requests[before + 1]).ends_with("\n\n" + parts[1].corpus));
-        QVERIFY(window().trials_textbox->text().startsWith(QStringLiteral("Analisi svolta in 2 parti")));
+        QVERIFY(find_widget<TextPane>(window(), "trials_textbox")
+                    ->text()
+                    .startsWith(QStringLiteral("Analisi svolta in 2 parti")));
     }
 
     void the_budget_setting_takes_a_number_or_automatic_and_is_kept()
     {
         served = std::make_unique<ServedWindow>();
-        QComboBox* menu = window().request_budget_menu;
+        QComboBox* menu = find_widget<QComboBox>(window(), "request_budget_menu");
         QCOMPARE(menu->currentText(), QStringLiteral("Automatico"));
         QCOMPARE(menu->accessibleName(), QStringLiteral("Token per richiesta"));
 
@@ -399,7 +413,7 @@ private slots:
         const std::string kept = file_text("config.json");
         served.reset();
         served = std::make_unique<ServedWindow>(kept);
-        QCOMPARE(window().request_budget_menu->currentText(), QStringLiteral("120.000"));
+        QCOMPARE(find_widget<QComboBox>(window(), "request_budget_menu")->currentText(), QStringLiteral("120.000"));
     }
 
 private:

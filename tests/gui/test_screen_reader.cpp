@@ -20,6 +20,8 @@
 #include "app/widgets/option_menu.h"
 #include "app/widgets/text_pane.h"
 #include "window_harness.h"
+#include "window_widgets.h"
+#include "window_probe.h"
 
 namespace {
 
@@ -115,7 +117,7 @@ private slots:
         WindowHarness harness(config_file.toStdString());
         show(*harness.window);
         if (picked >= 0) {
-            harness.window->model_menu->setCurrentIndex(picked);
+            find_widget<OptionMenu>(*harness.window, "model_menu")->setCurrentIndex(picked);
         }
 
         const QList<QJsonObject> menus = objects_where(accessible_objects(), [](const QJsonObject& object) {
@@ -132,17 +134,19 @@ private slots:
     {
         WindowHarness harness;
         VeltarisApp& window = *harness.window;
-        window.loaded_files = {"/documenti/linee_guida.pdf"};
+        WindowProbe(window).loaded_files() = {"/documenti/linee_guida.pdf"};
         window.count_corpus_tokens();
-        window.trials_textbox->set_answer(QStringLiteral("Nessun confronto diretto [Assente.pdf, Pag. 4]."));
+        find_widget<TextPane>(window, "trials_textbox")
+            ->set_answer(QStringLiteral("Nessun confronto diretto [Assente.pdf, Pag. 4]."));
         show(window);
 
         const QList<std::pair<QString, QLabel*>> labels{
-            {QStringLiteral("Dimensione del corpus in token"), window.corpus_tokens_lbl},
-            {QStringLiteral("Riepilogo citazioni: Trial di Confronto"), window.trials_textbox->citation_summary()},
-            {QStringLiteral("Stato del programma"), window.status_label},
-            {QStringLiteral("Argomento delle linee guida caricate"), window.topic_title_label},
-            {QStringLiteral("Richieste al minuto (RPM attuale):"), window.rpm_val_lbl},
+            {QStringLiteral("Dimensione del corpus in token"), find_widget<QLabel>(window, "corpus_tokens_lbl")},
+            {QStringLiteral("Riepilogo citazioni: Trial di Confronto"),
+             find_widget<TextPane>(window, "trials_textbox")->citation_summary()},
+            {QStringLiteral("Stato del programma"), find_widget<QLabel>(window, "status_label")},
+            {QStringLiteral("Argomento delle linee guida caricate"), find_widget<QLabel>(window, "topic_title_label")},
+            {QStringLiteral("Richieste al minuto (RPM attuale):"), find_widget<QLabel>(window, "rpm_val_lbl")},
         };
         const QJsonArray objects = accessible_objects();
         for (const auto& [description, label] : labels) {

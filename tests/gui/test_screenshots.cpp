@@ -10,6 +10,9 @@
 #include "app/frame/theme.h"
 #include "recommendations/recommendation.h"
 #include "window_harness.h"
+#include "window_widgets.h"
+#include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -85,12 +88,10 @@ const char* const answer = R"(## Scompenso cardiaco a frazione di eiezione ridot
 
 }  // namespace
 
-class ScreenshotTest final : public QObject {
+class ScreenshotTest final : public ThemedWindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { theme::apply(*qApp); }
-
     void a_rendered_answer_and_its_source_can_be_drawn()
     {
         const QString directory = screenshot_directory();
@@ -99,20 +100,20 @@ private slots:
         VeltarisApp& window = *harness.window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.doc_stats = {guideline()};
+        WindowProbe(window).doc_stats() = {guideline()};
         window.refresh_citation_sources();
-        window.tabview->setCurrentIndex(3);
-        window.show_answer(window.recs_textbox, QString::fromUtf8(answer), true);
+        find_widget<QTabWidget>(window, "tabview")->setCurrentIndex(3);
+        window.show_answer(find_widget<TextPane>(window, "recs_textbox"), QString::fromUtf8(answer), true);
         window.enable_all_controls();
-        QCOMPARE(window.recs_textbox->citation_summary()->text(),
+        QCOMPARE(find_widget<TextPane>(window, "recs_textbox")->citation_summary()->text(),
                  QStringLiteral("Citazioni: 3 verificate, 2 non trovate"));
         const QString rendered = directory + QStringLiteral("/answer-rendered.png");
         QVERIFY2(window.grab().save(rendered), qPrintable(rendered));
 
-        window.open_citation(window.recs_textbox->linked_citations().at(0));
-        QVERIFY(QTest::qWaitForWindowExposed(window.source_view_window));
+        window.open_citation(find_widget<TextPane>(window, "recs_textbox")->linked_citations().at(0));
+        QVERIFY(QTest::qWaitForWindowExposed(find_widget<QWidget>(window, "source_view_window")));
         const QString source = directory + QStringLiteral("/source-view.png");
-        QVERIFY2(window.source_view_window->grab().save(source), qPrintable(source));
+        QVERIFY2(find_widget<QWidget>(window, "source_view_window")->grab().save(source), qPrintable(source));
     }
 
     void every_tab_can_be_drawn()
@@ -126,8 +127,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.show_recommendations(listed_recommendations());
 
-        for (int tab = 0; tab < window.tabview->count(); ++tab) {
-            window.tabview->setCurrentIndex(tab);
+        for (int tab = 0; tab < find_widget<QTabWidget>(window, "tabview")->count(); ++tab) {
+            find_widget<QTabWidget>(window, "tabview")->setCurrentIndex(tab);
             const QImage picture = window.grab().toImage();
             QCOMPARE(picture.size(), window.size());
             const QString name = QStringLiteral("%1/tab-%2.png").arg(directory).arg(tab + 1);

@@ -28,6 +28,9 @@
 #include "config_manager/keychain_credential_store.h"
 #include "document_files.h"
 #include "served_window.h"
+#include "window_widgets.h"
+#include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -147,16 +150,10 @@ fake_gemini::ScriptedResponse answer_for(const fake_gemini::RecordedRequest& req
 
 }  // namespace
 
-class SecretsTest final : public QObject {
+class SecretsTest final : public ServedWindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        theme::apply(*qApp);
-        ai_engine::initialize();
-    }
-
     void the_key_stays_in_the_credential_store()
     {
         const std::string key = random_key();
@@ -175,37 +172,41 @@ private slots:
         CapturedOutput captured(scan_root / "stdout", scan_root / "stderr");
         {
             VeltarisApp first(desktop, store);
-            first.api_key_entry->setText(QStringLiteral("  ") + qkey + QStringLiteral(" "));
-            first.save_btn->click();
-            QTRY_COMPARE_WITH_TIMEOUT(first.status_label->text(), QStringLiteral("Pronto (Configurazione salvata)"),
-                                      20'000);
+            find_widget<QLineEdit>(first, "api_key_entry")->setText(QStringLiteral("  ") + qkey + QStringLiteral(" "));
+            find_widget<QPushButton>(first, "save_btn")->click();
+            QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(first, "status_label")->text(),
+                                      QStringLiteral("Pronto (Configurazione salvata)"), 20'000);
         }
 
         VeltarisApp window(desktop, store);
-        QCOMPARE(window.api_key_entry->text(), qkey);
-        QCOMPARE(window.status_label->text(), QStringLiteral("Pronto (Chiave API salvata caricata)"));
+        QCOMPARE(find_widget<QLineEdit>(window, "api_key_entry")->text(), qkey);
+        QCOMPARE(find_widget<QLabel>(window, "status_label")->text(),
+                 QStringLiteral("Pronto (Chiave API salvata caricata)"));
         const std::string documents = work.string();
         desktop.files_to_open.push_back({QString::fromStdString(write_pdf(documents, "linee_guida.pdf", "Dose")),
                                          QString::fromStdString(write_docx(documents, "nota.docx", "Testo"))});
-        window.upload_btn->click();
-        QTRY_COMPARE_WITH_TIMEOUT(window.topic_title_label->text(), QStringLiteral("Ipertensione arteriosa"), 20'000);
+        find_widget<QPushButton>(window, "upload_btn")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(window, "topic_title_label")->text(),
+                                  QStringLiteral("Ipertensione arteriosa"), 20'000);
         desktop.files_to_open.push_back({QString::fromStdString(write_xlsx(documents, "tabella.xlsx", "Riga"))});
-        window.upload_other_btn->click();
-        QTRY_COMPARE_WITH_TIMEOUT(window.other_summaries_text, QStringLiteral("Dettagli altri"), 20'000);
-        shown.push_back(window.doc_preview_text->text());
+        find_widget<QPushButton>(window, "upload_other_btn")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(WindowProbe(window).other_summaries_text(), QStringLiteral("Dettagli altri"), 20'000);
+        shown.push_back(find_widget<TextPane>(window, "doc_preview_text")->text());
 
-        window.gen_trials_btn->click();
-        QTRY_COMPARE_WITH_TIMEOUT(window.status_label->text(), QStringLiteral("Analisi trial completata."), 20'000);
-        window.gen_references_btn->click();
-        QTRY_COMPARE_WITH_TIMEOUT(window.status_label->text(), QStringLiteral("Ricerca riferimenti completata."),
-                                  20'000);
-        window.question_entry->setText(QStringLiteral("Quale dose?"));
-        QTest::keyClick(window.question_entry, Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(window.status_label->text(), QStringLiteral("Risposta Q&A generata."), 20'000);
-        shown.push_back(window.trials_textbox->text());
-        shown.push_back(window.references_textbox->text());
-        shown.push_back(window.chat_history->text());
-        shown.push_back(window.topic_title_label->text());
+        find_widget<QPushButton>(window, "gen_trials_btn")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(window, "status_label")->text(),
+                                  QStringLiteral("Analisi trial completata."), 20'000);
+        find_widget<QPushButton>(window, "gen_references_btn")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(window, "status_label")->text(),
+                                  QStringLiteral("Ricerca riferimenti completata."), 20'000);
+        find_widget<QLineEdit>(window, "question_entry")->setText(QStringLiteral("Quale dose?"));
+        QTest::keyClick(find_widget<QLineEdit>(window, "question_entry"), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(window, "status_label")->text(),
+                                  QStringLiteral("Risposta Q&A generata."), 20'000);
+        shown.push_back(find_widget<TextPane>(window, "trials_textbox")->text());
+        shown.push_back(find_widget<TextPane>(window, "references_textbox")->text());
+        shown.push_back(find_widget<TextPane>(window, "chat_history")->text());
+        shown.push_back(find_widget<QLabel>(window, "topic_title_label")->text());
         captured.restore();
 
         QVERIFY(store.read_key() == key);

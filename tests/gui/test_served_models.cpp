@@ -9,6 +9,9 @@
 #include "app/widgets/text_pane.h"
 #include "app/frame/theme.h"
 #include "served_window.h"
+#include "window_widgets.h"
+#include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -66,22 +69,16 @@ struct WindowWithServedModels {
     fake_gemini::FakeGeminiServer& server() { return service.server; }
 };
 
-class ServedModelsTest final : public QObject {
+class ServedModelsTest final : public ServedWindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        theme::apply(*qApp);
-        ai_engine::initialize();
-    }
-
     void classic_names_served_keep_the_menu_and_show_no_box()
     {
         WindowWithServedModels served(
             serving({"gemini-2.5-pro", "gemini-embedding-001", "gemini-2.5-flash", "gemini-3-flash"}),
             QStringLiteral(R"({"model": "gemini-2.5-pro"})"), "AIzaSalvata");
-        OptionMenu& menu = *served.window().model_menu;
+        OptionMenu& menu = *find_widget<OptionMenu>(served.window(), "model_menu");
 
         QTRY_COMPARE(menu.count(), 3);
         QCOMPARE(menu_choices(menu), (QStringList{"gemini-2.5-flash", "gemini-2.5-pro", "gemini-3-flash"}));
@@ -90,8 +87,9 @@ private slots:
         QCOMPARE(served.server().info_requests().size(), size_t(1));
         QCOMPARE(served.server().info_requests()[0].header("x-goog-api-key"), std::string("AIzaSalvata"));
         QCOMPARE(served.server().request_count(), size_t(0));
-        QCOMPARE(served.window().total_api_calls, 0);
-        QCOMPARE(served.window().status_label->text(), QStringLiteral("Pronto (Chiave API salvata caricata)"));
+        QCOMPARE(WindowProbe(served.window()).total_api_calls(), 0);
+        QCOMPARE(find_widget<QLabel>(served.window(), "status_label")->text(),
+                 QStringLiteral("Pronto (Chiave API salvata caricata)"));
     }
 
     void a_retired_selection_is_replaced_once_and_stored_only_by_a_save()
@@ -107,15 +105,15 @@ private slots:
         QCOMPARE(desktop.messages[0].text,
                  QStringLiteral("Il modello gemini-2.5-flash non è più offerto dal servizio. "
                                 "È stato selezionato gemini-3-flash: salva per confermarlo."));
-        QCOMPARE(menu_choices(*window.model_menu),
+        QCOMPARE(menu_choices(*find_widget<OptionMenu>(window, "model_menu")),
                  (QStringList{"gemini-3-pro", "gemini-3-flash-lite", "gemini-3-flash"}));
-        QCOMPARE(window.model_menu->value(), QStringLiteral("gemini-3-flash"));
+        QCOMPARE(find_widget<OptionMenu>(window, "model_menu")->value(), QStringLiteral("gemini-3-flash"));
         QCOMPARE(config_file(), classic_config.toStdString());
 
         // The save probes a served model, and after it the list is asked again: the box is not shown twice.
         served.server().set_info_handler(serving({"gemini-4-flash"}));
-        window.save_btn->click();
-        QTRY_COMPARE(window.model_menu->value(), QStringLiteral("gemini-4-flash"));
+        find_widget<QPushButton>(window, "save_btn")->click();
+        QTRY_COMPARE(find_widget<OptionMenu>(window, "model_menu")->value(), QStringLiteral("gemini-4-flash"));
         QCOMPARE(desktop.messages.size(), size_t(2));
         QCOMPARE(desktop.messages[1].text, QStringLiteral("Configurazione salvata con successo!"));
         QCOMPARE(served.server().requests()[0].path, probe_path("gemini-3-flash"));
@@ -128,24 +126,26 @@ private slots:
         WindowWithServedModels served(serving({"gemini-2.5-pro", "gemini-3-flash"}), classic_config, std::nullopt);
         VeltarisApp& window = served.window();
         served.server().enqueue(retired("gemini-2.5-flash"));
-        window.api_key_entry->setText(QStringLiteral("AIzaNuova"));
+        find_widget<QLineEdit>(window, "api_key_entry")->setText(QStringLiteral("AIzaNuova"));
 
-        window.save_btn->click();
+        find_widget<QPushButton>(window, "save_btn")->click();
 
         QTRY_VERIFY(!served.desktop().messages.empty());
         QCOMPARE(served.desktop().messages[0].kind, QStringLiteral("information"));
         QCOMPARE(served.desktop().messages[0].text, QStringLiteral("Configurazione salvata con successo!"));
-        QCOMPARE(window.status_label->text(), QStringLiteral("Pronto (Configurazione salvata)"));
+        QCOMPARE(find_widget<QLabel>(window, "status_label")->text(),
+                 QStringLiteral("Pronto (Configurazione salvata)"));
         QCOMPARE(served.harness->store.stored, std::optional<std::string>("AIzaNuova"));
         const auto requests = served.server().requests();
         QCOMPARE(requests.size(), size_t(2));
         QCOMPARE(requests[0].path, probe_path("gemini-2.5-flash"));
         QCOMPARE(requests[1].path, probe_path("gemini-3-flash"));
-        QCOMPARE(window.total_api_calls, 2);
+        QCOMPARE(WindowProbe(window).total_api_calls(), 2);
         // What the check learnt about the models is used at once, without asking again.
         QCOMPARE(served.server().info_requests().size(), size_t(1));
-        QCOMPARE(menu_choices(*window.model_menu), (QStringList{"gemini-2.5-pro", "gemini-3-flash"}));
-        QCOMPARE(window.model_menu->value(), QStringLiteral("gemini-3-flash"));
+        QCOMPARE(menu_choices(*find_widget<OptionMenu>(window, "model_menu")),
+                 (QStringList{"gemini-2.5-pro", "gemini-3-flash"}));
+        QCOMPARE(find_widget<OptionMenu>(window, "model_menu")->value(), QStringLiteral("gemini-3-flash"));
         QCOMPARE(served.desktop().messages.size(), size_t(2));
         QCOMPARE(served.desktop().messages[1].title, QStringLiteral("Modello non disponibile"));
     }
@@ -159,8 +159,9 @@ private slots:
         QTRY_COMPARE(served.server().info_requests().size(), size_t(1));
         // Let the answer come back to the window.
         QTest::qWait(300);
-        QCOMPARE(menu_choices(*served.window().model_menu), (QStringList{"gemini-2.5-flash", "gemini-2.5-pro"}));
-        QCOMPARE(served.window().model_menu->value(), QStringLiteral("gemini-1.0-pro"));
+        QCOMPARE(menu_choices(*find_widget<OptionMenu>(served.window(), "model_menu")),
+                 (QStringList{"gemini-2.5-flash", "gemini-2.5-pro"}));
+        QCOMPARE(find_widget<OptionMenu>(served.window(), "model_menu")->value(), QStringLiteral("gemini-1.0-pro"));
         QVERIFY(served.desktop().messages.empty());
     }
 
@@ -168,15 +169,16 @@ private slots:
     {
         ServedWindow served;
         make_ready_for_runs(served.window());
-        served.window().model_menu->set_value(QStringLiteral("gemini-2.5-pro"));
+        find_widget<OptionMenu>(served.window(), "model_menu")->set_value(QStringLiteral("gemini-2.5-pro"));
         served.server().enqueue(retired("gemini-2.5-pro"));
 
-        served.window().gen_trials_btn->click();
+        find_widget<QPushButton>(served.window(), "gen_trials_btn")->click();
 
-        QTRY_VERIFY(served.window().gen_trials_btn->isEnabled());
-        QCOMPARE(served.window().trials_textbox->text(),
-                 QStringLiteral("Errore API (404): models/gemini-2.5-pro is not found for API version v1beta.\n\n"
-                                "Il modello gemini-2.5-pro non è più disponibile: scegline un altro nel menu e salva."));
+        QTRY_VERIFY(find_widget<QPushButton>(served.window(), "gen_trials_btn")->isEnabled());
+        QCOMPARE(
+            find_widget<TextPane>(served.window(), "trials_textbox")->text(),
+            QStringLiteral("Errore API (404): models/gemini-2.5-pro is not found for API version v1beta.\n\n"
+                           "Il modello gemini-2.5-pro non è più disponibile: scegline un altro nel menu e salva."));
     }
 };
 

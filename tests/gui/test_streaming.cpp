@@ -5,11 +5,15 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include "app/widgets/find_bar.h"
 #include "ai_engine/service_settings.h"
 #include "app/widgets/option_menu.h"
 #include "app/widgets/text_pane.h"
 #include "app/frame/theme.h"
 #include "served_window.h"
+#include "window_widgets.h"
+#include "window_probe.h"
+#include "window_test.h"
 
 using namespace std::chrono_literals;
 
@@ -30,7 +34,7 @@ nlohmann::json count_answer(const fake_gemini::RecordedRequest& request, long lo
 
 }  // namespace
 
-class StreamingTest final : public QObject {
+class StreamingTest final : public ServedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<ServedWindow> served;
@@ -40,19 +44,13 @@ class StreamingTest final : public QObject {
 
     void send_question(const QString& question)
     {
-        window().question_entry->setText(question);
-        QTest::keyClick(window().question_entry, Qt::Key_Return);
+        find_widget<QLineEdit>(window(), "question_entry")->setText(question);
+        QTest::keyClick(find_widget<QLineEdit>(window(), "question_entry"), Qt::Key_Return);
     }
 
-    bool locked() const { return !served->window().gen_trials_btn->isEnabled(); }
+    bool locked() const { return !find_widget<QPushButton>(served->window(), "gen_trials_btn")->isEnabled(); }
 
 private slots:
-    void initTestCase()
-    {
-        theme::apply(*qApp);
-        ai_engine::initialize();
-    }
-
     void init()
     {
         served = std::make_unique<ServedWindow>();
@@ -64,25 +62,25 @@ private slots:
     void analysis_grows_then_ends_as_the_whole_answer()
     {
         server().enqueue(fake_gemini::streamed_answer({"## Esito\n\n", "Uno, ", "due, ", "tre."}, 300ms, 4321));
-        TextPane* pane = window().trials_textbox;
-        SearchState& search = window().search_states.at(pane);
+        TextPane* pane = find_widget<TextPane>(window(), "trials_textbox");
+        FindBar& search = *window().find_bar_of(pane);
 
-        QTest::mouseClick(window().gen_trials_btn, Qt::LeftButton);
-        QVERIFY(!window().stop_btn->isHidden());
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
+        QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isHidden());
         QTRY_VERIFY(pane->text().startsWith(QStringLiteral("## Esito")));
         // Seen while the request still runs: the answer grows in the pane.
         QVERIFY(locked());
         QVERIFY(pane->text() != QStringLiteral("## Esito\n\nUno, due, tre."));
-        search.entry->setText(QStringLiteral("Uno"));
+        search.entry()->setText(QStringLiteral("Uno"));
 
         QTRY_VERIFY(!locked());
         QCOMPARE(pane->text(), QStringLiteral("## Esito\n\nUno, due, tre."));
-        QVERIFY(search.entry->text().isEmpty());
-        QVERIFY(window().export_trials_btn->isEnabled());
-        QCOMPARE(window().status_label->text(), QStringLiteral("Analisi trial completata."));
-        QVERIFY(window().stop_btn->isHidden());
-        QCOMPARE(window().api_token_usage.size(), size_t(1));
-        QCOMPARE(window().api_token_usage.front().tokens, 4321LL);
+        QVERIFY(search.entry()->text().isEmpty());
+        QVERIFY(find_widget<QPushButton>(window(), "export_trials_btn")->isEnabled());
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Analisi trial completata."));
+        QVERIFY(find_widget<QPushButton>(window(), "stop_btn")->isHidden());
+        QCOMPARE(WindowProbe(window()).api_token_usage().size(), size_t(1));
+        QCOMPARE(WindowProbe(window()).api_token_usage().front().tokens, 4321LL);
     }
 
     void a_quota_error_after_some_text_starts_the_cooldown()
@@ -92,15 +90,16 @@ private slots:
                 + fake_gemini::sse_event({{"error", {{"code", 429}, {"message", "Quota exceeded."}}}}),
             4096));
 
-        QTest::mouseClick(window().gen_trials_btn, Qt::LeftButton);
-        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Analisi trial completata."));
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
+        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                     QStringLiteral("Analisi trial completata."));
 
-        QCOMPARE(window().trials_textbox->text(),
+        QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
                  QStringLiteral("Pagina 429 della linea guida.\n\nErrore 429: Limite di quota API superato "
                                 "(RESOURCE_EXHAUSTED). Attendere il ripristino o passare a un piano con fatturazione "
                                 "abilitata."));
-        QVERIFY(window().cooldown_active);
-        QCOMPARE(window().cooldown_remaining, 60);
+        QVERIFY(WindowProbe(window()).cooldown_active());
+        QCOMPARE(WindowProbe(window()).cooldown_remaining(), 60);
     }
 
     void growing_pane_follows_the_end_unless_scrolled_up()
@@ -110,12 +109,12 @@ private slots:
             pieces.push_back(std::string(400, 'x') + "\n" + std::to_string(i) + "\n");
         }
         server().enqueue(fake_gemini::streamed_answer(pieces, 250ms));
-        TextPane* pane = window().trials_textbox;
+        TextPane* pane = find_widget<TextPane>(window(), "trials_textbox");
         window().show();
         QVERIFY(QTest::qWaitForWindowExposed(&window()));
-        window().tabview->setCurrentIndex(2);
+        find_widget<QTabWidget>(window(), "tabview")->setCurrentIndex(2);
 
-        QTest::mouseClick(window().gen_trials_btn, Qt::LeftButton);
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QTRY_VERIFY(pane->verticalScrollBar()->maximum() > 0);
         QCOMPARE(pane->verticalScrollBar()->value(), pane->verticalScrollBar()->maximum());
         pane->verticalScrollBar()->setValue(0);
@@ -130,19 +129,23 @@ private slots:
         server().enqueue(fake_gemini::streamed_answer({"Prima parte", ", seconda parte."}, 500ms));
 
         send_question(QStringLiteral("Dose?"));
-        QTRY_COMPARE(window().chat_history->text(),
+        QTRY_COMPARE(find_widget<TextPane>(window(), "chat_history")->text(),
                      chat_header + QStringLiteral("\n[Utente]: Dose?\n\n[IA]: Prima parte\n"));
-        QVERIFY(!window().send_btn->isEnabled());
+        QVERIFY(!find_widget<QPushButton>(window(), "send_btn")->isEnabled());
         // The answer so far is rendered, as it will be once whole.
-        QVERIFY(window().chat_history->shows_rendered());
-        QVERIFY(window().chat_history->document()->toPlainText().contains(QStringLiteral("[IA]: Prima parte")));
+        QVERIFY(find_widget<TextPane>(window(), "chat_history")->shows_rendered());
+        QVERIFY(find_widget<TextPane>(window(), "chat_history")
+                    ->document()
+                    ->toPlainText()
+                    .contains(QStringLiteral("[IA]: Prima parte")));
 
-        QTRY_VERIFY(window().send_btn->isEnabled());
-        QCOMPARE(window().chat_history->text(), chat_header
-                                                    + QStringLiteral("\n[Utente]: Dose?\n\n[IA]: Prima parte, "
-                                                                     "seconda parte.\n")
-                                                    + separator);
-        QCOMPARE(window().status_label->text(), QStringLiteral("Risposta Q&A generata."));
+        QTRY_VERIFY(find_widget<QPushButton>(window(), "send_btn")->isEnabled());
+        QCOMPARE(find_widget<TextPane>(window(), "chat_history")->text(),
+                 chat_header +
+                     QStringLiteral("\n[Utente]: Dose?\n\n[IA]: Prima parte, "
+                                    "seconda parte.\n") +
+                     separator);
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Risposta Q&A generata."));
     }
 
     void stop_ends_the_request_and_keeps_what_arrived_data()
@@ -161,20 +164,20 @@ private slots:
         server().enqueue(first_piece ? fake_gemini::streamed_answer({"Uno, ", "due."}, 1h)
                                      : fake_gemini::never_answer());
 
-        QTest::mouseClick(window().gen_trials_btn, Qt::LeftButton);
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QVERIFY(server().wait_for_requests(1, 10s));
         if (first_piece) {
-            QTRY_COMPARE(window().trials_textbox->text(), QStringLiteral("Uno, "));
+            QTRY_COMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(), QStringLiteral("Uno, "));
         }
-        QVERIFY(!window().stop_btn->isHidden());
-        QTest::mouseClick(window().stop_btn, Qt::LeftButton);
+        QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isHidden());
+        QTest::mouseClick(find_widget<QPushButton>(window(), "stop_btn"), Qt::LeftButton);
 
         QTRY_VERIFY(!locked());
-        QCOMPARE(window().trials_textbox->text(), result);
-        QCOMPARE(window().status_label->text(), QStringLiteral("Richiesta interrotta."));
-        QVERIFY(window().stop_btn->isHidden());
-        QCOMPARE(window().total_api_calls, 1);
-        QVERIFY(window().export_trials_btn->isEnabled());
+        QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(), result);
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Richiesta interrotta."));
+        QVERIFY(find_widget<QPushButton>(window(), "stop_btn")->isHidden());
+        QCOMPARE(WindowProbe(window()).total_api_calls(), 1);
+        QVERIFY(find_widget<QPushButton>(window(), "export_trials_btn")->isEnabled());
     }
 
     void stopped_question_says_so_in_the_chat()
@@ -183,23 +186,23 @@ private slots:
 
         send_question(QStringLiteral("Dose?"));
         QVERIFY(server().wait_for_requests(1, 10s));
-        QTest::mouseClick(window().stop_btn, Qt::LeftButton);
+        QTest::mouseClick(find_widget<QPushButton>(window(), "stop_btn"), Qt::LeftButton);
 
-        QTRY_VERIFY(window().send_btn->isEnabled());
-        QCOMPARE(window().chat_history->text(),
-                 chat_header + QStringLiteral("\n[Utente]: Dose?\n\n[IA]: ") + stopped_before_answer
-                     + QStringLiteral("\n") + separator);
-        QCOMPARE(window().status_label->text(), QStringLiteral("Richiesta interrotta."));
+        QTRY_VERIFY(find_widget<QPushButton>(window(), "send_btn")->isEnabled());
+        QCOMPARE(find_widget<TextPane>(window(), "chat_history")->text(),
+                 chat_header + QStringLiteral("\n[Utente]: Dose?\n\n[IA]: ") + stopped_before_answer +
+                     QStringLiteral("\n") + separator);
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Richiesta interrotta."));
     }
 
     void stop_button_is_named_and_hidden_when_idle()
     {
-        QCOMPARE(window().stop_btn->text(), QStringLiteral("⏹ Interrompi"));
-        QVERIFY(!window().stop_btn->accessibleName().isEmpty());
-        QVERIFY(!window().stop_btn->isVisibleTo(&window()));
+        QCOMPARE(find_widget<QPushButton>(window(), "stop_btn")->text(), QStringLiteral("⏹ Interrompi"));
+        QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->accessibleName().isEmpty());
+        QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isVisibleTo(&window()));
         // The token line is read by the counts it shows, with what they are as its description.
-        QVERIFY(window().corpus_tokens_lbl->accessibleName().isEmpty());
-        QVERIFY(!window().corpus_tokens_lbl->accessibleDescription().isEmpty());
+        QVERIFY(find_widget<QLabel>(window(), "corpus_tokens_lbl")->accessibleName().isEmpty());
+        QVERIFY(!find_widget<QLabel>(window(), "corpus_tokens_lbl")->accessibleDescription().isEmpty());
     }
 
     void token_label_shows_counts_or_estimates_data()
@@ -231,14 +234,14 @@ private slots:
             return fake_gemini::json_answer(count_answer(request, 1234567, 89), count_status);
         });
 
-        const QString status = window().status_label->text();
+        const QString status = find_widget<QLabel>(window(), "status_label")->text();
         window().count_corpus_tokens();
         QTRY_VERIFY(!window().counting_corpus_tokens());
         QCOMPARE(server().info_requests().size(), size_t(3));
-        QCOMPARE(window().corpus_tokens_lbl->text(), label);
+        QCOMPARE(find_widget<QLabel>(window(), "corpus_tokens_lbl")->text(), label);
         QCOMPARE(server().request_count(), size_t(0));
-        QCOMPARE(window().total_api_calls, 0);
-        QCOMPARE(window().status_label->text(), status);
+        QCOMPARE(WindowProbe(window()).total_api_calls(), 0);
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), status);
         QVERIFY(!locked());
         for (const auto& request : server().info_requests()) {
             QCOMPARE(request.header("x-goog-api-key"), std::string("AIzaTest"));
@@ -247,13 +250,13 @@ private slots:
 
     void token_label_is_blank_without_documents()
     {
-        window().loaded_files.clear();
-        window().other_files.clear();
-        window().corpus_text.clear();
-        window().other_corpus_text.clear();
+        WindowProbe(window()).loaded_files().clear();
+        WindowProbe(window()).other_files().clear();
+        WindowProbe(window()).corpus_text().clear();
+        WindowProbe(window()).other_corpus_text().clear();
         window().count_corpus_tokens();
         QTRY_VERIFY(!window().counting_corpus_tokens());
-        QVERIFY(window().corpus_tokens_lbl->text().isEmpty());
+        QVERIFY(find_widget<QLabel>(window(), "corpus_tokens_lbl")->text().isEmpty());
     }
 
     void corpus_over_the_limit_is_not_sent_data()
@@ -274,16 +277,16 @@ private slots:
             }
             return fake_gemini::json_answer(count_answer(request, 1048577, 2000000));
         });
-        window().model_menu->set_value(QStringLiteral("gemini-2.5-pro"));
+        find_widget<OptionMenu>(window(), "model_menu")->set_value(QStringLiteral("gemini-2.5-pro"));
         window().count_corpus_tokens();
         QTRY_VERIFY(!window().counting_corpus_tokens());
 
         if (button == QLatin1String("trials")) {
-            QTest::mouseClick(window().gen_trials_btn, Qt::LeftButton);
+            QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         } else if (button == QLatin1String("cross")) {
-            QTest::mouseClick(window().gen_cross_btn, Qt::LeftButton);
+            QTest::mouseClick(find_widget<QPushButton>(window(), "gen_cross_btn"), Qt::LeftButton);
         } else if (button == QLatin1String("references")) {
-            QTest::mouseClick(window().gen_references_btn, Qt::LeftButton);
+            QTest::mouseClick(find_widget<QPushButton>(window(), "gen_references_btn"), Qt::LeftButton);
         } else {
             send_question(QStringLiteral("Dose?"));
         }
@@ -296,7 +299,7 @@ private slots:
                  QStringLiteral("I documenti caricati contano circa ") + count
                      + QStringLiteral(" token, oltre il limite di 1.048.576 del modello gemini-2.5-pro. Rimuovi "
                                       "alcuni documenti e riprova."));
-        QCOMPARE(window().total_api_calls, 0);
+        QCOMPARE(WindowProbe(window()).total_api_calls(), 0);
         QVERIFY(!locked());
         QTest::qWait(100);
         QCOMPARE(server().request_count(), size_t(0));
@@ -332,18 +335,18 @@ private slots:
         QFETCH(int, bar);
         QFETCH(QColor, colour);
         double now = 1'000'000.0;
-        window().model_menu->set_value(model);
+        find_widget<OptionMenu>(window(), "model_menu")->set_value(model);
         for (const double age : ages) {
-            window().wall_clock = [&now, age] { return now - age; };
+            WindowProbe(window()).wall_clock() = [&now, age] { return now - age; };
             window().register_token_usage(10'000);
         }
-        window().wall_clock = [&now] { return now; };
+        WindowProbe(window()).wall_clock() = [&now] { return now; };
 
-        window().update_limits_loop();
+        window().tick_usage_monitor();
 
-        QCOMPARE(window().tpm_val_lbl->text(), tpm);
-        QCOMPARE(window().tpm_progress->value(), bar);
-        QCOMPARE(window().tpm_progress->palette().color(QPalette::Highlight), colour);
+        QCOMPARE(find_widget<QLabel>(window(), "tpm_val_lbl")->text(), tpm);
+        QCOMPARE(find_widget<QProgressBar>(window(), "tpm_progress")->value(), bar);
+        QCOMPARE(find_widget<QProgressBar>(window(), "tpm_progress")->palette().color(QPalette::Highlight), colour);
     }
 };
 

@@ -12,6 +12,9 @@
 #include "document_files.h"
 #include "support/fake_gemini_server.h"
 #include "window_harness.h"
+#include "window_widgets.h"
+#include "window_probe.h"
+#include "window_test.h"
 
 using fake_gemini::FakeGeminiServer;
 using fake_gemini::ScriptedResponse;
@@ -28,7 +31,7 @@ bool asks_for_guidelines(const fake_gemini::RecordedRequest& request)
 
 }  // namespace
 
-class TopicDetectionTest final : public QObject {
+class TopicDetectionTest final : public ServedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<FakeGeminiServer> server;
@@ -40,10 +43,11 @@ class TopicDetectionTest final : public QObject {
     // Sets both document sets and waits for their processing.
     void process(const std::vector<std::string>& guidelines, const std::vector<std::string>& others)
     {
-        window().loaded_files = guidelines;
-        window().other_files = others;
+        WindowProbe(window()).loaded_files() = guidelines;
+        WindowProbe(window()).other_files() = others;
         window().process_loaded_documents();
-        QTRY_VERIFY(window().status_label->text().startsWith(QStringLiteral("Caricati con successo")));
+        QTRY_VERIFY(
+            find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Caricati con successo")));
     }
 
     // Waits until the server has answered `count` requests in all and the window has taken them in.
@@ -54,12 +58,6 @@ class TopicDetectionTest final : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        theme::apply(*qApp);
-        ai_engine::initialize();
-    }
-
     void init()
     {
         server = std::make_unique<FakeGeminiServer>();
@@ -68,7 +66,7 @@ private slots:
         settings.request_timeout = std::chrono::seconds(10);
         ai_engine::set_service_settings(settings);
         harness = std::make_unique<WindowHarness>();
-        window().api_key_entry->setText(QStringLiteral("  AIzaTest  "));
+        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("  AIzaTest  "));
         dir = harness->directory.path().string();
     }
 
@@ -84,23 +82,23 @@ private slots:
         const std::string o = write_pdf(dir, "o.pdf", "Altro O");
         server->enqueue(json_text({{"topic_title", "Scompenso cardiaco"}, {"lg_details", "Dettagli LG"}}));
         process({a}, {});
-        QTRY_COMPARE(window().topic_title_label->text(), QStringLiteral("Scompenso cardiaco"));
-        QCOMPARE(window().doc_summaries_text, QStringLiteral("Dettagli LG"));
-        QCOMPARE(window().last_analyzed_lg_files, std::vector<std::string>{a});
+        QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Scompenso cardiaco"));
+        QCOMPARE(WindowProbe(window()).doc_summaries_text(), QStringLiteral("Dettagli LG"));
+        QCOMPARE(WindowProbe(window()).last_analyzed_lg_files(), std::vector<std::string>{a});
         QCOMPARE(server->requests().at(0).header("x-goog-api-key"), std::string("AIzaTest"));
 
         // Only the other set changed: only its request goes out, and the service's title stays.
         server->enqueue(json_text({{"other_details", "Dettagli altri"}}));
         process({a}, {o});
-        QTRY_COMPARE(window().other_summaries_text, QStringLiteral("Dettagli altri"));
+        QTRY_COMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Dettagli altri"));
         wait_for_detection(2);
         QCOMPARE(server->request_count(), size_t(2));
         QVERIFY(server->requests().at(1).body.find("Altri File Aggiuntivi caricati: o.pdf") != std::string::npos);
-        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Scompenso cardiaco"));
-        QCOMPARE(window().last_analyzed_other_files, std::vector<std::string>{o});
-        QVERIFY(window().doc_preview_text->text().contains(QStringLiteral("Dettagli LG")));
-        QVERIFY(window().doc_preview_text->text().endsWith(QStringLiteral("Dettagli altri")));
-        QCOMPARE(window().total_api_calls, 0);
+        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Scompenso cardiaco"));
+        QCOMPARE(WindowProbe(window()).last_analyzed_other_files(), std::vector<std::string>{o});
+        QVERIFY(find_widget<TextPane>(window(), "doc_preview_text")->text().contains(QStringLiteral("Dettagli LG")));
+        QVERIFY(find_widget<TextPane>(window(), "doc_preview_text")->text().endsWith(QStringLiteral("Dettagli altri")));
+        QCOMPARE(WindowProbe(window()).total_api_calls(), 0);
     }
 
     void answers_that_do_not_count_change_nothing_data()
@@ -122,14 +120,14 @@ private slots:
         process({write_pdf(dir, "a.pdf", "A")}, {});
         wait_for_detection(1);
 
-        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Linee Guida: A"));
-        QVERIFY(window().doc_summaries_text.startsWith(QStringLiteral("• Documento: a.pdf")));
-        QVERIFY(window().last_analyzed_lg_files.empty());
-        QVERIFY(!window().cooldown_active);
-        QCOMPARE(window().total_api_calls, 0);
+        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Linee Guida: A"));
+        QVERIFY(WindowProbe(window()).doc_summaries_text().startsWith(QStringLiteral("• Documento: a.pdf")));
+        QVERIFY(WindowProbe(window()).last_analyzed_lg_files().empty());
+        QVERIFY(!WindowProbe(window()).cooldown_active());
+        QCOMPARE(WindowProbe(window()).total_api_calls(), 0);
 
         // The set still counts as changed: the next processing asks again.
-        process(window().loaded_files, {write_pdf(dir, "o.pdf", "O")});
+        process(WindowProbe(window()).loaded_files(), {write_pdf(dir, "o.pdf", "O")});
         QVERIFY(server->wait_for_requests(3, std::chrono::seconds(10)));
         QVERIFY(asks_for_guidelines(server->requests().at(1)));
     }
@@ -138,14 +136,14 @@ private slots:
     {
         server->enqueue(json_text({{"topic_title", nullptr}, {"lg_details", {"uno", 2}}}));
         process({write_pdf(dir, "a.pdf", "A")}, {});
-        QTRY_COMPARE(window().doc_summaries_text, QStringLiteral(R"(["uno",2])"));
-        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Linee Guida: A"));
-        QCOMPARE(window().last_analyzed_lg_files.size(), size_t(1));
+        QTRY_COMPARE(WindowProbe(window()).doc_summaries_text(), QStringLiteral(R"(["uno",2])"));
+        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Linee Guida: A"));
+        QCOMPARE(WindowProbe(window()).last_analyzed_lg_files().size(), size_t(1));
 
         server->enqueue(json_text({{"topic_title", 42}}));
-        process({window().loaded_files[0], write_pdf(dir, "b.pdf", "B")}, {});
-        QTRY_COMPARE(window().topic_title_label->text(), QStringLiteral("42"));
-        QCOMPARE(window().doc_summaries_text, QStringLiteral("Non rilevato"));
+        process({WindowProbe(window()).loaded_files()[0], write_pdf(dir, "b.pdf", "B")}, {});
+        QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("42"));
+        QCOMPARE(WindowProbe(window()).doc_summaries_text(), QStringLiteral("Non rilevato"));
     }
 
     void a_failed_guideline_half_keeps_the_local_title()
@@ -153,16 +151,16 @@ private slots:
         const std::string a = write_pdf(dir, "a.pdf", "A");
         server->enqueue(json_text({{"topic_title", "Titolo"}, {"lg_details", "LG"}}));
         process({a}, {});
-        QTRY_COMPARE(window().topic_title_label->text(), QStringLiteral("Titolo"));
+        QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Titolo"));
 
         server->set_handler([](const fake_gemini::RecordedRequest& request) {
             return asks_for_guidelines(request) ? fake_gemini::error_answer(500, "Internal", "INTERNAL")
                                                 : json_text({{"other_details", "Dettagli altri"}});
         });
         process({a, write_pdf(dir, "b.pdf", "B")}, {write_pdf(dir, "o.pdf", "O")});
-        QTRY_COMPARE(window().other_summaries_text, QStringLiteral("Dettagli altri"));
-        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Linee Guida: A e B"));
-        QCOMPARE(window().last_analyzed_lg_files, std::vector<std::string>{a});
+        QTRY_COMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Dettagli altri"));
+        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Linee Guida: A e B"));
+        QCOMPARE(WindowProbe(window()).last_analyzed_lg_files(), std::vector<std::string>{a});
     }
 
     void a_placeholder_title_gives_way_to_the_other_title()
@@ -171,9 +169,9 @@ private slots:
         slow.delay = std::chrono::milliseconds(800);
         server->enqueue(slow);
         process({}, {write_pdf(dir, "o.pdf", "O")});
-        window().topic_title_label->setText(QStringLiteral("Analisi in corso..."));
-        QTRY_COMPARE(window().other_summaries_text, QStringLiteral("Dettagli altri"));
-        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Altri Documenti"));
+        find_widget<QLabel>(window(), "topic_title_label")->setText(QStringLiteral("Analisi in corso..."));
+        QTRY_COMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Dettagli altri"));
+        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Altri Documenti"));
     }
 
     void removing_every_guideline_asks_nothing_for_them()
@@ -183,14 +181,14 @@ private slots:
         server->enqueue(json_text({{"topic_title", "Titolo"}, {"lg_details", "LG"}}));
         server->enqueue(json_text({{"other_details", "Altri"}}));
         process({a}, {o});
-        QTRY_COMPARE(window().other_summaries_text, QStringLiteral("Altri"));
+        QTRY_COMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Altri"));
 
         process({}, {o});
-        QTRY_COMPARE(window().doc_summaries_text, QStringLiteral("Nessuna linea guida caricata."));
+        QTRY_COMPARE(WindowProbe(window()).doc_summaries_text(), QStringLiteral("Nessuna linea guida caricata."));
         wait_for_detection(2);
         QCOMPARE(server->request_count(), size_t(2));
-        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Altri Documenti"));
-        QVERIFY(window().last_analyzed_lg_files.empty());
+        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Altri Documenti"));
+        QVERIFY(WindowProbe(window()).last_analyzed_lg_files().empty());
     }
 
     void an_older_detection_never_overwrites_a_newer_one()
@@ -219,11 +217,11 @@ private slots:
 
         QVERIFY(server->wait_for_requests(4, std::chrono::seconds(10)));
         QTest::qWait(500);
-        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Nuovo"));
-        QCOMPARE(window().doc_summaries_text, QStringLiteral("LG nuove"));
-        QCOMPARE(window().other_summaries_text, QStringLiteral("Altri nuovi"));
-        QCOMPARE(window().last_analyzed_lg_files, (std::vector<std::string>{a, b}));
-        QCOMPARE(window().last_analyzed_other_files, std::vector<std::string>{o});
+        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Nuovo"));
+        QCOMPARE(WindowProbe(window()).doc_summaries_text(), QStringLiteral("LG nuove"));
+        QCOMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Altri nuovi"));
+        QCOMPARE(WindowProbe(window()).last_analyzed_lg_files(), (std::vector<std::string>{a, b}));
+        QCOMPARE(WindowProbe(window()).last_analyzed_other_files(), std::vector<std::string>{o});
     }
 
     void loading_again_after_emptying_both_sets_asks_again()
@@ -231,24 +229,25 @@ private slots:
         const std::string a = write_pdf(dir, "a.pdf", "A");
         server->enqueue(json_text({{"topic_title", "Titolo"}}));
         process({a}, {});
-        QTRY_COMPARE(window().topic_title_label->text(), QStringLiteral("Titolo"));
-        window().loaded_files.clear();
+        QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Titolo"));
+        WindowProbe(window()).loaded_files().clear();
         window().process_loaded_documents();
-        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Nessun documento caricato"));
+        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(),
+                 QStringLiteral("Nessun documento caricato"));
 
         server->enqueue(json_text({{"topic_title", "Titolo di nuovo"}}));
         process({a}, {});
-        QTRY_COMPARE(window().topic_title_label->text(), QStringLiteral("Titolo di nuovo"));
+        QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Titolo di nuovo"));
         QCOMPARE(server->request_count(), size_t(2));
     }
 
     void no_key_no_detection()
     {
-        window().api_key_entry->setText(QStringLiteral("   "));
+        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("   "));
         process({write_pdf(dir, "a.pdf", "A")}, {});
         QTest::qWait(200);
         QCOMPARE(server->request_count(), size_t(0));
-        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Linee Guida: A"));
+        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Linee Guida: A"));
     }
 };
 

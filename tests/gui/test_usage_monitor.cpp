@@ -6,8 +6,11 @@
 #include "app/widgets/option_menu.h"
 #include "app/frame/theme.h"
 #include "window_harness.h"
+#include "window_widgets.h"
+#include "window_probe.h"
+#include "window_test.h"
 
-class UsageMonitorTest final : public QObject {
+class UsageMonitorTest final : public ThemedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<WindowHarness> harness;
@@ -15,18 +18,22 @@ class UsageMonitorTest final : public QObject {
 
     VeltarisApp& window() { return *harness->window; }
 
-    void tick() { window().update_limits_loop(); }
+    void tick() { window().tick_usage_monitor(); }
 
-    QColor bar_color() { return window().rpm_progress->palette().color(QPalette::Highlight); }
-    QColor status_color() { return window().status_limit_val->palette().color(QPalette::WindowText); }
+    QColor bar_color()
+    {
+        return find_widget<QProgressBar>(window(), "rpm_progress")->palette().color(QPalette::Highlight);
+    }
+    QColor status_color()
+    {
+        return find_widget<QLabel>(window(), "status_limit_val")->palette().color(QPalette::WindowText);
+    }
 
 private slots:
-    void initTestCase() { theme::apply(*qApp); }
-
     void init()
     {
         harness = std::make_unique<WindowHarness>();
-        window().wall_clock = [this] { return now; };
+        WindowProbe(window()).wall_clock() = [this] { return now; };
     }
 
     void cleanup() { harness.reset(); }
@@ -63,40 +70,46 @@ private slots:
         QFETCH(int, bar);
         QFETCH(QColor, colour);
         QFETCH(QString, status);
-        window().model_menu->set_value(model);
+        find_widget<OptionMenu>(window(), "model_menu")->set_value(model);
 
         for (int i = 0; i < requests; ++i) {
             window().register_api_call();
         }
         tick();
 
-        QCOMPARE(window().rpm_val_lbl->text(), rpm);
-        QCOMPARE(window().rpm_progress->value(), bar);
+        QCOMPARE(find_widget<QLabel>(window(), "rpm_val_lbl")->text(), rpm);
+        QCOMPARE(find_widget<QProgressBar>(window(), "rpm_progress")->value(), bar);
         QCOMPARE(bar_color(), colour);
-        QCOMPARE(window().status_limit_val->text(), status);
-        QCOMPARE(window().total_calls_val_lbl->text(), QString::number(requests));
-        QCOMPARE(window().limit_model_lbl->text(), QStringLiteral("Modello: ") + model);
+        QCOMPARE(find_widget<QLabel>(window(), "status_limit_val")->text(), status);
+        QCOMPARE(find_widget<QLabel>(window(), "total_calls_val_lbl")->text(), QString::number(requests));
+        QCOMPARE(find_widget<QLabel>(window(), "limit_model_lbl")->text(), QStringLiteral("Modello: ") + model);
     }
 
     void limits_follow_the_model_menu()
     {
         tick();
-        QCOMPARE(window().limit_rpm_lbl->text(), QStringLiteral("RPM Massimo: 15 richieste/minuto"));
-        QCOMPARE(window().limit_tpm_lbl->text(), QStringLiteral("TPM Massimo: 1.000.000 token/minuto · per richiesta: 1.048.576"));
-        QCOMPARE(window().limit_rpd_lbl->text(), QStringLiteral("RPD Massimo: 1.500 richieste/giorno"));
+        QCOMPARE(find_widget<QLabel>(window(), "limit_rpm_lbl")->text(),
+                 QStringLiteral("RPM Massimo: 15 richieste/minuto"));
+        QCOMPARE(find_widget<QLabel>(window(), "limit_tpm_lbl")->text(),
+                 QStringLiteral("TPM Massimo: 1.000.000 token/minuto · per richiesta: 1.048.576"));
+        QCOMPARE(find_widget<QLabel>(window(), "limit_rpd_lbl")->text(),
+                 QStringLiteral("RPD Massimo: 1.500 richieste/giorno"));
 
-        window().model_menu->setCurrentIndex(1);
+        find_widget<OptionMenu>(window(), "model_menu")->setCurrentIndex(1);
         tick();
-        QCOMPARE(window().limit_model_lbl->text(), QStringLiteral("Modello: gemini-2.5-pro"));
-        QCOMPARE(window().limit_rpm_lbl->text(), QStringLiteral("RPM Massimo: 2 richieste/minuto"));
-        QCOMPARE(window().limit_tpm_lbl->text(), QStringLiteral("TPM Massimo: 32.000 token/minuto · per richiesta: 1.048.576"));
-        QCOMPARE(window().limit_rpd_lbl->text(), QStringLiteral("RPD Massimo: 50 richieste/giorno"));
+        QCOMPARE(find_widget<QLabel>(window(), "limit_model_lbl")->text(), QStringLiteral("Modello: gemini-2.5-pro"));
+        QCOMPARE(find_widget<QLabel>(window(), "limit_rpm_lbl")->text(),
+                 QStringLiteral("RPM Massimo: 2 richieste/minuto"));
+        QCOMPARE(find_widget<QLabel>(window(), "limit_tpm_lbl")->text(),
+                 QStringLiteral("TPM Massimo: 32.000 token/minuto · per richiesta: 1.048.576"));
+        QCOMPARE(find_widget<QLabel>(window(), "limit_rpd_lbl")->text(),
+                 QStringLiteral("RPD Massimo: 50 richieste/giorno"));
     }
 
     void the_first_tick_runs_before_the_window_is_shown()
     {
-        QCOMPARE(window().limit_model_lbl->text(), QStringLiteral("Modello: gemini-2.5-flash"));
-        QCOMPARE(window().rpm_val_lbl->text(), QStringLiteral("0 / 15"));
+        QCOMPARE(find_widget<QLabel>(window(), "limit_model_lbl")->text(), QStringLiteral("Modello: gemini-2.5-flash"));
+        QCOMPARE(find_widget<QLabel>(window(), "rpm_val_lbl")->text(), QStringLiteral("0 / 15"));
     }
 
     void only_the_last_sixty_seconds_count()
@@ -106,45 +119,48 @@ private slots:
         window().register_api_call();
         now += 59.9;
         tick();
-        QCOMPARE(window().rpm_val_lbl->text(), QStringLiteral("1 / 15"));
-        QCOMPARE(window().api_call_timestamps.size(), size_t(1));
+        QCOMPARE(find_widget<QLabel>(window(), "rpm_val_lbl")->text(), QStringLiteral("1 / 15"));
+        QCOMPARE(WindowProbe(window()).api_call_timestamps().size(), size_t(1));
         now += 0.1;
         tick();
-        QCOMPARE(window().rpm_val_lbl->text(), QStringLiteral("0 / 15"));
-        QCOMPARE(window().total_calls_val_lbl->text(), QStringLiteral("2"));
+        QCOMPARE(find_widget<QLabel>(window(), "rpm_val_lbl")->text(), QStringLiteral("0 / 15"));
+        QCOMPARE(find_widget<QLabel>(window(), "total_calls_val_lbl")->text(), QStringLiteral("2"));
     }
 
     void cooldown_counts_down_to_normal_and_restarts()
     {
         window().handle_api_response_check(ai_engine::ResultKind::quota_refusal);
-        QVERIFY(window().cooldown_active);
-        QCOMPARE(window().cooldown_remaining, 60);
+        QVERIFY(WindowProbe(window()).cooldown_active());
+        QCOMPARE(WindowProbe(window()).cooldown_remaining(), 60);
 
         tick();
-        QCOMPARE(window().status_limit_val->text(), QStringLiteral("Raffreddamento attivo: Attendi 59s"));
+        QCOMPARE(find_widget<QLabel>(window(), "status_limit_val")->text(),
+                 QStringLiteral("Raffreddamento attivo: Attendi 59s"));
         QCOMPARE(status_color(), QColor(0xEF, 0x53, 0x50));
         for (int i = 0; i < 30; ++i) {
             tick();
         }
-        QCOMPARE(window().status_limit_val->text(), QStringLiteral("Raffreddamento attivo: Attendi 29s"));
+        QCOMPARE(find_widget<QLabel>(window(), "status_limit_val")->text(),
+                 QStringLiteral("Raffreddamento attivo: Attendi 29s"));
 
         window().handle_api_response_check(ai_engine::ResultKind::quota_refusal);
-        QCOMPARE(window().cooldown_remaining, 60);
+        QCOMPARE(WindowProbe(window()).cooldown_remaining(), 60);
         for (int i = 0; i < 60; ++i) {
             tick();
         }
-        QCOMPARE(window().status_limit_val->text(), QStringLiteral("Raffreddamento attivo: Attendi 0s"));
-        QVERIFY(window().cooldown_active);
+        QCOMPARE(find_widget<QLabel>(window(), "status_limit_val")->text(),
+                 QStringLiteral("Raffreddamento attivo: Attendi 0s"));
+        QVERIFY(WindowProbe(window()).cooldown_active());
 
         for (int i = 0; i < 15; ++i) {
             window().register_api_call();
         }
         tick();
-        QCOMPARE(window().status_limit_val->text(), QStringLiteral("Normale"));
+        QCOMPARE(find_widget<QLabel>(window(), "status_limit_val")->text(), QStringLiteral("Normale"));
         QCOMPARE(status_color(), QColor(0x66, 0xBB, 0x6A));
-        QVERIFY(!window().cooldown_active);
+        QVERIFY(!WindowProbe(window()).cooldown_active());
         tick();
-        QCOMPARE(window().status_limit_val->text(), QStringLiteral("Limite RPM Raggiunto!"));
+        QCOMPARE(find_widget<QLabel>(window(), "status_limit_val")->text(), QStringLiteral("Limite RPM Raggiunto!"));
         QCOMPARE(status_color(), QColor(0xFF, 0xB3, 0x00));
     }
 
@@ -165,19 +181,20 @@ private slots:
         QFETCH(ai_engine::ResultKind, kind);
         QFETCH(bool, starts);
         window().handle_api_response_check(kind);
-        QCOMPARE(window().cooldown_active, starts);
-        QCOMPARE(window().cooldown_remaining, starts ? 60 : 0);
+        QCOMPARE(WindowProbe(window()).cooldown_active(), starts);
+        QCOMPARE(WindowProbe(window()).cooldown_remaining(), starts ? 60 : 0);
     }
 
     void page_buttons_open_the_consoles()
     {
-        QTest::mouseClick(window().ai_studio_btn, Qt::LeftButton);
-        QTest::mouseClick(window().quotas_btn, Qt::LeftButton);
+        QTest::mouseClick(find_widget<QPushButton>(window(), "ai_studio_btn"), Qt::LeftButton);
+        QTest::mouseClick(find_widget<QPushButton>(window(), "quotas_btn"), Qt::LeftButton);
         QCOMPARE(harness->desktop.opened_pages,
                  (std::vector<QUrl>{QUrl(QStringLiteral("https://aistudio.google.com/app/apikey")),
                                     QUrl(QStringLiteral("https://console.cloud.google.com/iam-admin/quotas"))}));
-        QCOMPARE(window().ai_studio_btn->text(), QStringLiteral("Apri AI Studio Console ↗"));
-        QCOMPARE(window().quotas_btn->text(), QStringLiteral("Apri GCP Quotas ↗"));
+        QCOMPARE(find_widget<QPushButton>(window(), "ai_studio_btn")->text(),
+                 QStringLiteral("Apri AI Studio Console ↗"));
+        QCOMPARE(find_widget<QPushButton>(window(), "quotas_btn")->text(), QStringLiteral("Apri GCP Quotas ↗"));
     }
 
     void the_tick_rearms_itself()
@@ -186,7 +203,7 @@ private slots:
         QVERIFY(timer != nullptr);
         QVERIFY(timer->isActive());
         window().register_api_call();
-        QTRY_COMPARE_WITH_TIMEOUT(window().rpm_val_lbl->text(), QStringLiteral("1 / 15"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(window(), "rpm_val_lbl")->text(), QStringLiteral("1 / 15"), 3000);
     }
 };
 

@@ -26,6 +26,9 @@
 #include "window_harness.h"
 #include "workspace_store/storage_paths.h"
 #include "workspace_store/workspace_store.h"
+#include "window_widgets.h"
+#include "window_probe.h"
+#include "window_test.h"
 
 namespace {
 
@@ -53,7 +56,7 @@ bool breaks_a_line(const QString& shown)
 
 // The window on the faults of the disk that holds its workspaces: full, read-only, a store it
 // cannot open; and names that would be markup.
-class WorkspaceFaultsTest final : public QObject {
+class WorkspaceFaultsTest final : public ThemedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<WindowHarness> harness;
@@ -64,17 +67,18 @@ class WorkspaceFaultsTest final : public QObject {
 
     void load(const std::vector<std::string>& guidelines)
     {
-        window().loaded_files = guidelines;
+        WindowProbe(window()).loaded_files() = guidelines;
         window().process_loaded_documents();
-        QTRY_VERIFY(window().status_label->text().startsWith(QStringLiteral("Caricati con successo"))
-                    || window().status_label->text().startsWith(QStringLiteral("Il lavoro non")));
+        QTRY_VERIFY(
+            find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Caricati con successo")) ||
+            find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Il lavoro non")));
         QTRY_VERIFY(!window().controls_locked());
     }
 
     void start_window()
     {
         harness->window = std::make_unique<VeltarisApp>(harness->desktop, harness->store);
-        window().api_key_entry->clear();
+        find_widget<QLineEdit>(window(), "api_key_entry")->clear();
         QTRY_VERIFY(!window().controls_locked());
     }
 
@@ -111,13 +115,11 @@ class WorkspaceFaultsTest final : public QObject {
     }
 
 private slots:
-    void initTestCase() { theme::apply(*qApp); }
-
     void init()
     {
         harness = std::make_unique<WindowHarness>();
         QTRY_VERIFY(!window().controls_locked());
-        window().api_key_entry->clear();
+        find_widget<QLineEdit>(window(), "api_key_entry")->clear();
         dir = harness->directory.path().string();
     }
 
@@ -144,18 +146,18 @@ private slots:
         QCOMPARE(harness->desktop.messages.front().kind, QStringLiteral("warning"));
         QCOMPARE(harness->desktop.messages.front().title, save_title);
         QCOMPARE(harness->desktop.messages.front().text, disk_full);
-        QCOMPARE(window().status_label->text(), disk_full);
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), disk_full);
 
         // The same run of failures: said on the status line, not in another box.
         load({a, b});
-        QTRY_COMPARE(window().status_label->text(), disk_full);
+        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(), disk_full);
         QTest::qWait(600);
         QCOMPARE(harness->desktop.messages.size(), std::size_t{1});
 
         // The next change, once there is room, writes everything kept.
         fill_disk(false);
         load({b});
-        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Lavoro salvato."));
+        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Lavoro salvato."));
         QCOMPARE(saved_workspace()->guideline_files, (std::vector<std::string>{b}));
 
         // A new run of failures is told again.
@@ -173,7 +175,7 @@ private slots:
         QCOMPARE(harness->desktop.choice_buttons.back(),
                  (QStringList{QStringLiteral("Riprova"), QStringLiteral("Chiudi senza salvare"),
                               QStringLiteral("Annulla")}));
-        QCOMPARE(window().loaded_files, (std::vector<std::string>{a}));
+        QCOMPARE(WindowProbe(window()).loaded_files(), (std::vector<std::string>{a}));
 
         // "Riprova" tries again, and asks again while the disk is full; once there is room it closes.
         int asked = 0;
@@ -234,9 +236,9 @@ private slots:
         }
         const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
         load({a});
-        QCOMPARE(window().doc_stats.size(), std::size_t{1});
-        window().open_workspace_action->trigger();
-        QVERIFY(window().workspaces_dialog == nullptr);
+        QCOMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{1});
+        find_widget<QAction>(window(), "open_workspace_action")->trigger();
+        QVERIFY(find_widget<WorkspacesDialog>(window(), "workspaces_dialog") == nullptr);
         QVERIFY(window().close());
         QCOMPARE(harness->desktop.messages.size(), std::size_t{1});
     }
@@ -253,14 +255,14 @@ private slots:
         QVERIFY(::mount(nullptr, data_folder().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0);
 
         start_window();
-        QTRY_COMPARE(window().doc_stats.size(), std::size_t{1});
-        QTRY_COMPARE(window().status_label->text(),
+        QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{1});
+        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
                      QStringLiteral("Archivio dei lavori in sola lettura: i lavori si possono vedere e riaprire, "
                                     "ma nulla viene salvato."));
-        window().open_workspace_action->trigger();
-        QVERIFY(window().workspaces_dialog != nullptr);
-        QCOMPARE(window().workspaces_dialog->list->topLevelItemCount(), 1);
-        window().workspaces_dialog->close_btn->click();
+        find_widget<QAction>(window(), "open_workspace_action")->trigger();
+        QVERIFY(find_widget<WorkspacesDialog>(window(), "workspaces_dialog") != nullptr);
+        QCOMPARE(find_widget<WorkspacesDialog>(window(), "workspaces_dialog")->list->topLevelItemCount(), 1);
+        find_widget<WorkspacesDialog>(window(), "workspaces_dialog")->close_btn->click();
 
         const std::string b = write_pdf(dir, "b.pdf", "Linea guida B");
         load({a, b});
@@ -288,7 +290,7 @@ private slots:
         const std::string file =
             write_pdf(dir, (QString(name).replace(u'/', QChar(0x2215)) + QStringLiteral(".pdf")).toStdString(), "Testo");
         harness->desktop.texts_to_enter.push_back(name);
-        window().rename_workspace_action->trigger();
+        find_widget<QAction>(window(), "rename_workspace_action")->trigger();
         load({file});
 
         const auto check_text = [&](const QString& shown, const char* place) {
@@ -301,8 +303,9 @@ private slots:
             }
         };
         // The documents list.
-        QCOMPARE(window().files_scroll_frame->rows().size(), std::size_t{1});
-        const QList<QLabel*> labels = window().files_scroll_frame->rows().front()->findChildren<QLabel*>();
+        QCOMPARE(find_widget<ScrollableFrame>(window(), "files_scroll_frame")->rows().size(), std::size_t{1});
+        const QList<QLabel*> labels =
+            find_widget<ScrollableFrame>(window(), "files_scroll_frame")->rows().front()->findChildren<QLabel*>();
         QVERIFY(!labels.isEmpty());
         for (const QLabel* label : labels) {
             QCOMPARE(label->textFormat(), Qt::PlainText);
@@ -314,20 +317,20 @@ private slots:
         // The status line and the dialog, after the workspace comes back.
         harness->window.reset();
         start_window();
-        QTRY_COMPARE(window().doc_stats.size(), std::size_t{1});
-        QCOMPARE(window().status_label->textFormat(), Qt::PlainText);
-        QVERIFY(window().status_label->text().startsWith(QStringLiteral("Lavoro «")));
-        check_text(window().status_label->text(), "riga di stato");
-        window().open_workspace_action->trigger();
-        QTreeWidgetItem* row = window().workspaces_dialog->list->topLevelItem(0);
+        QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{1});
+        QCOMPARE(find_widget<QLabel>(window(), "status_label")->textFormat(), Qt::PlainText);
+        QVERIFY(find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Lavoro «")));
+        check_text(find_widget<QLabel>(window(), "status_label")->text(), "riga di stato");
+        find_widget<QAction>(window(), "open_workspace_action")->trigger();
+        QTreeWidgetItem* row = find_widget<WorkspacesDialog>(window(), "workspaces_dialog")->list->topLevelItem(0);
         check_text(row->text(0), "elenco dei lavori");
 
         // The box that asks before deleting.
-        window().workspaces_dialog->list->setCurrentItem(row);
+        find_widget<WorkspacesDialog>(window(), "workspaces_dialog")->list->setCurrentItem(row);
         harness->desktop.yes_no_answers = {false};
-        window().workspaces_dialog->delete_btn->click();
+        find_widget<WorkspacesDialog>(window(), "workspaces_dialog")->delete_btn->click();
         check_text(harness->desktop.messages.back().text, "domanda di eliminazione");
-        window().workspaces_dialog->close_btn->click();
+        find_widget<WorkspacesDialog>(window(), "workspaces_dialog")->close_btn->click();
     }
 
     // The boxes themselves show their text as text, whatever it holds.

@@ -22,6 +22,9 @@
 #include "workspace_store/document_cache.h"
 #include "workspace_store/storage_paths.h"
 #include "workspace_store/workspace_store.h"
+#include "window_widgets.h"
+#include "window_probe.h"
+#include "window_test.h"
 
 using fake_gemini::text_answer;
 
@@ -56,7 +59,7 @@ std::size_t count_token_requests(const fake_gemini::FakeGeminiServer& server)
 
 }  // namespace
 
-class WorkspacesTest final : public QObject {
+class WorkspacesTest final : public ServedWindowTest {
     Q_OBJECT
 
     std::unique_ptr<fake_gemini::FakeGeminiServer> server;
@@ -76,17 +79,18 @@ class WorkspacesTest final : public QObject {
 
     void load(const std::vector<std::string>& guidelines, const std::vector<std::string>& others)
     {
-        window().loaded_files = guidelines;
-        window().other_files = others;
+        WindowProbe(window()).loaded_files() = guidelines;
+        WindowProbe(window()).other_files() = others;
         window().process_loaded_documents();
-        QTRY_VERIFY(window().status_label->text().startsWith(QStringLiteral("Caricati con successo")));
+        QTRY_VERIFY(
+            find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Caricati con successo")));
     }
 
     void run_trials(const std::string& answer)
     {
         server->enqueue(text_answer(answer));
-        window().gen_trials_btn->click();
-        QTRY_VERIFY(window().trials_textbox->holds_answer());
+        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTRY_VERIFY(find_widget<TextPane>(window(), "trials_textbox")->holds_answer());
         QTRY_VERIFY(!window().controls_locked());
     }
 
@@ -105,12 +109,6 @@ class WorkspacesTest final : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        theme::apply(*qApp);
-        ai_engine::initialize();
-    }
-
     void init()
     {
         server = std::make_unique<fake_gemini::FakeGeminiServer>();
@@ -166,21 +164,21 @@ private slots:
         const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
         server->enqueue(text_answer(R"({"topic_title": "Scompenso cardiaco", "lg_details": "Dettagli LG"})"));
         load({a}, {});
-        QTRY_COMPARE(window().topic_title_label->text(), QStringLiteral("Scompenso cardiaco"));
+        QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Scompenso cardiaco"));
         QTRY_VERIFY(!window().controls_locked());
         server->enqueue(response());
-        window().gen_trials_btn->click();
+        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
         QTRY_VERIFY(!window().controls_locked());
         server->enqueue(response());
-        window().question_entry->setText(QStringLiteral("dose?"));
-        window().send_btn->click();
+        find_widget<QLineEdit>(window(), "question_entry")->setText(QStringLiteral("dose?"));
+        find_widget<QPushButton>(window(), "send_btn")->click();
         QTRY_VERIFY(!window().controls_locked());
 
-        QCOMPARE(window().trials_textbox->text(), text);
-        QCOMPARE(window().trials_textbox->holds_answer(), !service_error);
-        QCOMPARE(window().trials_textbox->shows_rendered(), !service_error);
-        QVERIFY(window().chat_history->text().contains(QStringLiteral("[IA]: ") + text));
-        QCOMPARE(window().cooldown_active, false);
+        QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(), text);
+        QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->holds_answer(), !service_error);
+        QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->shows_rendered(), !service_error);
+        QVERIFY(find_widget<TextPane>(window(), "chat_history")->text().contains(QStringLiteral("[IA]: ") + text));
+        QCOMPARE(WindowProbe(window()).cooldown_active(), false);
         window().save_workspace_now();
         const workspace_store::Workspace saved = *saved_workspace();
         QCOMPARE(saved.panes.count("trials"), std::size_t(service_error ? 0 : 1));
@@ -197,15 +195,16 @@ private slots:
         const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
         server->enqueue(text_answer(R"({"topic_title": "Scompenso cardiaco", "lg_details": "Dettagli LG"})"));
         load({a}, {});
-        QTRY_COMPARE(window().topic_title_label->text(), QStringLiteral("Scompenso cardiaco"));
+        QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Scompenso cardiaco"));
         server->enqueue(fake_gemini::never_answer());
-        window().gen_trials_btn->click();
+        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
         QVERIFY(server->wait_for_requests(2, std::chrono::seconds(10)));
-        window().stop_btn->click();
+        find_widget<QPushButton>(window(), "stop_btn")->click();
         QTRY_VERIFY(!window().controls_locked());
 
-        QCOMPARE(window().trials_textbox->text(), QStringLiteral("Richiesta interrotta dall'utente."));
-        QVERIFY(!window().trials_textbox->holds_answer());
+        QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
+                 QStringLiteral("Richiesta interrotta dall'utente."));
+        QVERIFY(!find_widget<TextPane>(window(), "trials_textbox")->holds_answer());
         window().save_workspace_now();
         QCOMPARE(saved_workspace()->panes.count("trials"), std::size_t(0));
     }
@@ -213,13 +212,13 @@ private slots:
     void a_restart_brings_back_lists_overviews_answers_and_chat_without_a_request()
     {
         const auto [a, b, o] = load_a_described_set();
-        QTRY_COMPARE(window().topic_title_label->text(), QStringLiteral("Scompenso cardiaco"));
-        QTRY_COMPARE(window().other_summaries_text, QStringLiteral("Dettagli altri"));
+        QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Scompenso cardiaco"));
+        QTRY_COMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Dettagli altri"));
         run_trials("Studio **A**: esito positivo");
         server->enqueue(text_answer("Dose da 5 mg"));
-        window().question_entry->setText(QStringLiteral("dose?"));
-        window().send_btn->click();
-        QTRY_VERIFY(window().chat_history->text().contains(QStringLiteral("Dose da 5 mg")));
+        find_widget<QLineEdit>(window(), "question_entry")->setText(QStringLiteral("dose?"));
+        find_widget<QPushButton>(window(), "send_btn")->click();
+        QTRY_VERIFY(find_widget<TextPane>(window(), "chat_history")->text().contains(QStringLiteral("Dose da 5 mg")));
         QTRY_VERIFY(!window().controls_locked());
 
         // Saved on its own, shortly after the last answer.
@@ -233,24 +232,27 @@ private slots:
         const std::size_t requests = server->request_count();
         const std::size_t counts = count_token_requests(*server);
         restart();
-        QTRY_COMPARE(window().doc_stats.size(), std::size_t{2});
-        QCOMPARE(window().loaded_files, (std::vector<std::string>{a, b}));
-        QCOMPARE(window().other_files, (std::vector<std::string>{o}));
-        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Scompenso cardiaco"));
-        QCOMPARE(window().doc_summaries_text, QStringLiteral("Dettagli LG"));
-        QCOMPARE(window().other_summaries_text, QStringLiteral("Dettagli altri"));
+        QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{2});
+        QCOMPARE(WindowProbe(window()).loaded_files(), (std::vector<std::string>{a, b}));
+        QCOMPARE(WindowProbe(window()).other_files(), (std::vector<std::string>{o}));
+        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Scompenso cardiaco"));
+        QCOMPARE(WindowProbe(window()).doc_summaries_text(), QStringLiteral("Dettagli LG"));
+        QCOMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Dettagli altri"));
         QCOMPARE(window().windowTitle(), app_title + today_name());
 
         const QString made = QDateTime::fromSecsSinceEpoch(saved.panes.at("trials").made_at)
                                  .toString(QStringLiteral("dd/MM/yyyy hh:mm"));
         const QString heading =
             QStringLiteral("Risultato del %1 · %2\n\n").arg(made, QString::fromStdString(saved.panes.at("trials").model));
-        QCOMPARE(window().trials_textbox->text(), heading + QStringLiteral("Studio **A**: esito positivo"));
-        QVERIFY(window().trials_textbox->holds_answer());
-        QVERIFY(window().export_trials_btn->isEnabled());
-        QVERIFY(window().chat_history->text().contains(QStringLiteral("\n[Utente]: dose?\n\n[IA]: Risultato del ")));
-        QVERIFY(window().chat_history->text().contains(QStringLiteral("Dose da 5 mg")));
-        QVERIFY(!window().chat_history->text().contains(QStringLiteral("cambiati")));
+        QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
+                 heading + QStringLiteral("Studio **A**: esito positivo"));
+        QVERIFY(find_widget<TextPane>(window(), "trials_textbox")->holds_answer());
+        QVERIFY(find_widget<QPushButton>(window(), "export_trials_btn")->isEnabled());
+        QVERIFY(find_widget<TextPane>(window(), "chat_history")
+                    ->text()
+                    .contains(QStringLiteral("\n[Utente]: dose?\n\n[IA]: Risultato del ")));
+        QVERIFY(find_widget<TextPane>(window(), "chat_history")->text().contains(QStringLiteral("Dose da 5 mg")));
+        QVERIFY(!find_widget<TextPane>(window(), "chat_history")->text().contains(QStringLiteral("cambiati")));
 
         QTest::qWait(300);
         QCOMPARE(server->request_count(), requests);
@@ -258,9 +260,10 @@ private slots:
 
         // The restored chat goes on, and both turns are kept.
         server->enqueue(text_answer("Seconda risposta"));
-        window().question_entry->setText(QStringLiteral("ancora?"));
-        window().send_btn->click();
-        QTRY_VERIFY(window().chat_history->text().contains(QStringLiteral("Seconda risposta")));
+        find_widget<QLineEdit>(window(), "question_entry")->setText(QStringLiteral("ancora?"));
+        find_widget<QPushButton>(window(), "send_btn")->click();
+        QTRY_VERIFY(
+            find_widget<TextPane>(window(), "chat_history")->text().contains(QStringLiteral("Seconda risposta")));
         QTRY_VERIFY_WITH_TIMEOUT(saved_workspace() && saved_workspace()->chat.size() == 2, 3000);
     }
 
@@ -270,36 +273,37 @@ private slots:
         const std::string b = write_pdf(dir, "b.pdf", "Linea guida B");
         server->set_default_response(text_answer(R"({"topic_title": "Tema"})"));
         load({a, b}, {});
-        QTRY_COMPARE(window().topic_title_label->text(), QStringLiteral("Tema"));
+        QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Tema"));
         run_trials("Risultato vecchio");
         restart();
-        QVERIFY(!window().trials_textbox->text().startsWith(QStringLiteral("I documenti")));
+        QVERIFY(!find_widget<TextPane>(window(), "trials_textbox")->text().startsWith(QStringLiteral("I documenti")));
 
         write_pdf(dir, "a.pdf", "Linea guida A riveduta");
         std::filesystem::remove(b);
         restart();
-        QCOMPARE(window().loaded_files, (std::vector<std::string>{a}));
-        QVERIFY(window().trials_textbox->text().startsWith(
-            QStringLiteral("I documenti sono cambiati dopo questo risultato.\nRisultato del ")));
-        const QStringList rows = row_texts(window().files_scroll_frame);
+        QCOMPARE(WindowProbe(window()).loaded_files(), (std::vector<std::string>{a}));
+        QVERIFY(find_widget<TextPane>(window(), "trials_textbox")
+                    ->text()
+                    .startsWith(QStringLiteral("I documenti sono cambiati dopo questo risultato.\nRisultato del ")));
+        const QStringList rows = row_texts(find_widget<ScrollableFrame>(window(), "files_scroll_frame"));
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.last(), QStringLiteral("Documento non più disponibile: b.pdf"));
 
         // Taken off the list, it is gone from the saved workspace as well.
-        QFrame* missing_row = window().files_scroll_frame->rows().back();
+        QFrame* missing_row = find_widget<ScrollableFrame>(window(), "files_scroll_frame")->rows().back();
         auto* remove = missing_row->findChild<QPushButton*>(QStringLiteral("remove_button"));
         QCOMPARE(remove->accessibleName(),
                  QStringLiteral("Togli dall'elenco il documento non più disponibile b.pdf"));
         remove->click();
-        QCOMPARE(row_texts(window().files_scroll_frame).size(), 1);
+        QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "files_scroll_frame")).size(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(saved_workspace()->guideline_files == std::vector<std::string>{a}, 3000);
     }
 
     void a_document_that_fails_to_read_stays_in_the_saved_workspace()
     {
         const auto [a, b, o] = load_a_described_set();
-        QTRY_COMPARE(window().other_summaries_text, QStringLiteral("Dettagli altri"));
-        QTRY_COMPARE(window().topic_title_label->text(), QStringLiteral("Scompenso cardiaco"));
+        QTRY_COMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Dettagli altri"));
+        QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Scompenso cardiaco"));
         run_trials("Risultato tenuto");
         QTRY_VERIFY_WITH_TIMEOUT(saved_workspace() && saved_workspace()->panes.count("trials") == 1, 3000);
 
@@ -309,22 +313,29 @@ private slots:
         harness->desktop.messages.clear();
         restart();
         QTRY_COMPARE(harness->desktop.messages.size(), std::size_t{2});
-        QTRY_VERIFY(window().trials_textbox->holds_answer());
-        QCOMPARE(window().loaded_files, (std::vector<std::string>{a}));
-        QCOMPARE(window().doc_stats.size(), std::size_t{1});
-        QVERIFY(window().other_files.empty());
+        QTRY_VERIFY(find_widget<TextPane>(window(), "trials_textbox")->holds_answer());
+        QCOMPARE(WindowProbe(window()).loaded_files(), (std::vector<std::string>{a}));
+        QCOMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{1});
+        QVERIFY(WindowProbe(window()).other_files().empty());
         for (const auto& [message, name] : {std::pair{harness->desktop.messages.at(0), QStringLiteral("b.pdf")},
                                             std::pair{harness->desktop.messages.at(1), QStringLiteral("o.docx")}}) {
             QCOMPARE(message.kind, QStringLiteral("error"));
             QVERIFY2(message.text.contains(name), qPrintable(message.text));
         }
-        QCOMPARE(row_texts(window().files_scroll_frame).last(), QStringLiteral("Documento non letto: b.pdf"));
-        QCOMPARE(row_texts(window().other_scroll_frame), QStringList{QStringLiteral("Documento non letto: o.docx")});
-        QCOMPARE(window().other_scroll_frame->rows().front()->findChild<QPushButton*>()->accessibleName(),
+        QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "files_scroll_frame")).last(),
+                 QStringLiteral("Documento non letto: b.pdf"));
+        QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "other_scroll_frame")),
+                 QStringList{QStringLiteral("Documento non letto: o.docx")});
+        QCOMPARE(find_widget<ScrollableFrame>(window(), "other_scroll_frame")
+                     ->rows()
+                     .front()
+                     ->findChild<QPushButton*>()
+                     ->accessibleName(),
                  QStringLiteral("Togli dall'elenco il documento non letto o.docx"));
-        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Scompenso cardiaco"));
-        QVERIFY(window().trials_textbox->text().startsWith(
-            QStringLiteral("I documenti sono cambiati dopo questo risultato.\nRisultato del ")));
+        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Scompenso cardiaco"));
+        QVERIFY(find_widget<TextPane>(window(), "trials_textbox")
+                    ->text()
+                    .startsWith(QStringLiteral("I documenti sono cambiati dopo questo risultato.\nRisultato del ")));
 
         // Whatever is written now, by the delay or at the close, keeps both lists and the answer whole.
         const auto keeps_everything = [&] {
@@ -347,10 +358,12 @@ private slots:
         write_pdf(dir, "b.pdf", "Linea guida B");
         write_docx(dir, "o.docx", "Altro documento");
         restart();
-        QTRY_COMPARE(window().doc_stats.size(), std::size_t{2});
-        QCOMPARE(window().other_stats.size(), std::size_t{1});
-        QCOMPARE(row_texts(window().files_scroll_frame).size(), 2);
-        QVERIFY(!row_texts(window().other_scroll_frame).front().startsWith(QStringLiteral("Documento")));
+        QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{2});
+        QCOMPARE(WindowProbe(window()).other_stats().size(), std::size_t{1});
+        QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "files_scroll_frame")).size(), 2);
+        QVERIFY(!row_texts(find_widget<ScrollableFrame>(window(), "other_scroll_frame"))
+                     .front()
+                     .startsWith(QStringLiteral("Documento")));
     }
 
     void a_reopening_stopped_keeps_the_saved_lists()
@@ -367,26 +380,27 @@ private slots:
 
         // Stopped while the scanned pages are still being read.
         harness->window = std::make_unique<VeltarisApp>(harness->desktop, harness->store);
-        QVERIFY(!window().stop_btn->isHidden());
-        QTest::mouseClick(window().stop_btn, Qt::LeftButton);
+        QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isHidden());
+        QTest::mouseClick(find_widget<QPushButton>(window(), "stop_btn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 30000);
-        QVERIFY(window().loaded_files.empty());
-        QCOMPARE(row_texts(window().files_scroll_frame),
+        QVERIFY(WindowProbe(window()).loaded_files().empty());
+        QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "files_scroll_frame")),
                  (QStringList{QStringLiteral("Documento non letto: a.pdf"),
                               QStringLiteral("Documento non letto: scansione.pdf")}));
-        QCOMPARE(window().topic_title_label->text(), QStringLiteral("Scompenso cardiaco"));
+        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Scompenso cardiaco"));
         window().save_workspace_now();
         QCOMPARE(saved_workspace()->guideline_files, (std::vector<std::string>{a, scan}));
         QCOMPARE(saved_workspace()->topic_title, std::string("Scompenso cardiaco"));
 
         // Added again, a document read is no longer listed as unread, nor saved twice.
-        window().api_key_entry->clear();
+        find_widget<QLineEdit>(window(), "api_key_entry")->clear();
         harness->desktop.files_to_open.push_back({QString::fromStdString(a)});
-        window().upload_btn->click();
-        QTRY_COMPARE(window().doc_stats.size(), std::size_t{1});
+        find_widget<QPushButton>(window(), "upload_btn")->click();
+        QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{1});
         QTRY_VERIFY(!window().controls_locked());
-        QCOMPARE(row_texts(window().files_scroll_frame).size(), 2);
-        QCOMPARE(row_texts(window().files_scroll_frame).last(), QStringLiteral("Documento non letto: scansione.pdf"));
+        QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "files_scroll_frame")).size(), 2);
+        QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "files_scroll_frame")).last(),
+                 QStringLiteral("Documento non letto: scansione.pdf"));
         window().save_workspace_now();
         QCOMPARE(saved_workspace()->guideline_files, (std::vector<std::string>{a, scan}));
     }
@@ -415,16 +429,16 @@ private slots:
         server->set_default_response(text_answer("Risposta [a.pdf, Pagina 17]"));
         load({a}, {});
         QTRY_VERIFY(!window().controls_locked());
-        window().question_entry->setText(QStringLiteral("Quale dose di warfarin?"));
-        window().send_btn->click();
+        find_widget<QLineEdit>(window(), "question_entry")->setText(QStringLiteral("Quale dose di warfarin?"));
+        find_widget<QPushButton>(window(), "send_btn")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
-        window().gen_trials_btn->click();
+        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
 
-        const QString trials = window().trials_textbox->text();
+        const QString trials = find_widget<TextPane>(window(), "trials_textbox")->text();
         QVERIFY2(trials.startsWith(QStringLiteral("Analisi svolta in 2 parti (40 pagine in tutto) e poi unita.\n")),
                  qPrintable(trials));
-        const QString chat = window().chat_history->text();
+        const QString chat = find_widget<TextPane>(window(), "chat_history")->text();
         QVERIFY2(chat.contains(QStringLiteral("\nRisposta basata su ")), qPrintable(chat));
         const QString asked = chat.left(chat.indexOf(QStringLiteral("[IA]: ")) + 6);
         QTRY_VERIFY_WITH_TIMEOUT(saved_workspace() && saved_workspace()->chat.size() == 1
@@ -433,32 +447,33 @@ private slots:
         const workspace_store::SavedAnswer kept = saved_workspace()->panes.at("trials");
 
         restart();
-        QTRY_COMPARE(window().doc_stats.size(), std::size_t{1});
+        QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{1});
         const QString made = QDateTime::fromSecsSinceEpoch(kept.made_at).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
-        QCOMPARE(window().trials_textbox->text(),
+        QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
                  QStringLiteral("Risultato del %1 · %2\n\n").arg(made, QString::fromStdString(kept.model)) + trials);
-        QVERIFY2(window().chat_history->text().contains(asked + QStringLiteral("Risultato del ")),
-                 qPrintable(window().chat_history->text()));
+        QVERIFY2(
+            find_widget<TextPane>(window(), "chat_history")->text().contains(asked + QStringLiteral("Risultato del ")),
+            qPrintable(find_widget<TextPane>(window(), "chat_history")->text()));
     }
 
     void workspaces_are_made_renamed_opened_and_deleted_from_the_menu()
     {
         QCOMPARE(window().windowTitle(), app_title + today_name());
         harness->desktop.texts_to_enter.push_back(QStringLiteral("  Ipertensione  "));
-        window().rename_workspace_action->trigger();
+        find_widget<QAction>(window(), "rename_workspace_action")->trigger();
         QCOMPARE(window().windowTitle(), app_title + QStringLiteral("Ipertensione"));
         const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
-        window().api_key_entry->clear();
+        find_widget<QLineEdit>(window(), "api_key_entry")->clear();
         load({a}, {});
 
-        window().new_workspace_action->trigger();
+        find_widget<QAction>(window(), "new_workspace_action")->trigger();
         QTRY_VERIFY(!window().controls_locked());
         QCOMPARE(window().windowTitle(), app_title + today_name());
-        QVERIFY(window().loaded_files.empty());
-        QVERIFY(window().files_scroll_frame->rows().empty());
+        QVERIFY(WindowProbe(window()).loaded_files().empty());
+        QVERIFY(find_widget<ScrollableFrame>(window(), "files_scroll_frame")->rows().empty());
 
-        window().open_workspace_action->trigger();
-        WorkspacesDialog* dialog = window().workspaces_dialog;
+        find_widget<QAction>(window(), "open_workspace_action")->trigger();
+        WorkspacesDialog* dialog = find_widget<WorkspacesDialog>(window(), "workspaces_dialog");
         QVERIFY(dialog != nullptr && dialog->isVisible());
         QCOMPARE(dialog->list->topLevelItemCount(), 2);
         QCOMPARE(dialog->list->topLevelItem(0)->text(0), today_name());
@@ -467,13 +482,13 @@ private slots:
         QCOMPARE(dialog->list->topLevelItem(1)->text(2), QStringLiteral("1"));
         select_row(dialog, QStringLiteral("Ipertensione"));
         dialog->open_btn->click();
-        QTRY_COMPARE(window().doc_stats.size(), std::size_t{1});
-        QCOMPARE(window().loaded_files, (std::vector<std::string>{a}));
+        QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{1});
+        QCOMPARE(WindowProbe(window()).loaded_files(), (std::vector<std::string>{a}));
         QCOMPARE(window().windowTitle(), app_title + QStringLiteral("Ipertensione"));
         QVERIFY(!dialog->isVisible());
 
         // Deleting asks first; "no" keeps the workspace.
-        window().open_workspace_action->trigger();
+        find_widget<QAction>(window(), "open_workspace_action")->trigger();
         QCOMPARE(dialog->list->topLevelItemCount(), 2);
         select_row(dialog, today_name());
         harness->desktop.yes_no_answers = {false, true};
@@ -486,23 +501,23 @@ private slots:
         dialog->delete_btn->click();
         QCOMPARE(dialog->list->topLevelItemCount(), 1);
         QCOMPARE(dialog->list->topLevelItem(0)->text(0), QStringLiteral("Ipertensione"));
-        QCOMPARE(window().loaded_files, (std::vector<std::string>{a}));
+        QCOMPARE(WindowProbe(window()).loaded_files(), (std::vector<std::string>{a}));
 
         // Deleting the open one leaves a new, empty workspace open.
         dialog->list->setCurrentItem(dialog->list->topLevelItem(0));
         harness->desktop.yes_no_answers = {true};
         dialog->delete_btn->click();
         QTRY_VERIFY(!window().controls_locked());
-        QVERIFY(window().loaded_files.empty());
+        QVERIFY(WindowProbe(window()).loaded_files().empty());
         QCOMPARE(window().windowTitle(), app_title + today_name());
         QCOMPARE(dialog->list->topLevelItemCount(), 1);
     }
 
     void the_menu_is_reachable_by_keyboard_with_accessible_names()
     {
-        QCOMPARE(window().workspace_menu->title(), QStringLiteral("&Lavoro"));
-        QCOMPARE(window().workspace_menu->accessibleName(), QStringLiteral("Menu Lavoro"));
-        const QList<QAction*> actions = window().workspace_menu->actions();
+        QCOMPARE(find_widget<QMenu>(window(), "workspace_menu")->title(), QStringLiteral("&Lavoro"));
+        QCOMPARE(find_widget<QMenu>(window(), "workspace_menu")->accessibleName(), QStringLiteral("Menu Lavoro"));
+        const QList<QAction*> actions = find_widget<QMenu>(window(), "workspace_menu")->actions();
         QStringList labels;
         for (const QAction* action : actions) {
             if (!action->isSeparator()) {
@@ -511,8 +526,8 @@ private slots:
         }
         QCOMPARE(labels, (QStringList{QStringLiteral("Nuovo lavoro"), QStringLiteral("Apri lavoro…"),
                                       QStringLiteral("Rinomina lavoro…"), QStringLiteral("Svuota cache documenti")}));
-        window().open_workspace_action->trigger();
-        const WorkspacesDialog* dialog = window().workspaces_dialog;
+        find_widget<QAction>(window(), "open_workspace_action")->trigger();
+        const WorkspacesDialog* dialog = find_widget<WorkspacesDialog>(window(), "workspaces_dialog");
         QCOMPARE(dialog->list->accessibleName(), QStringLiteral("Elenco dei lavori salvati"));
         for (const QPushButton* button : {dialog->open_btn, dialog->delete_btn, dialog->close_btn}) {
             QVERIFY(button->focusPolicy() & Qt::TabFocus);
@@ -523,16 +538,17 @@ private slots:
     void clearing_the_document_cache_empties_it()
     {
         const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
-        window().api_key_entry->clear();
+        find_widget<QLineEdit>(window(), "api_key_entry")->clear();
         load({a}, {});
         const auto held = [] {
             return workspace_store::DocumentCache(workspace_store::document_cache_file()).held_bytes();
         };
         QVERIFY(held() > 0);
-        window().clear_cache_action->trigger();
-        QTRY_COMPARE(window().status_label->text(), QStringLiteral("Cache dei documenti svuotata."));
+        find_widget<QAction>(window(), "clear_cache_action")->trigger();
+        QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
+                     QStringLiteral("Cache dei documenti svuotata."));
         QCOMPARE(held(), 0);
-        QVERIFY(window().clear_cache_action->isEnabled());
+        QVERIFY(find_widget<QAction>(window(), "clear_cache_action")->isEnabled());
     }
 
     void a_damaged_archive_is_set_aside_and_told_once()
@@ -560,21 +576,22 @@ private slots:
     void a_second_window_shows_the_workspace_read_only()
     {
         const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
-        window().api_key_entry->clear();
+        find_widget<QLineEdit>(window(), "api_key_entry")->clear();
         load({a}, {});
         window().save_workspace_now();
 
         FakeDesktop second_desktop;
         VeltarisApp second(second_desktop, harness->store);
-        QTRY_COMPARE(second.doc_stats.size(), std::size_t{1});
+        QTRY_COMPARE(WindowProbe(second).doc_stats().size(), std::size_t{1});
         QTRY_COMPARE(second_desktop.messages.size(), std::size_t{1});
         QCOMPARE(second_desktop.messages.front().title, QStringLiteral("Lavoro aperto in un'altra finestra"));
-        QCOMPARE(second.status_label->text(), QStringLiteral("Lavoro in sola lettura: aperto in un'altra finestra."));
+        QCOMPARE(find_widget<QLabel>(second, "status_label")->text(),
+                 QStringLiteral("Lavoro in sola lettura: aperto in un'altra finestra."));
 
         // Its changes stay in it: the first window's workspace keeps one document.
         second_desktop.yes_no_answers = {true};
-        second.clear_all_files();
-        QTRY_VERIFY(second.loaded_files.empty());
+        second.clear_guidelines();
+        QTRY_VERIFY(WindowProbe(second).loaded_files().empty());
         second.save_workspace_now();
         QCOMPARE(saved_workspace()->guideline_files, (std::vector<std::string>{a}));
     }

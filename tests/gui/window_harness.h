@@ -9,6 +9,7 @@
 
 #include "ai_engine/service_settings.h"
 #include "app/frame/veltaris_app.h"
+#include "config_manager/config_manager.h"
 #include "fake_credential_store.h"
 #include "fake_desktop.h"
 #include "temporary_directory.h"

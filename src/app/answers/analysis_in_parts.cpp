@@ -90,7 +90,7 @@ double VeltarisApp::seconds_until_next_part_fits(const PartedRun& run) const
     const request_pacing::ModelLimits limits = request_pacing::limits_of(run.model);
     // What the service said the key may send in a minute is surer than the estimate.
     const long long tpm =
-        std::min(limits.tpm, config.per_minute_token_limit(run.model).value_or(limits.tpm));
+        std::min(limits.tpm, config_->per_minute_token_limit(run.model).value_or(limits.tpm));
     return request_pacing::seconds_until_fits(api_call_timestamps, api_token_usage, wall_clock(), tokens,
                                               limits.max_rpm, tpm);
 }

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "ai_engine/ai_engine.h"
+#include "app/widgets/find_bar.h"
 #include "app/frame/background.h"
 #include "app/frame/desktop.h"
 #include "app/widgets/option_menu.h"
@@ -40,13 +41,19 @@ void VeltarisApp::setup_references_tab()
 {
     build_analysis_tab({1, texts::references_intro, texts::references_button, texts::references_placeholder,
                         texts::references_file, gen_references_btn, export_references_btn, references_textbox});
-    connect(gen_references_btn, &QPushButton::clicked, this, &VeltarisApp::run_references_references_command);
+    gen_references_btn->setObjectName(QStringLiteral("gen_references_btn"));
+    export_references_btn->setObjectName(QStringLiteral("export_references_btn"));
+    references_textbox->setObjectName(QStringLiteral("references_textbox"));
+    connect(gen_references_btn, &QPushButton::clicked, this, &VeltarisApp::run_references_search);
 }
 
 void VeltarisApp::setup_trials_tab()
 {
     build_analysis_tab({2, texts::trials_intro, texts::trials_button, texts::summary_placeholder, texts::trials_file,
                         gen_trials_btn, export_trials_btn, trials_textbox});
+    gen_trials_btn->setObjectName(QStringLiteral("gen_trials_btn"));
+    export_trials_btn->setObjectName(QStringLiteral("export_trials_btn"));
+    trials_textbox->setObjectName(QStringLiteral("trials_textbox"));
     connect(gen_trials_btn, &QPushButton::clicked, this, &VeltarisApp::run_trials_analysis);
 }
 
@@ -54,6 +61,9 @@ void VeltarisApp::setup_recommendations_tab()
 {
     build_analysis_tab({3, texts::recs_intro, texts::recs_button, texts::summary_placeholder, texts::recs_file,
                         gen_recs_btn, export_recs_btn, recs_textbox});
+    gen_recs_btn->setObjectName(QStringLiteral("gen_recs_btn"));
+    export_recs_btn->setObjectName(QStringLiteral("export_recs_btn"));
+    recs_textbox->setObjectName(QStringLiteral("recs_textbox"));
     connect(gen_recs_btn, &QPushButton::clicked, this, &VeltarisApp::run_recs_analysis);
 }
 
@@ -61,6 +71,9 @@ void VeltarisApp::setup_cross_tab()
 {
     build_analysis_tab({5, texts::cross_intro, texts::cross_button, texts::cross_placeholder, texts::cross_file,
                         gen_cross_btn, export_cross_btn, cross_textbox});
+    gen_cross_btn->setObjectName(QStringLiteral("gen_cross_btn"));
+    export_cross_btn->setObjectName(QStringLiteral("export_cross_btn"));
+    cross_textbox->setObjectName(QStringLiteral("cross_textbox"));
     connect(gen_cross_btn, &QPushButton::clicked, this, &VeltarisApp::run_cross_analysis);
 }
 
@@ -180,7 +193,7 @@ void VeltarisApp::run_cross_analysis()
                                    only_drugs_var)});
 }
 
-void VeltarisApp::run_references_references_command()
+void VeltarisApp::run_references_search()
 {
     // Searching the other documents needs no guideline corpus, only the topic found in it.
     const QString api_key = api_key_entry->text().trimmed();
@@ -210,7 +223,7 @@ void VeltarisApp::run_references_references_command()
                         return ai_engine::generate_other_docs_references(api_key, model, other_corpus, topic,
                                                                          only_drugs, stream);
                     }},
-                   sent->pages_line, [this] { run_references_references_command(); });
+                   sent->pages_line, [this] { run_references_search(); });
 }
 
 void VeltarisApp::start_analysis(AnalysisRun run, const QString& pages_line, std::function<void()> retry)

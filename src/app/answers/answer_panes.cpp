@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include "app/widgets/find_bar.h"
 #include "app/widgets/text_pane.h"
 #include "app/frame/texts.h"
 #include "app/frame/theme.h"
@@ -34,8 +35,8 @@ void VeltarisApp::make_answer_pane(TextPane* pane, QWidget* row_parent, QBoxLayo
     connect(raw_view, &QCheckBox::toggled, this, [this, pane](bool raw) {
         pane->set_raw_view(raw);
         // The text shown has changed: the positions of the last search belong to the other one.
-        if (const auto found = search_states.find(pane); found != search_states.end()) {
-            perform_search(found->second);
+        if (FindBar* bar = find_bar_of(pane)) {
+            bar->search();
         }
     });
 }
@@ -72,17 +73,20 @@ void VeltarisApp::use_citation_sources(citations::Sources sources)
 void VeltarisApp::build_source_view()
 {
     source_view_window = new QWidget(this, Qt::Window);
+    source_view_window->setObjectName(QStringLiteral("source_view_window"));
     source_view_window->resize(820, 640);
     auto* layout = new QVBoxLayout(source_view_window);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(5);
     // The window title may not be drawn (no window manager, full screen): the place stands above too.
     source_view_title_lbl = new QLabel(source_view_window);
+    source_view_title_lbl->setObjectName(QStringLiteral("source_view_title_lbl"));
     source_view_title_lbl->setFont(theme::font(14, true));
     source_view_title_lbl->setTextFormat(Qt::PlainText);
     source_view_title_lbl->setAccessibleDescription(text(texts::source_heading_name));
     layout->addWidget(source_view_title_lbl);
     source_view_items_lbl = new QLabel(source_view_window);
+    source_view_items_lbl->setObjectName(QStringLiteral("source_view_items_lbl"));
     source_view_items_lbl->setFont(theme::font(13));
     source_view_items_lbl->setWordWrap(true);
     source_view_items_lbl->setTextFormat(Qt::RichText);
@@ -99,15 +103,16 @@ void VeltarisApp::build_source_view()
     });
     layout->addWidget(source_view_items_lbl);
     source_view_text = new TextPane(source_view_window);
+    source_view_text->setObjectName(QStringLiteral("source_view_text"));
     source_view_text->setFont(theme::font(13));
     layout->addWidget(create_search_bar(source_view_window, source_view_text));
     layout->addWidget(source_view_text, 1);
 
-    const SearchState& bar = search_states.at(source_view_text);
-    bar.entry->setAccessibleName(text(texts::source_find_name));
-    bar.count_lbl->setAccessibleDescription(text(texts::source_count_name));
-    bar.btn_prev->setAccessibleName(text(texts::source_previous_name));
-    bar.btn_next->setAccessibleName(text(texts::source_next_name));
+    const FindBar* bar = find_bar_of(source_view_text);
+    bar->entry()->setAccessibleName(text(texts::source_find_name));
+    bar->count_label()->setAccessibleDescription(text(texts::source_count_name));
+    bar->previous_button()->setAccessibleName(text(texts::source_previous_name));
+    bar->next_button()->setAccessibleName(text(texts::source_next_name));
     source_view_text->view()->setAccessibleName(text(texts::source_text_name));
 }
 

@@ -31,6 +31,7 @@ void VeltarisApp::setup_qa_tab()
     layout->addWidget(introduction, 0, Qt::AlignLeft);
 
     chat_history = new TextPane(page);
+    chat_history->setObjectName(QStringLiteral("chat_history"));
     chat_history->setFont(theme::font(13));
     chat_history->set_accessible_name(text(texts::chat_pane_name));
     // The chat always scrolls to its end, which makes Qt lay out all of it at once.
@@ -42,15 +43,18 @@ void VeltarisApp::setup_qa_tab()
     input_layout->setContentsMargins(0, 0, 0, 0);
     input_layout->setSpacing(0);
     question_entry = new QLineEdit(input);
+    question_entry->setObjectName(QStringLiteral("question_entry"));
     question_entry->setPlaceholderText(text(texts::question_placeholder));
     question_entry->setAccessibleName(text(texts::question_entry_name));
     input_layout->addWidget(question_entry, 1);
     input_layout->addSpacing(10);
     send_btn = new QPushButton(text(texts::send_button), input);
+    send_btn->setObjectName(QStringLiteral("send_btn"));
     send_btn->setFixedWidth(80);
     input_layout->addWidget(send_btn);
     input_layout->addSpacing(5);
     clear_chat_btn = new QPushButton(text(texts::clear_chat_button), input);
+    clear_chat_btn->setObjectName(QStringLiteral("clear_chat_btn"));
     clear_chat_btn->setFixedWidth(60);
     theme::set_button_colors(clear_chat_btn, QStringLiteral("#D32F2F"), QStringLiteral("#B71C1C"));
     input_layout->addWidget(clear_chat_btn);

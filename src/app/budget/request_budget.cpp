@@ -27,7 +27,7 @@ long long VeltarisApp::request_token_budget(const QString& model) const
     const long long input_limit = model_token_limit(model);
     const std::string name = model.toStdString();
     const auto budget =
-        config.request_token_budget.value_or(config.per_minute_token_limit(name).value_or(input_limit));
+        config_->request_token_budget.value_or(config_->per_minute_token_limit(name).value_or(input_limit));
     // No request may carry more than the model reads, whatever was typed.
     return std::min(budget, input_limit);
 }
@@ -41,6 +41,7 @@ QWidget* VeltarisApp::create_request_budget_setting(QWidget* parent)
     auto* label = new QLabel(text(texts::request_budget_label), row);
     label->setFont(theme::font(12));
     request_budget_menu = new QComboBox(row);
+    request_budget_menu->setObjectName(QStringLiteral("request_budget_menu"));
     request_budget_menu->setEditable(true);
     request_budget_menu->setInsertPolicy(QComboBox::NoInsert);
     request_budget_menu->addItem(text(texts::request_budget_automatic));
@@ -48,7 +49,7 @@ QWidget* VeltarisApp::create_request_budget_setting(QWidget* parent)
     request_budget_menu->lineEdit()->setAccessibleName(text(texts::request_budget_label));
     request_budget_menu->view()->setAccessibleName(text(texts::request_budget_label));
     label->setBuddy(request_budget_menu);
-    const auto& typed = config.request_token_budget;
+    const auto& typed = config_->request_token_budget;
     request_budget_menu->setEditText(typed ? grouped_number(*typed) : text(texts::request_budget_automatic));
     layout->addWidget(label);
     layout->addWidget(request_budget_menu, 1);
@@ -60,7 +61,7 @@ QWidget* VeltarisApp::create_request_budget_setting(QWidget* parent)
 void VeltarisApp::apply_request_budget_text()
 {
     const auto parsed = config_manager::parse_request_token_budget(request_budget_menu->currentText().toStdString());
-    const auto current = config.request_token_budget;
+    const auto current = config_->request_token_budget;
     if (!parsed.valid) {
         request_budget_menu->setEditText(current ? grouped_number(*current) : text(texts::request_budget_automatic));
         desktop_.show_warning(this, text(texts::request_budget_label), text(texts::request_budget_invalid_text));
@@ -71,8 +72,8 @@ void VeltarisApp::apply_request_budget_text()
     if (parsed.tokens == current) {
         return;
     }
-    config.request_token_budget = parsed.tokens;
-    config_manager::save_config_file(config);
+    config_->request_token_budget = parsed.tokens;
+    config_manager::save_config_file(*config_);
 }
 
 void VeltarisApp::learn_per_minute_limit(const ai_engine::TextOutcome& outcome, const QString& model,
@@ -83,11 +84,11 @@ void VeltarisApp::learn_per_minute_limit(const ai_engine::TextOutcome& outcome, 
     }
     const std::string name = model.toStdString();
     const long long limit = *outcome.per_minute_input_limit;
-    if (config.per_minute_token_limit(name) == limit) {
+    if (config_->per_minute_token_limit(name) == limit) {
         return;
     }
-    config.set_per_minute_token_limit(name, limit);
-    config_manager::save_config_file(config);
+    config_->set_per_minute_token_limit(name, limit);
+    config_manager::save_config_file(*config_);
     desktop_.show_information(this, text(texts::per_minute_limit_title), text(texts::per_minute_limit_text));
     if (retry && desktop_.ask_yes_no(this, text(texts::per_minute_limit_title),
                                      text(texts::per_minute_retry_question)

@@ -148,12 +148,12 @@ void VeltarisApp::remove_document(DocumentSet set, const std::string& filepath)
     }
 }
 
-void VeltarisApp::clear_all_files()
+void VeltarisApp::clear_guidelines()
 {
     clear_documents(DocumentSet::guidelines);
 }
 
-void VeltarisApp::clear_other_files()
+void VeltarisApp::clear_other_documents()
 {
     clear_documents(DocumentSet::other);
 }

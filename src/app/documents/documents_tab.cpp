@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 
+#include "app/widgets/find_bar.h"
 #include "app/documents/date_label.h"
 #include "app/widgets/text_pane.h"
 #include "app/frame/texts.h"
@@ -65,12 +66,14 @@ void VeltarisApp::setup_documents_tab()
     auto* header_layout = new QGridLayout(header);
     header_layout->setContentsMargins(10, 10, 10, 5);
     doc_info_label = new QLabel(QString::fromUtf8(texts::doc_info_initial), header);
+    doc_info_label->setObjectName(QStringLiteral("doc_info_label"));
     doc_info_label->setTextFormat(Qt::PlainText);
     doc_info_label->setFont(theme::font(14, true));
     header_layout->addWidget(doc_info_label, 0, 0, Qt::AlignLeft);
     layout->addWidget(header, 0, 0);
 
     doc_preview_text = new TextPane(page);
+    doc_preview_text->setObjectName(QStringLiteral("doc_preview_text"));
     doc_preview_text->setFont(theme::font(13));
     doc_preview_text->set_accessible_name(QString::fromUtf8(texts::overview_pane_name));
     doc_preview_text->set_text(QString::fromUtf8(texts::preview_initial));

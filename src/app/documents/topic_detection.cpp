@@ -1,6 +1,7 @@
 #include <QLabel>
 
 #include "ai_engine/ai_engine.h"
+#include "ai_engine/overviews.h"
 #include "app/frame/background.h"
 #include "app/frame/texts.h"
 #include "app/frame/veltaris_app.h"

@@ -1,3 +1,4 @@
+#include "config_manager/config_manager.h"
 #include "app/frame/veltaris_app.h"
 
 #include <chrono>
@@ -15,6 +16,7 @@
 
 #include "app/frame/background.h"
 #include "app/widgets/option_menu.h"
+#include "app/widgets/find_bar.h"
 #include "app/widgets/text_pane.h"
 #include "app/frame/texts.h"
 #include "app/frame/theme.h"
@@ -34,7 +36,7 @@ double seconds_since_epoch()
 
 VeltarisApp::VeltarisApp(Desktop& desktop, config_manager::CredentialStore& credentials, QWidget* parent)
     : QMainWindow(parent),
-      config(config_manager::load_config(credentials)),
+      config_(std::make_unique<config_manager::ConfigRecord>(config_manager::load_config(credentials))),
       wall_clock(&seconds_since_epoch),
       read_document_sets([cache = workspace_store::CacheUse{workspace_store::document_cache_file()}](
                              const std::vector<std::vector<std::string>>& sets,
@@ -61,18 +63,18 @@ VeltarisApp::VeltarisApp(Desktop& desktop, config_manager::CredentialStore& cred
     grid->setColumnStretch(1, 1);
     setCentralWidget(central);
 
-    only_drugs_var = config.only_drugs;
-    ocr_var = config.ocr;
+    only_drugs_var = config_->only_drugs;
+    ocr_var = config_->ocr;
 
     create_sidebar();
     create_main_content();
     create_status_bar();
 
-    const QString api_key = QString::fromStdString(config.api_key);
+    const QString api_key = QString::fromStdString(config_->api_key);
     api_key_entry->setText(api_key);
-    model_menu->set_value(QString::fromStdString(config.model));
+    model_menu->set_value(QString::fromStdString(config_->model));
     set_status(QString::fromUtf8(api_key.isEmpty() ? texts::status_key_needed : texts::status_key_loaded));
-    update_limits_loop();
+    tick_usage_monitor();
     if (!api_key.isEmpty()) {
         fetch_served_models(api_key.toStdString());
     }
@@ -100,6 +102,7 @@ void VeltarisApp::closeEvent(QCloseEvent* event)
 void VeltarisApp::create_main_content()
 {
     main_frame = new QFrame(centralWidget());
+    main_frame->setObjectName(QStringLiteral("main_frame"));
     static_cast<QGridLayout*>(centralWidget()->layout())->addWidget(main_frame, 0, 1);
     auto* layout = new QGridLayout(main_frame);
     layout->setContentsMargins(10, 10, 10, 10);
@@ -114,6 +117,7 @@ void VeltarisApp::create_main_content()
     auto* banner_layout = new QGridLayout(banner_frame);
     banner_layout->setContentsMargins(20, 15, 20, 15);
     topic_title_label = new QLabel(QString::fromUtf8(texts::no_documents_title), banner_frame);
+    topic_title_label->setObjectName(QStringLiteral("topic_title_label"));
     topic_title_label->setFont(theme::font(18, true));
     // The title is the service's text: never markup.
     topic_title_label->setTextFormat(Qt::PlainText);
@@ -123,6 +127,7 @@ void VeltarisApp::create_main_content()
     banner_layout->addWidget(topic_title_label, 0, 0, Qt::AlignLeft);
 
     corpus_tokens_lbl = new QLabel(main_frame);
+    corpus_tokens_lbl->setObjectName(QStringLiteral("corpus_tokens_lbl"));
     corpus_tokens_lbl->setFont(theme::font(11));
     corpus_tokens_lbl->setTextFormat(Qt::PlainText);
     corpus_tokens_lbl->setAccessibleDescription(QString::fromUtf8(texts::corpus_tokens_name));
@@ -131,6 +136,7 @@ void VeltarisApp::create_main_content()
     connect(model_menu, &QComboBox::currentTextChanged, this, &VeltarisApp::show_corpus_tokens);
 
     tabview = new QTabWidget(main_frame);
+    tabview->setObjectName(QStringLiteral("tabview"));
     tabview->tabBar()->setFont(theme::font(11));
     layout->addWidget(tabview, 2, 0);
     for (const char* title : {texts::tab_documents, texts::tab_references, texts::tab_trials,
@@ -156,10 +162,9 @@ void VeltarisApp::create_main_content()
 void VeltarisApp::focus_current_find_bar()
 {
     const QWidget* page = tabview->currentWidget();
-    for (auto& [pane, state] : search_states) {
+    for (const auto& [pane, bar] : find_bars_) {
         if (page->isAncestorOf(pane)) {
-            state.entry->setFocus(Qt::ShortcutFocusReason);
-            state.entry->selectAll();
+            bar->focus_entry();
             return;
         }
     }
@@ -178,6 +183,7 @@ QString VeltarisApp::tab_title(int index) const
 void VeltarisApp::create_status_bar()
 {
     status_frame = new QFrame(centralWidget());
+    status_frame->setObjectName(QStringLiteral("status_frame"));
     status_frame->setFixedHeight(25);
     theme::set_frame_background(status_frame, theme::frame_background);
     static_cast<QGridLayout*>(centralWidget()->layout())->addWidget(status_frame, 1, 0, 1, 2);
@@ -188,6 +194,7 @@ void VeltarisApp::create_status_bar()
     layout->setColumnStretch(1, 0);
 
     status_label = new QLabel(QString::fromUtf8(texts::status_waiting), status_frame);
+    status_label->setObjectName(QStringLiteral("status_label"));
     status_label->setFont(theme::font(11));
     // The status names files and workspaces: never markup.
     status_label->setTextFormat(Qt::PlainText);
@@ -195,6 +202,7 @@ void VeltarisApp::create_status_bar()
     layout->addWidget(status_label, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
 
     progress_bar = new QProgressBar(status_frame);
+    progress_bar->setObjectName(QStringLiteral("progress_bar"));
     progress_bar->setOrientation(Qt::Horizontal);
     progress_bar->setFixedWidth(150);
     progress_bar->setTextVisible(false);
@@ -204,6 +212,7 @@ void VeltarisApp::create_status_bar()
     layout->addWidget(progress_bar, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
 
     stop_btn = new QPushButton(QString::fromUtf8(texts::stop_button), status_frame);
+    stop_btn->setObjectName(QStringLiteral("stop_btn"));
     stop_btn->setAccessibleName(QString::fromUtf8(texts::stop_button_name));
     stop_btn->setFont(theme::font(11));
     stop_btn->setFixedHeight(22);

@@ -21,8 +21,6 @@
 #include "app/monitor/request_pacing.h"
 #include "citation_check/citations.h"
 #include "citation_check/claims.h"
-#include "app/widgets/search_state.h"
-#include "config_manager/config_manager.h"
 #include "document_processor/document_stats.h"
 #include "recommendations/recommendation.h"
 
@@ -34,12 +32,18 @@ namespace recommendations {
 struct Sheet;
 }
 
+namespace config_manager {
+class ConfigRecord;
+class CredentialStore;
+}
+
 namespace document_processor {
 struct ExtractionOptions;
 struct ExtractionProgress;
 }
 
 class Desktop;
+class FindBar;
 struct ExportOutcome;
 struct ExportProgress;
 class OptionMenu;
@@ -73,12 +77,16 @@ class ScrollableFrame;
 class StreamedReply;
 class TextPane;
 
-// The one window of the program. It owns every widget and all application state as plain members;
-// its member functions are split across files by area (frame and lock, sidebar, tabs, flows).
+// The one window of the program. It owns every widget and all application state as private members;
+// its member functions are split across files by area (frame and lock, sidebar, tabs, flows). Each
+// widget kept as a member carries the member's name as its object name, which tests and tools find
+// it by.
 class VeltarisApp final : public QMainWindow {
     Q_OBJECT
 
 public:
+    static constexpr int recommendation_list_tab = 4;
+
     VeltarisApp(Desktop& desktop, config_manager::CredentialStore& credentials, QWidget* parent = nullptr);
     ~VeltarisApp() override;
 
@@ -100,9 +108,9 @@ public:
     void update_stop_button();
 
     // Find bars.
-    QFrame* create_search_bar(QWidget* parent_frame, TextPane* textbox);
-    void perform_search(SearchState& state);
-    void navigate_search(SearchState& state, int direction);
+    FindBar* create_search_bar(QWidget* parent_frame, TextPane* textbox);
+    // The find bar of the pane; none for a pane without one.
+    FindBar* find_bar_of(const TextPane* pane) const;
     void update_textbox(TextPane* textbox, const QString& text);
     // The one way a model's result reaches an analysis pane: an answer is shown rendered with its
     // citations linked, an error sentence of the engine plain; the pane's find bar is reset.
@@ -129,8 +137,8 @@ public:
     void load_other_documents_dialog();
     void remove_file(const std::string& filepath);
     void remove_other_file(const std::string& filepath);
-    void clear_all_files();
-    void clear_other_files();
+    void clear_guidelines();
+    void clear_other_documents();
     void process_loaded_documents();
     void update_sidebar_file_list();
     void update_sidebar_other_list();
@@ -146,7 +154,7 @@ public:
         QString model;
     };
     std::optional<ApiAccess> check_api_and_corpus();
-    void run_references_references_command();
+    void run_references_search();
     void run_trials_analysis();
     void run_recs_analysis();
     void run_cross_analysis();
@@ -235,7 +243,9 @@ public:
     void register_token_usage(long long tokens);
     // Starts the cooldown for a quota refusal of the service, whatever its text says.
     void handle_api_response_check(ai_engine::ResultKind kind);
-    void update_limits_loop();
+    // Once a second: the calls and tokens older than a minute are dropped, the monitor shows the rest
+    // and the cooldown counts down.
+    void tick_usage_monitor();
 
     // Saved workspaces: the one open is saved as it changes and comes back at the next start.
     void setup_workspace_menu();
@@ -260,14 +270,15 @@ public:
     void setup_limits_tab();
 
 private:
+    // What the tests reach that no widget shows.
+    friend class WindowProbe;
+
     DocumentState documents_;
 
-public:
     // Application state; the document sets live in documents_ and are reached here by their names.
     std::vector<std::string>& loaded_files = documents_.loaded_files;
     std::string& corpus_text = documents_.corpus_text;
     std::vector<document_processor::DocumentStats>& doc_stats = documents_.doc_stats;
-    std::map<TextPane*, SearchState> search_states;
     QString doc_summaries_text;
     std::vector<std::string>& other_files = documents_.other_files;
     std::vector<document_processor::DocumentStats>& other_stats = documents_.other_stats;
@@ -281,7 +292,9 @@ public:
     int total_api_calls = 0;
     int cooldown_remaining = 0;
     bool cooldown_active = false;
-    config_manager::ConfigRecord config;
+    // The settings as last read or saved; behind a pointer so that the window's users do not compile
+    // the configuration file's JSON.
+    std::unique_ptr<config_manager::ConfigRecord> config_;
     bool only_drugs_var = false;
     bool ocr_var = true;  // read scanned pages by OCR
 
@@ -332,7 +345,6 @@ public:
     TextPane* cross_textbox = nullptr;
 
     // Recommendations tab.
-    static constexpr int recommendation_list_tab = 4;
     QLineEdit* recommendation_filter_entry = nullptr;
     std::array<QCheckBox*, 4> recommendation_class_boxes{};  // I, IIa, IIb, III
     QPushButton* recommendation_compare_btn = nullptr;
@@ -566,4 +578,5 @@ private:
     std::unique_ptr<WorkspaceSession> workspace_;
     // A processing that opens a workspace: it sends nothing to the service.
     bool quiet_processing_ = false;
+    std::map<const TextPane*, FindBar*> find_bars_;
 };

@@ -81,11 +81,15 @@ void VeltarisApp::setup_limits_tab()
     auto* values_layout = new QVBoxLayout(values);
     values_layout->setContentsMargins(0, 10, 0, 10);
     limit_model_lbl = make_label(texts::limit_model_initial, theme::font(13, true), values);
+    limit_model_lbl->setObjectName(QStringLiteral("limit_model_lbl"));
     // It names the model as the service does: never markup.
     limit_model_lbl->setTextFormat(Qt::PlainText);
     limit_rpm_lbl = make_label(texts::limit_rpm_initial, theme::font(12), values);
+    limit_rpm_lbl->setObjectName(QStringLiteral("limit_rpm_lbl"));
     limit_tpm_lbl = make_label(texts::limit_tpm_initial, theme::font(12), values);
+    limit_tpm_lbl->setObjectName(QStringLiteral("limit_tpm_lbl"));
     limit_rpd_lbl = make_label(texts::limit_rpd_initial, theme::font(12), values);
+    limit_rpd_lbl->setObjectName(QStringLiteral("limit_rpd_lbl"));
     for (QLabel* label : {limit_model_lbl, limit_rpm_lbl, limit_tpm_lbl, limit_rpd_lbl}) {
         values_layout->addWidget(label, 0, Qt::AlignLeft);
     }
@@ -103,18 +107,23 @@ void VeltarisApp::setup_limits_tab()
     session_layout->setContentsMargins(15, 15, 15, 15);
     session_layout->addWidget(make_label(texts::session_card_title, theme::font(14, true), session_card));
     total_calls_val_lbl = make_label("0", theme::font(13, true), session_card, Qt::cyan);
+    total_calls_val_lbl->setObjectName(QStringLiteral("total_calls_val_lbl"));
     add_value_row(session_layout, texts::total_calls_label, total_calls_val_lbl);
     rpm_val_lbl = make_label("0 / 15", theme::font(13, true), session_card);
+    rpm_val_lbl->setObjectName(QStringLiteral("rpm_val_lbl"));
     add_value_row(session_layout, texts::rpm_label, rpm_val_lbl);
     rpm_progress = new QProgressBar(session_card);
+    rpm_progress->setObjectName(QStringLiteral("rpm_progress"));
     rpm_progress->setOrientation(Qt::Horizontal);
     rpm_progress->setTextVisible(false);
     rpm_progress->setRange(0, rpm_progress_scale);
     rpm_progress->setValue(0);
     session_layout->addWidget(rpm_progress);
     tpm_val_lbl = make_label("0 / 1.000.000", theme::font(13, true), session_card);
+    tpm_val_lbl->setObjectName(QStringLiteral("tpm_val_lbl"));
     add_value_row(session_layout, texts::tpm_label, tpm_val_lbl);
     tpm_progress = new QProgressBar(session_card);
+    tpm_progress->setObjectName(QStringLiteral("tpm_progress"));
     tpm_progress->setOrientation(Qt::Horizontal);
     tpm_progress->setTextVisible(false);
     tpm_progress->setRange(0, rpm_progress_scale);
@@ -122,14 +131,17 @@ void VeltarisApp::setup_limits_tab()
     tpm_progress->setAccessibleName(QString::fromUtf8(texts::tpm_label));
     session_layout->addWidget(tpm_progress);
     status_limit_val = make_label(texts::rate_normal, theme::font(12, true), session_card, QColor(0x66, 0xBB, 0x6A));
+    status_limit_val->setObjectName(QStringLiteral("status_limit_val"));
     add_value_row(session_layout, texts::rate_status_label, status_limit_val);
     session_layout->addSpacing(20);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
     ai_studio_btn = new QPushButton(QString::fromUtf8(texts::ai_studio_button), session_card);
+    ai_studio_btn->setObjectName(QStringLiteral("ai_studio_btn"));
     theme::set_button_colors(ai_studio_btn, QStringLiteral("#1E88E5"), QStringLiteral("#1565C0"));
     quotas_btn = new QPushButton(QString::fromUtf8(texts::quotas_button), session_card);
+    quotas_btn->setObjectName(QStringLiteral("quotas_btn"));
     theme::set_button_colors(quotas_btn, QStringLiteral("#43A047"), QStringLiteral("#2E7D32"));
     for (QPushButton* button : {ai_studio_btn, quotas_btn}) {
         button->setFont(theme::font(11, true));
@@ -145,5 +157,5 @@ void VeltarisApp::setup_limits_tab()
     limits_timer_ = new QTimer(this);
     limits_timer_->setObjectName(QStringLiteral("limits_timer"));
     limits_timer_->setSingleShot(true);
-    connect(limits_timer_, &QTimer::timeout, this, &VeltarisApp::update_limits_loop);
+    connect(limits_timer_, &QTimer::timeout, this, &VeltarisApp::tick_usage_monitor);
 }

@@ -42,7 +42,7 @@ void VeltarisApp::handle_api_response_check(ai_engine::ResultKind kind)
     }
 }
 
-void VeltarisApp::update_limits_loop()
+void VeltarisApp::tick_usage_monitor()
 {
     const double now = wall_clock();
     std::erase_if(api_call_timestamps, [now](double started) { return now - started >= 60.0; });

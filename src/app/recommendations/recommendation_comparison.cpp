@@ -44,15 +44,18 @@ void VeltarisApp::compare_recommendations()
     }
     if (recommendation_compare_window == nullptr) {
         recommendation_compare_window = new QWidget(this, Qt::Window);
+        recommendation_compare_window->setObjectName(QStringLiteral("recommendation_compare_window"));
         recommendation_compare_window->resize(1000, 600);
         auto* layout = new QVBoxLayout(recommendation_compare_window);
         layout->setContentsMargins(10, 10, 10, 10);
         recommendation_differences_lbl = new QLabel(recommendation_compare_window);
+        recommendation_differences_lbl->setObjectName(QStringLiteral("recommendation_differences_lbl"));
         recommendation_differences_lbl->setFont(theme::font(13, true));
         recommendation_differences_lbl->setWordWrap(true);
         theme::set_text_color(recommendation_differences_lbl, theme::warning);
         layout->addWidget(recommendation_differences_lbl);
         recommendation_compare_grid = new QTableWidget(recommendation_compare_window);
+        recommendation_compare_grid->setObjectName(QStringLiteral("recommendation_compare_grid"));
         recommendation_compare_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         recommendation_compare_grid->setWordWrap(true);
         recommendation_compare_grid->verticalHeader()->hide();

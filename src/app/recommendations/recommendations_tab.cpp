@@ -58,6 +58,7 @@ void VeltarisApp::setup_recommendation_list_tab()
     auto* controls = new QHBoxLayout;
     controls->setSpacing(10);
     recommendation_filter_entry = new QLineEdit(page);
+    recommendation_filter_entry->setObjectName(QStringLiteral("recommendation_filter_entry"));
     recommendation_filter_entry->setPlaceholderText(text(texts::recommendation_filter_placeholder));
     recommendation_filter_entry->setAccessibleName(text(texts::recommendation_filter_name));
     recommendation_filter_entry->setClearButtonEnabled(true);
@@ -66,6 +67,7 @@ void VeltarisApp::setup_recommendation_list_tab()
     for (std::size_t i = 0; i < class_boxes.size(); ++i) {
         const QString name = recommendations::strength_name(class_boxes[i].strength);
         auto* box = new QCheckBox(name, page);
+        box->setObjectName(QStringLiteral("recommendation_class_%1").arg(name));
         box->setChecked(true);
         box->setAccessibleName(text(texts::recommendation_class_name).arg(name));
         box->setAccessibleDescription(text(class_boxes[i].description));
@@ -74,30 +76,38 @@ void VeltarisApp::setup_recommendation_list_tab()
         controls->addWidget(box);
     }
     recommendation_compare_btn = new QPushButton(text(texts::recommendation_compare_button), page);
+    recommendation_compare_btn->setObjectName(QStringLiteral("recommendation_compare_btn"));
     recommendation_export_btn = new QPushButton(text(texts::recommendation_export_button), page);
+    recommendation_export_btn->setObjectName(QStringLiteral("recommendation_export_btn"));
     theme::set_button_colors(recommendation_export_btn, QStringLiteral("#455A64"), QStringLiteral("#37474F"));
     controls->addWidget(recommendation_compare_btn);
     controls->addWidget(recommendation_export_btn);
     layout->addLayout(controls);
 
     recommendation_count_lbl = new QLabel(page);
+    recommendation_count_lbl->setObjectName(QStringLiteral("recommendation_count_lbl"));
     recommendation_count_lbl->setFont(theme::font(11));
     recommendation_count_lbl->setAccessibleDescription(text(texts::recommendation_count_description));
     theme::set_text_color(recommendation_count_lbl, Qt::gray);
     layout->addWidget(recommendation_count_lbl);
 
     recommendation_table = new RecommendationTable(this);
+    recommendation_table->setObjectName(QStringLiteral("recommendation_table"));
     recommendation_filter = new RecommendationFilter(this);
+    recommendation_filter->setObjectName(QStringLiteral("recommendation_filter"));
     recommendation_filter->setSourceModel(recommendation_table);
     recommendation_filter->setSortRole(RecommendationTable::sort_role);
 
     recommendation_stack = new QStackedWidget(page);
+    recommendation_stack->setObjectName(QStringLiteral("recommendation_stack"));
     recommendation_empty_lbl = new QLabel(text(texts::recommendation_empty), recommendation_stack);
+    recommendation_empty_lbl->setObjectName(QStringLiteral("recommendation_empty_lbl"));
     recommendation_empty_lbl->setFont(theme::font(13));
     recommendation_empty_lbl->setAlignment(Qt::AlignCenter);
     recommendation_empty_lbl->setWordWrap(true);
     recommendation_stack->addWidget(recommendation_empty_lbl);
     recommendation_view = new QTableView(recommendation_stack);
+    recommendation_view->setObjectName(QStringLiteral("recommendation_view"));
     recommendation_view->setModel(recommendation_filter);
     recommendation_view->setAccessibleName(text(texts::recommendation_view_name));
     recommendation_view->setSortingEnabled(true);

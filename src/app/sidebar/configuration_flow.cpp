@@ -1,5 +1,6 @@
 #include <QLineEdit>
 
+#include "config_manager/config_manager.h"
 #include "ai_engine/ai_engine.h"
 #include "app/frame/background.h"
 #include "app/frame/desktop.h"
@@ -66,11 +67,11 @@ void VeltarisApp::report_key_check(const ai_engine::KeyCheckResult& check, const
     }
     // Only the sidebar's own settings change: the budget, the limits learnt and the members of the file
     // this program does not know stay as they were.
-    config.api_key = api_key;
-    config.model = model;
-    config.only_drugs = only_drugs;
-    config.ocr = ocr;
-    const bool saved = config_manager::save_config(credentials_, config);
+    config_->api_key = api_key;
+    config_->model = model;
+    config_->only_drugs = only_drugs;
+    config_->ocr = ocr;
+    const bool saved = config_manager::save_config(credentials_, *config_);
     // The next processing asks the service for the topic and overviews again, with the new key,
     // and answers still on their way, asked with the old one, are dropped.
     documents_.configuration_saved();

@@ -4,10 +4,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/widgets/find_bar.h"
 #include "app/widgets/text_pane.h"
 #include "app/frame/texts.h"
 #include "app/frame/theme.h"
-#include "app/frame/veltaris_app.h"
 
 namespace {
 
@@ -55,43 +55,43 @@ QString folded(const QString& text)
 
 }  // namespace
 
-QFrame* VeltarisApp::create_search_bar(QWidget* parent_frame, TextPane* textbox)
+FindBar::FindBar(TextPane* pane, const QString& searched, QWidget* parent)
+    : QFrame(parent),
+      pane_(pane),
+      entry_(new QLineEdit(this)),
+      count_lbl_(new QLabel(this)),
+      previous_btn_(new QPushButton(QStringLiteral("◀"), this)),
+      next_btn_(new QPushButton(QStringLiteral("▶"), this))
 {
-    auto* bar = new QFrame(parent_frame);
-    auto* layout = new QHBoxLayout(bar);
+    auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* label = new QLabel(QString::fromUtf8(texts::find_label), bar);
+    auto* label = new QLabel(QString::fromUtf8(texts::find_label), this);
     label->setFont(theme::font(12, true));
     layout->addWidget(label);
     layout->addSpacing(5);
 
-    SearchState state;
-    state.textbox = textbox;
-    state.entry = new QLineEdit(bar);
-    state.entry->setFixedWidth(200);
-    state.entry->setPlaceholderText(QString::fromUtf8(texts::find_placeholder));
-    // Named after the tab it searches; a bar outside the tabs after its pane.
-    const int tab = tabview->indexOf(parent_frame);
-    const QString searched = tab >= 0 ? tab_title(tab) : textbox->accessibleName();
-    state.entry->setAccessibleName(QString::fromUtf8(texts::find_entry_name).arg(searched));
+    entry_->setObjectName(QStringLiteral("find_entry"));
+    entry_->setFixedWidth(200);
+    entry_->setPlaceholderText(QString::fromUtf8(texts::find_placeholder));
+    entry_->setAccessibleName(QString::fromUtf8(texts::find_entry_name).arg(searched));
     layout->addSpacing(5);
-    layout->addWidget(state.entry);
+    layout->addWidget(entry_);
     layout->addSpacing(5);
 
-    state.count_lbl = new QLabel(bar);
-    state.count_lbl->setFont(theme::font(11));
-    state.count_lbl->setAccessibleDescription(QString::fromUtf8(texts::find_count_description).arg(searched));
+    count_lbl_->setObjectName(QStringLiteral("find_count"));
+    count_lbl_->setFont(theme::font(11));
+    count_lbl_->setAccessibleDescription(QString::fromUtf8(texts::find_count_description).arg(searched));
     layout->addSpacing(5);
-    layout->addWidget(state.count_lbl);
+    layout->addWidget(count_lbl_);
     layout->addSpacing(5);
 
-    state.btn_prev = new QPushButton(QStringLiteral("◀"), bar);
-    state.btn_next = new QPushButton(QStringLiteral("▶"), bar);
-    state.btn_prev->setAccessibleName(QString::fromUtf8(texts::find_previous_name));
-    state.btn_next->setAccessibleName(QString::fromUtf8(texts::find_next_name));
-    for (QPushButton* button : {state.btn_prev, state.btn_next}) {
+    previous_btn_->setObjectName(QStringLiteral("find_previous"));
+    next_btn_->setObjectName(QStringLiteral("find_next"));
+    previous_btn_->setAccessibleName(QString::fromUtf8(texts::find_previous_name));
+    next_btn_->setAccessibleName(QString::fromUtf8(texts::find_next_name));
+    for (QPushButton* button : {previous_btn_, next_btn_}) {
         button->setFixedSize(30, 28);
         button->setEnabled(false);
         layout->addSpacing(2);
@@ -100,89 +100,73 @@ QFrame* VeltarisApp::create_search_bar(QWidget* parent_frame, TextPane* textbox)
     }
     layout->addStretch(1);
 
-    SearchState& stored = search_states.insert_or_assign(textbox, std::move(state)).first->second;
-    new KeyReleaseWatcher(stored.entry, [this, &stored] { perform_search(stored); });
-    connect(stored.btn_prev, &QPushButton::clicked, this, [this, &stored] { navigate_search(stored, -1); });
-    connect(stored.btn_next, &QPushButton::clicked, this, [this, &stored] { navigate_search(stored, +1); });
-    return bar;
+    new KeyReleaseWatcher(entry_, [this] { search(); });
+    connect(previous_btn_, &QPushButton::clicked, this, [this] { step(-1); });
+    connect(next_btn_, &QPushButton::clicked, this, [this] { step(+1); });
 }
 
-void VeltarisApp::perform_search(SearchState& state)
+void FindBar::search()
 {
-    const QString query = state.entry->text();
-    state.textbox->clear_highlights();
-    state.matches.clear();
-    state.current_index = -1;
+    const QString query = entry_->text();
+    pane_->clear_highlights();
+    matches_.clear();
+    current_index_ = -1;
 
     if (query.isEmpty()) {
-        state.count_lbl->setText(QString());
-        state.btn_prev->setEnabled(false);
-        state.btn_next->setEnabled(false);
+        show_no_result(QString());
         return;
     }
 
     // The document's own text, so that positions are document positions.
-    const QString haystack = folded(state.textbox->document()->toRawText());
+    const QString haystack = folded(pane_->document()->toRawText());
     const QString needle = folded(query);
     for (qsizetype at = haystack.indexOf(needle); at >= 0; at = haystack.indexOf(needle, at + needle.size())) {
-        state.matches.push_back(static_cast<int>(at));
+        matches_.push_back(static_cast<int>(at));
     }
 
-    if (state.matches.empty()) {
-        state.count_lbl->setText(QString::fromUtf8(texts::find_no_result));
-        theme::set_text_color(state.count_lbl, QColor(0xE5, 0x73, 0x73));
-        state.btn_prev->setEnabled(false);
-        state.btn_next->setEnabled(false);
+    if (matches_.empty()) {
+        show_no_result(QString::fromUtf8(texts::find_no_result));
+        theme::set_text_color(count_lbl_, QColor(0xE5, 0x73, 0x73));
         return;
     }
-    state.current_index = 0;
-    state.textbox->set_highlights(state.matches, static_cast<int>(query.size()), 0);
-    state.textbox->show_position(state.matches.front());
-    state.count_lbl->setText(QStringLiteral("1 di %1").arg(state.matches.size()));
-    theme::set_text_color(state.count_lbl, QColor(Qt::cyan));
-    state.btn_prev->setEnabled(true);
-    state.btn_next->setEnabled(true);
+    current_index_ = 0;
+    pane_->set_highlights(matches_, static_cast<int>(query.size()), 0);
+    pane_->show_position(matches_.front());
+    count_lbl_->setText(QStringLiteral("1 di %1").arg(matches_.size()));
+    theme::set_text_color(count_lbl_, QColor(Qt::cyan));
+    previous_btn_->setEnabled(true);
+    next_btn_->setEnabled(true);
 }
 
-void VeltarisApp::navigate_search(SearchState& state, int direction)
+void FindBar::step(int direction)
 {
-    if (state.matches.empty()) {
+    if (matches_.empty()) {
         return;
     }
-    const int total = static_cast<int>(state.matches.size());
-    const int index = ((state.current_index + direction) % total + total) % total;
-    state.current_index = index;
-    const auto length = static_cast<int>(state.entry->text().size());
-    state.textbox->set_highlights(state.matches, length, index);
-    state.textbox->show_position(state.matches[static_cast<size_t>(index)]);
-    state.count_lbl->setText(QStringLiteral("%1 di %2").arg(index + 1).arg(total));
+    const int total = static_cast<int>(matches_.size());
+    const int index = ((current_index_ + direction) % total + total) % total;
+    current_index_ = index;
+    const auto length = static_cast<int>(entry_->text().size());
+    pane_->set_highlights(matches_, length, index);
+    pane_->show_position(matches_[static_cast<size_t>(index)]);
+    count_lbl_->setText(QStringLiteral("%1 di %2").arg(index + 1).arg(total));
 }
 
-void VeltarisApp::update_textbox(TextPane* textbox, const QString& text)
+void FindBar::reset()
 {
-    textbox->set_text(text);
-    reset_search_bar(textbox);
+    entry_->clear();
+    show_no_result(QString());
 }
 
-void VeltarisApp::show_answer(TextPane* textbox, const QString& result, bool is_answer)
+void FindBar::focus_entry()
 {
-    if (is_answer) {
-        textbox->set_answer(result);
-    } else {
-        textbox->set_text(result);
-    }
-    reset_search_bar(textbox);
+    entry_->setFocus(Qt::ShortcutFocusReason);
+    entry_->selectAll();
 }
 
-void VeltarisApp::reset_search_bar(TextPane* textbox)
+void FindBar::show_no_result(const QString& count)
 {
-    const auto found = search_states.find(textbox);
-    if (found == search_states.end()) {
-        return;
-    }
-    SearchState& state = found->second;
-    state.entry->clear();
-    state.count_lbl->setText(QString());
-    state.btn_prev->setEnabled(false);
-    state.btn_next->setEnabled(false);
+    count_lbl_->setText(count);
+    previous_btn_->setEnabled(false);
+    next_btn_->setEnabled(false);
 }

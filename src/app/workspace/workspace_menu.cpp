@@ -23,6 +23,7 @@ void VeltarisApp::setup_workspace_menu()
 {
     menuBar()->setAccessibleName(text(workspace_texts::menu_bar_name));
     workspace_menu = menuBar()->addMenu(text(workspace_texts::menu));
+    workspace_menu->setObjectName(QStringLiteral("workspace_menu"));
     workspace_menu->setAccessibleName(text(workspace_texts::menu_name));
     const auto add = [this](const char* label, QKeySequence shortcut, void (VeltarisApp::*handler)()) {
         QAction* action = workspace_menu->addAction(text(label));
@@ -36,6 +37,10 @@ void VeltarisApp::setup_workspace_menu()
         add(workspace_texts::rename_action, QKeySequence(Qt::Key_F2), &VeltarisApp::rename_workspace);
     workspace_menu->addSeparator();
     clear_cache_action = add(workspace_texts::clear_cache_action, QKeySequence(), &VeltarisApp::clear_document_cache);
+    new_workspace_action->setObjectName(QStringLiteral("new_workspace_action"));
+    open_workspace_action->setObjectName(QStringLiteral("open_workspace_action"));
+    rename_workspace_action->setObjectName(QStringLiteral("rename_workspace_action"));
+    clear_cache_action->setObjectName(QStringLiteral("clear_cache_action"));
 }
 
 bool VeltarisApp::workspace_switch_allowed()
@@ -63,6 +68,7 @@ void VeltarisApp::open_workspaces_dialog()
     }
     if (workspaces_dialog == nullptr) {
         workspaces_dialog = new WorkspacesDialog(this);
+        workspaces_dialog->setObjectName(QStringLiteral("workspaces_dialog"));
         workspaces_dialog->on_open = [this](std::int64_t id) {
             if (!workspace_switch_allowed()) {
                 return;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ai_engine/ai_engine.h"
+#include "ai_engine/overviews.h"
 #include "engine_fixture.h"
 #include "expected_texts.h"
 
