@@ -69,6 +69,24 @@ QString place_of(const TextLine& line)
     return line.page > 0 ? QStringLiteral("Pag. %1").arg(line.page) : QString();
 }
 
+// A recommendation graded by its wording, from its text's span on its first line.
+Recommendation worded(const TextLine& line, const QString& text, qsizetype begin, qsizetype end, const QString& topic,
+                      const grades::Wording& wording, const QString& level)
+{
+    Recommendation recommendation;
+    recommendation.text = text;
+    recommendation.begin = begin;
+    recommendation.end = end;
+    recommendation.page = line.page;
+    recommendation.place = place_of(line);
+    recommendation.topic = topic;
+    recommendation.recommendation_class = wording.name;
+    recommendation.level = level;
+    recommendation.scheme = Scheme::wording;
+    recommendation.strength = wording.strength;
+    return recommendation;
+}
+
 // The words a caption opens with: "Recommendation Table 3 — ...", "Recommendations for ...", "Tabella 2".
 bool looks_like_caption(QStringView line)
 {
@@ -688,18 +706,7 @@ void read_numbered(const std::vector<TextLine>& lines, Finder& out)
         if (!finished(text) && line.kind == Kind::text && !as_row) {
             continue;
         }
-        Recommendation recommendation;
-        recommendation.text = text;
-        recommendation.begin = begin;
-        recommendation.end = end;
-        recommendation.page = line.page;
-        recommendation.place = place_of(line);
-        recommendation.topic = topic.isEmpty() ? line.heading : topic;
-        recommendation.recommendation_class = wording->name;
-        recommendation.level = grade;
-        recommendation.scheme = Scheme::wording;
-        recommendation.strength = wording->strength;
-        out.add(std::move(recommendation));
+        out.add(worded(line, text, begin, end, topic.isEmpty() ? line.heading : topic, *wording, grade));
         last = out.found.size() - 1;
         i = next - 1;
     }
@@ -806,18 +813,7 @@ void read_marked(const std::vector<TextLine>& lines, Finder& out)
         if (!wording || quoted_grading.match(text).hasMatch()) {
             continue;
         }
-        Recommendation recommendation;
-        recommendation.text = text;
-        recommendation.begin = begin;
-        recommendation.end = end;
-        recommendation.page = line.page;
-        recommendation.place = place_of(line);
-        recommendation.topic = topic;
-        recommendation.recommendation_class = wording->name;
-        recommendation.level = level;
-        recommendation.scheme = Scheme::wording;
-        recommendation.strength = wording->strength;
-        out.add(std::move(recommendation));
+        out.add(worded(line, text, begin, end, topic, *wording, level));
         i = next - 1;
     }
 }
