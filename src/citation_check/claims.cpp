@@ -132,6 +132,27 @@ void add_terms(QStringView text, const Tokens& tokens, std::vector<Item>& items,
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.begin < b.begin; });
 }
 
+// Narrows window[first, last) to the line of window[local] when that line is a table row, its
+// cells joined by " | " ("Dapagliflozin is recommended ... | I | A").
+void narrow_to_row(const QString& text, const Tokens& window, std::size_t local, std::size_t& first, std::size_t& last)
+{
+    const qsizetype at = window[local].begin;
+    const qsizetype line_begin = text.lastIndexOf(u'\n', at) + 1;
+    qsizetype line_end = text.indexOf(u'\n', at);
+    if (line_end < 0) {
+        line_end = text.size();
+    }
+    if (!QStringView(text).mid(line_begin, line_end - line_begin).contains(u" | ")) {
+        return;
+    }
+    while (first < local && window[first].begin < line_begin) {
+        ++first;
+    }
+    while (last > local + 1 && window[last - 1].begin >= line_end) {
+        --last;
+    }
+}
+
 // Past this much looking, a spelling so common that it is everywhere says nothing more: the item
 // stays unconfirmed.
 constexpr int item_budget = 12'000;
@@ -349,8 +370,13 @@ private:
         if (!agrees(text, window, local, sentence_begin, sentence_end)) {
             return std::nullopt;
         }
-        const std::size_t first = std::max({from, low, at >= before ? at - before : 0}) - low;
-        const std::size_t last = std::min({to, high, at + after}) - low;
+        std::size_t first = std::max({from, low, at >= before ? at - before : 0}) - low;
+        std::size_t last = std::min({to, high, at + after}) - low;
+        // A line of cells is one recommendation: its class and level are its own cells', never
+        // those of the rows around it, which only tell that the page rates it otherwise.
+        if (is_class && relaxed_ != binding_left_out) {
+            narrow_to_row(text, window, local, first, last);
+        }
         if (item.kind == Item::Kind::drug || item.kind == Item::Kind::term) {
             // Every part of a combination, close together.
             for (std::size_t part = 1; part < item.numbers.size(); ++part) {

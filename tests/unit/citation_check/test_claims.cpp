@@ -37,6 +37,7 @@ const Sources& sources()
         const QString who = QStringLiteral("OMS HTA.pdf");
         const QString nice = QStringLiteral("NICE DM.pdf");
         const QString tb = QStringLiteral("WHO TB.pdf");
+        const QString af = QStringLiteral("ESC AF.pdf");
         QString filler;
         for (int i = 0; i < 40; ++i) {
             filler += QStringLiteral("data were collected across centres and reviewed by the committee ");
@@ -72,6 +73,13 @@ const Sources& sources()
                                                     "C. ")
                                          + filler + QStringLiteral(" I A IIa B I C"),
                                  })},
+            // A recommendation table as the page text gives it, a row a line, its class and level
+            // in the cells before the recommendation's text.
+            {af, pdf_pages(af, {QStringLiteral("Recommendations for the prevention of stroke\n"
+                                               "I | A | Dabigatran is recommended to prevent stroke in atrial "
+                                               "fibrillation.\nIIb | B | Landiolol may be considered for acute "
+                                               "rate control.\nIII | C | Routine digoxin is not recommended for "
+                                               "rhythm control.")})},
             {ada, pdf_pages(ada, {QStringLiteral("Empagliflozin 25 mg daily lowers glucose.")})},
             // Denials said by a word of the verb's clause, and doses of two drugs in one sentence.
             {tb, pdf_pages(tb, {QStringLiteral("Treatment for \u22659 months gives no better results.\n"
@@ -202,6 +210,7 @@ const std::string nice1 = "NICE DM.pdf, Pag. 1";
 const std::string who2 = "OMS HTA.pdf, Pag. 2";
 const std::string who3 = "OMS HTA.pdf, Pag. 3";
 const std::string tb1 = "WHO TB.pdf, Pag. 1";
+const std::string af1 = "ESC AF.pdf, Pag. 1";
 
 INSTANTIATE_TEST_SUITE_P(
     Claims, ClaimCheck,
@@ -280,6 +289,25 @@ INSTANTIATE_TEST_SUITE_P(
              {{"Dapagliflozina", "drug", "confirmed", p1},
               {"I", "class", "confirmed", p1},
               {"C", "level", "not_found", ""}}},
+        Case{"class_and_level_of_the_next_row",
+             "Il dabigatran è raccomandato per prevenire l'ictus (classe IIb, livello B) [ESC AF.pdf, Pag. 1].",
+             "to_check",
+             {{"dabigatran", "drug", "confirmed", af1},
+              {"classe IIb", "class", "not_found", ""},
+              {"B", "level", "not_found", ""}}},
+        Case{"class_and_level_of_its_own_row",
+             "Il dabigatran è raccomandato per prevenire l'ictus (classe I, livello A) [ESC AF.pdf, Pag. 1].",
+             "confirmed",
+             {{"dabigatran", "drug", "confirmed", af1},
+              {"classe I", "class", "confirmed", af1},
+              {"A", "level", "confirmed", af1}}},
+        Case{"row_found_by_its_drug",
+             "Il landiolol può essere considerato per il controllo acuto della frequenza (classe IIb, livello B) "
+             "[ESC AF.pdf, Pag. 1].",
+             "confirmed",
+             {{"landiolol", "drug", "confirmed", af1},
+              {"classe IIb", "class", "confirmed", af1},
+              {"B", "level", "confirmed", af1}}},
         Case{"citation_after_a_list_stands_for_its_items",
              "Il ramipril:\n- si inizia a 2,5 mg due volte al giorno;\n- si titola fino a 10 mg [ESC HF.pdf, Pag. 2].",
              "confirmed",
@@ -510,6 +538,12 @@ INSTANTIATE_TEST_SUITE_P(
                          "other_drug"},
         DisagreementCase{"class_of_another_row", "L'apixaban è raccomandato (classe IIb) [ESC PE.pdf, Pag. 4].",
                          "classe IIb", "other_recommendation"},
+        DisagreementCase{"class_of_the_next_table_row",
+                         "Il dabigatran è raccomandato per prevenire l'ictus (classe IIb) [ESC AF.pdf, Pag. 1].",
+                         "classe IIb", "other_recommendation"},
+        DisagreementCase{"level_of_the_next_table_row",
+                         "Il dabigatran è raccomandato per prevenire l'ictus (classe I, livello B) [ESC AF.pdf, Pag. 1].",
+                         "B", "other_recommendation"},
         DisagreementCase{"drug_not_on_the_page", "Il perindopril si inizia a 2,5 mg [ESC HF.pdf, Pag. 2].",
                          "perindopril", "absent_drug"},
         DisagreementCase{"number_not_on_the_page", "La dapagliflozina 20 mg è raccomandata [ESC HF.pdf, Pag. 1].",
