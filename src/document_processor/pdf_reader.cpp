@@ -14,7 +14,9 @@
 #include <cmath>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "common/utf8.h"
 #include "document_processor/read_error.h"
@@ -50,10 +52,42 @@ void keep_library_message(const std::string& message, void*)
     }
 }
 
+// A small whole PDF: a catalogue, a page tree of one blank page and its cross-reference table.
+std::string blank_pdf()
+{
+    const std::vector<std::string> objects {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1 1] >>"};
+    std::string file = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t number = 0; number < objects.size(); ++number) {
+        offsets.push_back(file.size());
+        file += std::to_string(number + 1) + " 0 obj\n" + objects[number] + "\nendobj\n";
+    }
+    const std::size_t table = file.size();
+    file += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const std::size_t offset : offsets) {
+        const std::string digits = std::to_string(offset);
+        file += std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
+    }
+    file += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+            + std::to_string(table) + "\n%%EOF\n";
+    return file;
+}
+
 void capture_library_messages()
 {
     static std::once_flag installed;
-    std::call_once(installed, [] { poppler::set_debug_error_function(keep_library_message, nullptr); });
+    std::call_once(installed, [] {
+        poppler::set_debug_error_function(keep_library_message, nullptr);
+        // The library makes its process-wide settings when the first document opens and drops them
+        // when the last one closes, while other threads may be opening or reading theirs: a document
+        // held open for the whole process keeps them made once (several sets read at once crashed
+        // with a double free, rarely, without it). Never destroyed, like the process's other tables.
+        static const std::string bytes = blank_pdf();
+        static std::vector<char> data(bytes.begin(), bytes.end());
+        [[maybe_unused]] static poppler::document* const held = poppler::document::load_from_raw_data(
+            data.data(), static_cast<int>(data.size()));
+    });
     library_messages.clear();
 }
 
