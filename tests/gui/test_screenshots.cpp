@@ -9,6 +9,7 @@
 #include "app/widgets/text_pane.h"
 #include "app/frame/theme.h"
 #include "recommendations/recommendation.h"
+#include "page_texts.h"
 #include "window_harness.h"
 #include "window_widgets.h"
 #include "window_probe.h"
@@ -47,12 +48,9 @@ std::vector<recommendations::Recommendation> listed_recommendations()
 {
     const QString esc = QStringLiteral("Linee guida ESC 2021.pdf");
     const QString aha = QStringLiteral("Linee guida AHA 2022.pdf");
-    const auto page = [](const QString& file, int number, const QString& lines) {
-        return QStringLiteral("\n--- INIZIO PAGINA %1 DI %2 ---\n%3\n--- FINE PAGINA %1 DI %2 ---\n").arg(number).arg(file, lines);
-    };
     auto found = recommendations::find(
-        page(esc, 14,
-             QStringLiteral("Recommendation Table 3 — Recommendations for the treatment of patients with HFrEF\n"
+        pdf_pages(esc,
+                  {QStringLiteral("Recommendation Table 3 — Recommendations for the treatment of patients with HFrEF\n"
                             "Recommendations | Classa | Levelb\n"
                             "An ACE-I is recommended for patients with HFrEF to reduce the risk of HF hospitalization "
                             "and death.110-113 | I | A\n"
@@ -60,15 +58,17 @@ std::vector<recommendations::Recommendation> listed_recommendations()
                             "of HF hospitalization and death.108,109 | I | A\n"
                             "Ivabradine should be considered in symptomatic patients in sinus rhythm.134 | IIa | B\n"
                             "Digoxin may be considered in patients in sinus rhythm with symptomatic HFrEF.147 | IIb | B\n"
-                            "Aliskiren is not recommended in combination with an ACE-I.159 | III | B")),
+                            "Aliskiren is not recommended in combination with an ACE-I.159 | III | B")},
+                  14),
         esc, 0);
     auto more = recommendations::find(
-        page(aha, 7,
-             QStringLiteral("7.3.2 Renin-Angiotensin System Inhibition\nCOR | LOE | Recommendations\n"
+        pdf_pages(aha,
+                  {QStringLiteral("7.3.2 Renin-Angiotensin System Inhibition\nCOR | LOE | Recommendations\n"
                             "1 | A | In patients with HFrEF and NYHA class II to III symptoms, the use of ARNi is "
                             "recommended to reduce morbidity and mortality.\n"
                             "2b | B-R | In patients with HFrEF, dapagliflozin may be reasonable to reduce hospitalization.\n"
-                            "3: Harm | B-R | ARNi should not be administered concomitantly with ACEi.")),
+                            "3: Harm | B-R | ARNi should not be administered concomitantly with ACEi.")},
+                  7),
         aha, 1);
     found.insert(found.end(), more.begin(), more.end());
     return found;

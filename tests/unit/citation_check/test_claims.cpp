@@ -9,23 +9,13 @@
 #include <QTemporaryDir>
 
 #include "citation_check/claims.h"
+#include "page_texts.h"
 
 namespace {
 
 using citations::Claim;
 using citations::ItemCheck;
 using citations::Sources;
-
-QString pdf_pages(const QString& filename, const std::vector<QString>& pages)
-{
-    QString text;
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        text += QStringLiteral("\n--- INIZIO PAGINA %1 DI %2 ---\n%3\n--- FINE PAGINA %1 DI %2 ---\n")
-                    .arg(i + 1)
-                    .arg(filename, pages[i]);
-    }
-    return text;
-}
 
 // English guideline pages, as answers in Italian and English cite them.
 const Sources& sources()

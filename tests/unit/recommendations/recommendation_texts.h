@@ -5,19 +5,12 @@
 #include <QString>
 #include <QStringList>
 
-// Document texts as the reader writes them: PDF pages between their markers, Word rows with their place.
+#include "page_texts.h"
+
+// Document texts as the reader writes them: PDF pages between their markers, lines joined.
 namespace recommendation_texts {
 
-inline QString pdf_pages(const QString& filename, const std::vector<QString>& pages, int first = 1)
-{
-    QString text;
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        text += QStringLiteral("\n--- INIZIO PAGINA %1 DI %2 ---\n%3\n--- FINE PAGINA %1 DI %2 ---\n")
-                    .arg(static_cast<int>(i) + first)
-                    .arg(filename, pages[i]);
-    }
-    return text;
-}
+using ::pdf_pages;
 
 inline QString lines(const QStringList& lines) { return lines.join(u'\n'); }
 
