@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "page_layout/lines.h"
 #include "page_layout/page_layout.h"
@@ -24,12 +26,58 @@ constexpr double min_line_gap = 0.3;  // of the line's height
 
 constexpr std::string_view download_note = "Downloaded from ";
 
+// A rule between columns of print drawn with a font is a stack of dots at one x, down much of the
+// page, in its middle.
+constexpr std::size_t min_rule_dots = 20;
+constexpr double min_rule_height = 0.3;  // of the page's height
+constexpr double rule_from = 0.3;  // of the page's width
+constexpr double rule_to = 0.7;
+
 enum class Place { head, body, foot };
 
 // A dot or two set on its own, as the dots of a rule drawn with a font are.
 bool is_ruling_dot(const std::string& text, const Box& box)
 {
     return text.size() <= 2 && text.find_first_not_of('.') == std::string::npos && box.width() <= 2 * box.height();
+}
+
+// The x of a rule of dots between two columns of print, when the page draws one.
+std::optional<double> column_rule(const Page& page, const std::vector<Box>& dots)
+{
+    if (page.width <= 0 || page.height <= 0) {
+        return std::nullopt;
+    }
+    std::vector<double> centres;
+    for (const Box& dot : dots) {
+        const double x = (dot.left + dot.right) / 2;
+        if (x > rule_from * page.width && x < rule_to * page.width) {
+            centres.push_back(x);
+        }
+    }
+    std::sort(centres.begin(), centres.end());
+    // Dots of one rule stand within a dot's width of each other; the widest stack is the rule.
+    for (std::size_t first = 0; first < centres.size();) {
+        std::size_t last = first;
+        while (last + 1 < centres.size() && centres[last + 1] - centres[first] <= 1.0) {
+            ++last;
+        }
+        if (last - first + 1 >= min_rule_dots) {
+            double top = page.height;
+            double bottom = 0;
+            for (const Box& dot : dots) {
+                const double x = (dot.left + dot.right) / 2;
+                if (x >= centres[first] && x <= centres[last]) {
+                    top = std::min(top, dot.top);
+                    bottom = std::max(bottom, dot.bottom);
+                }
+            }
+            if (bottom - top >= min_rule_height * page.height) {
+                return (centres[first] + centres[last]) / 2;
+            }
+        }
+        first = last + 1;
+    }
+    return std::nullopt;
 }
 
 // A line in a margin band that the text it sits beside runs on to, one line after the other, is
@@ -153,11 +201,38 @@ Block table_block(const Table& table)
     return block;
 }
 
+// Some journals' fonts draw "≥" and "≤" as the sign with a bar under it: the text layer gives
+// ">_" and "<_", or the sign and a word starting with the bar laid over it.
+void join_drawn_signs(std::vector<Word>& words)
+{
+    for (std::size_t index = 0; index + 1 < words.size(); ++index) {
+        Word& word = words[index];
+        Word& next = words[index + 1];
+        const bool sign_last = word.text.ends_with('>') || word.text.ends_with('<');
+        if (sign_last && next.text.starts_with('_') && next.box.left < word.box.right && next.box.top < word.box.bottom
+            && next.box.bottom > word.box.top) {
+            word.text += next.text;
+            word.box = detail::united(word.box, next.box);
+            word.space_after = next.space_after;
+            next.text.clear();
+        }
+    }
+    for (Word& word : words) {
+        for (const auto& [drawn, sign] : {std::pair {">_", "\u2265"}, std::pair {"<_", "\u2264"}}) {
+            for (std::size_t at = word.text.find(drawn); at != std::string::npos; at = word.text.find(drawn, at)) {
+                word.text.replace(at, 2, sign);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 PageText lay_out(Page page)
 {
     std::vector<Word>& words = page.words;
+    join_drawn_signs(words);
+    std::vector<Box> dots;
     for (std::size_t index = 0; index < words.size(); ++index) {
         Word& word = words[index];
         const bool symbol = detail::is_symbol_code(word.text);
@@ -168,7 +243,11 @@ PageText lay_out(Page page)
         // A box the file gives as no number cannot be placed, and would leave every order undefined.
         const bool placed = std::isfinite(word.box.left) && std::isfinite(word.box.top) && std::isfinite(word.box.right)
                             && std::isfinite(word.box.bottom);
-        if (!placed || (symbol && glued) || is_ruling_dot(word.text, word.box)) {
+        const bool dot = placed && is_ruling_dot(word.text, word.box);
+        if (dot) {
+            dots.push_back(word.box);
+        }
+        if (!placed || (symbol && glued) || dot) {
             word.text.clear();
         }
     }
@@ -191,7 +270,7 @@ PageText lay_out(Page page)
     }
 
     const std::vector<Fragment> fragments = detail::cut_fragments(words, lines, body);
-    std::vector<Table> tables = detail::find_tables(fragments);
+    std::vector<Table> tables = detail::find_tables(fragments, column_rule(page, dots));
     std::vector<int> table_of(fragments.size(), -1);
     std::vector<std::size_t> table_line(tables.size(), lines.size());
     for (std::size_t table = 0; table < tables.size(); ++table) {

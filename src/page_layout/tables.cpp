@@ -454,9 +454,17 @@ private:
                   })) {
             --first;
         }
-        return first < start && !parts_of(lines_[start], columns).first && centred_row_starts(first, end, columns)
-                   ? first
-                   : start;
+        if (first == start) {
+            return start;
+        }
+        const std::optional<std::vector<std::size_t>> rows = centred_row_starts(first, end, columns);
+        if (!rows) {
+            return start;
+        }
+        // The cells of the start line may stand beside a line of the carried-over cell too; then
+        // that cell, from the lines above down past the start, must be centred on them.
+        const bool alone = !parts_of(lines_[start], columns).first;
+        return alone || (rows->size() > 1 && (*rows)[1] > start) ? first : start;
     }
 
     // Rows whose cells beside the first one stand at the middle of the first cell's lines, as a
@@ -502,6 +510,9 @@ private:
                     const double offset = std::abs(center_y(*first) - center_y(*rest));
                     row_cost = offset <= max_centre_offset * line_height_ ? offset : unreachable;
                 } else if (first && !rest) {
+                    row_cost = lone_row_cost * line_height_;
+                } else if (!first && from + 1 == parts.size()) {
+                    // A note under the last row in its cells' columns: "Continued".
                     row_cost = lone_row_cost * line_height_;
                 }
                 if (cost[from] + row_cost - gap_above < cost[to + 1]) {
@@ -845,10 +856,12 @@ std::vector<Span> with_cells_beside(std::vector<Span> bands, const std::vector<F
 
 }  // namespace
 
-std::vector<Table> find_tables(const std::vector<Fragment>& fragments)
+std::vector<Table> find_tables(const std::vector<Fragment>& fragments, std::optional<double> column_rule)
 {
     std::vector<std::vector<std::size_t>> frames;
-    const std::optional<double> split = gutter(fragments);
+    // Columns made only of tables leave no running text to find their gap by; a rule drawn
+    // between them still shows it.
+    const std::optional<double> split = column_rule ? column_rule : gutter(fragments);
     if (!split) {
         frames.emplace_back(fragments.size());
         for (std::size_t index = 0; index < fragments.size(); ++index) {

@@ -4,6 +4,7 @@
 // fall into the same columns, with gaps that line up.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ struct Table {
     Box box;
 };
 
-// The tables among the fragments of a page, top to bottom within each column of print.
-std::vector<Table> find_tables(const std::vector<Fragment>& fragments);
+// The tables among the fragments of a page, top to bottom within each column of print;
+// `column_rule` is the x of a rule the page draws between its columns of print, if any.
+std::vector<Table> find_tables(const std::vector<Fragment>& fragments, std::optional<double> column_rule);
 
 }  // namespace page_layout::detail

@@ -92,6 +92,17 @@ std::vector<Run> recommendation_table(double left, double top, const std::string
             {left + 205, top + 70, "C"}};
 }
 
+// A rule down the page drawn with a font's dots, one every few points, as some journals set the
+// line between their columns of print.
+std::vector<Run> rule_of_dots(double left, double top, double bottom)
+{
+    std::vector<Run> dots;
+    for (double y = top; y < bottom; y += 4) {
+        dots.push_back({left, y, "."});
+    }
+    return dots;
+}
+
 // Notes under a table in a column, each line filling most of the column.
 const std::vector<std::string> table_notes {"Class of recommendation and level of evidence.",
                                             "Each one was weighed by the whole task force.",
@@ -235,6 +246,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "registries, with the class of each one and its level of evidence beside it in the tables\n"
                     "above; the choice in the old and in the young is set in the one and in the other table, and\n"
                     "the choice in between is left to the physician who knows the patient and the whole story.\n\n", 2},
+        LayoutCase {"two_columns_made_only_of_tables_with_a_rule_of_dots_between_them_are_each_read_whole",
+                    joined({recommendation_table(50, 100, "heart failure", "the old"), {{255, 200, "Continued"}},
+                            {{320, 100, "Surgery should be considered in"}, {320, 114, "patients with moderate stenosis"},
+                             {320, 128, "undergoing another operation"}, {480, 114, "IIa"}, {525, 114, "C"},
+                             {320, 150, "Pacing is recommended."}, {480, 150, "I"}, {525, 150, "A"}},
+                            rule_of_dots(297, 100, 400)}),
+                    "Recommendations | Classa | Levelb\n"
+                    "Treatment is recommended in patients with heart failure and a reduced output. | I | A\n"
+                    "Pacing may be considered in the old. | IIb | C\n\nContinued\n\n"
+                    "Surgery should be considered in patients with moderate stenosis undergoing another operation | IIa | C\n"
+                    "Pacing is recommended. | I | A\n\n",
+                    2},
         LayoutCase {"a_table_across_the_page_with_rows_that_keep_clear_of_the_gap_stays_whole",
                     joined({column(50, 100, left_prose), column(320, 100, right_prose),
                             {{50, 170, "Recommendations"}, {470, 170, "Class"}, {515, 170, "Level"},
@@ -356,6 +379,15 @@ TEST(Layout, WritesNoControlCharacters)
     page.words.push_back(Word {"\x07", {55, 112, 55, 124}, 10, false, true});
     page.words.push_back(Word {"ollowing", {55, 112, 95, 124}, 10, false, true});
     EXPECT_EQ(page_layout::lay_out(page).text, "\u2022 Item \u2013 Martın A. Facility \u2022 care\nFollowing\n\n");
+}
+
+// The sign and the bar under it, as some journals' fonts draw "≥" and "≤", read as the sign.
+TEST(Layout, ReadsASignDrawnOverABarAsTheSign)
+{
+    Page page = page_of({{50, 100, "gradient"}, {100, 112, "area <_1.0 cm2 or BP >_10"}});
+    page.words.insert(page.words.begin() + 1, Word {">", {93, 100, 98, 112}, 10, true, true});
+    page.words.insert(page.words.begin() + 2, Word {"_40", {94, 100, 109, 112}, 10, false, true});
+    EXPECT_EQ(page_layout::lay_out(page).text, "gradient \u226540\narea \u22641.0 cm2 or BP \u226510\n\n");
 }
 
 TEST(Layout, APageWithoutWordsHasNoText)
