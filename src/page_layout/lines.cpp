@@ -15,7 +15,7 @@ constexpr double min_shared_height = 0.5;  // of the lower of the two heights
 
 // Wider than the widest blank a justified line stretches to: a gap between table columns, or
 // between columns of print that the source read as one line.
-constexpr double fragment_gap = 0.8;  // of the line's height
+constexpr double fragment_gap = 0.7;  // of the line's height
 
 constexpr double min_blank = 0.1;  // of the lower word's height
 // A footnote mark is set smaller than the words of its line.

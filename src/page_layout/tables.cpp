@@ -532,6 +532,52 @@ private:
         return starts;
     }
 
+    struct CellPiece {
+        std::size_t member;
+        std::size_t column;
+        bool below;  // on a line of print under the cell's piece before it
+    };
+
+    // A line's fragments cell by cell, top to bottom and left to right within each: lines of print
+    // set closer than their height (a header cell's two lines beside a cell centred on both) make
+    // one line of the table, but the upper one is read first.
+    std::vector<CellPiece> cell_pieces(const VisualLine& line, const std::vector<Span>& columns) const
+    {
+        std::vector<CellPiece> pieces;
+        for (const std::size_t member : line.fragments) {
+            pieces.push_back({member, column_of(columns, all_[member].box), false});
+        }
+        std::stable_sort(pieces.begin(), pieces.end(), [&](const CellPiece& a, const CellPiece& b) {
+            return a.column != b.column ? a.column < b.column : all_[a.member].box.top < all_[b.member].box.top;
+        });
+        std::vector<CellPiece> ordered;
+        for (std::size_t first = 0; first < pieces.size();) {
+            std::size_t end = first;
+            while (end < pieces.size() && pieces[end].column == pieces[first].column) {
+                ++end;
+            }
+            // Within the cell, a piece starting below the middle of the first one of its line of
+            // print starts the next line of print.
+            for (std::size_t from = first; from < end;) {
+                const double middle = center_y(all_[pieces[from].member].box);
+                std::size_t to = from + 1;
+                while (to < end && all_[pieces[to].member].box.top < middle) {
+                    ++to;
+                }
+                std::vector<CellPiece> print_line(pieces.begin() + static_cast<std::ptrdiff_t>(from),
+                                                  pieces.begin() + static_cast<std::ptrdiff_t>(to));
+                std::sort(print_line.begin(), print_line.end(), [&](const CellPiece& a, const CellPiece& b) {
+                    return all_[a.member].box.left < all_[b.member].box.left;
+                });
+                print_line.front().below = from > first;
+                ordered.insert(ordered.end(), print_line.begin(), print_line.end());
+                from = to;
+            }
+            first = end;
+        }
+        return ordered;
+    }
+
     // `header_foot` is the line the header row's cells set at its foot start on; the lines above
     // it hold the upper lines of its taller cells.
     Table table(std::size_t start, std::size_t end, std::size_t header_foot, const std::vector<Span>& columns) const
@@ -551,17 +597,16 @@ private:
             std::vector<std::string> cells(columns.size());
             std::vector<std::size_t> last_line(columns.size(), end);
             for (std::size_t at = starts[row]; at < starts[row + 1]; ++at) {
-                for (const std::size_t member : lines_[at].fragments) {
-                    const std::size_t column = column_of(columns, all_[member].box);
-                    std::string& cell = cells[column];
-                    if (last_line[column] == at) {
+                for (const CellPiece& piece : cell_pieces(lines_[at], columns)) {
+                    std::string& cell = cells[piece.column];
+                    if (last_line[piece.column] == at && !piece.below) {
                         cell += ' ';
-                        cell += all_[member].text;
+                        cell += all_[piece.member].text;
                     } else {
-                        append_continued(cell, all_[member].text);
+                        append_continued(cell, all_[piece.member].text);
                     }
-                    last_line[column] = at;
-                    found.fragments.push_back(member);
+                    last_line[piece.column] = at;
+                    found.fragments.push_back(piece.member);
                 }
                 found.box = united(found.box, lines_[at].box);
             }
