@@ -22,6 +22,8 @@ constexpr double row_padding = 0.3;  // of the body's line height
 // A table whose rows, cut at their gaps, nearly all bring text in several columns on their first
 // line has its cells set at the top of their rows.
 constexpr double min_top_aligned = 0.7;
+constexpr std::size_t min_gapped_rows = 3;
+constexpr double min_gaps_per_cell_start = 0.5;
 // Cells set at the middle of their rows: a row's cells beside its first one stand this close to
 // the middle of its first cell's lines.
 constexpr double max_centre_offset = 0.25;  // of the body's line height
@@ -375,10 +377,21 @@ private:
         if (!by_cells) {
             return by_gaps;
         }
+        // Where the rows' gaps are about as many as the lines opening cells, rows are parted by
+        // their gaps too: a paragraph of the first cell opening beside its other cells' last lines
+        // ("Note: ...") starts no row. A gap under the header and one over a group of rows alone
+        // say nothing of the rows between them.
+        std::size_t cell_starts = 0;
+        for (std::size_t at = start + 1; at < end; ++at) {
+            cell_starts += starts_cells(at) ? 1 : 0;
+        }
+        const bool parted_by_gaps = spaced && cell_starts >= min_gapped_rows
+                                    && static_cast<double>(wide) >= min_gaps_per_cell_start * static_cast<double>(cell_starts);
         std::vector<std::size_t> starts {start};
         for (std::size_t at = start + 1; at < end; ++at) {
             const bool heading = spans_columns(lines_[at], columns) && !spans_columns(lines_[at - 1], columns);
-            if (starts_cells(at) || heading) {
+            const bool parted = !parted_by_gaps || gaps[at - start - 1] > row_gap;
+            if ((starts_cells(at) && parted) || heading) {
                 starts.push_back(at);
             }
         }

@@ -187,6 +187,17 @@ INSTANTIATE_TEST_SUITE_P(
                      {50, 112, "Tingling feet"}, {122, 112, "INH"}, {250, 112, "Pyridoxine daily"},
                      {50, 124, "Rash"}, {122, 124, "RIF"}, {250, 124, "Stop the drug"}},
                     "Side-effects | Drug | Management\nTingling feet | INH | Pyridoxine daily\nRash | RIF | Stop the drug\n\n", 1},
+        LayoutCase {"a_note_opening_in_a_first_cell_beside_the_last_lines_of_the_next_stays_in_its_row",
+                    {{50, 100, "Element"}, {250, 100, "Assessment"}, {380, 100, "Notes"},
+                     {50, 124, "A. Vials are dated"}, {250, 124, "Yes No"},
+                     {50, 148, "B. Vials are discarded"}, {250, 148, "Yes No"}, {250, 160, "Not applicable"},
+                     {50, 172, "Note: Check the date."}, {250, 172, "(no vials)"},
+                     {50, 196, "C. Sharps are disposed of"}, {250, 196, "Yes No"},
+                     {50, 220, "D. Hands are washed"}, {250, 220, "Yes No"}},
+                    "Element | Assessment | Notes\nA. Vials are dated | Yes No | \n"
+                    "B. Vials are discarded Note: Check the date. | Yes No Not applicable (no vials) | \n"
+                    "C. Sharps are disposed of | Yes No | \nD. Hands are washed | Yes No | \n\n",
+                    1},
         LayoutCase {"a_header_row_with_an_empty_corner_cell_stays_a_row_of_its_own",
                     {{200, 100, "Women"}, {330, 100, "Men"},
                      {50, 112, "Atrial defect"}, {200, 112, "4 to 6"}, {330, 112, "1 to 3"},
