@@ -6,7 +6,7 @@ text; a body sentence is whole when it stands unbroken in the page's text. Texts
 their letters and digits only, case folded, so that blanks, line breaks, hyphens, dashes, quotes
 and symbols do not count for or against any extractor.
 
-    score.py LABELS WORDS_DIR LAYOUT_TOOL [--samples DIR] [--half tune|test|all] [--list]
+    score.py LABELS WORDS_DIR LAYOUT_TOOL [--samples DIR] [--half tune|test|fresh|all] [--list]
 
 LAYOUT_TOOL is lay_out_words; with --samples (the folder of the PDFs) pdftotext and
 pdftotext -layout are run on the same pages in the same run.
