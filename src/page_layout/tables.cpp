@@ -378,9 +378,10 @@ private:
             return by_gaps;
         }
         // Where the rows' gaps are about as many as the lines opening cells, rows are parted by
-        // their gaps too: a paragraph of the first cell opening beside its other cells' last lines
-        // ("Note: ...") starts no row. A gap under the header and one over a group of rows alone
-        // say nothing of the rows between them.
+        // their gaps too: a paragraph of the first cell opening, with no row's gap above it,
+        // beside lines of the other cells that go on in lower case ("Note: ...") starts no row. A
+        // gap under the header and one over a group of rows alone say nothing of the rows between
+        // them.
         std::size_t cell_starts = 0;
         for (std::size_t at = start + 1; at < end; ++at) {
             cell_starts += starts_cells(at) ? 1 : 0;
@@ -390,12 +391,19 @@ private:
         std::vector<std::size_t> starts {start};
         for (std::size_t at = start + 1; at < end; ++at) {
             const bool heading = spans_columns(lines_[at], columns) && !spans_columns(lines_[at - 1], columns);
-            const bool parted = !parted_by_gaps || gaps[at - start - 1] > row_gap;
+            const bool parted = !parted_by_gaps || gaps[at - start - 1] > row_gap || !goes_on_beside(lines_[at]);
             if ((starts_cells(at) && parted) || heading) {
                 starts.push_back(at);
             }
         }
         return starts;
+    }
+
+    // Every cell of the line beside the first goes on in lower case.
+    bool goes_on_beside(const VisualLine& line) const
+    {
+        return std::all_of(line.fragments.begin() + 1, line.fragments.end(),
+                           [&](std::size_t member) { return is_lower_start(all_[member].text); });
     }
 
     // A first cell's line that opens a bracket ("(including managers)"), beside lines that all go

@@ -191,11 +191,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {{50, 100, "Element"}, {250, 100, "Assessment"}, {380, 100, "Notes"},
                      {50, 124, "A. Vials are dated"}, {250, 124, "Yes No"},
                      {50, 148, "B. Vials are discarded"}, {250, 148, "Yes No"}, {250, 160, "Not applicable"},
-                     {50, 172, "Note: Check the date."}, {250, 172, "(no vials)"},
+                     {50, 172, "Note: Check the date."}, {250, 172, "if no vials"},
                      {50, 196, "C. Sharps are disposed of"}, {250, 196, "Yes No"},
                      {50, 220, "D. Hands are washed"}, {250, 220, "Yes No"}},
                     "Element | Assessment | Notes\nA. Vials are dated | Yes No | \n"
-                    "B. Vials are discarded Note: Check the date. | Yes No Not applicable (no vials) | \n"
+                    "B. Vials are discarded Note: Check the date. | Yes No Not applicable if no vials | \n"
                     "C. Sharps are disposed of | Yes No | \nD. Hands are washed | Yes No | \n\n",
                     1},
         LayoutCase {"a_header_row_with_an_empty_corner_cell_stays_a_row_of_its_own",
