@@ -39,6 +39,12 @@ bool continues_line(const Word& word, const Word& last)
 
 bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
+constexpr char32_t soft_hyphen = U'\u00AD';
+
+// Zero-width spaces, joiners and the byte order mark: nothing on the page, but they would part or
+// glue the words a reader searches for.
+bool is_invisible(char32_t c) { return (c >= U'\u200B' && c <= U'\u200D') || c == U'\u2060' || c == U'\uFEFF'; }
+
 bool is_lower(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'\u00DF' && c <= U'\u00FF' && c != U'\u00F7'); }
 bool is_letter(char32_t c)
 {
@@ -94,7 +100,15 @@ std::string clean_text(std::string_view text)
     while (position < text.size()) {
         const std::size_t start = position;
         const char32_t c = utf8::decode(text, position);
-        if (!is_control(c)) {
+        if (c == soft_hyphen) {
+            // Shown only where the word is cut at the end of a line, and there it is the hyphen the
+            // word is joined again at.
+            if (utf8::trim(text.substr(position)).empty()) {
+                clean += '-';
+            }
+        } else if (is_invisible(c)) {
+            continue;
+        } else if (!is_control(c)) {
             clean.append(text, start, position - start);
         } else if (symbol && (c == 0x07 || c == 0x03 || c == 0x9F)) {
             clean.clear();

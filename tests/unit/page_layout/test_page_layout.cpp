@@ -410,6 +410,15 @@ TEST(Layout, ReadsASignDrawnOverABarAsTheSign)
     EXPECT_EQ(page_layout::lay_out(page).text, "gradient \u226540\narea \u22641.0 cm2 or BP \u226510\n\n");
 }
 
+// Marks that print nothing leave nothing; a soft hyphen prints only where a word is cut at a line's
+// end, and there the word is joined again.
+TEST(Layout, DropsInvisibleMarksAndJoinsAWordCutAtASoftHyphen)
+{
+    Page page = page_of({{50, 100, "The hypergly\u00AD"}, {50, 112, "cemia of the meta-\u00ADanalysis \u200D\u200B is\uFEFF"},
+                         {50, 124, "set\u2060 apart."}});
+    EXPECT_EQ(page_layout::lay_out(page).text, "The hyperglycemia of the meta-analysis is\nset apart.\n\n");
+}
+
 TEST(Layout, APageWithoutWordsHasNoText)
 {
     EXPECT_EQ(page_layout::lay_out(Page {}).text, "");
