@@ -151,12 +151,22 @@ int main(int argc, char** argv)
         const auto read_start = std::chrono::steady_clock::now();
         const auto records = document_processor::read_documents(paths, options);
         const auto read_end = std::chrono::steady_clock::now();
+        // The first finding of a process also loads the word lists drugs are told from words by,
+        // once; every later one, as at each new processing, finds only.
         const auto listed = recommendations::find_all(records);
         const auto find_end = std::chrono::steady_clock::now();
+        Times again;
+        for (int run = 0; run < 5; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            recommendations::find_all(records);
+            again.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
         const double read_ms = std::chrono::duration<double, std::milli>(read_end - read_start).count();
         const double find_ms = std::chrono::duration<double, std::milli>(find_end - read_end).count();
-        std::printf("read %zu documents: %.1f ms; find their %zu recommendations: %.1f ms (%.2f%% of the reading)\n",
-                    records.size(), read_ms, listed.size(), find_ms, 100.0 * find_ms / read_ms);
+        std::printf("read %zu documents: %.1f ms; find their %zu recommendations: first %.1f ms (%.2f%% of the reading, "
+                    "word lists loaded with it), then %.1f ms (%.2f%%)\n",
+                    records.size(), read_ms, listed.size(), find_ms, 100.0 * find_ms / read_ms, again.median(),
+                    100.0 * again.median() / read_ms);
     }
     return 0;
 }

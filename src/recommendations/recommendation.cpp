@@ -163,30 +163,31 @@ struct Finder {
     {
         recommendation.file = filename;
         recommendation.document = document;
-        describe(recommendation);
         found.push_back(std::move(recommendation));
     }
-
-    // The drugs a recommendation names and the words it is found by, read again when its text grows.
-    static void describe(Recommendation& recommendation)
-    {
-        const std::vector<citations::Token> tokens = citations::tokenize(recommendation.text);
-        std::set<QString> keys;
-        recommendation.drugs.clear();
-        for (const citations::Item& item : citations::read_items(recommendation.text, tokens, 0, tokens.size())) {
-            if (item.kind == citations::Item::Kind::drug && keys.insert(item.value).second) {
-                recommendation.drugs << item.text;
-            }
-        }
-        recommendation.words = search_words(recommendation);
-    }
 };
+
+// The drugs a recommendation names and the words it is found by, read once its text is whole.
+void describe(Recommendation& recommendation)
+{
+    const std::vector<citations::Token> tokens = citations::tokenize(recommendation.text);
+    std::set<QString> keys;
+    recommendation.drugs.clear();
+    for (const citations::Item& item : citations::read_items(recommendation.text, tokens, 0, tokens.size())) {
+        if (item.kind == citations::Item::Kind::drug && keys.insert(item.value).second) {
+            recommendation.drugs << item.text;
+        }
+    }
+    recommendation.words = search_words(recommendation);
+}
 
 // Whether a recommendation's words say not to do what it names: "is not recommended", "we suggest
 // against", "si suggerisce di non".
 bool opposes(const QString& text)
 {
-    const std::vector<citations::Token> tokens = citations::tokenize(text);
+    // Read by the words as written: the spellings drug names meet by are not needed here.
+    std::vector<citations::Token> tokens;
+    citations::for_each_token(text, [&](const citations::Token& token) { tokens.push_back(token); }, false);
     bool against = false;
     for (std::size_t i = 0; i < tokens.size() && !against; ++i) {
         against = tokens[i].norm == u"against" || tokens[i].norm == u"contro"
@@ -391,7 +392,6 @@ private:
                 Recommendation& previous = out_.found[*last_];
                 join(previous.text, text_cell.text);
                 previous.end = line_end;
-                Finder::describe(previous);
                 return;
             }
             pending_ = Pending{text_cell.text.toString(), text_cell.begin, line.page, place_of(line)};
@@ -415,7 +415,6 @@ private:
                 && previous.level == level_cell) {
                 join(previous.text, row_text);
                 previous.end = line_end;
-                Finder::describe(previous);
                 return;
             }
         }
@@ -564,7 +563,6 @@ void read_numbered(const std::vector<TextLine>& lines, Finder& out)
         Recommendation& previous = out.found[*last];
         join(previous.text, more);
         previous.end = end;
-        Finder::describe(previous);
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const TextLine& line = lines[i];
@@ -921,7 +919,9 @@ QString strength_name(Strength strength)
     return {};
 }
 
-std::vector<Recommendation> find(const QString& text, const QString& filename, std::size_t document)
+namespace {
+
+std::vector<Recommendation> find_undescribed(const QString& text, const QString& filename, std::size_t document)
 {
     const std::vector<TextLine> lines = split_lines(text, filename);
     Finder finder{filename, document, {}};
@@ -935,28 +935,50 @@ std::vector<Recommendation> find(const QString& text, const QString& filename, s
     return std::move(finder.found);
 }
 
-std::vector<Recommendation> find_all(const std::vector<document_processor::DocumentStats>& documents)
+// Runs work(0) ... work(count - 1) on as many threads as the machine has cores, each index once.
+template <typename Work>
+void side_by_side(std::size_t count, Work work)
 {
-    // The documents are read side by side, as their extraction was: finding stays a small part of the
-    // reading's time on any number of cores.
-    const std::size_t workers =
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(documents.size(), 1));
-    std::vector<std::vector<Recommendation>> found(documents.size());
+    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(count, 1));
     std::vector<std::thread> threads;
     for (std::size_t w = 0; w < workers; ++w) {
-        threads.emplace_back([&documents, &found, w, workers] {
-            for (std::size_t i = w; i < documents.size(); i += workers) {
-                found[i] = find(QString::fromStdString(documents[i].text), QString::fromStdString(documents[i].filename), i);
+        threads.emplace_back([&work, w, workers, count] {
+            for (std::size_t i = w; i < count; i += workers) {
+                work(i);
             }
         });
     }
     for (std::thread& thread : threads) {
         thread.join();
     }
+}
+
+}  // namespace
+
+std::vector<Recommendation> find(const QString& text, const QString& filename, std::size_t document)
+{
+    std::vector<Recommendation> found = find_undescribed(text, filename, document);
+    for (Recommendation& recommendation : found) {
+        describe(recommendation);
+    }
+    return found;
+}
+
+std::vector<Recommendation> find_all(const std::vector<document_processor::DocumentStats>& documents)
+{
+    // The documents are read side by side, as their extraction was, and then the recommendations
+    // described side by side, so that one long guideline does not keep the others' cores idle:
+    // finding stays a small part of the reading's time on any number of cores.
+    std::vector<std::vector<Recommendation>> found(documents.size());
+    side_by_side(documents.size(), [&](std::size_t i) {
+        found[i] = find_undescribed(QString::fromStdString(documents[i].text),
+                                    QString::fromStdString(documents[i].filename), i);
+    });
     std::vector<Recommendation> all;
     for (std::vector<Recommendation>& part : found) {
         all.insert(all.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
     }
+    side_by_side(all.size(), [&](std::size_t i) { describe(all[i]); });
     return all;
 }
 
