@@ -19,8 +19,10 @@ using detail::Table;
 // Running heads sit above this share of the page's height and page numbers and feet below its
 // mirror; both are written apart from the body so that none lands inside one of its sentences.
 constexpr double margin_band = 0.06;
-// Lines of one block of print follow each other closer than this.
-constexpr double max_block_gap = 0.5;  // of the taller line's height
+// Lines of one block of print follow each other closer than this: small print set on the leading
+// of the body (boxes, notes, table footnotes, package leaflets) leaves gaps of two thirds of its
+// height.
+constexpr double max_block_gap = 0.7;  // of the taller line's height
 // Lines of print overlap by no more than this; a line further into another is not the next one.
 constexpr double min_line_gap = 0.3;  // of the line's height
 

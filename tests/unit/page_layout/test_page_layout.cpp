@@ -419,6 +419,21 @@ TEST(Layout, DropsInvisibleMarksAndJoinsAWordCutAtASoftHyphen)
     EXPECT_EQ(page_layout::lay_out(page).text, "The hyperglycemia of the meta-analysis is\nset apart.\n\n");
 }
 
+// A box's small print set on the body's leading: two thirds of a line's height between its lines.
+TEST(Layout, KeepsSmallPrintOnAWideLeadingInOneBlock)
+{
+    Page page;
+    page.width = 600;
+    page.height = 800;
+    double x = 50;
+    for (const char* word : {"There", "are", "no", "data"}) {
+        page.words.push_back(Word {word, {x, 100, x + 20, 108}, 8, true, true});
+        x += 24;
+    }
+    page.words.push_back(Word {"supporting", {50, 113.2, 90, 121.2}, 8, false, true});
+    EXPECT_EQ(page_layout::lay_out(page).text, "There are no data\nsupporting\n\n");
+}
+
 TEST(Layout, APageWithoutWordsHasNoText)
 {
     EXPECT_EQ(page_layout::lay_out(Page {}).text, "");
