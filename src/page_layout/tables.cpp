@@ -42,8 +42,10 @@ constexpr double gutter_to = 0.7;
 constexpr double max_gutter_crossings = 0.15;  // of the fragments beside it
 constexpr double min_prose_width = 0.35;  // of the page's text, for a line of running text in a column
 constexpr int min_prose_fragments = 3;
+constexpr double max_usual_height = 4;  // of the median fragment's
 constexpr double min_column_changes = 4;
 constexpr double max_column_changes = 0.08;  // of the fragments beside the gap
+constexpr std::size_t max_fragments_searched = 20000;
 // Two tables, one in each column of print, are one across the page when nearly all their rows
 // start at the same heights.
 constexpr double min_matched_rows = 0.8;
@@ -697,15 +699,42 @@ std::optional<double> gutter(const std::vector<Fragment>& all)
     // nearest right end and the furthest left end of the fragments that close to its height.
     std::vector<double> nearest_right(all.size(), std::numeric_limits<double>::infinity());
     std::vector<double> furthest_left(all.size(), -std::numeric_limits<double>::infinity());
+    // Only fragments whose tops lie within a fragment's reach can stand that close: looked for
+    // among the tops in order, so that a page of many fragments costs no square of their number.
+    // The few fragments far taller than the others (a word set large or drawn along a side) are
+    // looked at for every fragment, so as not to widen the reach for all.
+    std::vector<double> heights;
+    for (const Fragment& fragment : all) {
+        heights.push_back(fragment.box.height());
+    }
+    const double tall = max_usual_height * median(heights);
+    std::vector<std::size_t> by_top;
+    std::vector<std::size_t> tall_ones;
+    double tallest = 0;
+    for (std::size_t index = 0; index < all.size(); ++index) {
+        if (all[index].box.height() > tall) {
+            tall_ones.push_back(index);
+        } else {
+            by_top.push_back(index);
+            tallest = std::max(tallest, all[index].box.height());
+        }
+    }
+    std::sort(by_top.begin(), by_top.end(), [&](std::size_t a, std::size_t b) { return all[a].box.top < all[b].box.top; });
     for (std::size_t one = 0; one < all.size(); ++one) {
-        for (std::size_t other = 0; other < all.size(); ++other) {
-            const Box& a = all[one].box;
+        const Box& a = all[one].box;
+        const auto near = [&](std::size_t other) {
             const Box& b = all[other].box;
             if (other != one && b.top < a.bottom + a.height() && b.bottom > a.top - a.height()) {
                 nearest_right[one] = std::min(nearest_right[one], b.right);
                 furthest_left[one] = std::max(furthest_left[one], b.left);
             }
+        };
+        auto other = std::lower_bound(by_top.begin(), by_top.end(), a.top - a.height() - tallest,
+                                      [&](std::size_t index, double top) { return all[index].box.top < top; });
+        for (; other != by_top.end() && all[*other].box.top < a.bottom + a.height(); ++other) {
+            near(*other);
         }
+        std::for_each(tall_ones.begin(), tall_ones.end(), near);
     }
     // The gap is the middle of the widest run of places crossed by the fewest fragments: a
     // narrow column of a table beside it must not be taken for the other column of print.
@@ -924,6 +953,11 @@ std::vector<Span> with_cells_beside(std::vector<Span> bands, const std::vector<F
 
 std::vector<Table> find_tables(const std::vector<Fragment>& fragments, std::optional<double> column_rule)
 {
+    // No page of print holds so many runs of words; a page made to hold them (or a map's labels)
+    // is read in the source's order rather than searched for columns at a cost of their square.
+    if (fragments.size() > max_fragments_searched) {
+        return {};
+    }
     std::vector<std::vector<std::size_t>> frames;
     // Columns made only of tables leave no running text to find their gap by; a rule drawn
     // between them still shows it.
