@@ -1,6 +1,7 @@
 #include "page_layout/lines.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "common/utf8.h"
 
@@ -40,6 +41,8 @@ bool continues_line(const Word& word, const Word& last)
 bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 constexpr char32_t soft_hyphen = U'\u00AD';
+
+bool after_digit(std::string_view text) { return !text.empty() && text.back() >= '0' && text.back() <= '9'; }
 
 // Zero-width spaces, joiners and the byte order mark: nothing on the page, but they would part or
 // glue the words a reader searches for.
@@ -108,6 +111,11 @@ std::string clean_text(std::string_view text)
             }
         } else if (is_invisible(c)) {
             continue;
+        } else if (c == 0x02 && !symbol && after_digit(clean) && position < text.size()
+                   && std::isalnum(static_cast<unsigned char>(text[position]))) {
+            // Journals' fonts give their en dash at 2: after a figure it is a range ("6–18 mg",
+            // "2.0–3.0", "S1–S45"), never an accent, which only letters carry.
+            utf8::append(clean, dash);
         } else if (!is_control(c)) {
             clean.append(text, start, position - start);
         } else if (symbol && (c == 0x07 || c == 0x03 || c == 0x9F)) {

@@ -390,7 +390,8 @@ TEST(Layout, PutsAFootnoteMarkBackInItsLine)
 }
 
 // Symbol fonts give their bullets and dashes as control codes: a code standing as a word is the
-// symbol, one glued to letters is a tab or an accent drawn apart, and no control code is left.
+// symbol, one glued to letters is a tab or an accent drawn apart, the dash after a figure is a
+// range, and no control code is left.
 TEST(Layout, WritesNoControlCharacters)
 {
     Page page = page_of({{50, 100, "\x07 Item \x02 Mart\x02ın A. \x07"
@@ -399,6 +400,8 @@ TEST(Layout, WritesNoControlCharacters)
     page.words.push_back(Word {"\x07", {55, 112, 55, 124}, 10, false, true});
     page.words.push_back(Word {"ollowing", {55, 112, 95, 124}, 10, false, true});
     EXPECT_EQ(page_layout::lay_out(page).text, "\u2022 Item \u2013 Martın A. Facility \u2022 care\nFollowing\n\n");
+    EXPECT_EQ(page_layout::lay_out(page_of({{50, 100, "6\x02" "18 mg, INR 2.0\x02" "3.0, pp. S1\x02S45, 60\x02" "80%."}})).text,
+              "6\u201318 mg, INR 2.0\u20133.0, pp. S1\u2013S45, 60\u201380%.\n\n");
 }
 
 // The sign and the bar under it, as some journals' fonts draw "≥" and "≤", read as the sign.
