@@ -1,6 +1,8 @@
 #include "citation_check/claims.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <tuple>
 #include <initializer_list>
 #include <optional>
@@ -49,7 +51,59 @@ struct Binding {
     QString drug;
     std::vector<QString> named;  // the keys of the claim's drugs, and of its terms that numbers follow
     QString companion;  // the number of the quantity it is given with ("100 mg in 2 h" for "2 h")
+    // Of a quantity, the sex it is given for, as its nearest word of sex in its clause says: 1
+    // women, 2 men, 0 none. Limits are often given for each ("13 g/dL for women and 14 g/dL for men").
+    int sex = 0;
 };
+
+// 1 for a word that names women, 2 for one that names men, else 0.
+int sex_of(const Token& token)
+{
+    static constexpr std::array<std::u16string_view, 8> women{u"donne", u"donna", u"femmine", u"femminile",
+                                                               u"women", u"woman", u"female", u"females"};
+    static constexpr std::array<std::u16string_view, 8> men{u"uomini", u"uomo", u"maschi", u"maschile",
+                                                             u"men", u"man", u"male", u"males"};
+    const QStringView norm(token.norm);
+    const auto among = [&](const auto& words) {
+        return std::any_of(words.begin(), words.end(), [&](std::u16string_view word) { return norm == word; });
+    };
+    return among(women) ? 1 : among(men) ? 2 : 0;
+}
+
+// The sex named nearest to tokens[at, at_end] within [begin, end) and `reach` tokens of it, as
+// sex_of gives it; of a word before and one after, the one across a conjunction belongs to
+// another number ("13 g/dL for women and 14 g/dL for men").
+int nearest_sex(const Tokens& tokens, std::size_t at, std::size_t at_end, std::size_t begin, std::size_t end,
+                std::size_t reach)
+{
+    std::optional<std::size_t> before;
+    for (std::size_t i = at; i-- > begin && at - i <= reach;) {
+        if (sex_of(tokens[i]) != 0) {
+            before = i;
+            break;
+        }
+    }
+    std::optional<std::size_t> after;
+    for (std::size_t i = at_end + 1; i < end && i - at_end <= reach; ++i) {
+        if (sex_of(tokens[i]) != 0) {
+            after = i;
+            break;
+        }
+    }
+    if (before && after) {
+        const bool before_parted = parted(tokens, *before, at);
+        const bool after_parted = parted(tokens, at_end, *after);
+        if (before_parted && !after_parted) {
+            before.reset();
+        } else if (after_parted && !before_parted) {
+            after.reset();
+        }
+    }
+    if (before && (!after || at - *before <= *after - at_end)) {
+        return sex_of(tokens[*before]);
+    }
+    return after ? sex_of(tokens[*after]) : 0;
+}
 
 // The words that must stand near a class, level or grade for it to be there.
 std::vector<QString> value_spellings(const Item& item)
@@ -152,6 +206,9 @@ void narrow_to_row(const QString& text, const Tokens& window, std::size_t local,
         --last;
     }
 }
+
+// How far from a number the word of sex it is given for may stand: "13 g/dL (for women)".
+constexpr std::size_t sex_reach = 6;
 
 // Past this much looking, a spelling so common that it is everywhere says nothing more: the item
 // stays unconfirmed.
@@ -448,6 +505,10 @@ private:
                 return false;
             }
         }
+        // A limit given for one sex is not the other's, however near that one's limit stands.
+        if (binding_.sex != 0 && nearest_sex(window, local, last, sentence_begin, sentence_end, sex_reach) != binding_.sex) {
+            return false;
+        }
         if (!binding_.companion.isEmpty()) {
             // "2 h" of "100 mg in 2 h" is the time of that dose, not any two hours of the page.
             constexpr std::size_t companion_before = 10;
@@ -649,6 +710,7 @@ Binding binding_of(QStringView text, const Tokens& tokens, const Item& item, con
             binding.companion = before.numbers.front();
         }
     }
+    binding.sex = nearest_sex(tokens, item.first_token, item.last_token, begin, end, sex_reach);
     // A term binds a quantity only written just before it ("etambutolo 15 mg/kg"): most terms are
     // what the sentence speaks of, not what the number is given for. A drug across a conjunction
     // is given with another number.

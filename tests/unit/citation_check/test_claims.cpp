@@ -44,7 +44,10 @@ const Sources& sources()
                                     // A table whose rows give a class without a level and one with both.
                                     QStringLiteral("Routine filters are not recommended.\n\nIII\n\nRescue "
                                                    "thrombolytic therapy should be considered in deterioration."
-                                                   "\n\nIIa\n\nA")})},
+                                                   "\n\nIIa\n\nA"),
+                                    // Limits given for each sex in one sentence.
+                                    QStringLiteral("Patients were excluded if they had haemoglobin >13 g/dL (for "
+                                                   "women) and >14 g/dL (for men).")})},
             {esc, pdf_pages(esc, {
                                      QStringLiteral("Dapagliflozin 10 mg once daily is recommended for patients with "
                                                     "HFrEF to reduce the risk of HF hospitalization and death. I A"),
@@ -481,6 +484,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"without_word_lists_no_terms", "Acqua e sapone vanno usati per 48 ore dopo pazienti con norovirus "
                                             "[NICE DM.pdf, Pag. 2].",
              "confirmed", {{"48 ore", "quantity", "confirmed", "NICE DM.pdf, Pag. 2"}}},
+        Case{"limits_of_each_sex",
+             "Erano esclusi i pazienti con emoglobina superiore a 13 g/dL nelle donne e a 14 g/dL negli uomini "
+             "[NICE DM.pdf, Pag. 4].",
+             "confirmed",
+             {{"superiore a 13 g/dL", "quantity", "confirmed", "NICE DM.pdf, Pag. 4"},
+              {"14 g/dL", "quantity", "confirmed", "NICE DM.pdf, Pag. 4"}}},
+        Case{"limits_of_the_sexes_swapped",
+             "Erano esclusi i pazienti con emoglobina superiore a 14 g/dL nelle donne e a 13 g/dL negli uomini "
+             "[NICE DM.pdf, Pag. 4].",
+             "to_check", {{"superiore a 14 g/dL", "quantity", "not_found", ""}, {"13 g/dL", "quantity", "not_found", ""}}},
         Case{"denial_in_the_sentence_that_refers_back_flipped",
              "L'idralazina è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "to_check",
              {{"idralazina", "drug", "not_found", ""}}}),
