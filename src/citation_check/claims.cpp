@@ -225,6 +225,15 @@ public:
     // The places looked through so far, of every item checked.
     long long spent() const { return spent_; }
 
+    // A quantity found on a place: a claim's other quantities are not that one ("15.2% ... against
+    // 23.3%" is not confirmed by one 23.3%).
+    void take(const ItemCheck& checked)
+    {
+        if (checked.item.kind == Item::Kind::quantity && checked.document >= 0) {
+            taken_.push_back({checked.document, checked.found.begin});
+        }
+    }
+
     ItemCheck check(const Item& item, const Binding& binding, const std::vector<Item>& claim_items) const
     {
         budget_ = item_budget;
@@ -400,7 +409,8 @@ private:
                 continue;
             }
             budget_ -= 60;  // a place read costs about as much as sixty places skipped
-            if (const auto found = test(item, keys, document, it->token, from, to)) {
+            if (const auto found = test(item, keys, document, it->token, from, to);
+                found && !taken(item, document, *found)) {
                 return found;
             }
         }
@@ -675,7 +685,14 @@ private:
     int page_direction() const { return page_direction_; }
 
   private:
+    bool taken(const Item& item, int document, Range found) const
+    {
+        return item.kind == Item::Kind::quantity
+               && std::find(taken_.begin(), taken_.end(), std::pair(document, found.begin)) != taken_.end();
+    }
+
     std::vector<Range> neighbours_;
+    std::vector<std::pair<int, qsizetype>> taken_;  // the documents and positions of the quantities found
     // The condition of the check left out while a disagreement is told (see disagreement).
     static constexpr int negation_left_out = 1;
     static constexpr int direction_left_out = 2;
@@ -923,7 +940,7 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
         Context context;
         context.trend = trend(tokens, 0, tokens.size());
         context.anchor_words = anchor_words(tokens, sources.index(), citation);
-        const Checker checker(sources, citation, context);
+        Checker checker(sources, citation, context);
         for (const Item& item : items) {
             const bool is_class = is_rating(item.kind);
             const bool anchored = std::any_of(items.begin(), items.end(), [](const Item& other) {
@@ -934,6 +951,7 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
                 continue;
             }
             ItemCheck checked = checker.check(item, binding_of(blanked, tokens, item, items), items);
+            checker.take(checked);
             checked.item.begin += claim.begin;
             checked.item.end += claim.begin;
             claim.items.push_back(std::move(checked));

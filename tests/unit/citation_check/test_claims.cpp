@@ -45,9 +45,12 @@ const Sources& sources()
                                     QStringLiteral("Routine filters are not recommended.\n\nIII\n\nRescue "
                                                    "thrombolytic therapy should be considered in deterioration."
                                                    "\n\nIIa\n\nA"),
-                                    // Limits given for each sex in one sentence.
+                                    // Limits given for each sex in one sentence, and the figures of
+                                    // two arms.
                                     QStringLiteral("Patients were excluded if they had haemoglobin >13 g/dL (for "
-                                                   "women) and >14 g/dL (for men).")})},
+                                                   "women) and >14 g/dL (for men).\nThe primary outcome occurred "
+                                                   "in 15.2% of the intensive group and in 23.3% of the usual care "
+                                                   "group.")})},
             {esc, pdf_pages(esc, {
                                      QStringLiteral("Dapagliflozin 10 mg once daily is recommended for patients with "
                                                     "HFrEF to reduce the risk of HF hospitalization and death. I A"),
@@ -494,6 +497,11 @@ INSTANTIATE_TEST_SUITE_P(
              "Erano esclusi i pazienti con emoglobina superiore a 14 g/dL nelle donne e a 13 g/dL negli uomini "
              "[NICE DM.pdf, Pag. 4].",
              "to_check", {{"superiore a 14 g/dL", "quantity", "not_found", ""}, {"13 g/dL", "quantity", "not_found", ""}}},
+        Case{"one_figure_for_two_arms",
+             "L'esito primario si è avuto nel 23,3% del gruppo intensivo e nel 23,3% delle cure abituali "
+             "[NICE DM.pdf, Pag. 4].",
+             "to_check",
+             {{"23,3%", "quantity", "confirmed", "NICE DM.pdf, Pag. 4"}, {"23,3%", "quantity", "not_found", ""}}},
         Case{"denial_in_the_sentence_that_refers_back_flipped",
              "L'idralazina è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "to_check",
              {{"idralazina", "drug", "not_found", ""}}}),
