@@ -715,12 +715,13 @@ Binding binding_of(QStringView text, const Tokens& tokens, const Item& item, con
         return binding;
     }
     // Words that make a quantity the time or rate of the one before it: "100 mg in 2 h",
-    // "250 000 IU over 30 min".
+    // "250 000 IU over 30 min"; a bracket makes it that one's range, "25 mg/kg (20-30 mg/kg)".
     // Never destroyed, as the patterns above.
     static const std::vector<QString>& joining = *new std::vector<QString>{
         QStringLiteral("in"),      QStringLiteral("over"), QStringLiteral("per"),
         QStringLiteral("during"),  QStringLiteral("every"), QStringLiteral("ogni"),
-        QStringLiteral("durante"), QStringLiteral("entro"), QStringLiteral("within")};
+        QStringLiteral("durante"), QStringLiteral("entro"), QStringLiteral("within"),
+        QStringLiteral("(")};
     for (const Item& before : items) {
         if (before.kind == Item::Kind::quantity && before.last_token + 2 == item.first_token
             && std::find(joining.begin(), joining.end(), tokens[before.last_token + 1].norm) != joining.end()) {

@@ -50,7 +50,8 @@ const Sources& sources()
                                     QStringLiteral("Patients were excluded if they had haemoglobin >13 g/dL (for "
                                                    "women) and >14 g/dL (for men).\nThe primary outcome occurred "
                                                    "in 15.2% of the intensive group and in 23.3% of the usual care "
-                                                   "group.")})},
+                                                   "group.\nAdults: 25 mg/kg (20\u201330 mg/kg) daily\n35 mg/kg "
+                                                   "(30\u201340 mg/kg) 3 times weekly.")})},
             {esc, pdf_pages(esc, {
                                      QStringLiteral("Dapagliflozin 10 mg once daily is recommended for patients with "
                                                     "HFrEF to reduce the risk of HF hospitalization and death. I A"),
@@ -502,6 +503,14 @@ INSTANTIATE_TEST_SUITE_P(
              "[NICE DM.pdf, Pag. 4].",
              "to_check",
              {{"23,3%", "quantity", "confirmed", "NICE DM.pdf, Pag. 4"}, {"23,3%", "quantity", "not_found", ""}}},
+        Case{"range_in_brackets_of_its_dose",
+             "Negli adulti si danno 25 mg/kg (20-30 mg/kg) al giorno [NICE DM.pdf, Pag. 4].", "confirmed",
+             {{"25 mg/kg", "quantity", "confirmed", "NICE DM.pdf, Pag. 4"},
+              {"20-30 mg/kg", "quantity", "confirmed", "NICE DM.pdf, Pag. 4"}}},
+        Case{"range_in_brackets_of_another_dose",
+             "Negli adulti si danno 25 mg/kg (30-40 mg/kg) al giorno [NICE DM.pdf, Pag. 4].", "to_check",
+             {{"25 mg/kg", "quantity", "confirmed", "NICE DM.pdf, Pag. 4"},
+              {"30-40 mg/kg", "quantity", "not_found", ""}}},
         Case{"denial_in_the_sentence_that_refers_back_flipped",
              "L'idralazina è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "to_check",
              {{"idralazina", "drug", "not_found", ""}}}),
