@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include "citation_check/answer_layout.h"
+#include "citation_check/header_units.h"
 #include "citation_check/word_lists.h"
 
 namespace citations {
@@ -262,6 +263,13 @@ public:
                 result.place = citation_.place();
                 return result;
             }
+            if (const auto found = under_header(item, claim_items)) {
+                result.verdict = ItemCheck::Verdict::confirmed;
+                result.document = citation_.document;
+                result.found = *found;
+                result.place = citation_.place();
+                return result;
+            }
             result.disagreement = disagreement(item, keys);
             result.page_direction = page_direction_;
             for (const Range& neighbour : neighbours_) {
@@ -319,6 +327,58 @@ private:
             return Disagreement::absent_drug;
         }
         return Disagreement::none;
+    }
+
+    // A quantity of the claim as a table of the cited place gives it, a bare number in a row whose
+    // column's header writes the unit, in the row of what the claim gives it for: the drug it is
+    // bound to, else the drug or term named last before it.
+    std::optional<Range> under_header(const Item& item, const std::vector<Item>& claim_items) const
+    {
+        if (item.kind != Item::Kind::quantity) {
+            return std::nullopt;
+        }
+        QString subject = binding_.drug;
+        for (const Item& other : claim_items) {
+            if (subject.isEmpty() && (other.kind == Item::Kind::drug || other.kind == Item::Kind::term)
+                && other.last_token < item.first_token) {
+                subject = other.value;
+            }
+        }
+        if (subject.isEmpty()) {
+            return std::nullopt;
+        }
+        const std::int32_t subject_id = index_.id(subject);
+        const int document = citation_.document;
+        const auto [from, to] = index_.span(document, citation_.source.begin, citation_.source.end);
+        const std::vector<TextIndex::Occurrence>& occurrences = index_.occurrences(item.numbers.front());
+        auto it = std::lower_bound(occurrences.begin(), occurrences.end(), std::pair(document, from),
+                                   [](const TextIndex::Occurrence& o, std::pair<int, std::size_t> at) {
+                                       return o.document < at.first || (o.document == at.first && o.token < at.second);
+                                   });
+        const QString& text = sources_.documents()[static_cast<std::size_t>(document)].text;
+        constexpr std::size_t row_reach = 30;  // tokens of a row before and after one of its cells
+        for (; it != occurrences.end() && it->document == document && it->token < to && budget_ > 0; ++it) {
+            --budget_;
+            const std::size_t near_from = it->token >= row_reach ? it->token - row_reach : 0;
+            if (subject_id < 0 || !index_.holds_key(document, near_from, it->token + row_reach, subject_id)) {
+                continue;
+            }
+            budget_ -= 60;
+            const qsizetype at = index_.position(document, it->token);
+            const qsizetype row_begin = text.lastIndexOf(u'\n', at) + 1;
+            const qsizetype row_end = text.indexOf(u'\n', at) < 0 ? text.size() : text.indexOf(u'\n', at);
+            const auto [row_from, row_to] = index_.span(document, row_begin, row_end);
+            if (!index_.holds_key(document, row_from, row_to, subject_id)) {
+                continue;
+            }
+            for (const Item& page : header_quantities(text, at)) {
+                const Range found{page.begin, page.end};
+                if (confirms(page, item) && !taken(item, document, found)) {
+                    return found;
+                }
+            }
+        }
+        return std::nullopt;
     }
 
     // The spellings whose occurrences may hold the item: its own, or for a class what it is
@@ -516,7 +576,8 @@ private:
             }
         }
         // A limit given for one sex is not the other's, however near that one's limit stands.
-        if (binding_.sex != 0 && nearest_sex(window, local, last, sentence_begin, sentence_end, sex_reach) != binding_.sex) {
+        if (binding_.sex != 0
+            && nearest_sex(window, local, last, sentence_begin, sentence_end, sex_reach) != binding_.sex) {
             return false;
         }
         if (!binding_.companion.isEmpty()) {

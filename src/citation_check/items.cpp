@@ -763,6 +763,22 @@ int trend(const Tokens& tokens, std::size_t from, std::size_t to)
     return up && down ? 2 : up ? 1 : down ? -1 : 0;
 }
 
+std::vector<QString> units_written(QStringView text)
+{
+    const Tokens tokens = tokenize(text);
+    std::vector<QString> found;
+    for (std::size_t i = 0; i < tokens.size();) {
+        const auto unit = unit_at(tokens, i, tokens.size());
+        if (unit && tokens[i].type == Token::Type::word) {
+            found.push_back(unit->first);
+            i = unit->second;
+        } else {
+            ++i;
+        }
+    }
+    return found;
+}
+
 bool confirms(const Item& page, const Item& claim)
 {
     if (page.kind != claim.kind || page.value != claim.value) {

@@ -72,6 +72,9 @@ bool names_a_drug(const QString& key);
 // "times/day", "mm" -> "mmhg" and "mm").
 std::vector<QString> units_started_by(const QString& norm);
 
+// The units, with what they are given per ("mg/kg", "mmol/l"), that a text writes, in text order.
+std::vector<QString> units_written(QStringView text);
+
 // Whether a page's quantity confirms a claim's: the same unit, every number of the claim among
 // the page's, a range only by the same range, and a comparison only by the same comparison.
 bool confirms(const Item& page, const Item& claim);

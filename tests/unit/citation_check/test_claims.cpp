@@ -51,7 +51,10 @@ const Sources& sources()
                                                    "women) and >14 g/dL (for men).\nThe primary outcome occurred "
                                                    "in 15.2% of the intensive group and in 23.3% of the usual care "
                                                    "group.\nAdults: 25 mg/kg (20\u201330 mg/kg) daily\n35 mg/kg "
-                                                   "(30\u201340 mg/kg) 3 times weekly.")})},
+                                                   "(30\u201340 mg/kg) 3 times weekly."),
+                                    // A table whose units stand only in its header.
+                                    QStringLiteral("Table 2 Doses\n | Starting dose (mg) | Maximum (mg)\n"
+                                                   "Ramipril | 2.5 | 10\nLisinopril | 10 (5\u201310) | 40")})},
             {esc, pdf_pages(esc, {
                                      QStringLiteral("Dapagliflozin 10 mg once daily is recommended for patients with "
                                                     "HFrEF to reduce the risk of HF hospitalization and death. I A"),
@@ -497,7 +500,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"limits_of_the_sexes_swapped",
              "Erano esclusi i pazienti con emoglobina superiore a 14 g/dL nelle donne e a 13 g/dL negli uomini "
              "[NICE DM.pdf, Pag. 4].",
-             "to_check", {{"superiore a 14 g/dL", "quantity", "not_found", ""}, {"13 g/dL", "quantity", "not_found", ""}}},
+             "to_check",
+             {{"superiore a 14 g/dL", "quantity", "not_found", ""}, {"13 g/dL", "quantity", "not_found", ""}}},
         Case{"one_figure_for_two_arms",
              "L'esito primario si è avuto nel 23,3% del gruppo intensivo e nel 23,3% delle cure abituali "
              "[NICE DM.pdf, Pag. 4].",
@@ -511,6 +515,23 @@ INSTANTIATE_TEST_SUITE_P(
              "Negli adulti si danno 25 mg/kg (30-40 mg/kg) al giorno [NICE DM.pdf, Pag. 4].", "to_check",
              {{"25 mg/kg", "quantity", "confirmed", "NICE DM.pdf, Pag. 4"},
               {"30-40 mg/kg", "quantity", "not_found", ""}}},
+        Case{"units_in_the_header_of_the_table",
+             "Il ramipril si inizia a 2,5 mg, al massimo 10 mg [NICE DM.pdf, Pag. 5].", "confirmed",
+             {{"ramipril", "drug", "confirmed", "NICE DM.pdf, Pag. 5"},
+              {"2,5 mg", "quantity", "confirmed", "NICE DM.pdf, Pag. 5"},
+              {"massimo 10 mg", "quantity", "confirmed", "NICE DM.pdf, Pag. 5"}}},
+        Case{"range_under_the_header_of_the_table", "Il lisinopril si dà a 5-10 mg [NICE DM.pdf, Pag. 5].",
+             "confirmed",
+             {{"lisinopril", "drug", "confirmed", "NICE DM.pdf, Pag. 5"},
+              {"5-10 mg", "quantity", "confirmed", "NICE DM.pdf, Pag. 5"}}},
+        Case{"header_unit_in_the_row_of_another_drug", "Il lisinopril si inizia a 2,5 mg [NICE DM.pdf, Pag. 5].",
+             "to_check",
+             {{"lisinopril", "drug", "confirmed", "NICE DM.pdf, Pag. 5"}, {"2,5 mg", "quantity", "not_found", ""}}},
+        Case{"unit_other_than_the_header", "Il ramipril si inizia a 2,5 g [NICE DM.pdf, Pag. 5].", "to_check",
+             {{"ramipril", "drug", "confirmed", "NICE DM.pdf, Pag. 5"}, {"2,5 g", "quantity", "not_found", ""}}},
+        Case{"header_maximum_is_not_a_minimum", "Il ramipril va dato ad almeno 10 mg [NICE DM.pdf, Pag. 5].",
+             "to_check",
+             {{"ramipril", "drug", "confirmed", "NICE DM.pdf, Pag. 5"}, {"almeno 10 mg", "quantity", "not_found", ""}}},
         Case{"denial_in_the_sentence_that_refers_back_flipped",
              "L'idralazina è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "to_check",
              {{"idralazina", "drug", "not_found", ""}}}),
