@@ -489,16 +489,19 @@ public:
         return after;
     }
 
-    // The strength of a GRADE recommendation: "raccomandazione forte", "conditional recommendation".
+    // The strength of a GRADE recommendation: "raccomandazione forte", "conditional recommendation",
+    // and as the platforms print it beside the certainty, far from the word "recommendation":
+    // "Strong/High grade of evidence", "Weak/Insufficient evidence", "Strong, moderate quality".
     std::optional<std::size_t> strength(std::size_t at)
     {
-        static constexpr std::initializer_list<std::u16string_view> recommendation{u"raccomandazion",
-                                                                                   u"recommendation", u"grade"};
+        static constexpr std::initializer_list<std::u16string_view> recommendation{
+            u"raccomandazion", u"recommendation", u"grade", u"quality", u"qualita", u"certainty", u"certezza"};
         const Token& token = tokens_[at];
         if (token.type != Token::Type::word
             || !one_of(token, {u"forte", u"strong", u"debole", u"weak", u"condizionata", u"condizionale",
                                u"conditional"})
-            || !near(tokens_, at, from_, to_, 3, recommendation)) {
+            || (!near(tokens_, at, from_, to_, 3, recommendation)
+                && !(at + 2 < to_ && is(tokens_[at + 1], u"/") && tokens_[at + 2].type == Token::Type::word))) {
             return std::nullopt;
         }
         add(Item::Kind::grade, at, at + 1,
@@ -506,11 +509,11 @@ public:
         return at + 1;
     }
 
-    // The certainty of the evidence: "qualità moderata", "very low certainty".
+    // The certainty of the evidence: "qualità moderata", "very low certainty", "High grade of evidence".
     std::optional<std::size_t> certainty(std::size_t at)
     {
-        static constexpr std::initializer_list<std::u16string_view> certainty{u"qualita", u"quality", u"certezza",
-                                                                              u"certainty"};
+        static constexpr std::initializer_list<std::u16string_view> certainty{
+            u"qualita", u"quality", u"certezza", u"certainty", u"evidence", u"evidenza", u"prove"};
         const Token& token = tokens_[at];
         if (token.type != Token::Type::word
             || !one_of(token, {u"alta", u"high", u"moderata", u"moderate", u"bassa", u"low", u"elevata"})

@@ -88,7 +88,11 @@ const Sources& sources()
                                                "20 mg.\nThis edition recommends ethambutol (15 mg/kg) and "
                                                "pyrazinamide (25 mg/kg) three times per week.\nMajor bleeding "
                                                "occurred in 6.9% of the patients in the edoxaban arm and 4.0% in "
-                                               "the dalteparin arm.")})},
+                                               "the dalteparin arm."),
+                                // Strength and certainty as GRADE platforms print them.
+                                QStringLiteral("New patients should receive 600 mg daily\n(Strong/High grade of "
+                                               "evidence)\nWhere resistance is high, 30 mg/kg may be given\n"
+                                               "(Weak/Insufficient evidence, expert opinion)")})},
             // As the PDF text of a guideline gives them: dashes as control characters, dotted
             // column leaders, tables whose cells are blocks of their own.
             {pe, pdf_pages(pe, {
@@ -532,6 +536,21 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"header_maximum_is_not_a_minimum", "Il ramipril va dato ad almeno 10 mg [NICE DM.pdf, Pag. 5].",
              "to_check",
              {{"ramipril", "drug", "confirmed", "NICE DM.pdf, Pag. 5"}, {"almeno 10 mg", "quantity", "not_found", ""}}},
+        Case{"strength_and_certainty_as_platforms_print_them",
+             "I nuovi pazienti ricevono 600 mg al giorno (raccomandazione forte, qualità delle prove alta) "
+             "[WHO TB.pdf, Pag. 2].",
+             "confirmed",
+             {{"600 mg", "quantity", "confirmed", "WHO TB.pdf, Pag. 2"},
+              {"forte", "grade", "confirmed", "WHO TB.pdf, Pag. 2"},
+              {"alta", "grade", "confirmed", "WHO TB.pdf, Pag. 2"}}},
+        Case{"certainty_printed_otherwise", "I nuovi pazienti ricevono 600 mg al giorno (qualità delle prove bassa) "
+                                            "[WHO TB.pdf, Pag. 2].",
+             "to_check",
+             {{"600 mg", "quantity", "confirmed", "WHO TB.pdf, Pag. 2"}, {"bassa", "grade", "not_found", ""}}},
+        Case{"strength_beside_its_evidence", "Si possono dare 30 mg/kg (raccomandazione debole) [WHO TB.pdf, Pag. 2].",
+             "confirmed",
+             {{"30 mg/kg", "quantity", "confirmed", "WHO TB.pdf, Pag. 2"},
+              {"debole", "grade", "confirmed", "WHO TB.pdf, Pag. 2"}}},
         Case{"denial_in_the_sentence_that_refers_back_flipped",
              "L'idralazina è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "to_check",
              {{"idralazina", "drug", "not_found", ""}}}),
