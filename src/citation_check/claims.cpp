@@ -52,6 +52,10 @@ struct Binding {
     QString drug;
     std::vector<QString> named;  // the keys of the claim's drugs, and of its terms that numbers follow
     QString companion;  // the number of the quantity it is given with ("100 mg in 2 h" for "2 h")
+    // Of a claim that names only drugs or terms and says what is or is not to be done with them
+    // (see directs): the page must say it of the item too, in the item's sentence, not merely
+    // name it ("resuming colchicine" says nothing of its use in pregnancy).
+    bool directed = false;
     // Of a quantity, the sex it is given for, as its nearest word of sex in its clause says: 1
     // women, 2 men, 0 none. Limits are often given for each ("13 g/dL for women and 14 g/dL for men").
     int sex = 0;
@@ -513,6 +517,19 @@ private:
                     return std::nullopt;
                 }
             }
+            // What the sentence says is to be done or not is said of all it names: "X is considered
+            // contraindicated in pregnancy, even though no events were reported with X in pregnancy".
+            const auto [next_begin, next_end] = following_reference(window, sentence_end);
+            if (binding_.directed) {
+                if (!directs(window, sentence_begin, sentence_end) && !directs(window, next_begin, next_end)) {
+                    return std::nullopt;
+                }
+                const bool page_negates =
+                    negates(window, sentence_begin, sentence_end) || negates(window, next_begin, next_end);
+                if (relaxed_ != negation_left_out && page_negates != binding_.negated) {
+                    return std::nullopt;
+                }
+            }
             return Range{window[local].begin, window[local].end};
         }
         if (is_class && keys.size() > 1) {
@@ -772,6 +789,10 @@ Binding binding_of(QStringView text, const Tokens& tokens, const Item& item, con
     const auto [begin, end] = clause_around(text, tokens, item.first_token, 0, tokens.size());
     binding.denial_words = item.kind != Item::Kind::drug && item.kind != Item::Kind::term;
     binding.negated = binding.denial_words ? denies(text, tokens, begin, end) : negates(tokens, begin, end);
+    binding.directed = !binding.denial_words && directs(tokens, begin, end)
+                       && std::all_of(items.begin(), items.end(), [](const Item& other) {
+                              return other.kind == Item::Kind::drug || other.kind == Item::Kind::term;
+                          });
     if (item.kind != Item::Kind::quantity) {
         return binding;
     }

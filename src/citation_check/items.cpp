@@ -665,6 +665,20 @@ bool negates(const Tokens& tokens, std::size_t from, std::size_t to)
     return false;
 }
 
+bool directs(const Tokens& tokens, std::size_t from, std::size_t to)
+{
+    to = std::min(to, tokens.size());
+    for (std::size_t i = from; i < to; ++i) {
+        if (starts(tokens[i], {u"raccomand", u"recommend", u"consigli", u"sconsigli", u"suggest", u"suggerit",
+                               u"advis", u"indicat", u"controindicat", u"contraindicat", u"discourag", u"evitar",
+                               u"evitat", u"avoid", u"utilizz", u"usat", u"usar"})
+            || one_of(tokens[i], {u"use", u"used", u"using"})) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool denies(QStringView text, const Tokens& tokens, std::size_t from, std::size_t to)
 {
     if (negates(tokens, from, to)) {
@@ -695,8 +709,11 @@ bool ends_a_sentence(const Tokens& tokens, std::size_t at)
     if (is(tokens[at], u";")) {
         return true;
     }
+    // "e.g.," and "i.e.)" go on with a comma or a closing bracket.
     return is(tokens[at], u".")
-           && !(at + 1 < tokens.size() && tokens[at + 1].type == Token::Type::word && !tokens[at + 1].upper);
+           && !(at + 1 < tokens.size()
+                && ((tokens[at + 1].type == Token::Type::word && !tokens[at + 1].upper)
+                    || one_of(tokens[at + 1], {u",", u")"})));
 }
 
 namespace {

@@ -47,13 +47,18 @@ std::vector<Item> read_items(QStringView text, const std::vector<Token>& tokens,
 // "controindicato").
 bool negates(const std::vector<Token>& tokens, std::size_t from, std::size_t to);
 
+// Whether the tokens say what is or is not to be done with a verb of their own ("raccomandato",
+// "indicated", "controindicato", "avoid", "used"): the statement that a claim naming only drugs
+// or terms makes of them.
+bool directs(const std::vector<Token>& tokens, std::size_t from, std::size_t to);
+
 // Whether the tokens, a clause, deny what their verb says: as `negates`, or with a word that denies
 // ("non", "no", "nessun"). Read within the clause of an item
 // only: a sentence's other clauses may deny something else.
 bool denies(QStringView text, const std::vector<Token>& tokens, std::size_t from, std::size_t to);
 
 // Whether tokens[at] ends a sentence: a full stop (not the dot of "e.g." or "i.e.", which a word in
-// lower case follows) or a semicolon.
+// lower case, a comma or a closing bracket follows) or a semicolon.
 bool ends_a_sentence(const std::vector<Token>& tokens, std::size_t at);
 
 // The clause of `text` around tokens[at], within [from, to): it ends at a full stop, semicolon or

@@ -72,6 +72,13 @@ const Sources& sources()
                                      QStringLiteral("Rivaroxaban data are shown in Table A, panel B, and in Appendix "
                                                     "C. ")
                                          + filler + QStringLiteral(" I A IIa B I C"),
+                                     // What is to be done with a drug, said once for all the
+                                     // sentence names.
+                                     QStringLiteral("Colchicine is considered contraindicated during pregnancy, even "
+                                                    "though no adverse events have been reported in women treated "
+                                                    "with colchicine during pregnancy. After weaning, resume "
+                                                    "colchicine.\nGloves should be used when touching blood (e.g., "
+                                                    "wounds) and after caring for patients on warfarin."),
                                  })},
             // A recommendation table as the page text gives it, a row a line, its class and level
             // in the cells before the recommendation's text.
@@ -551,6 +558,14 @@ INSTANTIATE_TEST_SUITE_P(
              "confirmed",
              {{"30 mg/kg", "quantity", "confirmed", "WHO TB.pdf, Pag. 2"},
               {"debole", "grade", "confirmed", "WHO TB.pdf, Pag. 2"}}},
+        Case{"drug_said_not_to_be_used", "La colchicina è controindicata in gravidanza [ESC HF.pdf, Pag. 6].",
+             "confirmed", {{"colchicina", "drug", "confirmed", "ESC HF.pdf, Pag. 6"}}},
+        Case{"drug_said_to_be_used_where_the_page_says_not",
+             "La colchicina è indicata in gravidanza [ESC HF.pdf, Pag. 6].", "to_check",
+             {{"colchicina", "drug", "elsewhere", p4}}},
+        Case{"sentence_goes_on_after_for_example",
+             "Dopo l'assistenza a pazienti in warfarin vanno usati i guanti [ESC HF.pdf, Pag. 6].", "confirmed",
+             {{"warfarin", "drug", "confirmed", "ESC HF.pdf, Pag. 6"}}},
         Case{"denial_in_the_sentence_that_refers_back_flipped",
              "L'idralazina è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "to_check",
              {{"idralazina", "drug", "not_found", ""}}}),
@@ -604,6 +619,8 @@ INSTANTIATE_TEST_SUITE_P(
         DisagreementCase{"level_of_the_next_table_row",
                          "Il dabigatran è raccomandato per prevenire l'ictus (classe I, livello B) [ESC AF.pdf, Pag. 1].",
                          "B", "other_recommendation"},
+        DisagreementCase{"drug_to_be_used_where_the_page_says_not",
+                         "La colchicina è indicata in gravidanza [ESC HF.pdf, Pag. 6].", "colchicina", "negation"},
         DisagreementCase{"drug_not_on_the_page", "Il perindopril si inizia a 2,5 mg [ESC HF.pdf, Pag. 2].",
                          "perindopril", "absent_drug"},
         DisagreementCase{"number_not_on_the_page", "La dapagliflozina 20 mg è raccomandata [ESC HF.pdf, Pag. 1].",
