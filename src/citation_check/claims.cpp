@@ -569,7 +569,8 @@ private:
         for (const Item& candidate : found) {
             if (confirms(candidate, as_compared(item, candidate))
                 && (relaxed_ == binding_left_out
-                    || bound_as_claimed(window, local, std::max(local, candidate.last_token), sentence_begin, sentence_end))) {
+                    || bound_as_claimed(text, window, local, std::max(local, candidate.last_token), sentence_begin,
+                                        sentence_end))) {
                 page_direction_ = candidate.direction;
                 return Range{candidate.begin, candidate.end};
             }
@@ -578,17 +579,25 @@ private:
     }
 
     // Whether a quantity of the page is given for the claim's drug and with the claim's companion.
-    bool bound_as_claimed(const Tokens& window, std::size_t local, std::size_t last, std::size_t sentence_begin,
-                          std::size_t sentence_end) const
+    bool bound_as_claimed(const QString& text, const Tokens& window, std::size_t local, std::size_t last,
+                          std::size_t sentence_begin, std::size_t sentence_end) const
     {
         if (!binding_.drug.isEmpty()) {
             // A dose is the dose of its drug: the page must name that drug next to the number, in
-            // its sentence, or close by where the page has no sentences (a table's cells).
+            // its sentence, or close by where the page has no sentences; in a table, in its row,
+            // whose cells are one drug's however long ("Colchicine | 0.5 mg once (<70 kg) or ... |
+            // 3 months"), and never in the next row's.
             constexpr std::size_t drug_before = 20;
             constexpr std::size_t drug_after = 15;
-            if (!names_near(window, local, last, sentence_begin, sentence_end, binding_.drug, binding_.named)
-                && !names_near(window, local, last, local >= drug_before ? local - drug_before : 0,
-                               std::min(window.size(), local + drug_after), binding_.drug, binding_.named)) {
+            std::size_t row_first = 0;
+            std::size_t row_last = window.size();
+            narrow_to_row(text, window, local, row_first, row_last);
+            const bool row = row_first > 0 || row_last < window.size();
+            if (row ? !names_near(window, local, last, row_first, row_last, binding_.drug, binding_.named)
+                    : !names_near(window, local, last, sentence_begin, sentence_end, binding_.drug, binding_.named)
+                          && !names_near(window, local, last, local >= drug_before ? local - drug_before : 0,
+                                         std::min(window.size(), local + drug_after), binding_.drug,
+                                         binding_.named)) {
                 return false;
             }
         }
@@ -731,7 +740,21 @@ private:
             // Within the clause, the words near the item: "(i.e. not prolonged)" further on
             // denies another verb.
             constexpr std::size_t verb_reach = 8;
-            const auto [clause_begin, clause_end] = clause_around(text, window, at, begin, end);
+            auto [clause_begin, clause_end] = clause_around(text, window, at, begin, end);
+            // A table's cells are apart: "3 months | Not mandatory" denies the tapering, not the
+            // duration.
+            for (std::size_t i = at; i > clause_begin; --i) {
+                if (window[i - 1].norm == u"|") {
+                    clause_begin = i;
+                    break;
+                }
+            }
+            for (std::size_t i = at + 1; i < clause_end; ++i) {
+                if (window[i].norm == u"|") {
+                    clause_end = i;
+                    break;
+                }
+            }
             if (denial(std::max(clause_begin, at >= verb_reach ? at - verb_reach : 0),
                        std::min(clause_end, at + verb_reach + 1))
                 || next_negates) {

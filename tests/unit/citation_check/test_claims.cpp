@@ -86,7 +86,13 @@ const Sources& sources()
                                                "I | A | Dabigatran is recommended to prevent stroke in atrial "
                                                "fibrillation.\nIIb | B | Landiolol may be considered for acute "
                                                "rate control.\nIII | C | Routine digoxin is not recommended for "
-                                               "rhythm control.")})},
+                                               "rhythm control."),
+                               // A drug's row of doses, longer than a sentence's reach, and a denial in
+                               // another of its cells.
+                               QStringLiteral("Drug | Usual dosing | Duration | Tapering\nColchicine | 0.5 mg "
+                                              "once (<70 kg) or 0.5 mg b.i.d. (\u226570 kg) | 3 months | Not "
+                                              "mandatory\nIbuprofen | 600 mg every 8h | 1\u20132 weeks | "
+                                              "Decrease doses")})},
             {ada, pdf_pages(ada, {QStringLiteral("Empagliflozin 25 mg daily lowers glucose.")})},
             // Denials said by a word of the verb's clause, and doses of two drugs in one sentence.
             {tb, pdf_pages(tb, {QStringLiteral("Treatment for \u22659 months gives no better results.\n"
@@ -566,6 +572,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"sentence_goes_on_after_for_example",
              "Dopo l'assistenza a pazienti in warfarin vanno usati i guanti [ESC HF.pdf, Pag. 6].", "confirmed",
              {{"warfarin", "drug", "confirmed", "ESC HF.pdf, Pag. 6"}}},
+        Case{"duration_in_the_row_of_its_drug", "La colchicina si dà per 3 mesi [ESC AF.pdf, Pag. 2].", "confirmed",
+             {{"colchicina", "drug", "confirmed", "ESC AF.pdf, Pag. 2"},
+              {"3 mesi", "quantity", "confirmed", "ESC AF.pdf, Pag. 2"}}},
+        Case{"duration_in_the_row_of_another_drug", "L'ibuprofene si dà per 3 mesi [ESC AF.pdf, Pag. 2].",
+             "to_check",
+             {{"ibuprofene", "drug", "confirmed", "ESC AF.pdf, Pag. 2"}, {"3 mesi", "quantity", "not_found", ""}}},
         Case{"denial_in_the_sentence_that_refers_back_flipped",
              "L'idralazina è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "to_check",
              {{"idralazina", "drug", "not_found", ""}}}),
