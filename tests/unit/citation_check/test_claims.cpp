@@ -51,7 +51,8 @@ const Sources& sources()
                                                    "women) and >14 g/dL (for men).\nThe primary outcome occurred "
                                                    "in 15.2% of the intensive group and in 23.3% of the usual care "
                                                    "group.\nAdults: 25 mg/kg (20\u201330 mg/kg) daily\n35 mg/kg "
-                                                   "(30\u201340 mg/kg) 3 times weekly."),
+                                                   "(30\u201340 mg/kg) 3 times weekly.\nPatients with NT-proBNP "
+                                                   ">1000 pg/mL were enrolled."),
                                     // A table whose units stand only in its header.
                                     QStringLiteral("Table 2 Doses\n | Starting dose (mg) | Maximum (mg)\n"
                                                    "Ramipril | 2.5 | 10\nLisinopril | 10 (5\u201310) | 40")})},
@@ -578,6 +579,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"duration_in_the_row_of_another_drug", "L'ibuprofene si dà per 3 mesi [ESC AF.pdf, Pag. 2].",
              "to_check",
              {{"ibuprofene", "drug", "confirmed", "ESC AF.pdf, Pag. 2"}, {"3 mesi", "quantity", "not_found", ""}}},
+        Case{"picograms_compared", "Sono stati arruolati pazienti con NT-proBNP <1000 pg/mL [NICE DM.pdf, Pag. 4].",
+             "to_check", {{"<1000 pg/mL", "quantity", "not_found", ""}}},
         Case{"denial_in_the_sentence_that_refers_back_flipped",
              "L'idralazina è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "to_check",
              {{"idralazina", "drug", "not_found", ""}}}),
