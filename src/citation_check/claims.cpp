@@ -632,6 +632,10 @@ private:
         const auto is_drug = [&](const Token& token) {
             return names_a_drug(token.key) || std::find(named.begin(), named.end(), token.key) != named.end();
         };
+        // A placebo arm named after a figure is that figure's, as a drug would be: "42.2% in the
+        // acetazolamide group and 30.5% in the placebo group"; named before, it is most often the
+        // comparison a pair of figures follows ("with X vs. placebo (3.2% vs. 4.4%)").
+        const auto is_arm_after = [&](const Token& token) { return is_drug(token) || token.norm == u"placebo"; };
         const auto listed = [&](const Token& token) {
             return token.type == Token::Type::sign || token.norm == u"or" || token.norm == u"and" || token.norm == u"o"
                    || token.norm == u"e" || is_drug(token);
@@ -659,7 +663,7 @@ private:
         }
         std::optional<std::size_t> after;
         for (std::size_t i = at_end + 1; i < end; ++i) {
-            if (is_drug(window[i])) {
+            if (is_arm_after(window[i])) {
                 after = i;
                 break;
             }
@@ -837,19 +841,28 @@ Binding binding_of(QStringView text, const Tokens& tokens, const Item& item, con
     // A term binds a quantity only written just before it ("etambutolo 15 mg/kg"): most terms are
     // what the sentence speaks of, not what the number is given for. A drug across a conjunction
     // is given with another number.
+    // A term after a proportion binds it as the arm it was found in: "nel 30% dei pazienti con
+    // acetazolamide".
+    const auto gives_an_arm = [&](const Item& term) {
+        if (item.value != u"%") {
+            return false;
+        }
+        static constexpr std::array<std::u16string_view, 5> with{u"con", u"col", u"with", u"on", u"sotto"};
+        const QStringView norm = term.first_token > 0 ? QStringView(tokens[term.first_token - 1].norm) : QStringView();
+        return std::any_of(with.begin(), with.end(), [&](std::u16string_view word) { return norm == word; });
+    };
     for (const Item::Kind kind : {Item::Kind::drug, Item::Kind::term}) {
-        const std::size_t reach = kind == Item::Kind::drug ? 6 : 1;
-        std::size_t nearest = reach + 1;
+        std::size_t nearest = 7;
         for (const Item& drug : items) {
-            if (drug.kind != kind || drug.first_token < begin || drug.last_token >= end
-                || (kind == Item::Kind::term && drug.first_token > item.first_token)) {
+            if (drug.kind != kind || drug.first_token < begin || drug.last_token >= end) {
                 continue;
             }
             const bool before = drug.last_token < item.first_token;
+            const std::size_t reach = kind == Item::Kind::drug ? 6 : before ? 1 : gives_an_arm(drug) ? 4 : 0;
             const std::size_t distance = before ? item.first_token - drug.last_token : drug.first_token - item.last_token;
             const bool across = before ? parted(tokens, drug.last_token, item.first_token)
                                        : parted(tokens, item.last_token, drug.first_token);
-            if (distance < nearest && !across) {
+            if (distance <= reach && distance < nearest && !across) {
                 nearest = distance;
                 binding.drug = drug.value;
             }
@@ -864,7 +877,8 @@ Binding binding_of(QStringView text, const Tokens& tokens, const Item& item, con
         const bool before_a_number = std::any_of(items.begin(), items.end(), [&](const Item& quantity) {
             return quantity.kind == Item::Kind::quantity && quantity.first_token == named.last_token + 1;
         });
-        if (named.kind == Item::Kind::drug || (named.kind == Item::Kind::term && before_a_number)) {
+        if (named.kind == Item::Kind::drug || (named.kind == Item::Kind::term && before_a_number)
+            || named.value == binding.drug) {
             binding.named.push_back(named.value);
         }
     }

@@ -52,7 +52,9 @@ const Sources& sources()
                                                    "in 15.2% of the intensive group and in 23.3% of the usual care "
                                                    "group.\nAdults: 25 mg/kg (20\u201330 mg/kg) daily\n35 mg/kg "
                                                    "(30\u201340 mg/kg) 3 times weekly.\nPatients with NT-proBNP "
-                                                   ">1000 pg/mL were enrolled."),
+                                                   ">1000 pg/mL were enrolled.\nDecongestion was achieved in 42.2% "
+                                                   "of patients in the acetazolamide group and in 30.5% in the "
+                                                   "placebo group."),
                                     // A table whose units stand only in its header.
                                     QStringLiteral("Table 2 Doses\n | Starting dose (mg) | Maximum (mg)\n"
                                                    "Ramipril | 2.5 | 10\nLisinopril | 10 (5\u201310) | 40")})},
@@ -581,6 +583,15 @@ INSTANTIATE_TEST_SUITE_P(
              {{"ibuprofene", "drug", "confirmed", "ESC AF.pdf, Pag. 2"}, {"3 mesi", "quantity", "not_found", ""}}},
         Case{"picograms_compared", "Sono stati arruolati pazienti con NT-proBNP <1000 pg/mL [NICE DM.pdf, Pag. 4].",
              "to_check", {{"<1000 pg/mL", "quantity", "not_found", ""}}},
+        Case{"figure_of_its_arm",
+             "Il successo si è avuto nel 42,2% dei pazienti con acetazolamide [NICE DM.pdf, Pag. 4].", "confirmed",
+             {{"42,2%", "quantity", "confirmed", "NICE DM.pdf, Pag. 4"},
+              {"acetazolamide", "term", "confirmed", "NICE DM.pdf, Pag. 4"}},
+             {}, true},
+        Case{"figure_of_the_placebo_arm",
+             "Il successo si è avuto nel 30,5% dei pazienti con acetazolamide [NICE DM.pdf, Pag. 4].", "to_check",
+             {{"30,5%", "quantity", "not_found", ""}, {"acetazolamide", "term", "confirmed", "NICE DM.pdf, Pag. 4"}},
+             {}, true},
         Case{"denial_in_the_sentence_that_refers_back_flipped",
              "L'idralazina è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "to_check",
              {{"idralazina", "drug", "not_found", ""}}}),
