@@ -393,6 +393,10 @@ private:
         case Item::Kind::quantity: {
             const qsizetype per = item.value.indexOf(u'/');
             const QString base = item.value == u"times/day" || per < 0 ? item.value : item.value.left(per);
+            // An age may stand without its unit ("aged 18 and over"): its bare number is looked at too.
+            if (item.value == u"year") {
+                return {TextIndex::quantity_key(item.numbers.front(), base), item.numbers.front()};
+            }
             return {TextIndex::quantity_key(item.numbers.front(), base)};
         }
         case Item::Kind::drug:
@@ -420,8 +424,9 @@ private:
     std::optional<Range> look(const Item& item, const std::vector<QString>& keys, int document, Range range) const
     {
         // Words of the claim that stand for what a class is attached to are each walked in turn,
-        // the rarest first: the rarest may also stand elsewhere on the page ("therapies").
-        const bool by_words = is_rating(item.kind) && keys.size() > 1;
+        // the rarest first: the rarest may also stand elsewhere on the page ("therapies"); so are
+        // an age's two spellings, with its unit and without.
+        const bool by_words = (is_rating(item.kind) || item.kind == Item::Kind::quantity) && keys.size() > 1;
         for (std::size_t walked = 0; walked < (by_words ? std::min<std::size_t>(keys.size(), 2) : 1); ++walked) {
             if (const auto found = look_from(item, keys, keys[walked], document, range)) {
                 return found;

@@ -38,6 +38,13 @@ constexpr std::array units{
     Unit{{u"times", u"a", u"day"}, u"times/day"},     Unit{{u"times", u"per", u"day"}, u"times/day"},
     Unit{{u"mm", u"hg"}, u"mmhg"},                    Unit{{u"mmhg"}, u"mmhg"},
     Unit{{u"mg"}, u"mg"},                             Unit{{u"g"}, u"g"},
+    Unit{{u"milligrammi"}, u"mg"},                    Unit{{u"milligrammo"}, u"mg"},
+    Unit{{u"milligrams"}, u"mg"},                     Unit{{u"milligram"}, u"mg"},
+    Unit{{u"grammi"}, u"g"},                          Unit{{u"grammo"}, u"g"},
+    Unit{{u"grams"}, u"g"},                           Unit{{u"gram"}, u"g"},
+    Unit{{u"chilogrammi"}, u"kg"},                    Unit{{u"kilograms"}, u"kg"},
+    Unit{{u"millilitri"}, u"ml"},                     Unit{{u"millilitres"}, u"ml"},
+    Unit{{u"milliliters"}, u"ml"},
     Unit{{u"gr"}, u"g"},                              Unit{{u"μg"}, u"ug"},
     Unit{{u"mcg"}, u"ug"},                            Unit{{u"ug"}, u"ug"},
     Unit{{u"microgrammi"}, u"ug"},                    Unit{{u"microgrammo"}, u"ug"},
@@ -445,7 +452,14 @@ public:
             numbers.push_back(j + 1);
             j += 2;
         }
-        const auto unit = unit_of_count(j);
+        auto unit = unit_of_count(j);
+        const auto [direction, start] = comparison_before(tokens_, at, from_);
+        // An age may go without its unit: "aged 18 and over", "età di almeno 65".
+        if (!unit && !range && numbers.size() == 1 && start > from_
+            && one_of(tokens_[start == at && at > from_ + 1 && is(tokens_[at - 1], u"di") ? at - 2 : start - 1],
+                      {u"aged", u"age", u"eta"})) {
+            unit = std::pair(QStringLiteral("year"), j);
+        }
         if (!unit) {
             return std::nullopt;
         }
@@ -460,7 +474,6 @@ public:
                 after = second->second;
             }
         }
-        const auto [direction, start] = comparison_before(tokens_, at, from_);
         const std::size_t first = free(start) ? start : at;
         const auto [trailing, end] = comparison_after(tokens_, after, to_);
         Item& item = add(Item::Kind::quantity, first, end, unit->first);

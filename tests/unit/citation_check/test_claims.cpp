@@ -54,7 +54,8 @@ const Sources& sources()
                                                    "(30\u201340 mg/kg) 3 times weekly.\nPatients with NT-proBNP "
                                                    ">1000 pg/mL were enrolled.\nDecongestion was achieved in 42.2% "
                                                    "of patients in the acetazolamide group and in 30.5% in the "
-                                                   "placebo group."),
+                                                   "placebo group.\nOffer screening to adults aged 18 and over.\n"
+                                                   "Give 500 milligrams daily."),
                                     // A table whose units stand only in its header.
                                     QStringLiteral("Table 2 Doses\n | Starting dose (mg) | Maximum (mg)\n"
                                                    "Ramipril | 2.5 | 10\nLisinopril | 10 (5\u201310) | 40")})},
@@ -592,6 +593,14 @@ INSTANTIATE_TEST_SUITE_P(
              "Il successo si è avuto nel 30,5% dei pazienti con acetazolamide [NICE DM.pdf, Pag. 4].", "to_check",
              {{"30,5%", "quantity", "not_found", ""}, {"acetazolamide", "term", "confirmed", "NICE DM.pdf, Pag. 4"}},
              {}, true},
+        Case{"age_without_its_unit", "Lo screening va offerto dai 18 anni [NICE DM.pdf, Pag. 4].", "confirmed",
+             {{"dai 18 anni", "quantity", "confirmed", "NICE DM.pdf, Pag. 4"}}},
+        Case{"age_compared_otherwise", "Lo screening va offerto oltre i 18 anni [NICE DM.pdf, Pag. 4].", "to_check",
+             {{"oltre i 18 anni", "quantity", "not_found", ""}}},
+        Case{"unit_spelled_out", "Si danno 500 mg al giorno [NICE DM.pdf, Pag. 4].", "confirmed",
+             {{"500 mg", "quantity", "confirmed", "NICE DM.pdf, Pag. 4"}}},
+        Case{"unit_spelled_out_changed", "Si danno 500 grammi al giorno [NICE DM.pdf, Pag. 4].", "to_check",
+             {{"500 grammi", "quantity", "not_found", ""}}},
         Case{"denial_in_the_sentence_that_refers_back_flipped",
              "L'idralazina è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "to_check",
              {{"idralazina", "drug", "not_found", ""}}}),
