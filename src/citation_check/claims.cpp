@@ -146,6 +146,30 @@ bool is_rating(Item::Kind kind)
     return kind == Item::Kind::recommendation_class || kind == Item::Kind::level || kind == Item::Kind::grade;
 }
 
+// Drops the drugs read by their ending that are ordinary words in a verb's form: "presentano",
+// "rappresentano", "consentano" end as sartans do.
+void drop_verbs_read_as_drugs(const Tokens& tokens, std::vector<Item>& items, const WordLists& words)
+{
+    if (!words.available()) {
+        return;
+    }
+    static constexpr std::array<std::u16string_view, 12> verb_endings{
+        u"ano", u"arono", u"erono", u"irono", u"asse", u"assi", u"ammo", u"aste", u"asti", u"anno", u"ire", u"ere"};
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [&](const Item& item) {
+                                   if (item.kind != Item::Kind::drug || item.first_token != item.last_token) {
+                                       return false;
+                                   }
+                                   const QString& norm = tokens[item.first_token].norm;
+                                   return words.ordinary(norm)
+                                          && std::any_of(verb_endings.begin(), verb_endings.end(),
+                                                         [&](std::u16string_view ending) {
+                                                             return QStringView(norm).endsWith(ending);
+                                                         });
+                               }),
+                items.end());
+}
+
 // The specialist terms of a claim: its words of five letters or more that no ordinary word list
 // holds and that no other item has read, at most a few, in text order.
 void add_terms(QStringView text, const Tokens& tokens, std::vector<Item>& items, const WordLists& words,
@@ -1040,6 +1064,7 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
         QString blanked = layout.without_citations(claim.begin, claim.end);
         Tokens tokens = tokenize(blanked);
         std::vector<Item> items = read_items(blanked, tokens, 0, tokens.size());
+        drop_verbs_read_as_drugs(tokens, items, words);
         add_terms(blanked, tokens, items, words, sources.index(), citation);
         if (items.empty() && !row) {
             // The clause holds nothing to check: the whole sentence is the claim.
@@ -1052,6 +1077,7 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
                 blanked = layout.without_citations(claim.begin, claim.end);
                 tokens = tokenize(blanked);
                 items = read_items(blanked, tokens, 0, tokens.size());
+                drop_verbs_read_as_drugs(tokens, items, words);
                 add_terms(blanked, tokens, items, words, sources.index(), citation);
             }
         }

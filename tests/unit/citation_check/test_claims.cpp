@@ -176,7 +176,7 @@ const citations::WordLists& ordinary_words()
         static QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("words")));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("acqua\nsapone\nvanno\nusati\ndopo\npazienti\ncon\nper\nore\nperché\n");
+        file.write("acqua\nsapone\nvanno\nusati\ndopo\npazienti\ncon\nper\nore\nperché\npresentano\nriduzione\n");
         file.close();
         return citations::WordLists({file.fileName()});
     }();
@@ -601,6 +601,9 @@ INSTANTIATE_TEST_SUITE_P(
              {{"500 mg", "quantity", "confirmed", "NICE DM.pdf, Pag. 4"}}},
         Case{"unit_spelled_out_changed", "Si danno 500 grammi al giorno [NICE DM.pdf, Pag. 4].", "to_check",
              {{"500 grammi", "quantity", "not_found", ""}}},
+        Case{"italian_verb_ending_as_a_drug",
+             "I pazienti presentano meno ricoveri con dapagliflozina 10 mg [ESC HF.pdf, Pag. 1].", "confirmed",
+             {{"dapagliflozina", "drug", "confirmed", p1}, {"10 mg", "quantity", "confirmed", p1}}, {}, true},
         Case{"denial_in_the_sentence_that_refers_back_flipped",
              "L'idralazina è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "to_check",
              {{"idralazina", "drug", "not_found", ""}}}),
