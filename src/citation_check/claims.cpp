@@ -196,9 +196,12 @@ void add_terms(QStringView text, const Tokens& tokens, std::vector<Item>& items,
     std::vector<QString> keys;
     for (std::size_t i = 0; i < tokens.size() && keys.size() < most; ++i) {
         const Token& token = tokens[i];
+        // A name written with a capital within a sentence ("Pseudomonas", a trial's) is the same in
+        // either language: the claim's own even when the document never writes it.
+        const bool name = token.upper && i > 0 && !ends_a_sentence(tokens, i - 1) && tokens[i - 1].norm != u":";
         if (used[i] || token.type != Token::Type::word || token.norm.size() < 5 || !units_started_by(token.norm).empty()
             || words.ordinary(token.norm) || std::find(keys.begin(), keys.end(), token.key) != keys.end()
-            || !in_document(token.key)) {
+            || (!name && !in_document(token.key))) {
             continue;
         }
         keys.push_back(token.key);
