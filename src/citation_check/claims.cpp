@@ -959,6 +959,70 @@ std::vector<QString> anchor_words(const Tokens& tokens, const TextIndex& index, 
     return rarest;
 }
 
+// Of a claim that holds nothing to check, the sentence of the cited place that holds most of its
+// rarest words (`anchors`), when it says the opposite of what the claim says is done: the claim
+// is then to check, its first such word standing for it ("Twice weekly dosing is recommended"
+// against "... is not recommended").
+std::optional<ItemCheck> opposite_statement(const Sources& sources, const Citation& citation, QStringView text,
+                                            const Tokens& tokens, const std::vector<QString>& anchors,
+                                            long long& spent)
+{
+    if (!citation.verified || anchors.size() < 2) {
+        return std::nullopt;
+    }
+    const auto word = std::find_if(tokens.begin(), tokens.end(), [&](const Token& t) { return t.key == anchors[0]; });
+    if (word == tokens.end()) {
+        return std::nullopt;
+    }
+    const TextIndex& index = sources.index();
+    const int document = citation.document;
+    const auto [from, to] = index.span(document, citation.source.begin, citation.source.end);
+    const std::vector<TextIndex::Occurrence>& occurrences = index.occurrences(anchors[0]);
+    auto it = std::lower_bound(occurrences.begin(), occurrences.end(), std::pair(document, from),
+                               [](const TextIndex::Occurrence& o, std::pair<int, std::size_t> at) {
+                                   return o.document < at.first || (o.document == at.first && o.token < at.second);
+                               });
+    constexpr std::size_t reach = 40;
+    constexpr int most_places = 50;
+    for (int places = 0; it != occurrences.end() && it->document == document && it->token < to && places < most_places;
+         ++it, ++places) {
+        const std::size_t low = std::max(from, it->token >= reach ? it->token - reach : 0);
+        const Tokens window = index.tokens(document, low, std::min(to, it->token + reach));
+        spent += static_cast<long long>(window.size());
+        const std::size_t local = it->token - low;
+        std::size_t begin = local;
+        while (begin > 0 && !ends_a_sentence(window, begin - 1)) {
+            --begin;
+        }
+        std::size_t end = local;
+        while (end < window.size() && !ends_a_sentence(window, end)) {
+            ++end;
+        }
+        const auto held = std::count_if(anchors.begin(), anchors.end(), [&](const QString& key) {
+            return std::any_of(window.begin() + static_cast<std::ptrdiff_t>(begin),
+                               window.begin() + static_cast<std::ptrdiff_t>(end),
+                               [&](const Token& t) { return t.key == key; });
+        });
+        if (held < 2 || 2 * static_cast<std::size_t>(held) < anchors.size()) {
+            continue;
+        }
+        if (negates(window, begin, end) == negates(tokens, 0, tokens.size())) {
+            return std::nullopt;
+        }
+        ItemCheck check;
+        check.item.kind = Item::Kind::term;
+        check.item.first_token = check.item.last_token = static_cast<std::size_t>(word - tokens.begin());
+        check.item.begin = word->begin;
+        check.item.end = word->end;
+        check.item.text = text.mid(word->begin, word->end - word->begin).toString();
+        check.item.value = word->key;
+        check.verdict = ItemCheck::Verdict::not_found;
+        check.disagreement = ItemCheck::Disagreement::negation;
+        return check;
+    }
+    return std::nullopt;
+}
+
 // A class and a level the claim gives together are the pair of one recommendation: on the cited
 // place the level stands just after the class it is read with, not by another recommendation's.
 void pair_class_and_level(std::vector<ItemCheck>& items)
@@ -1111,6 +1175,14 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
             claim.items.push_back(std::move(checked));
         }
         work.spent += checker.spent();
+        if (items.empty() && !row) {
+            if (auto opposite =
+                    opposite_statement(sources, citation, blanked, tokens, context.anchor_words, work.spent)) {
+                opposite->item.begin += claim.begin;
+                opposite->item.end += claim.begin;
+                claim.items.push_back(std::move(*opposite));
+            }
+        }
         pair_class_and_level(claim.items);
         if (citation.verified && !claim.items.empty()) {
             const bool all = std::all_of(claim.items.begin(), claim.items.end(), [](const ItemCheck& item) {

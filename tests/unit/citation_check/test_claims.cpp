@@ -109,7 +109,8 @@ const Sources& sources()
                                 // Strength and certainty as GRADE platforms print them.
                                 QStringLiteral("New patients should receive 600 mg daily\n(Strong/High grade of "
                                                "evidence)\nWhere resistance is high, 30 mg/kg may be given\n"
-                                               "(Weak/Insufficient evidence, expert opinion)")})},
+                                               "(Weak/Insufficient evidence, expert opinion)\nTwice weekly dosing "
+                                               "is not recommended on operational grounds.")})},
             // As the PDF text of a guideline gives them: dashes as control characters, dotted
             // column leaders, tables whose cells are blocks of their own.
             {pe, pdf_pages(pe, {
@@ -608,6 +609,11 @@ INSTANTIATE_TEST_SUITE_P(
              "Acqua e sapone vanno usati per 48 ore dopo pazienti con Pseudomonas [NICE DM.pdf, Pag. 2].", "to_check",
              {{"48 ore", "quantity", "confirmed", "NICE DM.pdf, Pag. 2"}, {"Pseudomonas", "term", "not_found", ""}},
              {}, true},
+        Case{"nothing_to_check_said_the_other_way",
+             "Twice weekly dosing is recommended on operational grounds [WHO TB.pdf, Pag. 2].", "to_check",
+             {{"weekly", "term", "not_found", ""}}},
+        Case{"nothing_to_check_said_the_same_way",
+             "Twice weekly dosing is not recommended on operational grounds [WHO TB.pdf, Pag. 2].", "unchecked", {}},
         Case{"denial_in_the_sentence_that_refers_back_flipped",
              "L'idralazina è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "to_check",
              {{"idralazina", "drug", "not_found", ""}}}),
@@ -663,6 +669,9 @@ INSTANTIATE_TEST_SUITE_P(
                          "B", "other_recommendation"},
         DisagreementCase{"drug_to_be_used_where_the_page_says_not",
                          "La colchicina è indicata in gravidanza [ESC HF.pdf, Pag. 6].", "colchicina", "negation"},
+        DisagreementCase{"statement_without_items_flipped",
+                         "Twice weekly dosing is recommended on operational grounds [WHO TB.pdf, Pag. 2].", "weekly",
+                         "negation"},
         DisagreementCase{"drug_not_on_the_page", "Il perindopril si inizia a 2,5 mg [ESC HF.pdf, Pag. 2].",
                          "perindopril", "absent_drug"},
         DisagreementCase{"number_not_on_the_page", "La dapagliflozina 20 mg è raccomandata [ESC HF.pdf, Pag. 1].",
