@@ -763,7 +763,15 @@ private:
         // A next sentence that opens by referring back ("Its use in ... is not recommended") says
         // more of the same subject.
         const auto [next_begin, next_end] = following_reference(window, end);
-        const bool next_negates = next_begin < next_end && negates(window, next_begin, next_end);
+        // One that names a drug of its own speaks of that one: "This edition now discourages the use
+        // of streptomycin".
+        const auto another_drug = [&](const Token& token) {
+            return names_a_drug(token.key) && token.key != window[at].key && token.key != binding_.drug
+                   && std::find(binding_.named.begin(), binding_.named.end(), token.key) == binding_.named.end();
+        };
+        const bool next_names_another = std::any_of(window.begin() + static_cast<std::ptrdiff_t>(next_begin),
+                                                    window.begin() + static_cast<std::ptrdiff_t>(next_end), another_drug);
+        const bool next_negates = next_begin < next_end && !next_names_another && negates(window, next_begin, next_end);
         const auto denial = [&](std::size_t from, std::size_t to) {
             return binding_.denial_words ? denies(text, window, from, to) : negates(window, from, to);
         };

@@ -110,7 +110,9 @@ const Sources& sources()
                                 QStringLiteral("New patients should receive 600 mg daily\n(Strong/High grade of "
                                                "evidence)\nWhere resistance is high, 30 mg/kg may be given\n"
                                                "(Weak/Insufficient evidence, expert opinion)\nTwice weekly dosing "
-                                               "is not recommended on operational grounds.")})},
+                                               "is not recommended on operational grounds.\nCandesartan 8 mg daily is "
+                                               "recommended. This edition now discourages the use of "
+                                               "streptomycin.")})},
             // As the PDF text of a guideline gives them: dashes as control characters, dotted
             // column leaders, tables whose cells are blocks of their own.
             {pe, pdf_pages(pe, {
@@ -614,6 +616,10 @@ INSTANTIATE_TEST_SUITE_P(
              {{"weekly", "term", "not_found", ""}}},
         Case{"nothing_to_check_said_the_same_way",
              "Twice weekly dosing is not recommended on operational grounds [WHO TB.pdf, Pag. 2].", "unchecked", {}},
+        Case{"next_sentence_denies_another_drug", "Il candesartan 8 mg al giorno è raccomandato [WHO TB.pdf, Pag. 2].",
+             "confirmed",
+             {{"candesartan", "drug", "confirmed", "WHO TB.pdf, Pag. 2"},
+              {"8 mg", "quantity", "confirmed", "WHO TB.pdf, Pag. 2"}}},
         Case{"denial_in_the_sentence_that_refers_back_flipped",
              "L'idralazina è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "to_check",
              {{"idralazina", "drug", "not_found", ""}}}),
