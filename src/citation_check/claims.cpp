@@ -769,8 +769,9 @@ private:
             return names_a_drug(token.key) && token.key != window[at].key && token.key != binding_.drug
                    && std::find(binding_.named.begin(), binding_.named.end(), token.key) == binding_.named.end();
         };
-        const bool next_names_another = std::any_of(window.begin() + static_cast<std::ptrdiff_t>(next_begin),
-                                                    window.begin() + static_cast<std::ptrdiff_t>(next_end), another_drug);
+        const auto next_from = window.begin() + static_cast<std::ptrdiff_t>(next_begin);
+        const bool next_names_another =
+            std::any_of(next_from, window.begin() + static_cast<std::ptrdiff_t>(next_end), another_drug);
         const bool next_negates = next_begin < next_end && !next_names_another && negates(window, next_begin, next_end);
         const auto denial = [&](std::size_t from, std::size_t to) {
             return binding_.denial_words ? denies(text, window, from, to) : negates(window, from, to);
