@@ -1,6 +1,8 @@
 #include "citation_check/claims.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <tuple>
 #include <initializer_list>
 #include <optional>
@@ -8,6 +10,7 @@
 #include <QRegularExpression>
 
 #include "citation_check/answer_layout.h"
+#include "citation_check/header_units.h"
 #include "citation_check/word_lists.h"
 
 namespace citations {
@@ -49,7 +52,63 @@ struct Binding {
     QString drug;
     std::vector<QString> named;  // the keys of the claim's drugs, and of its terms that numbers follow
     QString companion;  // the number of the quantity it is given with ("100 mg in 2 h" for "2 h")
+    // Of a claim that names only drugs or terms and says what is or is not to be done with them
+    // (see directs): the page must say it of the item too, in the item's sentence, not merely
+    // name it ("resuming colchicine" says nothing of its use in pregnancy).
+    bool directed = false;
+    // Of a quantity, the sex it is given for, as its nearest word of sex in its clause says: 1
+    // women, 2 men, 0 none. Limits are often given for each ("13 g/dL for women and 14 g/dL for men").
+    int sex = 0;
 };
+
+// 1 for a word that names women, 2 for one that names men, else 0.
+int sex_of(const Token& token)
+{
+    static constexpr std::array<std::u16string_view, 8> women{u"donne", u"donna", u"femmine", u"femminile",
+                                                               u"women", u"woman", u"female", u"females"};
+    static constexpr std::array<std::u16string_view, 8> men{u"uomini", u"uomo", u"maschi", u"maschile",
+                                                             u"men", u"man", u"male", u"males"};
+    const QStringView norm(token.norm);
+    const auto among = [&](const auto& words) {
+        return std::any_of(words.begin(), words.end(), [&](std::u16string_view word) { return norm == word; });
+    };
+    return among(women) ? 1 : among(men) ? 2 : 0;
+}
+
+// The sex named nearest to tokens[at, at_end] within [begin, end) and `reach` tokens of it, as
+// sex_of gives it; of a word before and one after, the one across a conjunction belongs to
+// another number ("13 g/dL for women and 14 g/dL for men").
+int nearest_sex(const Tokens& tokens, std::size_t at, std::size_t at_end, std::size_t begin, std::size_t end,
+                std::size_t reach)
+{
+    std::optional<std::size_t> before;
+    for (std::size_t i = at; i-- > begin && at - i <= reach;) {
+        if (sex_of(tokens[i]) != 0) {
+            before = i;
+            break;
+        }
+    }
+    std::optional<std::size_t> after;
+    for (std::size_t i = at_end + 1; i < end && i - at_end <= reach; ++i) {
+        if (sex_of(tokens[i]) != 0) {
+            after = i;
+            break;
+        }
+    }
+    if (before && after) {
+        const bool before_parted = parted(tokens, *before, at);
+        const bool after_parted = parted(tokens, at_end, *after);
+        if (before_parted && !after_parted) {
+            before.reset();
+        } else if (after_parted && !before_parted) {
+            after.reset();
+        }
+    }
+    if (before && (!after || at - *before <= *after - at_end)) {
+        return sex_of(tokens[*before]);
+    }
+    return after ? sex_of(tokens[*after]) : 0;
+}
 
 // The words that must stand near a class, level or grade for it to be there.
 std::vector<QString> value_spellings(const Item& item)
@@ -87,6 +146,30 @@ bool is_rating(Item::Kind kind)
     return kind == Item::Kind::recommendation_class || kind == Item::Kind::level || kind == Item::Kind::grade;
 }
 
+// Drops the drugs read by their ending that are ordinary words in a verb's form: "presentano",
+// "rappresentano", "consentano" end as sartans do.
+void drop_verbs_read_as_drugs(const Tokens& tokens, std::vector<Item>& items, const WordLists& words)
+{
+    if (!words.available()) {
+        return;
+    }
+    static constexpr std::array<std::u16string_view, 12> verb_endings{
+        u"ano", u"arono", u"erono", u"irono", u"asse", u"assi", u"ammo", u"aste", u"asti", u"anno", u"ire", u"ere"};
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [&](const Item& item) {
+                                   if (item.kind != Item::Kind::drug || item.first_token != item.last_token) {
+                                       return false;
+                                   }
+                                   const QString& norm = tokens[item.first_token].norm;
+                                   return words.ordinary(norm)
+                                          && std::any_of(verb_endings.begin(), verb_endings.end(),
+                                                         [&](std::u16string_view ending) {
+                                                             return QStringView(norm).endsWith(ending);
+                                                         });
+                               }),
+                items.end());
+}
+
 // The specialist terms of a claim: its words of five letters or more that no ordinary word list
 // holds and that no other item has read, at most a few, in text order.
 void add_terms(QStringView text, const Tokens& tokens, std::vector<Item>& items, const WordLists& words,
@@ -113,9 +196,12 @@ void add_terms(QStringView text, const Tokens& tokens, std::vector<Item>& items,
     std::vector<QString> keys;
     for (std::size_t i = 0; i < tokens.size() && keys.size() < most; ++i) {
         const Token& token = tokens[i];
+        // A name written with a capital within a sentence ("Pseudomonas", a trial's) is the same in
+        // either language: the claim's own even when the document never writes it.
+        const bool name = token.upper && i > 0 && !ends_a_sentence(tokens, i - 1) && tokens[i - 1].norm != u":";
         if (used[i] || token.type != Token::Type::word || token.norm.size() < 5 || !units_started_by(token.norm).empty()
             || words.ordinary(token.norm) || std::find(keys.begin(), keys.end(), token.key) != keys.end()
-            || !in_document(token.key)) {
+            || (!name && !in_document(token.key))) {
             continue;
         }
         keys.push_back(token.key);
@@ -153,6 +239,9 @@ void narrow_to_row(const QString& text, const Tokens& window, std::size_t local,
     }
 }
 
+// How far from a number the word of sex it is given for may stand: "13 g/dL (for women)".
+constexpr std::size_t sex_reach = 6;
+
 // Past this much looking, a spelling so common that it is everywhere says nothing more: the item
 // stays unconfirmed.
 constexpr int item_budget = 12'000;
@@ -167,6 +256,15 @@ public:
 
     // The places looked through so far, of every item checked.
     long long spent() const { return spent_; }
+
+    // A quantity found on a place: a claim's other quantities are not that one ("15.2% ... against
+    // 23.3%" is not confirmed by one 23.3%).
+    void take(const ItemCheck& checked)
+    {
+        if (checked.item.kind == Item::Kind::quantity && checked.document >= 0) {
+            taken_.push_back({checked.document, checked.found.begin});
+        }
+    }
 
     ItemCheck check(const Item& item, const Binding& binding, const std::vector<Item>& claim_items) const
     {
@@ -193,6 +291,13 @@ public:
         };
         if (citation_.verified) {
             if (try_range(citation_.document, citation_.source, ItemCheck::Verdict::confirmed)) {
+                result.place = citation_.place();
+                return result;
+            }
+            if (const auto found = under_header(item, claim_items)) {
+                result.verdict = ItemCheck::Verdict::confirmed;
+                result.document = citation_.document;
+                result.found = *found;
                 result.place = citation_.place();
                 return result;
             }
@@ -255,6 +360,58 @@ private:
         return Disagreement::none;
     }
 
+    // A quantity of the claim as a table of the cited place gives it, a bare number in a row whose
+    // column's header writes the unit, in the row of what the claim gives it for: the drug it is
+    // bound to, else the drug or term named last before it.
+    std::optional<Range> under_header(const Item& item, const std::vector<Item>& claim_items) const
+    {
+        if (item.kind != Item::Kind::quantity) {
+            return std::nullopt;
+        }
+        QString subject = binding_.drug;
+        for (const Item& other : claim_items) {
+            if (subject.isEmpty() && (other.kind == Item::Kind::drug || other.kind == Item::Kind::term)
+                && other.last_token < item.first_token) {
+                subject = other.value;
+            }
+        }
+        if (subject.isEmpty()) {
+            return std::nullopt;
+        }
+        const std::int32_t subject_id = index_.id(subject);
+        const int document = citation_.document;
+        const auto [from, to] = index_.span(document, citation_.source.begin, citation_.source.end);
+        const std::vector<TextIndex::Occurrence>& occurrences = index_.occurrences(item.numbers.front());
+        auto it = std::lower_bound(occurrences.begin(), occurrences.end(), std::pair(document, from),
+                                   [](const TextIndex::Occurrence& o, std::pair<int, std::size_t> at) {
+                                       return o.document < at.first || (o.document == at.first && o.token < at.second);
+                                   });
+        const QString& text = sources_.documents()[static_cast<std::size_t>(document)].text;
+        constexpr std::size_t row_reach = 30;  // tokens of a row before and after one of its cells
+        for (; it != occurrences.end() && it->document == document && it->token < to && budget_ > 0; ++it) {
+            --budget_;
+            const std::size_t near_from = it->token >= row_reach ? it->token - row_reach : 0;
+            if (subject_id < 0 || !index_.holds_key(document, near_from, it->token + row_reach, subject_id)) {
+                continue;
+            }
+            budget_ -= 60;
+            const qsizetype at = index_.position(document, it->token);
+            const qsizetype row_begin = text.lastIndexOf(u'\n', at) + 1;
+            const qsizetype row_end = text.indexOf(u'\n', at) < 0 ? text.size() : text.indexOf(u'\n', at);
+            const auto [row_from, row_to] = index_.span(document, row_begin, row_end);
+            if (!index_.holds_key(document, row_from, row_to, subject_id)) {
+                continue;
+            }
+            for (const Item& page : header_quantities(text, at)) {
+                const Range found{page.begin, page.end};
+                if (confirms(page, item) && !taken(item, document, found)) {
+                    return found;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
     // The spellings whose occurrences may hold the item: its own, or for a class what it is
     // attached to in the claim.
     std::vector<QString> search_keys(const Item& item, const std::vector<Item>& claim_items) const
@@ -263,6 +420,10 @@ private:
         case Item::Kind::quantity: {
             const qsizetype per = item.value.indexOf(u'/');
             const QString base = item.value == u"times/day" || per < 0 ? item.value : item.value.left(per);
+            // An age may stand without its unit ("aged 18 and over"): its bare number is looked at too.
+            if (item.value == u"year") {
+                return {TextIndex::quantity_key(item.numbers.front(), base), item.numbers.front()};
+            }
             return {TextIndex::quantity_key(item.numbers.front(), base)};
         }
         case Item::Kind::drug:
@@ -290,8 +451,9 @@ private:
     std::optional<Range> look(const Item& item, const std::vector<QString>& keys, int document, Range range) const
     {
         // Words of the claim that stand for what a class is attached to are each walked in turn,
-        // the rarest first: the rarest may also stand elsewhere on the page ("therapies").
-        const bool by_words = is_rating(item.kind) && keys.size() > 1;
+        // the rarest first: the rarest may also stand elsewhere on the page ("therapies"); so are
+        // an age's two spellings, with its unit and without.
+        const bool by_words = (is_rating(item.kind) || item.kind == Item::Kind::quantity) && keys.size() > 1;
         for (std::size_t walked = 0; walked < (by_words ? std::min<std::size_t>(keys.size(), 2) : 1); ++walked) {
             if (const auto found = look_from(item, keys, keys[walked], document, range)) {
                 return found;
@@ -343,7 +505,8 @@ private:
                 continue;
             }
             budget_ -= 60;  // a place read costs about as much as sixty places skipped
-            if (const auto found = test(item, keys, document, it->token, from, to)) {
+            if (const auto found = test(item, keys, document, it->token, from, to);
+                found && !taken(item, document, *found)) {
                 return found;
             }
         }
@@ -386,6 +549,19 @@ private:
                     return std::nullopt;
                 }
             }
+            // What the sentence says is to be done or not is said of all it names: "X is considered
+            // contraindicated in pregnancy, even though no events were reported with X in pregnancy".
+            const auto [next_begin, next_end] = following_reference(window, sentence_end);
+            if (binding_.directed) {
+                if (!directs(window, sentence_begin, sentence_end) && !directs(window, next_begin, next_end)) {
+                    return std::nullopt;
+                }
+                const bool page_negates =
+                    negates(window, sentence_begin, sentence_end) || negates(window, next_begin, next_end);
+                if (relaxed_ != negation_left_out && page_negates != binding_.negated) {
+                    return std::nullopt;
+                }
+            }
             return Range{window[local].begin, window[local].end};
         }
         if (is_class && keys.size() > 1) {
@@ -425,7 +601,8 @@ private:
         for (const Item& candidate : found) {
             if (confirms(candidate, as_compared(item, candidate))
                 && (relaxed_ == binding_left_out
-                    || bound_as_claimed(window, local, std::max(local, candidate.last_token), sentence_begin, sentence_end))) {
+                    || bound_as_claimed(text, window, local, std::max(local, candidate.last_token), sentence_begin,
+                                        sentence_end))) {
                 page_direction_ = candidate.direction;
                 return Range{candidate.begin, candidate.end};
             }
@@ -434,19 +611,32 @@ private:
     }
 
     // Whether a quantity of the page is given for the claim's drug and with the claim's companion.
-    bool bound_as_claimed(const Tokens& window, std::size_t local, std::size_t last, std::size_t sentence_begin,
-                          std::size_t sentence_end) const
+    bool bound_as_claimed(const QString& text, const Tokens& window, std::size_t local, std::size_t last,
+                          std::size_t sentence_begin, std::size_t sentence_end) const
     {
         if (!binding_.drug.isEmpty()) {
             // A dose is the dose of its drug: the page must name that drug next to the number, in
-            // its sentence, or close by where the page has no sentences (a table's cells).
+            // its sentence, or close by where the page has no sentences; in a table, in its row,
+            // whose cells are one drug's however long ("Colchicine | 0.5 mg once (<70 kg) or ... |
+            // 3 months"), and never in the next row's.
             constexpr std::size_t drug_before = 20;
             constexpr std::size_t drug_after = 15;
-            if (!names_near(window, local, last, sentence_begin, sentence_end, binding_.drug, binding_.named)
-                && !names_near(window, local, last, local >= drug_before ? local - drug_before : 0,
-                               std::min(window.size(), local + drug_after), binding_.drug, binding_.named)) {
+            std::size_t row_first = 0;
+            std::size_t row_last = window.size();
+            narrow_to_row(text, window, local, row_first, row_last);
+            const bool row = row_first > 0 || row_last < window.size();
+            if (row ? !names_near(window, local, last, row_first, row_last, binding_.drug, binding_.named)
+                    : !names_near(window, local, last, sentence_begin, sentence_end, binding_.drug, binding_.named)
+                          && !names_near(window, local, last, local >= drug_before ? local - drug_before : 0,
+                                         std::min(window.size(), local + drug_after), binding_.drug,
+                                         binding_.named)) {
                 return false;
             }
+        }
+        // A limit given for one sex is not the other's, however near that one's limit stands.
+        if (binding_.sex != 0
+            && nearest_sex(window, local, last, sentence_begin, sentence_end, sex_reach) != binding_.sex) {
+            return false;
         }
         if (!binding_.companion.isEmpty()) {
             // "2 h" of "100 mg in 2 h" is the time of that dose, not any two hours of the page.
@@ -474,6 +664,10 @@ private:
         const auto is_drug = [&](const Token& token) {
             return names_a_drug(token.key) || std::find(named.begin(), named.end(), token.key) != named.end();
         };
+        // A placebo arm named after a figure is that figure's, as a drug would be: "42.2% in the
+        // acetazolamide group and 30.5% in the placebo group"; named before, it is most often the
+        // comparison a pair of figures follows ("with X vs. placebo (3.2% vs. 4.4%)").
+        const auto is_arm_after = [&](const Token& token) { return is_drug(token) || token.norm == u"placebo"; };
         const auto listed = [&](const Token& token) {
             return token.type == Token::Type::sign || token.norm == u"or" || token.norm == u"and" || token.norm == u"o"
                    || token.norm == u"e" || is_drug(token);
@@ -501,7 +695,7 @@ private:
         }
         std::optional<std::size_t> after;
         for (std::size_t i = at_end + 1; i < end; ++i) {
-            if (is_drug(window[i])) {
+            if (is_arm_after(window[i])) {
                 after = i;
                 break;
             }
@@ -569,7 +763,16 @@ private:
         // A next sentence that opens by referring back ("Its use in ... is not recommended") says
         // more of the same subject.
         const auto [next_begin, next_end] = following_reference(window, end);
-        const bool next_negates = next_begin < next_end && negates(window, next_begin, next_end);
+        // One that names a drug of its own speaks of that one: "This edition now discourages the use
+        // of streptomycin".
+        const auto another_drug = [&](const Token& token) {
+            return names_a_drug(token.key) && token.key != window[at].key && token.key != binding_.drug
+                   && std::find(binding_.named.begin(), binding_.named.end(), token.key) == binding_.named.end();
+        };
+        const auto next_from = window.begin() + static_cast<std::ptrdiff_t>(next_begin);
+        const bool next_names_another =
+            std::any_of(next_from, window.begin() + static_cast<std::ptrdiff_t>(next_end), another_drug);
+        const bool next_negates = next_begin < next_end && !next_names_another && negates(window, next_begin, next_end);
         const auto denial = [&](std::size_t from, std::size_t to) {
             return binding_.denial_words ? denies(text, window, from, to) : negates(window, from, to);
         };
@@ -582,7 +785,21 @@ private:
             // Within the clause, the words near the item: "(i.e. not prolonged)" further on
             // denies another verb.
             constexpr std::size_t verb_reach = 8;
-            const auto [clause_begin, clause_end] = clause_around(text, window, at, begin, end);
+            auto [clause_begin, clause_end] = clause_around(text, window, at, begin, end);
+            // A table's cells are apart: "3 months | Not mandatory" denies the tapering, not the
+            // duration.
+            for (std::size_t i = at; i > clause_begin; --i) {
+                if (window[i - 1].norm == u"|") {
+                    clause_begin = i;
+                    break;
+                }
+            }
+            for (std::size_t i = at + 1; i < clause_end; ++i) {
+                if (window[i].norm == u"|") {
+                    clause_end = i;
+                    break;
+                }
+            }
             if (denial(std::max(clause_begin, at >= verb_reach ? at - verb_reach : 0),
                        std::min(clause_end, at + verb_reach + 1))
                 || next_negates) {
@@ -614,7 +831,14 @@ private:
     int page_direction() const { return page_direction_; }
 
   private:
+    bool taken(const Item& item, int document, Range found) const
+    {
+        return item.kind == Item::Kind::quantity
+               && std::find(taken_.begin(), taken_.end(), std::pair(document, found.begin)) != taken_.end();
+    }
+
     std::vector<Range> neighbours_;
+    std::vector<std::pair<int, qsizetype>> taken_;  // the documents and positions of the quantities found
     // The condition of the check left out while a disagreement is told (see disagreement).
     static constexpr int negation_left_out = 1;
     static constexpr int direction_left_out = 2;
@@ -633,38 +857,53 @@ Binding binding_of(QStringView text, const Tokens& tokens, const Item& item, con
     const auto [begin, end] = clause_around(text, tokens, item.first_token, 0, tokens.size());
     binding.denial_words = item.kind != Item::Kind::drug && item.kind != Item::Kind::term;
     binding.negated = binding.denial_words ? denies(text, tokens, begin, end) : negates(tokens, begin, end);
+    binding.directed = !binding.denial_words && directs(tokens, begin, end)
+                       && std::all_of(items.begin(), items.end(), [](const Item& other) {
+                              return other.kind == Item::Kind::drug || other.kind == Item::Kind::term;
+                          });
     if (item.kind != Item::Kind::quantity) {
         return binding;
     }
     // Words that make a quantity the time or rate of the one before it: "100 mg in 2 h",
-    // "250 000 IU over 30 min".
+    // "250 000 IU over 30 min"; a bracket makes it that one's range, "25 mg/kg (20-30 mg/kg)".
     // Never destroyed, as the patterns above.
     static const std::vector<QString>& joining = *new std::vector<QString>{
         QStringLiteral("in"),      QStringLiteral("over"), QStringLiteral("per"),
         QStringLiteral("during"),  QStringLiteral("every"), QStringLiteral("ogni"),
-        QStringLiteral("durante"), QStringLiteral("entro"), QStringLiteral("within")};
+        QStringLiteral("durante"), QStringLiteral("entro"), QStringLiteral("within"),
+        QStringLiteral("(")};
     for (const Item& before : items) {
         if (before.kind == Item::Kind::quantity && before.last_token + 2 == item.first_token
             && std::find(joining.begin(), joining.end(), tokens[before.last_token + 1].norm) != joining.end()) {
             binding.companion = before.numbers.front();
         }
     }
+    binding.sex = nearest_sex(tokens, item.first_token, item.last_token, begin, end, sex_reach);
     // A term binds a quantity only written just before it ("etambutolo 15 mg/kg"): most terms are
     // what the sentence speaks of, not what the number is given for. A drug across a conjunction
     // is given with another number.
+    // A term after a proportion binds it as the arm it was found in: "nel 30% dei pazienti con
+    // acetazolamide".
+    const auto gives_an_arm = [&](const Item& term) {
+        if (item.value != u"%") {
+            return false;
+        }
+        static constexpr std::array<std::u16string_view, 5> with{u"con", u"col", u"with", u"on", u"sotto"};
+        const QStringView norm = term.first_token > 0 ? QStringView(tokens[term.first_token - 1].norm) : QStringView();
+        return std::any_of(with.begin(), with.end(), [&](std::u16string_view word) { return norm == word; });
+    };
     for (const Item::Kind kind : {Item::Kind::drug, Item::Kind::term}) {
-        const std::size_t reach = kind == Item::Kind::drug ? 6 : 1;
-        std::size_t nearest = reach + 1;
+        std::size_t nearest = 7;
         for (const Item& drug : items) {
-            if (drug.kind != kind || drug.first_token < begin || drug.last_token >= end
-                || (kind == Item::Kind::term && drug.first_token > item.first_token)) {
+            if (drug.kind != kind || drug.first_token < begin || drug.last_token >= end) {
                 continue;
             }
             const bool before = drug.last_token < item.first_token;
+            const std::size_t reach = kind == Item::Kind::drug ? 6 : before ? 1 : gives_an_arm(drug) ? 4 : 0;
             const std::size_t distance = before ? item.first_token - drug.last_token : drug.first_token - item.last_token;
             const bool across = before ? parted(tokens, drug.last_token, item.first_token)
                                        : parted(tokens, item.last_token, drug.first_token);
-            if (distance < nearest && !across) {
+            if (distance <= reach && distance < nearest && !across) {
                 nearest = distance;
                 binding.drug = drug.value;
             }
@@ -679,7 +918,8 @@ Binding binding_of(QStringView text, const Tokens& tokens, const Item& item, con
         const bool before_a_number = std::any_of(items.begin(), items.end(), [&](const Item& quantity) {
             return quantity.kind == Item::Kind::quantity && quantity.first_token == named.last_token + 1;
         });
-        if (named.kind == Item::Kind::drug || (named.kind == Item::Kind::term && before_a_number)) {
+        if (named.kind == Item::Kind::drug || (named.kind == Item::Kind::term && before_a_number)
+            || named.value == binding.drug) {
             binding.named.push_back(named.value);
         }
     }
@@ -726,6 +966,70 @@ std::vector<QString> anchor_words(const Tokens& tokens, const TextIndex& index, 
         rarest.push_back(words[order[i]]);
     }
     return rarest;
+}
+
+// Of a claim that holds nothing to check, the sentence of the cited place that holds most of its
+// rarest words (`anchors`), when it says the opposite of what the claim says is done: the claim
+// is then to check, its first such word standing for it ("Twice weekly dosing is recommended"
+// against "... is not recommended").
+std::optional<ItemCheck> opposite_statement(const Sources& sources, const Citation& citation, QStringView text,
+                                            const Tokens& tokens, const std::vector<QString>& anchors,
+                                            long long& spent)
+{
+    if (!citation.verified || anchors.size() < 2) {
+        return std::nullopt;
+    }
+    const auto word = std::find_if(tokens.begin(), tokens.end(), [&](const Token& t) { return t.key == anchors[0]; });
+    if (word == tokens.end()) {
+        return std::nullopt;
+    }
+    const TextIndex& index = sources.index();
+    const int document = citation.document;
+    const auto [from, to] = index.span(document, citation.source.begin, citation.source.end);
+    const std::vector<TextIndex::Occurrence>& occurrences = index.occurrences(anchors[0]);
+    auto it = std::lower_bound(occurrences.begin(), occurrences.end(), std::pair(document, from),
+                               [](const TextIndex::Occurrence& o, std::pair<int, std::size_t> at) {
+                                   return o.document < at.first || (o.document == at.first && o.token < at.second);
+                               });
+    constexpr std::size_t reach = 40;
+    constexpr int most_places = 50;
+    for (int places = 0; it != occurrences.end() && it->document == document && it->token < to && places < most_places;
+         ++it, ++places) {
+        const std::size_t low = std::max(from, it->token >= reach ? it->token - reach : 0);
+        const Tokens window = index.tokens(document, low, std::min(to, it->token + reach));
+        spent += static_cast<long long>(window.size());
+        const std::size_t local = it->token - low;
+        std::size_t begin = local;
+        while (begin > 0 && !ends_a_sentence(window, begin - 1)) {
+            --begin;
+        }
+        std::size_t end = local;
+        while (end < window.size() && !ends_a_sentence(window, end)) {
+            ++end;
+        }
+        const auto held = std::count_if(anchors.begin(), anchors.end(), [&](const QString& key) {
+            return std::any_of(window.begin() + static_cast<std::ptrdiff_t>(begin),
+                               window.begin() + static_cast<std::ptrdiff_t>(end),
+                               [&](const Token& t) { return t.key == key; });
+        });
+        if (held < 2 || 2 * static_cast<std::size_t>(held) < anchors.size()) {
+            continue;
+        }
+        if (negates(window, begin, end) == negates(tokens, 0, tokens.size())) {
+            return std::nullopt;
+        }
+        ItemCheck check;
+        check.item.kind = Item::Kind::term;
+        check.item.first_token = check.item.last_token = static_cast<std::size_t>(word - tokens.begin());
+        check.item.begin = word->begin;
+        check.item.end = word->end;
+        check.item.text = text.mid(word->begin, word->end - word->begin).toString();
+        check.item.value = word->key;
+        check.verdict = ItemCheck::Verdict::not_found;
+        check.disagreement = ItemCheck::Disagreement::negation;
+        return check;
+    }
+    return std::nullopt;
 }
 
 // A class and a level the claim gives together are the pair of one recommendation: on the cited
@@ -836,6 +1140,7 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
         QString blanked = layout.without_citations(claim.begin, claim.end);
         Tokens tokens = tokenize(blanked);
         std::vector<Item> items = read_items(blanked, tokens, 0, tokens.size());
+        drop_verbs_read_as_drugs(tokens, items, words);
         add_terms(blanked, tokens, items, words, sources.index(), citation);
         if (items.empty() && !row) {
             // The clause holds nothing to check: the whole sentence is the claim.
@@ -848,6 +1153,7 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
                 blanked = layout.without_citations(claim.begin, claim.end);
                 tokens = tokenize(blanked);
                 items = read_items(blanked, tokens, 0, tokens.size());
+                drop_verbs_read_as_drugs(tokens, items, words);
                 add_terms(blanked, tokens, items, words, sources.index(), citation);
             }
         }
@@ -861,7 +1167,7 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
         Context context;
         context.trend = trend(tokens, 0, tokens.size());
         context.anchor_words = anchor_words(tokens, sources.index(), citation);
-        const Checker checker(sources, citation, context);
+        Checker checker(sources, citation, context);
         for (const Item& item : items) {
             const bool is_class = is_rating(item.kind);
             const bool anchored = std::any_of(items.begin(), items.end(), [](const Item& other) {
@@ -872,11 +1178,20 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
                 continue;
             }
             ItemCheck checked = checker.check(item, binding_of(blanked, tokens, item, items), items);
+            checker.take(checked);
             checked.item.begin += claim.begin;
             checked.item.end += claim.begin;
             claim.items.push_back(std::move(checked));
         }
         work.spent += checker.spent();
+        if (items.empty() && !row) {
+            if (auto opposite =
+                    opposite_statement(sources, citation, blanked, tokens, context.anchor_words, work.spent)) {
+                opposite->item.begin += claim.begin;
+                opposite->item.end += claim.begin;
+                claim.items.push_back(std::move(*opposite));
+            }
+        }
         pair_class_and_level(claim.items);
         if (citation.verified && !claim.items.empty()) {
             const bool all = std::all_of(claim.items.begin(), claim.items.end(), [](const ItemCheck& item) {

@@ -38,11 +38,21 @@ constexpr std::array units{
     Unit{{u"times", u"a", u"day"}, u"times/day"},     Unit{{u"times", u"per", u"day"}, u"times/day"},
     Unit{{u"mm", u"hg"}, u"mmhg"},                    Unit{{u"mmhg"}, u"mmhg"},
     Unit{{u"mg"}, u"mg"},                             Unit{{u"g"}, u"g"},
+    Unit{{u"milligrammi"}, u"mg"},                    Unit{{u"milligrammo"}, u"mg"},
+    Unit{{u"milligrams"}, u"mg"},                     Unit{{u"milligram"}, u"mg"},
+    Unit{{u"grammi"}, u"g"},                          Unit{{u"grammo"}, u"g"},
+    Unit{{u"grams"}, u"g"},                           Unit{{u"gram"}, u"g"},
+    Unit{{u"chilogrammi"}, u"kg"},                    Unit{{u"kilograms"}, u"kg"},
+    Unit{{u"millilitri"}, u"ml"},                     Unit{{u"millilitres"}, u"ml"},
+    Unit{{u"milliliters"}, u"ml"},
     Unit{{u"gr"}, u"g"},                              Unit{{u"μg"}, u"ug"},
     Unit{{u"mcg"}, u"ug"},                            Unit{{u"ug"}, u"ug"},
     Unit{{u"microgrammi"}, u"ug"},                    Unit{{u"microgrammo"}, u"ug"},
     Unit{{u"microgram"}, u"ug"},                      Unit{{u"micrograms"}, u"ug"},
-    Unit{{u"ng"}, u"ng"},                             Unit{{u"kg"}, u"kg"},
+    Unit{{u"ng"}, u"ng"},                             Unit{{u"pg"}, u"pg"},
+    Unit{{u"pmol"}, u"pmol"},                         Unit{{u"nmol"}, u"nmol"},
+    Unit{{u"μmol"}, u"umol"},                         Unit{{u"umol"}, u"umol"},
+    Unit{{u"kg"}, u"kg"},
     Unit{{u"ml"}, u"ml"},                             Unit{{u"mmol"}, u"mmol"},
     Unit{{u"meq"}, u"meq"},                           Unit{{u"ui"}, u"iu"},
     Unit{{u"iu"}, u"iu"},                             Unit{{u"u"}, u"iu"},
@@ -351,194 +361,302 @@ bool names_a_drug(const QString& key)
            });
 }
 
-std::vector<Item> read_items(QStringView text, const Tokens& tokens, std::size_t from, std::size_t to, bool with_drugs)
-{
-    to = std::min(to, tokens.size());
-    std::vector<Item> items;
-    std::vector<bool> used(to > from ? to - from : 0, false);
-    const auto add = [&](Item::Kind kind, std::size_t first, std::size_t after, QString value) -> Item& {
+namespace {
+
+// Reads the items of tokens[from, to), one reader per kind. Each reader is given a token no other
+// item holds and returns the token after the item it read there, or nothing when no item of its
+// kind starts there; a pass tries its readers in turn at each free token.
+class ItemReader {
+public:
+    using Reader = std::optional<std::size_t> (ItemReader::*)(std::size_t);
+
+    ItemReader(QStringView text, const Tokens& tokens, std::size_t from, std::size_t to)
+        : text_(text), tokens_(tokens), from_(from), to_(to), used_(to > from ? to - from : 0, false)
+    {
+    }
+
+    void pass(std::initializer_list<Reader> readers)
+    {
+        for (std::size_t at = from_; at < to_;) {
+            std::optional<std::size_t> next;
+            if (free(at)) {
+                for (const Reader reader : readers) {
+                    if ((next = (this->*reader)(at))) {
+                        break;
+                    }
+                }
+            }
+            at = next ? *next : at + 1;
+        }
+    }
+
+    std::vector<Item> items()
+    {
+        std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.begin < b.begin; });
+        return std::move(items_);
+    }
+
+    // A class, and the level written after it.
+    std::optional<std::size_t> class_and_level(std::size_t at)
+    {
+        const auto klass = one_of(tokens_[at], {u"classe", u"class", u"cor", u"classi"}) ? class_after_word(at)
+                                                                                         : class_alone(at);
+        if (!klass) {
+            return std::nullopt;
+        }
+        const std::size_t after = klass->second;
+        add(Item::Kind::recommendation_class, at, after, klass->first);
+        std::size_t j = after;
+        while (j < to_ && j < after + 6 && between_class_and_level(tokens_[j])) {
+            ++j;
+        }
+        if (const auto level = free(j) ? level_at(tokens_, j, to_, false) : std::nullopt;
+            level && (j > after || tokens_[j].upper)) {
+            add(Item::Kind::level, j, level->second, level->first);
+            return level->second;
+        }
+        return after;
+    }
+
+    // A level after the word that names it: "livello di evidenza B", "LOE: B-R".
+    std::optional<std::size_t> level_after_word(std::size_t at)
+    {
+        if (!one_of(tokens_[at], {u"livello", u"level", u"loe", u"lev"})) {
+            return std::nullopt;
+        }
+        std::size_t j = at + 1;
+        while (j < to_ && j < at + 5
+               && one_of(tokens_[j], {u"di", u"of", u"evidenza", u"evidence", u":", u"delle", u"prove", u"."})) {
+            ++j;
+        }
+        const auto level = free(j) ? level_at(tokens_, j, to_, false) : std::nullopt;
+        if (!level) {
+            return std::nullopt;
+        }
+        add(Item::Kind::level, j, level->second, level->first);
+        return level->second;
+    }
+
+    // Numbers with their unit and the comparison around them: "2,5 mg", "10-15%", "almeno 2 settimane".
+    std::optional<std::size_t> quantity(std::size_t at)
+    {
+        if (tokens_[at].type != Token::Type::number) {
+            return std::nullopt;
+        }
+        std::vector<std::size_t> numbers{at};
+        bool range = false;
+        std::size_t j = at + 1;
+        while (numbers.size() < 4 && j + 1 < to_ && free(j) && joins_numbers(tokens_[j])
+               && tokens_[j + 1].type == Token::Type::number) {
+            range = range || joins_a_range(tokens_[j]);
+            numbers.push_back(j + 1);
+            j += 2;
+        }
+        auto unit = unit_of_count(j);
+        const auto [direction, start] = comparison_before(tokens_, at, from_);
+        // An age may go without its unit: "aged 18 and over", "età di almeno 65".
+        if (!unit && !range && numbers.size() == 1 && start > from_
+            && one_of(tokens_[start == at && at > from_ + 1 && is(tokens_[at - 1], u"di") ? at - 2 : start - 1],
+                      {u"aged", u"age", u"eta"})) {
+            unit = std::pair(QStringLiteral("year"), j);
+        }
+        if (!unit) {
+            return std::nullopt;
+        }
+        // "10%-15%", "70% to 80%": a range whose numbers each carry the unit.
+        std::size_t after = unit->second;
+        if (numbers.size() == 1 && after + 1 < to_ && joins_a_range(tokens_[after])
+            && tokens_[after + 1].type == Token::Type::number) {
+            const auto second = unit_at(tokens_, after + 2, to_);
+            if (second && second->first == unit->first) {
+                numbers.push_back(after + 1);
+                range = true;
+                after = second->second;
+            }
+        }
+        const std::size_t first = free(start) ? start : at;
+        const auto [trailing, end] = comparison_after(tokens_, after, to_);
+        Item& item = add(Item::Kind::quantity, first, end, unit->first);
+        // "Dal 10 al 25%" is a range, not a bound; "al massimo 8-10 settimane" bounds a range.
+        const bool opens_range = range && start < at && one_of(tokens_[at - 1], {u"dal", u"dai", u"dagli", u"from"});
+        item.direction = opens_range ? 0 : first == start && direction != 0 ? direction : trailing;
+        item.range = range;
+        for (const std::size_t number : numbers) {
+            item.numbers.push_back(tokens_[number].norm);
+        }
+        return after;
+    }
+
+    // A drug, or a combination of drugs: "sacubitril/valsartan" is one medicine.
+    std::optional<std::size_t> drug(std::size_t at)
+    {
+        const Token& token = tokens_[at];
+        if (token.type != Token::Type::word || !names_a_drug(token.key)) {
+            return std::nullopt;
+        }
+        std::size_t after = at + 1;
+        std::vector<QString> parts{token.key};
+        while (after + 1 < to_ && one_of(tokens_[after], {u"/", u"+", u"-"}) && names_a_drug(tokens_[after + 1].key)) {
+            parts.push_back(tokens_[after + 1].key);
+            after += 2;
+        }
+        Item& item = add(Item::Kind::drug, at, after, token.key);
+        item.numbers = std::move(parts);
+        return after;
+    }
+
+    // The strength of a GRADE recommendation: "raccomandazione forte", "conditional recommendation",
+    // and as the platforms print it beside the certainty, far from the word "recommendation":
+    // "Strong/High grade of evidence", "Weak/Insufficient evidence", "Strong, moderate quality".
+    std::optional<std::size_t> strength(std::size_t at)
+    {
+        static constexpr std::initializer_list<std::u16string_view> recommendation{
+            u"raccomandazion", u"recommendation", u"grade", u"quality", u"qualita", u"certainty", u"certezza"};
+        const Token& token = tokens_[at];
+        if (token.type != Token::Type::word
+            || !one_of(token, {u"forte", u"strong", u"debole", u"weak", u"condizionata", u"condizionale",
+                               u"conditional"})
+            || (!near(tokens_, at, from_, to_, 3, recommendation)
+                && !(at + 2 < to_ && is(tokens_[at + 1], u"/") && tokens_[at + 2].type == Token::Type::word))) {
+            return std::nullopt;
+        }
+        add(Item::Kind::grade, at, at + 1,
+            one_of(token, {u"forte", u"strong"}) ? QStringLiteral("strong") : QStringLiteral("weak"));
+        return at + 1;
+    }
+
+    // The certainty of the evidence: "qualità moderata", "very low certainty", "High grade of evidence".
+    std::optional<std::size_t> certainty(std::size_t at)
+    {
+        static constexpr std::initializer_list<std::u16string_view> certainty{
+            u"qualita", u"quality", u"certezza", u"certainty", u"evidence", u"evidenza", u"prove"};
+        const Token& token = tokens_[at];
+        if (token.type != Token::Type::word
+            || !one_of(token, {u"alta", u"high", u"moderata", u"moderate", u"bassa", u"low", u"elevata"})
+            || !near(tokens_, at, from_, to_, 3, certainty)) {
+            return std::nullopt;
+        }
+        QString rating = one_of(token, {u"alta", u"high", u"elevata"}) ? QStringLiteral("high")
+                         : one_of(token, {u"moderata", u"moderate"}) ? QStringLiteral("moderate")
+                                                                    : QStringLiteral("low");
+        std::size_t first = at;
+        if (rating == u"low" && at > from_ && one_of(tokens_[at - 1], {u"molto", u"very"}) && free(at - 1)) {
+            rating = QStringLiteral("very low");
+            first = at - 1;
+        }
+        add(Item::Kind::grade, first, at + 1, QStringLiteral("certainty ") + rating);
+        return at + 1;
+    }
+
+private:
+    bool free(std::size_t at) const { return at < to_ && !used_[at - from_]; }
+
+    Item& add(Item::Kind kind, std::size_t first, std::size_t after, QString value)
+    {
         Item item;
         item.kind = kind;
         item.first_token = first;
         item.last_token = after - 1;
-        item.begin = tokens[first].begin;
-        item.end = tokens[after - 1].end;
-        item.text = text.mid(item.begin, item.end - item.begin).toString();
+        item.begin = tokens_[first].begin;
+        item.end = tokens_[after - 1].end;
+        item.text = text_.mid(item.begin, item.end - item.begin).toString();
         item.value = std::move(value);
         for (std::size_t i = first; i < after; ++i) {
-            used[i - from] = true;
+            used_[i - from_] = true;
         }
-        items.push_back(std::move(item));
-        return items.back();
-    };
-    const auto free = [&](std::size_t i) { return i < to && !used[i - from]; };
-
-    // Classes and levels first, so that "classe 2a" is not read as a quantity.
-    for (std::size_t i = from; i < to; ++i) {
-        if (!free(i)) {
-            continue;
-        }
-        const Token& token = tokens[i];
-        std::optional<QString> klass;
-        std::size_t after = i;
-        if (one_of(token, {u"classe", u"class", u"cor", u"classi"})) {
-            std::size_t j = i + 1;
-            if (j < to && is(tokens[j], u":")) {
-                ++j;
-            }
-            if (j < to && (klass = roman_class(tokens[j]))) {
-                after = j + 1;
-            } else if (j < to && tokens[j].type == Token::Type::number && one_of(tokens[j], {u"1", u"2", u"3"})) {
-                klass = tokens[j].norm;
-                after = j + 1;
-                if (after < to && tokens[after].begin == tokens[j].end && one_of(tokens[after], {u"a", u"b"})) {
-                    *klass += tokens[after].norm;
-                    ++after;
-                } else if (*klass == u"3" && after + 1 < to && is(tokens[after], u":")) {
-                    if (is(tokens[after + 1], u"harm")) {
-                        *klass += u'h';
-                        after += 2;
-                    } else if (after + 2 < to && is(tokens[after + 1], u"no") && is(tokens[after + 2], u"benefit")) {
-                        *klass += QStringLiteral("nb");
-                        after += 3;
-                    }
-                }
-            }
-        } else if (token.upper && (klass = roman_class(token))) {
-            // A bare "I" is a class only with its level beside it ("I A", "I (B)"); "IIa", "IIb"
-            // and "III" in capitals are classes anyway, as tables without levels write them.
-            std::size_t j = i + 1;
-            // A table's cells are apart by "|": "| I | A |".
-            while (j < to && j < i + 3 && one_of(tokens[j], {u",", u"/", u"-", u"(", u"|"})) {
-                ++j;
-            }
-            const bool distinct = *klass != u"i" && text.mid(token.begin, 2) == u"II";
-            if (!distinct && !level_at(tokens, j, to, true)) {
-                klass.reset();
-            } else {
-                after = i + 1;
-            }
-        }
-        if (klass) {
-            add(Item::Kind::recommendation_class, i, after, *klass);
-            std::size_t j = after;
-            while (j < to && j < after + 6 && between_class_and_level(tokens[j])) {
-                ++j;
-            }
-            if (const auto level = free(j) ? level_at(tokens, j, to, false) : std::nullopt;
-                level && (j > after || tokens[j].upper)) {
-                add(Item::Kind::level, j, level->second, level->first);
-                i = level->second - 1;
-            } else {
-                i = after - 1;
-            }
-            continue;
-        }
-        if (one_of(token, {u"livello", u"level", u"loe", u"lev"})) {
-            std::size_t j = i + 1;
-            while (j < to && j < i + 5 && one_of(tokens[j], {u"di", u"of", u"evidenza", u"evidence", u":", u"delle",
-                                                              u"prove", u"."})) {
-                ++j;
-            }
-            if (const auto level = free(j) ? level_at(tokens, j, to, false) : std::nullopt) {
-                add(Item::Kind::level, j, level->second, level->first);
-                i = level->second - 1;
-            }
-        }
+        items_.push_back(std::move(item));
+        return items_.back();
     }
 
-    for (std::size_t i = from; i < to; ++i) {
-        if (!free(i)) {
-            continue;
+    // A class after the word "classe": "classe IIa", "COR 2a", "class 3: no benefit".
+    std::optional<std::pair<QString, std::size_t>> class_after_word(std::size_t at) const
+    {
+        std::size_t j = at + 1;
+        if (j < to_ && is(tokens_[j], u":")) {
+            ++j;
         }
-        const Token& token = tokens[i];
-        if (token.type == Token::Type::number) {
-            std::vector<std::size_t> numbers{i};
-            std::size_t j = i + 1;
-            bool range = false;
-            while (numbers.size() < 4 && j + 1 < to && free(j) && joins_numbers(tokens[j])
-                   && tokens[j + 1].type == Token::Type::number) {
-                range = range || joins_a_range(tokens[j]);
-                numbers.push_back(j + 1);
-                j += 2;
-            }
-            auto unit = unit_at(tokens, j, to);
-            if (!unit && j < to && qualifies_a_time(tokens[j])) {
-                unit = unit_at(tokens, j + 1, to);
-                if (unit && !is_time(unit->first)) {
-                    unit.reset();
-                }
-            }
-            if (!unit) {
-                continue;
-            }
-            // "10%-15%", "70% to 80%": a range whose numbers each carry the unit.
-            std::size_t after = unit->second;
-            if (numbers.size() == 1 && after + 1 < to && joins_a_range(tokens[after])
-                && tokens[after + 1].type == Token::Type::number) {
-                const auto second = unit_at(tokens, after + 2, to);
-                if (second && second->first == unit->first) {
-                    numbers.push_back(after + 1);
-                    range = true;
-                    after = second->second;
-                }
-            }
-            const auto [direction, start] = comparison_before(tokens, i, from);
-            const std::size_t first = free(start) ? start : i;
-            const auto [trailing, end] = comparison_after(tokens, after, to);
-            Item& item = add(Item::Kind::quantity, first, end, unit->first);
-            // "Dal 10 al 25%" is a range, not a bound; "al massimo 8-10 settimane" bounds a range.
-            const bool opens_range = range && start < i && one_of(tokens[i - 1], {u"dal", u"dai", u"dagli", u"from"});
-            item.direction = opens_range ? 0 : first == start && direction != 0 ? direction : trailing;
-            item.range = range;
-            for (const std::size_t number : numbers) {
-                item.numbers.push_back(tokens[number].norm);
-            }
-            i = after - 1;
-            continue;
+        if (j >= to_) {
+            return std::nullopt;
         }
-        if (token.type != Token::Type::word) {
-            continue;
+        if (const auto roman = roman_class(tokens_[j])) {
+            return std::pair(*roman, j + 1);
         }
-        if (with_drugs && names_a_drug(token.key)) {
-            std::size_t after = i + 1;
-            std::vector<QString> parts{token.key};
-            // "sacubitril/valsartan" is one medicine.
-            while (after + 1 < to && one_of(tokens[after], {u"/", u"+", u"-"}) && names_a_drug(tokens[after + 1].key)) {
-                parts.push_back(tokens[after + 1].key);
+        if (tokens_[j].type != Token::Type::number || !one_of(tokens_[j], {u"1", u"2", u"3"})) {
+            return std::nullopt;
+        }
+        QString klass = tokens_[j].norm;
+        std::size_t after = j + 1;
+        if (after < to_ && tokens_[after].begin == tokens_[j].end && one_of(tokens_[after], {u"a", u"b"})) {
+            klass += tokens_[after].norm;
+            ++after;
+        } else if (klass == u"3" && after + 1 < to_ && is(tokens_[after], u":")) {
+            if (is(tokens_[after + 1], u"harm")) {
+                klass += u'h';
                 after += 2;
+            } else if (after + 2 < to_ && is(tokens_[after + 1], u"no") && is(tokens_[after + 2], u"benefit")) {
+                klass += QStringLiteral("nb");
+                after += 3;
             }
-            Item& item = add(Item::Kind::drug, i, after, token.key);
-            item.numbers = std::move(parts);
-            i = after - 1;
-            continue;
         }
-        static constexpr std::initializer_list<std::u16string_view> recommendation{
-            u"raccomandazion", u"recommendation", u"grade"};
-        static constexpr std::initializer_list<std::u16string_view> certainty{u"qualita", u"quality", u"certezza",
-                                                                               u"certainty"};
-        if (one_of(token, {u"forte", u"strong", u"debole", u"weak", u"condizionata", u"condizionale",
-                           u"conditional"})
-            && near(tokens, i, from, to, 3, recommendation)) {
-            add(Item::Kind::grade, i, i + 1,
-                one_of(token, {u"forte", u"strong"}) ? QStringLiteral("strong") : QStringLiteral("weak"));
-            continue;
-        }
-        if (one_of(token, {u"alta", u"high", u"moderata", u"moderate", u"bassa", u"low", u"elevata"})
-            && near(tokens, i, from, to, 3, certainty)) {
-            QString rating = one_of(token, {u"alta", u"high", u"elevata"}) ? QStringLiteral("high")
-                             : one_of(token, {u"moderata", u"moderate"}) ? QStringLiteral("moderate")
-                                                                        : QStringLiteral("low");
-            std::size_t first = i;
-            if (rating == u"low" && i > from && one_of(tokens[i - 1], {u"molto", u"very"}) && free(i - 1)) {
-                rating = QStringLiteral("very low");
-                first = i - 1;
-            }
-            add(Item::Kind::grade, first, i + 1, QStringLiteral("certainty ") + rating);
-        }
+        return std::pair(klass, after);
     }
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.begin < b.begin; });
-    return items;
+
+    // A class numeral in capitals without the word "classe". A bare "I" is a class only with its
+    // level beside it ("I A", "I (B)"); "IIa", "IIb" and "III" are classes anyway, as tables without
+    // levels write them.
+    std::optional<std::pair<QString, std::size_t>> class_alone(std::size_t at) const
+    {
+        const Token& token = tokens_[at];
+        const auto klass = token.upper ? roman_class(token) : std::nullopt;
+        if (!klass) {
+            return std::nullopt;
+        }
+        std::size_t j = at + 1;
+        // A table's cells are apart by "|": "| I | A |".
+        while (j < to_ && j < at + 3 && one_of(tokens_[j], {u",", u"/", u"-", u"(", u"|"})) {
+            ++j;
+        }
+        const bool distinct = *klass != u"i" && text_.mid(token.begin, 2) == u"II";
+        if (!distinct && !level_at(tokens_, j, to_, true)) {
+            return std::nullopt;
+        }
+        return std::pair(*klass, at + 1);
+    }
+
+    // The unit after a count at tokens_[at], also past a word that qualifies a time ("2 consecutive days").
+    std::optional<std::pair<QString, std::size_t>> unit_of_count(std::size_t at) const
+    {
+        auto unit = unit_at(tokens_, at, to_);
+        if (!unit && at < to_ && qualifies_a_time(tokens_[at])) {
+            unit = unit_at(tokens_, at + 1, to_);
+            if (unit && !is_time(unit->first)) {
+                unit.reset();
+            }
+        }
+        return unit;
+    }
+
+    QStringView text_;
+    const Tokens& tokens_;
+    std::size_t from_;
+    std::size_t to_;
+    std::vector<bool> used_;  // of tokens_[from_, to_), by an item read
+    std::vector<Item> items_;
+};
+
+}  // namespace
+
+std::vector<Item> read_items(QStringView text, const Tokens& tokens, std::size_t from, std::size_t to, bool with_drugs)
+{
+    ItemReader reader(text, tokens, from, std::min(to, tokens.size()));
+    // Classes and levels first, so that "classe 2a" is not read as a quantity.
+    reader.pass({&ItemReader::class_and_level, &ItemReader::level_after_word});
+    if (with_drugs) {
+        reader.pass({&ItemReader::quantity, &ItemReader::drug, &ItemReader::strength, &ItemReader::certainty});
+    } else {
+        reader.pass({&ItemReader::quantity, &ItemReader::strength, &ItemReader::certainty});
+    }
+    return reader.items();
 }
 
 bool negates(const Tokens& tokens, std::size_t from, std::size_t to)
@@ -558,6 +676,20 @@ bool negates(const Tokens& tokens, std::size_t from, std::size_t to)
                     return true;
                 }
             }
+        }
+    }
+    return false;
+}
+
+bool directs(const Tokens& tokens, std::size_t from, std::size_t to)
+{
+    to = std::min(to, tokens.size());
+    for (std::size_t i = from; i < to; ++i) {
+        if (starts(tokens[i], {u"raccomand", u"recommend", u"consigli", u"sconsigli", u"suggest", u"suggerit",
+                               u"advis", u"indicat", u"controindicat", u"contraindicat", u"discourag", u"evitar",
+                               u"evitat", u"avoid", u"utilizz", u"usat", u"usar"})
+            || one_of(tokens[i], {u"use", u"used", u"using"})) {
+            return true;
         }
     }
     return false;
@@ -593,8 +725,11 @@ bool ends_a_sentence(const Tokens& tokens, std::size_t at)
     if (is(tokens[at], u";")) {
         return true;
     }
+    // "e.g.," and "i.e.)" go on with a comma or a closing bracket.
     return is(tokens[at], u".")
-           && !(at + 1 < tokens.size() && tokens[at + 1].type == Token::Type::word && !tokens[at + 1].upper);
+           && !(at + 1 < tokens.size()
+                && ((tokens[at + 1].type == Token::Type::word && !tokens[at + 1].upper)
+                    || one_of(tokens[at + 1], {u",", u")"})));
 }
 
 namespace {
@@ -662,6 +797,22 @@ int trend(const Tokens& tokens, std::size_t from, std::size_t to)
                                           u"lowere", u"lowers", u"lowering"});
     }
     return up && down ? 2 : up ? 1 : down ? -1 : 0;
+}
+
+std::vector<QString> units_written(QStringView text)
+{
+    const Tokens tokens = tokenize(text);
+    std::vector<QString> found;
+    for (std::size_t i = 0; i < tokens.size();) {
+        const auto unit = unit_at(tokens, i, tokens.size());
+        if (unit && tokens[i].type == Token::Type::word) {
+            found.push_back(unit->first);
+            i = unit->second;
+        } else {
+            ++i;
+        }
+    }
+    return found;
 }
 
 bool confirms(const Item& page, const Item& claim)

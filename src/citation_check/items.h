@@ -47,13 +47,18 @@ std::vector<Item> read_items(QStringView text, const std::vector<Token>& tokens,
 // "controindicato").
 bool negates(const std::vector<Token>& tokens, std::size_t from, std::size_t to);
 
+// Whether the tokens say what is or is not to be done with a verb of their own ("raccomandato",
+// "indicated", "controindicato", "avoid", "used"): the statement that a claim naming only drugs
+// or terms makes of them.
+bool directs(const std::vector<Token>& tokens, std::size_t from, std::size_t to);
+
 // Whether the tokens, a clause, deny what their verb says: as `negates`, or with a word that denies
 // ("non", "no", "nessun"). Read within the clause of an item
 // only: a sentence's other clauses may deny something else.
 bool denies(QStringView text, const std::vector<Token>& tokens, std::size_t from, std::size_t to);
 
 // Whether tokens[at] ends a sentence: a full stop (not the dot of "e.g." or "i.e.", which a word in
-// lower case follows) or a semicolon.
+// lower case, a comma or a closing bracket follows) or a semicolon.
 bool ends_a_sentence(const std::vector<Token>& tokens, std::size_t at);
 
 // The clause of `text` around tokens[at], within [from, to): it ends at a full stop, semicolon or
@@ -71,6 +76,9 @@ bool names_a_drug(const QString& key);
 // The units, without what they are given per, that a word may start ("mcg" -> "ug", "volte" ->
 // "times/day", "mm" -> "mmhg" and "mm").
 std::vector<QString> units_started_by(const QString& norm);
+
+// The units, with what they are given per ("mg/kg", "mmol/l"), that a text writes, in text order.
+std::vector<QString> units_written(QStringView text);
 
 // Whether a page's quantity confirms a claim's: the same unit, every number of the claim among
 // the page's, a range only by the same range, and a comparison only by the same comparison.

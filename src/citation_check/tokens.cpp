@@ -197,7 +197,9 @@ bool next_token(QStringView text, qsizetype& position, Token& token, bool with_k
                 raw += c;
                 ++position;
             } else if (is_ignorable(c)) {
-                ++position;
+                // A soft hyphen at the end of a line is where the typesetter broke the word.
+                const qsizetype next = c == QChar(0x00AD) ? continuation(text, position) : -1;
+                position = next < 0 ? position + 1 : next;
             } else if (is_hyphen(c) && !raw.isEmpty()) {
                 const qsizetype next = continuation(text, position);
                 if (next < 0) {

@@ -44,7 +44,21 @@ const Sources& sources()
                                     // A table whose rows give a class without a level and one with both.
                                     QStringLiteral("Routine filters are not recommended.\n\nIII\n\nRescue "
                                                    "thrombolytic therapy should be considered in deterioration."
-                                                   "\n\nIIa\n\nA")})},
+                                                   "\n\nIIa\n\nA"),
+                                    // Limits given for each sex in one sentence, and the figures of
+                                    // two arms.
+                                    QStringLiteral("Patients were excluded if they had haemoglobin >13 g/dL (for "
+                                                   "women) and >14 g/dL (for men).\nThe primary outcome occurred "
+                                                   "in 15.2% of the intensive group and in 23.3% of the usual care "
+                                                   "group.\nAdults: 25 mg/kg (20\u201330 mg/kg) daily\n35 mg/kg "
+                                                   "(30\u201340 mg/kg) 3 times weekly.\nPatients with NT-proBNP "
+                                                   ">1000 pg/mL were enrolled.\nDecongestion was achieved in 42.2% "
+                                                   "of patients in the acetazolamide group and in 30.5% in the "
+                                                   "placebo group.\nOffer screening to adults aged 18 and over.\n"
+                                                   "Give 500 milligrams daily."),
+                                    // A table whose units stand only in its header.
+                                    QStringLiteral("Table 2 Doses\n | Starting dose (mg) | Maximum (mg)\n"
+                                                   "Ramipril | 2.5 | 10\nLisinopril | 10 (5\u201310) | 40")})},
             {esc, pdf_pages(esc, {
                                      QStringLiteral("Dapagliflozin 10 mg once daily is recommended for patients with "
                                                     "HFrEF to reduce the risk of HF hospitalization and death. I A"),
@@ -62,6 +76,13 @@ const Sources& sources()
                                      QStringLiteral("Rivaroxaban data are shown in Table A, panel B, and in Appendix "
                                                     "C. ")
                                          + filler + QStringLiteral(" I A IIa B I C"),
+                                     // What is to be done with a drug, said once for all the
+                                     // sentence names.
+                                     QStringLiteral("Colchicine is considered contraindicated during pregnancy, even "
+                                                    "though no adverse events have been reported in women treated "
+                                                    "with colchicine during pregnancy. After weaning, resume "
+                                                    "colchicine.\nGloves should be used when touching blood (e.g., "
+                                                    "wounds) and after caring for patients on warfarin."),
                                  })},
             // A recommendation table as the page text gives it, a row a line, its class and level
             // in the cells before the recommendation's text.
@@ -69,7 +90,13 @@ const Sources& sources()
                                                "I | A | Dabigatran is recommended to prevent stroke in atrial "
                                                "fibrillation.\nIIb | B | Landiolol may be considered for acute "
                                                "rate control.\nIII | C | Routine digoxin is not recommended for "
-                                               "rhythm control.")})},
+                                               "rhythm control."),
+                               // A drug's row of doses, longer than a sentence's reach, and a denial in
+                               // another of its cells.
+                               QStringLiteral("Drug | Usual dosing | Duration | Tapering\nColchicine | 0.5 mg "
+                                              "once (<70 kg) or 0.5 mg b.i.d. (\u226570 kg) | 3 months | Not "
+                                              "mandatory\nIbuprofen | 600 mg every 8h | 1\u20132 weeks | "
+                                              "Decrease doses")})},
             {ada, pdf_pages(ada, {QStringLiteral("Empagliflozin 25 mg daily lowers glucose.")})},
             // Denials said by a word of the verb's clause, and doses of two drugs in one sentence.
             {tb, pdf_pages(tb, {QStringLiteral("Treatment for \u22659 months gives no better results.\n"
@@ -78,7 +105,14 @@ const Sources& sources()
                                                "20 mg.\nThis edition recommends ethambutol (15 mg/kg) and "
                                                "pyrazinamide (25 mg/kg) three times per week.\nMajor bleeding "
                                                "occurred in 6.9% of the patients in the edoxaban arm and 4.0% in "
-                                               "the dalteparin arm.")})},
+                                               "the dalteparin arm."),
+                                // Strength and certainty as GRADE platforms print them.
+                                QStringLiteral("New patients should receive 600 mg daily\n(Strong/High grade of "
+                                               "evidence)\nWhere resistance is high, 30 mg/kg may be given\n"
+                                               "(Weak/Insufficient evidence, expert opinion)\nTwice weekly dosing "
+                                               "is not recommended on operational grounds.\nCandesartan 8 mg daily is "
+                                               "recommended. This edition now discourages the use of "
+                                               "streptomycin.")})},
             // As the PDF text of a guideline gives them: dashes as control characters, dotted
             // column leaders, tables whose cells are blocks of their own.
             {pe, pdf_pages(pe, {
@@ -145,7 +179,7 @@ const citations::WordLists& ordinary_words()
         static QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("words")));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("acqua\nsapone\nvanno\nusati\ndopo\npazienti\ncon\nper\nore\nperché\n");
+        file.write("acqua\nsapone\nvanno\nusati\ndopo\npazienti\ncon\nper\nore\nperché\npresentano\nriduzione\n");
         file.close();
         return citations::WordLists({file.fileName()});
     }();
@@ -481,6 +515,111 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"without_word_lists_no_terms", "Acqua e sapone vanno usati per 48 ore dopo pazienti con norovirus "
                                             "[NICE DM.pdf, Pag. 2].",
              "confirmed", {{"48 ore", "quantity", "confirmed", "NICE DM.pdf, Pag. 2"}}},
+        Case{"limits_of_each_sex",
+             "Erano esclusi i pazienti con emoglobina superiore a 13 g/dL nelle donne e a 14 g/dL negli uomini "
+             "[NICE DM.pdf, Pag. 4].",
+             "confirmed",
+             {{"superiore a 13 g/dL", "quantity", "confirmed", "NICE DM.pdf, Pag. 4"},
+              {"14 g/dL", "quantity", "confirmed", "NICE DM.pdf, Pag. 4"}}},
+        Case{"limits_of_the_sexes_swapped",
+             "Erano esclusi i pazienti con emoglobina superiore a 14 g/dL nelle donne e a 13 g/dL negli uomini "
+             "[NICE DM.pdf, Pag. 4].",
+             "to_check",
+             {{"superiore a 14 g/dL", "quantity", "not_found", ""}, {"13 g/dL", "quantity", "not_found", ""}}},
+        Case{"one_figure_for_two_arms",
+             "L'esito primario si è avuto nel 23,3% del gruppo intensivo e nel 23,3% delle cure abituali "
+             "[NICE DM.pdf, Pag. 4].",
+             "to_check",
+             {{"23,3%", "quantity", "confirmed", "NICE DM.pdf, Pag. 4"}, {"23,3%", "quantity", "not_found", ""}}},
+        Case{"range_in_brackets_of_its_dose",
+             "Negli adulti si danno 25 mg/kg (20-30 mg/kg) al giorno [NICE DM.pdf, Pag. 4].", "confirmed",
+             {{"25 mg/kg", "quantity", "confirmed", "NICE DM.pdf, Pag. 4"},
+              {"20-30 mg/kg", "quantity", "confirmed", "NICE DM.pdf, Pag. 4"}}},
+        Case{"range_in_brackets_of_another_dose",
+             "Negli adulti si danno 25 mg/kg (30-40 mg/kg) al giorno [NICE DM.pdf, Pag. 4].", "to_check",
+             {{"25 mg/kg", "quantity", "confirmed", "NICE DM.pdf, Pag. 4"},
+              {"30-40 mg/kg", "quantity", "not_found", ""}}},
+        Case{"units_in_the_header_of_the_table",
+             "Il ramipril si inizia a 2,5 mg, al massimo 10 mg [NICE DM.pdf, Pag. 5].", "confirmed",
+             {{"ramipril", "drug", "confirmed", "NICE DM.pdf, Pag. 5"},
+              {"2,5 mg", "quantity", "confirmed", "NICE DM.pdf, Pag. 5"},
+              {"massimo 10 mg", "quantity", "confirmed", "NICE DM.pdf, Pag. 5"}}},
+        Case{"range_under_the_header_of_the_table", "Il lisinopril si dà a 5-10 mg [NICE DM.pdf, Pag. 5].",
+             "confirmed",
+             {{"lisinopril", "drug", "confirmed", "NICE DM.pdf, Pag. 5"},
+              {"5-10 mg", "quantity", "confirmed", "NICE DM.pdf, Pag. 5"}}},
+        Case{"header_unit_in_the_row_of_another_drug", "Il lisinopril si inizia a 2,5 mg [NICE DM.pdf, Pag. 5].",
+             "to_check",
+             {{"lisinopril", "drug", "confirmed", "NICE DM.pdf, Pag. 5"}, {"2,5 mg", "quantity", "not_found", ""}}},
+        Case{"unit_other_than_the_header", "Il ramipril si inizia a 2,5 g [NICE DM.pdf, Pag. 5].", "to_check",
+             {{"ramipril", "drug", "confirmed", "NICE DM.pdf, Pag. 5"}, {"2,5 g", "quantity", "not_found", ""}}},
+        Case{"header_maximum_is_not_a_minimum", "Il ramipril va dato ad almeno 10 mg [NICE DM.pdf, Pag. 5].",
+             "to_check",
+             {{"ramipril", "drug", "confirmed", "NICE DM.pdf, Pag. 5"}, {"almeno 10 mg", "quantity", "not_found", ""}}},
+        Case{"strength_and_certainty_as_platforms_print_them",
+             "I nuovi pazienti ricevono 600 mg al giorno (raccomandazione forte, qualità delle prove alta) "
+             "[WHO TB.pdf, Pag. 2].",
+             "confirmed",
+             {{"600 mg", "quantity", "confirmed", "WHO TB.pdf, Pag. 2"},
+              {"forte", "grade", "confirmed", "WHO TB.pdf, Pag. 2"},
+              {"alta", "grade", "confirmed", "WHO TB.pdf, Pag. 2"}}},
+        Case{"certainty_printed_otherwise", "I nuovi pazienti ricevono 600 mg al giorno (qualità delle prove bassa) "
+                                            "[WHO TB.pdf, Pag. 2].",
+             "to_check",
+             {{"600 mg", "quantity", "confirmed", "WHO TB.pdf, Pag. 2"}, {"bassa", "grade", "not_found", ""}}},
+        Case{"strength_beside_its_evidence", "Si possono dare 30 mg/kg (raccomandazione debole) [WHO TB.pdf, Pag. 2].",
+             "confirmed",
+             {{"30 mg/kg", "quantity", "confirmed", "WHO TB.pdf, Pag. 2"},
+              {"debole", "grade", "confirmed", "WHO TB.pdf, Pag. 2"}}},
+        Case{"drug_said_not_to_be_used", "La colchicina è controindicata in gravidanza [ESC HF.pdf, Pag. 6].",
+             "confirmed", {{"colchicina", "drug", "confirmed", "ESC HF.pdf, Pag. 6"}}},
+        Case{"drug_said_to_be_used_where_the_page_says_not",
+             "La colchicina è indicata in gravidanza [ESC HF.pdf, Pag. 6].", "to_check",
+             {{"colchicina", "drug", "elsewhere", p4}}},
+        Case{"sentence_goes_on_after_for_example",
+             "Dopo l'assistenza a pazienti in warfarin vanno usati i guanti [ESC HF.pdf, Pag. 6].", "confirmed",
+             {{"warfarin", "drug", "confirmed", "ESC HF.pdf, Pag. 6"}}},
+        Case{"duration_in_the_row_of_its_drug", "La colchicina si dà per 3 mesi [ESC AF.pdf, Pag. 2].", "confirmed",
+             {{"colchicina", "drug", "confirmed", "ESC AF.pdf, Pag. 2"},
+              {"3 mesi", "quantity", "confirmed", "ESC AF.pdf, Pag. 2"}}},
+        Case{"duration_in_the_row_of_another_drug", "L'ibuprofene si dà per 3 mesi [ESC AF.pdf, Pag. 2].",
+             "to_check",
+             {{"ibuprofene", "drug", "confirmed", "ESC AF.pdf, Pag. 2"}, {"3 mesi", "quantity", "not_found", ""}}},
+        Case{"picograms_compared", "Sono stati arruolati pazienti con NT-proBNP <1000 pg/mL [NICE DM.pdf, Pag. 4].",
+             "to_check", {{"<1000 pg/mL", "quantity", "not_found", ""}}},
+        Case{"figure_of_its_arm",
+             "Il successo si è avuto nel 42,2% dei pazienti con acetazolamide [NICE DM.pdf, Pag. 4].", "confirmed",
+             {{"42,2%", "quantity", "confirmed", "NICE DM.pdf, Pag. 4"},
+              {"acetazolamide", "term", "confirmed", "NICE DM.pdf, Pag. 4"}},
+             {}, true},
+        Case{"figure_of_the_placebo_arm",
+             "Il successo si è avuto nel 30,5% dei pazienti con acetazolamide [NICE DM.pdf, Pag. 4].", "to_check",
+             {{"30,5%", "quantity", "not_found", ""}, {"acetazolamide", "term", "confirmed", "NICE DM.pdf, Pag. 4"}},
+             {}, true},
+        Case{"age_without_its_unit", "Lo screening va offerto dai 18 anni [NICE DM.pdf, Pag. 4].", "confirmed",
+             {{"dai 18 anni", "quantity", "confirmed", "NICE DM.pdf, Pag. 4"}}},
+        Case{"age_compared_otherwise", "Lo screening va offerto oltre i 18 anni [NICE DM.pdf, Pag. 4].", "to_check",
+             {{"oltre i 18 anni", "quantity", "not_found", ""}}},
+        Case{"unit_spelled_out", "Si danno 500 mg al giorno [NICE DM.pdf, Pag. 4].", "confirmed",
+             {{"500 mg", "quantity", "confirmed", "NICE DM.pdf, Pag. 4"}}},
+        Case{"unit_spelled_out_changed", "Si danno 500 grammi al giorno [NICE DM.pdf, Pag. 4].", "to_check",
+             {{"500 grammi", "quantity", "not_found", ""}}},
+        Case{"italian_verb_ending_as_a_drug",
+             "I pazienti presentano meno ricoveri con dapagliflozina 10 mg [ESC HF.pdf, Pag. 1].", "confirmed",
+             {{"dapagliflozina", "drug", "confirmed", p1}, {"10 mg", "quantity", "confirmed", p1}}, {}, true},
+        Case{"name_the_document_never_writes",
+             "Acqua e sapone vanno usati per 48 ore dopo pazienti con Pseudomonas [NICE DM.pdf, Pag. 2].", "to_check",
+             {{"48 ore", "quantity", "confirmed", "NICE DM.pdf, Pag. 2"}, {"Pseudomonas", "term", "not_found", ""}},
+             {}, true},
+        Case{"nothing_to_check_said_the_other_way",
+             "Twice weekly dosing is recommended on operational grounds [WHO TB.pdf, Pag. 2].", "to_check",
+             {{"weekly", "term", "not_found", ""}}},
+        Case{"nothing_to_check_said_the_same_way",
+             "Twice weekly dosing is not recommended on operational grounds [WHO TB.pdf, Pag. 2].", "unchecked", {}},
+        Case{"next_sentence_denies_another_drug", "Il candesartan 8 mg al giorno è raccomandato [WHO TB.pdf, Pag. 2].",
+             "confirmed",
+             {{"candesartan", "drug", "confirmed", "WHO TB.pdf, Pag. 2"},
+              {"8 mg", "quantity", "confirmed", "WHO TB.pdf, Pag. 2"}}},
         Case{"denial_in_the_sentence_that_refers_back_flipped",
              "L'idralazina è raccomandata nell'ipertensione essenziale [OMS HTA.pdf, Pag. 2].", "to_check",
              {{"idralazina", "drug", "not_found", ""}}}),
@@ -534,6 +673,11 @@ INSTANTIATE_TEST_SUITE_P(
         DisagreementCase{"level_of_the_next_table_row",
                          "Il dabigatran è raccomandato per prevenire l'ictus (classe I, livello B) [ESC AF.pdf, Pag. 1].",
                          "B", "other_recommendation"},
+        DisagreementCase{"drug_to_be_used_where_the_page_says_not",
+                         "La colchicina è indicata in gravidanza [ESC HF.pdf, Pag. 6].", "colchicina", "negation"},
+        DisagreementCase{"statement_without_items_flipped",
+                         "Twice weekly dosing is recommended on operational grounds [WHO TB.pdf, Pag. 2].", "weekly",
+                         "negation"},
         DisagreementCase{"drug_not_on_the_page", "Il perindopril si inizia a 2,5 mg [ESC HF.pdf, Pag. 2].",
                          "perindopril", "absent_drug"},
         DisagreementCase{"number_not_on_the_page", "La dapagliflozina 20 mg è raccomandata [ESC HF.pdf, Pag. 1].",

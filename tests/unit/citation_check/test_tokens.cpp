@@ -41,6 +41,7 @@ TEST(Tokens, WordsFoldedAndJoined)
     EXPECT_EQ(norms("Eﬃcacia"), std::vector<std::string>{"efficacia"});
     EXPECT_EQ(norms("Metfor-\nmin"), std::vector<std::string>{"metformin"});
     EXPECT_EQ(norms("metfor\u00ADmin"), std::vector<std::string>{"metformin"});
+    EXPECT_EQ(norms("hydrochlor\u00AD\nothiazide"), std::vector<std::string>{"hydrochlorothiazide"});
     EXPECT_EQ(norms("perché Perche\u0301"), (std::vector<std::string>{"perche", "perche"}));
     // A hyphen before a capital or within a line joins nothing.
     EXPECT_EQ(norms("ACE-\nInibitori beta-bloccanti"),
