@@ -172,6 +172,10 @@ std::pair<int, std::size_t> comparison_before(const Tokens& tokens, std::size_t 
     }
     // "<=", and "<_" as some PDFs give "≤"; signs take no article.
     if (end == first) {
+        // A sign the PDF's font named no character for: some comparison, but not which one.
+        if (is_at(1, {u"\uFFFD"})) {
+            return {unknown_comparison, first - 1};
+        }
         const bool or_equal = is_at(1, {u"=", u"_"});
         if (is_at(1, {u"≤", u"⩽"}) || (or_equal && is_at(2, {u"<"}))) {
             return {-1, or_equal ? first - 2 : first - 1};
@@ -825,6 +829,9 @@ bool confirms(const Item& page, const Item& claim)
     }
     // "At least 12 h" is not what "12 h" or "8-12 h" says, nor "up to 3 months" what "3 months" says.
     // "Within", "entro" bound from above without saying whether the bound is reached.
+    if (page.direction == unknown_comparison || claim.direction == unknown_comparison) {
+        return false;
+    }
     const auto same_comparison = [](int a, int b) { return a == b || (a < 0 && b < 0 && (a == -3 || b == -3)); };
     if (claim.direction != 0 && !same_comparison(claim.direction, page.direction)) {
         return false;

@@ -30,11 +30,14 @@ struct Item {
     std::vector<QString> numbers;  // of a quantity, as plain decimals; for a drug, the keys of a combination
     // Of a quantity, the comparison it is given with: -2 "<" (sotto, below), -1 "<=" (al massimo, fino
     // a, entro, at most, no more than), 1 ">=" (almeno, pari o superiore a, or more), 2 ">" (oltre,
-    // more than), -3 an upper bound that leaves open whether it is reached (entro, within); 0 none.
-    // A comparison agrees only with the same one.
+    // more than), -3 an upper bound that leaves open whether it is reached (entro, within); 0 none;
+    // unknown_comparison a sign the text cannot name (U+FFFD before the figure). A comparison agrees
+    // only with the same one, and an unknown one with none.
     int direction = 0;
     bool range = false;            // of a quantity: numbers joined as a range ("10-20", "da 10 a 20"), not a list
 };
+
+inline constexpr int unknown_comparison = 9;
 
 // "quantity", "drug", "class", "level", "grade", "term".
 const char* kind_name(Item::Kind kind);

@@ -43,6 +43,9 @@ bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 constexpr char32_t soft_hyphen = U'\u00AD';
 
 bool after_digit(std::string_view text) { return !text.empty() && text.back() >= '0' && text.back() <= '9'; }
+bool after_alnum(std::string_view text) { return !text.empty() && std::isalnum(static_cast<unsigned char>(text.back())); }
+
+constexpr char32_t unknown_sign = U'\uFFFD';
 
 // Zero-width spaces, joiners and the byte order mark: nothing on the page, but they would part or
 // glue the words a reader searches for.
@@ -116,6 +119,11 @@ std::string clean_text(std::string_view text)
             // Journals' fonts give their en dash at 2: after a figure it is a range ("6–18 mg",
             // "2.0–3.0", "S1–S45"), never an accent, which only letters carry.
             utf8::append(clean, dash);
+        } else if (!symbol && is_control(c) && !after_alnum(clean) && position < text.size() && text[position] >= '0'
+                   && text[position] <= '9') {
+            // A sign before a figure that the font gives no name for ("≤120 ms", "<5%", "≈20%"):
+            // left out, the figure would read as a plain one.
+            utf8::append(clean, unknown_sign);
         } else if (!is_control(c)) {
             clean.append(text, start, position - start);
         } else if (symbol && (c == 0x07 || c == 0x03 || c == 0x9F)) {

@@ -38,7 +38,8 @@ const Sources& sources()
                                                    "Refer adults with a BMI of 40 kg/m² or higher for assessment.\n"
                                                    "Review the response within 30 days.\nThe rate fell by "
                                                    "10-25% in the first year.\nA reduction of ≥ 50% is the goal.\n"
-                                                   "Norovirus outbreaks are reported weekly."),
+                                                   "Norovirus outbreaks are reported weekly.\n"
+                                                   "Pericardial effusion is found in \uFFFD5% of patients."),
                                     QStringLiteral("Soap and water are preferred for 48 hours after caring for "
                                                    "patients with Clostridium difficile."),
                                     // A table whose rows give a class without a level and one with both.
@@ -488,6 +489,9 @@ INSTANTIATE_TEST_SUITE_P(
              "confirmed", {{"40 kg/m² o più", "quantity", "confirmed", nice1}}},
         Case{"at_least_is_not_more_than", "L'obiettivo è una riduzione di oltre il 50% [NICE DM.pdf, Pag. 1].",
              "to_check", {{"oltre il 50%", "quantity", "not_found", ""}}},
+        Case{"figure_after_a_sign_the_page_cannot_name",
+             "Il versamento pericardico si trova nel 5% dei pazienti [NICE DM.pdf, Pag. 1].", "to_check",
+             {{"5%", "quantity", "not_found", ""}}},
         Case{"at_least_as_at_least", "L'obiettivo è una riduzione di almeno il 50% [NICE DM.pdf, Pag. 1].",
              "confirmed", {{"almeno il 50%", "quantity", "confirmed", nice1}}},
         Case{"within_read_alike_both_ways", "La risposta va rivista entro 30 giorni [NICE DM.pdf, Pag. 1].",

@@ -402,6 +402,9 @@ TEST(Layout, WritesNoControlCharacters)
     EXPECT_EQ(page_layout::lay_out(page).text, "\u2022 Item \u2013 Martın A. Facility \u2022 care\nFollowing\n\n");
     EXPECT_EQ(page_layout::lay_out(page_of({{50, 100, "6\x02" "18 mg, INR 2.0\x02" "3.0, pp. S1\x02S45, 60\x02" "80%."}})).text,
               "6\u201318 mg, INR 2.0\u20133.0, pp. S1\u2013S45, 60\u201380%.\n\n");
+    // A sign the font names no character for, before a figure, is shown as unknown, not left out.
+    EXPECT_EQ(page_layout::lay_out(page_of({{50, 100, "QRS (\x03" "120 ms) in \x05" "5% and \x02" "20\x02" "40%"}})).text,
+              "QRS (\uFFFD120 ms) in \uFFFD5% and \uFFFD20\u201340%\n\n");
 }
 
 // The sign and the bar under it, as some journals' fonts draw "≥" and "≤", read as the sign.
