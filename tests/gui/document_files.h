@@ -3,14 +3,21 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QStringList>
+#include <QTest>
 #include <QUrl>
 #include <QWidget>
 
 #include <string>
 
+#include "app/frame/veltaris_app.h"
+#include "app/widgets/scrollable_frame.h"
 #include "fixtures.h"
+#include "window_widgets.h"
 
 // Small real documents for the window's tests, written into a directory, and dropped on a widget.
 inline std::string write_pdf(const std::string& directory, const std::string& name, const std::string& text)
@@ -50,4 +57,18 @@ inline void drop_files(QWidget* target, const QStringList& paths)
     QCoreApplication::sendEvent(target, &enter);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &drop);
+}
+
+// The documents dropped on the window's list of a set ("files_scroll_frame" for the guidelines,
+// "other_scroll_frame" for the others), as a user adds them; true once the window says it read them.
+inline bool load_documents(VeltarisApp& window, const char* list, const QStringList& paths)
+{
+    drop_files(find_widget<ScrollableFrame>(window, list), paths);
+    return QTest::qWaitFor(
+               [&window] {
+                   return find_widget<QPushButton>(window, "upload_btn")->isEnabled()
+                          && find_widget<QProgressBar>(window, "progress_bar")->maximum() == 1;
+               },
+               60'000)
+           && find_widget<QLabel>(window, "status_label")->text().startsWith(QStringLiteral("Caricati con successo"));
 }

@@ -127,7 +127,7 @@ private:
 class NetworkFaultsTest final : public FreshServedWindowTest {
     Q_OBJECT
 
-    void make_ready() { make_ready_for_runs(window()); }
+    bool make_ready() { return make_ready_for_runs(*served); }
 
     // Starts the run of `route` and gives the status its completion writes.
     QString start(const QString& route)
@@ -226,7 +226,7 @@ private slots:
         QFETCH(QString, route);
         QFETCH(QString, result);
         QFETCH(bool, cooldown);
-        make_ready();
+        QVERIFY(make_ready());
         const FaultyService service(fault, served->server());
 
         const QString done = start(route);

@@ -212,14 +212,16 @@ private slots:
 
     void a_second_key_check_waits_for_the_first()
     {
-        WindowProbe(window()).corpus_text() = "--- Linee Guida A ---\nTesto delle linee guida";
+        // Loaded before any key, so that no topic detection asks the service.
+        type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QString());
+        QVERIFY(load_documents(window(), "files_scroll_frame", {pdf("a.pdf")}));
         server().set_handler([gate = service_gate.get()](const RecordedRequest& request) {
             if (request.body.find("quesito-veloce") == std::string::npos) {
                 gate->wait();
             }
             return text_answer("OK");
         });
-        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaPrima"));
+        type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QStringLiteral("AIzaPrima"));
         find_widget<QPushButton>(window(), "save_btn")->click();
         QVERIFY(server().wait_for_requests(1, std::chrono::seconds(10)));
         ask(QStringLiteral("quesito-veloce"));

@@ -168,7 +168,7 @@ private slots:
     void an_analysis_naming_a_retired_model_says_what_to_do()
     {
         ServedWindow served;
-        make_ready_for_runs(served.window());
+        QVERIFY(make_ready_for_runs(served));
         find_widget<OptionMenu>(served.window(), "model_menu")->set_value(QStringLiteral("gemini-2.5-pro"));
         served.server().enqueue(retired("gemini-2.5-pro"));
 

@@ -29,7 +29,6 @@ public:
     auto& only_drugs_var() const { return window_.only_drugs_var; }
     auto& ocr_var() const { return window_.ocr_var; }
     auto& raw_view_checkboxes() const { return window_.raw_view_checkboxes; }
-    auto& citation_sources() const { return window_.citation_sources; }
     auto& wall_clock() const { return window_.wall_clock; }
     auto& read_document_sets() const { return window_.read_document_sets; }
 
