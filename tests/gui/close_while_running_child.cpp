@@ -95,7 +95,7 @@ bool start_work(const std::string& work, ServedWindow& served)
             return false;
         }
         served.server().enqueue(fake_gemini::streamed_answer({"Uno, ", "due."}, 2s));
-        find_widget<QPushButton>(window, "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window, "gen_trials_btn"), Qt::LeftButton);
         return run_until(
             [&] { return find_widget<TextPane>(window, "trials_textbox")->text() == QStringLiteral("Uno, "); }, 60s);
     }
@@ -117,7 +117,7 @@ bool start_work(const std::string& work, ServedWindow& served)
         type_into(find_widget<QLineEdit>(window, "api_key_entry"), QStringLiteral("AIzaTest"));
         // The first part's answer uses 12,000 tokens: the second part does not fit in this minute's 14,000.
         served.server().enqueue(fake_gemini::streamed_answer({"Parte uno"}, 0ms, 12'000));
-        find_widget<QPushButton>(window, "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window, "gen_trials_btn"), Qt::LeftButton);
         return run_until(
             [&] {
                 return find_widget<TextPane>(window, "trials_textbox")
@@ -134,7 +134,7 @@ bool start_work(const std::string& work, ServedWindow& served)
         window.show_answer(find_widget<TextPane>(window, "trials_textbox"), answer, true);
         window.enable_all_controls();
         served.desktop().files_to_save.push_back(QString::fromStdString(dir + "/esportazione.pdf"));
-        find_widget<QPushButton>(window, "export_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window, "export_trials_btn"), Qt::LeftButton);
         return running_workers > 0;
     }
     return false;

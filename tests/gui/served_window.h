@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 #include <QString>
-#include <QTest>
 
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +12,7 @@
 #include "ai_engine/service_settings.h"
 #include "document_files.h"
 #include "support/fake_gemini_server.h"
+#include "user_input.h"
 #include "window_harness.h"
 #include "window_widgets.h"
 
@@ -51,14 +51,6 @@ struct ServedWindow {
     fake_gemini::FakeGeminiServer& server() { return service.server; }
     FakeDesktop& desktop() { return harness.desktop; }
 };
-
-// Types `text` into the line edit as a person does, in place of what it held.
-inline void type_into(QLineEdit* entry, const QString& text)
-{
-    QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(entry, Qt::Key_Delete);
-    QTest::keyClicks(entry, text);
-}
 
 // Everything every analysis run needs, given as a user gives it: documents of both sets (two
 // guidelines, the other set read first so that the title comes from the guidelines' names) and

@@ -258,7 +258,7 @@ private slots:
         const QString answer = QStringLiteral("## Risultato\nUno studio su 429 pazienti cita %1 e %2.\n");
         served->server().enqueue(fake_gemini::text_answer(answer.toStdString()));
 
-        run.generate->click();
+        QTest::mouseClick(run.generate, Qt::LeftButton);
         // The inputs were taken when the run started.
         WindowProbe(window()).corpus_text() = "SOSTITUITO";
         WindowProbe(window()).other_corpus_text() = "SOSTITUITO";
@@ -307,7 +307,7 @@ private slots:
         QVERIFY(make_ready());
         served->server().enqueue(fake_gemini::error_answer(429, "Quota exceeded", "RESOURCE_EXHAUSTED"));
 
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
                      QStringLiteral("Analisi trial completata."));
 
@@ -318,13 +318,13 @@ private slots:
         QVERIFY(WindowProbe(window()).cooldown_active());
         QCOMPARE(WindowProbe(window()).cooldown_remaining(), 60);
 
-        find_widget<QPushButton>(window(), "gen_recs_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_recs_btn"), Qt::LeftButton);
         QCOMPARE(served->desktop().messages.size(), size_t(1));
         QCOMPARE(served->desktop().messages[0].title, QStringLiteral("Cooldown Attivo"));
         QCOMPARE(WindowProbe(window()).total_api_calls(), 1);
 
         // The references search does not wait for the cooldown.
-        find_widget<QPushButton>(window(), "gen_references_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_references_btn"), Qt::LeftButton);
         QCOMPARE(WindowProbe(window()).total_api_calls(), 2);
         QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
                      QStringLiteral("Ricerca riferimenti completata."));

@@ -45,7 +45,7 @@ class ChatTest final : public FreshServedWindowTest {
 
     void ask(const QString& question)
     {
-        find_widget<QLineEdit>(window(), "question_entry")->setText(question);
+        type_into(find_widget<QLineEdit>(window(), "question_entry"), question);
         QTest::keyClick(find_widget<QLineEdit>(window(), "question_entry"), Qt::Key_Return);
     }
 
@@ -101,11 +101,11 @@ private slots:
         QFETCH(QString, question);
         QFETCH(bool, with_return);
         QVERIFY(make_ready());
-        find_widget<QLineEdit>(window(), "question_entry")->setText(question);
+        paste_into(find_widget<QLineEdit>(window(), "question_entry"), question);
         if (with_return) {
             QTest::keyClick(find_widget<QLineEdit>(window(), "question_entry"), Qt::Key_Return);
         } else {
-            find_widget<QPushButton>(window(), "send_btn")->click();
+            QTest::mouseClick(find_widget<QPushButton>(window(), "send_btn"), Qt::LeftButton);
         }
         QVERIFY(served->desktop().messages.empty());
         QCOMPARE(find_widget<QLineEdit>(window(), "question_entry")->text(), question);
@@ -168,8 +168,8 @@ private slots:
         }
         served->server().enqueue(fake_gemini::text_answer(answer.toStdString()));
 
-        find_widget<QLineEdit>(window(), "question_entry")->setText(QStringLiteral("  Qual è la dose?  "));
-        find_widget<QPushButton>(window(), "send_btn")->click();
+        type_into(find_widget<QLineEdit>(window(), "question_entry"), QStringLiteral("  Qual è la dose?  "));
+        QTest::mouseClick(find_widget<QPushButton>(window(), "send_btn"), Qt::LeftButton);
 
         QCOMPARE(chat(), header + question_line(QStringLiteral("Qual è la dose?")) + waiting);
         QVERIFY(find_widget<QLineEdit>(window(), "question_entry")->text().isEmpty());
@@ -274,7 +274,7 @@ private slots:
         ask(QStringLiteral("attesa"));
         served->desktop().yes_no_answers.push_back(true);
 
-        find_widget<QPushButton>(window(), "clear_chat_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "clear_chat_btn"), Qt::LeftButton);
         QCOMPARE(served->desktop().messages.size(), size_t(1));
         QCOMPARE(served->desktop().messages[0].kind, QStringLiteral("question"));
         QCOMPARE(served->desktop().messages[0].title, QStringLiteral("Pulisci Chat"));
@@ -297,7 +297,7 @@ private slots:
         const QString before = chat();
         served->desktop().yes_no_answers.push_back(false);
 
-        find_widget<QPushButton>(window(), "clear_chat_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "clear_chat_btn"), Qt::LeftButton);
 
         QCOMPARE(served->desktop().messages.size(), size_t(1));
         QCOMPARE(chat(), before);

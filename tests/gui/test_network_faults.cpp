@@ -133,19 +133,19 @@ class NetworkFaultsTest final : public FreshServedWindowTest {
     QString start(const QString& route)
     {
         if (route == QLatin1String("trials")) {
-            find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+            QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
             return QStringLiteral("Analisi trial completata.");
         }
         if (route == QLatin1String("references")) {
-            find_widget<QPushButton>(window(), "gen_references_btn")->click();
+            QTest::mouseClick(find_widget<QPushButton>(window(), "gen_references_btn"), Qt::LeftButton);
             return QStringLiteral("Ricerca riferimenti completata.");
         }
         if (route == QLatin1String("chat")) {
-            find_widget<QLineEdit>(window(), "question_entry")->setText(QStringLiteral("Quale dose?"));
+            type_into(find_widget<QLineEdit>(window(), "question_entry"), QStringLiteral("Quale dose?"));
             QTest::keyClick(find_widget<QLineEdit>(window(), "question_entry"), Qt::Key_Return);
             return QStringLiteral("Risposta Q&A generata.");
         }
-        find_widget<QPushButton>(window(), "save_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "save_btn"), Qt::LeftButton);
         return QStringLiteral("Chiave API non valida o in cooldown");
     }
 

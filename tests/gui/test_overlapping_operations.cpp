@@ -85,13 +85,13 @@ class OverlappingOperationsTest final : public ServedWindowTest {
     void load(QPushButton* button, const QString& path, int documents_in_all)
     {
         desktop().files_to_open.push_back({path});
-        button->click();
+        QTest::mouseClick(button, Qt::LeftButton);
         QTRY_COMPARE(status(), QStringLiteral("Caricati con successo %1 documenti.").arg(documents_in_all));
     }
 
     void ask(const QString& question)
     {
-        find_widget<QLineEdit>(window(), "question_entry")->setText(question);
+        type_into(find_widget<QLineEdit>(window(), "question_entry"), question);
         QTest::keyClick(find_widget<QLineEdit>(window(), "question_entry"), Qt::Key_Return);
     }
 
@@ -125,7 +125,7 @@ private slots:
         extraction_gate = std::make_unique<Gate>();
         service_gate = std::make_unique<Gate>();
         dir = served->harness.directory.path().string();
-        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaTest"));
+        type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QStringLiteral("AIzaTest"));
     }
 
     void cleanup()
@@ -159,7 +159,7 @@ private slots:
         load(find_widget<QPushButton>(window(), "upload_btn"), a, 1);
         hold_extraction_of(b);
         desktop().files_to_open.push_back({b});
-        find_widget<QPushButton>(window(), "upload_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "upload_btn"), Qt::LeftButton);
         QCOMPARE(status(), QStringLiteral("Estrazione del testo in corso..."));
         ask(QStringLiteral("quesito-in-attesa"));
         QVERIFY(chat().contains(QStringLiteral("[Utente]: quesito-in-attesa")));
@@ -222,7 +222,7 @@ private slots:
             return text_answer("OK");
         });
         type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QStringLiteral("AIzaPrima"));
-        find_widget<QPushButton>(window(), "save_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "save_btn"), Qt::LeftButton);
         QVERIFY(server().wait_for_requests(1, std::chrono::seconds(10)));
         ask(QStringLiteral("quesito-veloce"));
         QTRY_VERIFY(chat().contains(QStringLiteral("[IA]: OK")));
@@ -272,8 +272,8 @@ private slots:
             find_widget<QLineEdit>(window(), "api_key_entry")->clear();
             load(find_widget<QPushButton>(window(), "upload_btn"), pdf("b.pdf"), 2);
         } else {
-            find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaNuova"));
-            find_widget<QPushButton>(window(), "save_btn")->click();
+            type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QStringLiteral("AIzaNuova"));
+            QTest::mouseClick(find_widget<QPushButton>(window(), "save_btn"), Qt::LeftButton);
             QTRY_COMPARE(status(), QStringLiteral("Pronto (Configurazione salvata)"));
         }
         QCOMPARE(title(), title_after);
@@ -331,13 +331,13 @@ private slots:
         const size_t requests_before = server().request_count();
 
         desktop().yes_no_answers.push_back(true);
-        find_widget<QPushButton>(window(), "clear_all_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "clear_all_btn"), Qt::LeftButton);
         QTRY_COMPARE(title(), QStringLiteral("Altri Documenti"));
         QCOMPARE(WindowProbe(window()).doc_summaries_text(), QStringLiteral("Nessuna linea guida caricata."));
         QCOMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Dettagli altri"));
         QCOMPARE(server().request_count(), requests_before);
 
-        find_widget<QPushButton>(window(), "gen_references_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_references_btn"), Qt::LeftButton);
         QTRY_COMPARE(find_widget<TextPane>(window(), "references_textbox")->text(), QStringLiteral("Riferimenti"));
         const std::string prompt = prompt_of(server().requests().back());
         QVERIFY2(prompt.find("**Altri Documenti**") != std::string::npos, prompt.c_str());

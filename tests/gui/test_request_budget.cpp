@@ -80,7 +80,7 @@ class RequestBudgetTest final : public ServedWindowTest {
     std::string ask(const QString& question)
     {
         const std::size_t before = served->server().request_count();
-        find_widget<QLineEdit>(window(), "question_entry")->setText(question);
+        type_into(find_widget<QLineEdit>(window(), "question_entry"), question);
         QTest::keyClick(find_widget<QLineEdit>(window(), "question_entry"), Qt::Key_Return);
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000); }();
         const auto requests = served->server().requests();
@@ -92,7 +92,7 @@ class RequestBudgetTest final : public ServedWindowTest {
     std::string search_references()
     {
         const std::size_t before = served->server().request_count();
-        find_widget<QPushButton>(window(), "gen_references_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_references_btn"), Qt::LeftButton);
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000); }();
         const auto requests = served->server().requests();
         return requests.size() > before ? prompt_of(requests.back()) : std::string();
@@ -103,7 +103,7 @@ class RequestBudgetTest final : public ServedWindowTest {
     {
         served->server().enqueue(fake_gemini::text_answer("Parte due"));
         served->server().enqueue(fake_gemini::text_answer("Unione [a.pdf, Pagina 17]"));
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
         QCOMPARE(
             find_widget<TextPane>(window(), "trials_textbox")->text(),
@@ -197,7 +197,7 @@ private slots:
         const auto document = load();
         served->server().enqueue(fake_gemini::text_answer("Parte uno [a.pdf, Pagina 17]"));
         served->server().enqueue(fake_gemini::error_answer(503, "The model is overloaded.", "UNAVAILABLE"));
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
         QVERIFY(find_widget<TextPane>(window(), "trials_textbox")
                     ->text()
@@ -243,7 +243,7 @@ private slots:
             fake_gemini::event_stream(fake_gemini::sse_event(fake_gemini::answer_piece("Parte due, primo pezzo."))
                                           + ending,
                                       4096));
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
         QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
                  QStringLiteral("Analisi parziale: 1 parti di 2 completate. Premere di nuovo il pulsante per "
@@ -305,13 +305,13 @@ private slots:
         served->server().enqueue(fake_gemini::text_answer("Parte uno [a.pdf, Pagina 17]"));
         served->server().enqueue(
             fake_gemini::streamed_answer({"Parte due, primo pezzo.", " Mai arrivato."}, std::chrono::seconds(20)));
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(find_widget<TextPane>(window(), "trials_textbox")->text(),
                                   QStringLiteral("Analisi in corso: parte 2 di 2…\n\nParte due, primo pezzo."), 10000);
         QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isHidden() &&
                 find_widget<QPushButton>(window(), "stop_btn")->isEnabled());
 
-        find_widget<QPushButton>(window(), "stop_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "stop_btn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
         QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
                  QStringLiteral("Analisi parziale: 1 parti di 2 completate. Premere di nuovo il pulsante per "
@@ -337,7 +337,7 @@ private slots:
         WindowProbe(window()).wall_clock() = [&now] { return now; };
         load();
         served->server().enqueue(fake_gemini::streamed_answer({"Parte uno"}, std::chrono::milliseconds(0), 12'000));
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(
             find_widget<TextPane>(window(), "trials_textbox")->text().contains(QStringLiteral("In attesa dei limiti")),
             10000);
@@ -350,7 +350,7 @@ private slots:
                 find_widget<QPushButton>(window(), "stop_btn")->isEnabled());
 
         // Stopped while it waits: at once, with nothing more sent.
-        find_widget<QPushButton>(window(), "stop_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "stop_btn"), Qt::LeftButton);
         QVERIFY(!window().controls_locked());
         QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
                  QStringLiteral("Analisi parziale: 1 parti di 2 completate. Premere di nuovo il pulsante per "
@@ -361,7 +361,7 @@ private slots:
         served->server().enqueue(fake_gemini::streamed_answer({"Parte due"}, std::chrono::milliseconds(0), 1'000));
         served->server().enqueue(fake_gemini::text_answer("Unione"));
         now += 30;
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QVERIFY(find_widget<TextPane>(window(), "trials_textbox")->text().endsWith(QStringLiteral("tra circa 30 s.")));
         QCOMPARE(served->server().request_count(), std::size_t{1});
         now += 31;
@@ -378,7 +378,7 @@ private slots:
         served = std::make_unique<ServedWindow>();
         type_budget(QStringLiteral("12000"));
         const auto document = load();
-        find_widget<QPushButton>(window(), "save_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "save_btn"), Qt::LeftButton);
         QTRY_COMPARE(served->desktop().messages.size(), std::size_t{1});
         QCOMPARE(served->desktop().messages[0].text, QStringLiteral("Configurazione salvata con successo!"));
         QCOMPARE(find_widget<QComboBox>(window(), "request_budget_menu")->currentText(), QStringLiteral("12.000"));
@@ -386,7 +386,7 @@ private slots:
 
         served->server().set_default_response(fake_gemini::text_answer("Parte [a.pdf, Pagina 17]"));
         const std::size_t before = served->server().request_count();
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
 
         // Two parts within the budget and their merge, not the whole set in one request.

@@ -44,7 +44,7 @@ class StreamingTest final : public ServedWindowTest {
 
     void send_question(const QString& question)
     {
-        find_widget<QLineEdit>(window(), "question_entry")->setText(question);
+        type_into(find_widget<QLineEdit>(window(), "question_entry"), question);
         QTest::keyClick(find_widget<QLineEdit>(window(), "question_entry"), Qt::Key_Return);
     }
 
@@ -71,7 +71,7 @@ private slots:
         // Seen while the request still runs: the answer grows in the pane.
         QVERIFY(locked());
         QVERIFY(pane->text() != QStringLiteral("## Esito\n\nUno, due, tre."));
-        search.entry()->setText(QStringLiteral("Uno"));
+        type_into(search.entry(), QStringLiteral("Uno"));
 
         QTRY_VERIFY(!locked());
         QCOMPARE(pane->text(), QStringLiteral("## Esito\n\nUno, due, tre."));

@@ -11,6 +11,7 @@
 #include "app/frame/theme.h"
 #include "document_files.h"
 #include "support/fake_gemini_server.h"
+#include "user_input.h"
 #include "window_harness.h"
 #include "window_widgets.h"
 #include "window_probe.h"
@@ -66,7 +67,7 @@ private slots:
         settings.request_timeout = std::chrono::seconds(10);
         ai_engine::set_service_settings(settings);
         harness = std::make_unique<WindowHarness>();
-        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("  AIzaTest  "));
+        type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QStringLiteral("  AIzaTest  "));
         dir = harness->directory.path().string();
     }
 
@@ -243,7 +244,7 @@ private slots:
 
     void no_key_no_detection()
     {
-        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("   "));
+        type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QStringLiteral("   "));
         process({write_pdf(dir, "a.pdf", "A")}, {});
         QTest::qWait(200);
         QCOMPARE(server->request_count(), size_t(0));

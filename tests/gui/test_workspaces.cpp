@@ -18,6 +18,7 @@
 #include "document_files.h"
 #include "scanned_documents.h"
 #include "support/fake_gemini_server.h"
+#include "user_input.h"
 #include "window_harness.h"
 #include "workspace_store/document_cache.h"
 #include "workspace_store/storage_paths.h"
@@ -89,7 +90,7 @@ class WorkspacesTest final : public ServedWindowTest {
     void run_trials(const std::string& answer)
     {
         server->enqueue(text_answer(answer));
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QTRY_VERIFY(find_widget<TextPane>(window(), "trials_textbox")->holds_answer());
         QTRY_VERIFY(!window().controls_locked());
     }
@@ -167,11 +168,11 @@ private slots:
         QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Scompenso cardiaco"));
         QTRY_VERIFY(!window().controls_locked());
         server->enqueue(response());
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QTRY_VERIFY(!window().controls_locked());
         server->enqueue(response());
-        find_widget<QLineEdit>(window(), "question_entry")->setText(QStringLiteral("dose?"));
-        find_widget<QPushButton>(window(), "send_btn")->click();
+        type_into(find_widget<QLineEdit>(window(), "question_entry"), QStringLiteral("dose?"));
+        QTest::mouseClick(find_widget<QPushButton>(window(), "send_btn"), Qt::LeftButton);
         QTRY_VERIFY(!window().controls_locked());
 
         QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(), text);
@@ -197,9 +198,9 @@ private slots:
         load({a}, {});
         QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Scompenso cardiaco"));
         server->enqueue(fake_gemini::never_answer());
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QVERIFY(server->wait_for_requests(2, std::chrono::seconds(10)));
-        find_widget<QPushButton>(window(), "stop_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "stop_btn"), Qt::LeftButton);
         QTRY_VERIFY(!window().controls_locked());
 
         QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
@@ -216,8 +217,8 @@ private slots:
         QTRY_COMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Dettagli altri"));
         run_trials("Studio **A**: esito positivo");
         server->enqueue(text_answer("Dose da 5 mg"));
-        find_widget<QLineEdit>(window(), "question_entry")->setText(QStringLiteral("dose?"));
-        find_widget<QPushButton>(window(), "send_btn")->click();
+        type_into(find_widget<QLineEdit>(window(), "question_entry"), QStringLiteral("dose?"));
+        QTest::mouseClick(find_widget<QPushButton>(window(), "send_btn"), Qt::LeftButton);
         QTRY_VERIFY(find_widget<TextPane>(window(), "chat_history")->text().contains(QStringLiteral("Dose da 5 mg")));
         QTRY_VERIFY(!window().controls_locked());
 
@@ -260,8 +261,8 @@ private slots:
 
         // The restored chat goes on, and both turns are kept.
         server->enqueue(text_answer("Seconda risposta"));
-        find_widget<QLineEdit>(window(), "question_entry")->setText(QStringLiteral("ancora?"));
-        find_widget<QPushButton>(window(), "send_btn")->click();
+        type_into(find_widget<QLineEdit>(window(), "question_entry"), QStringLiteral("ancora?"));
+        QTest::mouseClick(find_widget<QPushButton>(window(), "send_btn"), Qt::LeftButton);
         QTRY_VERIFY(
             find_widget<TextPane>(window(), "chat_history")->text().contains(QStringLiteral("Seconda risposta")));
         QTRY_VERIFY_WITH_TIMEOUT(saved_workspace() && saved_workspace()->chat.size() == 2, 3000);
@@ -294,7 +295,7 @@ private slots:
         auto* remove = missing_row->findChild<QPushButton*>(QStringLiteral("remove_button"));
         QCOMPARE(remove->accessibleName(),
                  QStringLiteral("Togli dall'elenco il documento non più disponibile b.pdf"));
-        remove->click();
+        QTest::mouseClick(remove, Qt::LeftButton);
         QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "files_scroll_frame")).size(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(saved_workspace()->guideline_files == std::vector<std::string>{a}, 3000);
     }
@@ -395,7 +396,7 @@ private slots:
         // Added again, a document read is no longer listed as unread, nor saved twice.
         find_widget<QLineEdit>(window(), "api_key_entry")->clear();
         harness->desktop.files_to_open.push_back({QString::fromStdString(a)});
-        find_widget<QPushButton>(window(), "upload_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "upload_btn"), Qt::LeftButton);
         QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{1});
         QTRY_VERIFY(!window().controls_locked());
         QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "files_scroll_frame")).size(), 2);
@@ -429,10 +430,10 @@ private slots:
         server->set_default_response(text_answer("Risposta [a.pdf, Pagina 17]"));
         load({a}, {});
         QTRY_VERIFY(!window().controls_locked());
-        find_widget<QLineEdit>(window(), "question_entry")->setText(QStringLiteral("Quale dose di warfarin?"));
-        find_widget<QPushButton>(window(), "send_btn")->click();
+        type_into(find_widget<QLineEdit>(window(), "question_entry"), QStringLiteral("Quale dose di warfarin?"));
+        QTest::mouseClick(find_widget<QPushButton>(window(), "send_btn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
 
         const QString trials = find_widget<TextPane>(window(), "trials_textbox")->text();
@@ -481,7 +482,7 @@ private slots:
         QCOMPARE(dialog->list->topLevelItem(1)->text(0), QStringLiteral("Ipertensione"));
         QCOMPARE(dialog->list->topLevelItem(1)->text(2), QStringLiteral("1"));
         select_row(dialog, QStringLiteral("Ipertensione"));
-        dialog->open_btn->click();
+        QTest::mouseClick(dialog->open_btn, Qt::LeftButton);
         QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{1});
         QCOMPARE(WindowProbe(window()).loaded_files(), (std::vector<std::string>{a}));
         QCOMPARE(window().windowTitle(), app_title + QStringLiteral("Ipertensione"));
@@ -492,13 +493,13 @@ private slots:
         QCOMPARE(dialog->list->topLevelItemCount(), 2);
         select_row(dialog, today_name());
         harness->desktop.yes_no_answers = {false, true};
-        dialog->delete_btn->click();
+        QTest::mouseClick(dialog->delete_btn, Qt::LeftButton);
         QCOMPARE(dialog->list->topLevelItemCount(), 2);
         QCOMPARE(harness->desktop.messages.back().text,
                  QStringLiteral("Eliminare il lavoro «%1» con i suoi risultati e la sua chat? "
                                 "L'operazione non può essere annullata.")
                      .arg(today_name()));
-        dialog->delete_btn->click();
+        QTest::mouseClick(dialog->delete_btn, Qt::LeftButton);
         QCOMPARE(dialog->list->topLevelItemCount(), 1);
         QCOMPARE(dialog->list->topLevelItem(0)->text(0), QStringLiteral("Ipertensione"));
         QCOMPARE(WindowProbe(window()).loaded_files(), (std::vector<std::string>{a}));
@@ -506,7 +507,7 @@ private slots:
         // Deleting the open one leaves a new, empty workspace open.
         dialog->list->setCurrentItem(dialog->list->topLevelItem(0));
         harness->desktop.yes_no_answers = {true};
-        dialog->delete_btn->click();
+        QTest::mouseClick(dialog->delete_btn, Qt::LeftButton);
         QTRY_VERIFY(!window().controls_locked());
         QVERIFY(WindowProbe(window()).loaded_files().empty());
         QCOMPARE(window().windowTitle(), app_title + today_name());
