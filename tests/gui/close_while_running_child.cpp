@@ -82,7 +82,7 @@ bool start_work(const std::string& work, ServedWindow& served)
     if (work == "processing_with_ocr") {
         const std::string scan = dir + "/scansione.pdf";
         fixtures::write_file(scan, fixtures::scanned_guideline_pdf(2));
-        find_widget<QCheckBox>(window, "ocr_checkbox")->setChecked(true);
+        set_ticked(find_widget<QCheckBox>(window, "ocr_checkbox"), true);
         drop_files(find_widget<ScrollableFrame>(window, "files_scroll_frame"), {QString::fromStdString(scan)});
         return run_until(
             [&] {

@@ -247,7 +247,7 @@ private slots:
         QFETCH(QString, done);
         QFETCH(QString, corpus_sent);
         QVERIFY(make_ready());
-        find_widget<OptionMenu>(window(), "model_menu")->set_value(QStringLiteral("gemini-2.5-pro"));
+        QVERIFY(choose(find_widget<OptionMenu>(window(), "model_menu"), QStringLiteral("gemini-2.5-pro")));
         const Tab run = tab_named(window(), tab);
         // Another pane already holds a result: its export stays usable during the run.
         const Tab other = tab_named(window(), tab == QLatin1String("trials") ? QStringLiteral("cross")

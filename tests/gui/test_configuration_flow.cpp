@@ -123,8 +123,8 @@ private slots:
         watch_boxes();
         type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QStringLiteral("  AIzaNuova  "));
         find_widget<OptionMenu>(window(), "model_menu")->setCurrentIndex(1);
-        find_widget<QCheckBox>(window(), "only_drugs_checkbox")->setChecked(true);
-        find_widget<QCheckBox>(window(), "ocr_checkbox")->setChecked(false);
+        set_ticked(find_widget<QCheckBox>(window(), "only_drugs_checkbox"), true);
+        set_ticked(find_widget<QCheckBox>(window(), "ocr_checkbox"), false);
 
         QTest::mouseClick(find_widget<QPushButton>(window(), "save_btn"), Qt::LeftButton);
         QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), validating);
@@ -275,7 +275,7 @@ private slots:
             std::filesystem::create_directory(config_manager::CONFIG_FILE);
         }
         type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QStringLiteral("AIzaNuova"));
-        find_widget<QCheckBox>(window(), "only_drugs_checkbox")->setChecked(true);
+        set_ticked(find_widget<QCheckBox>(window(), "only_drugs_checkbox"), true);
 
         QTest::mouseClick(find_widget<QPushButton>(window(), "save_btn"), Qt::LeftButton);
         QTRY_COMPARE(desktop().messages.size(), size_t(1));
@@ -305,7 +305,7 @@ private slots:
         served = std::make_unique<ServedWindow>(kept, key);
         in_force();
         QCOMPARE(find_widget<QCheckBox>(window(), "only_drugs_checkbox")->isChecked(), rewritten);
-        find_widget<QCheckBox>(window(), "only_drugs_checkbox")->setChecked(false);
+        set_ticked(find_widget<QCheckBox>(window(), "only_drugs_checkbox"), false);
         QTest::mouseClick(find_widget<QPushButton>(window(), "save_btn"), Qt::LeftButton);
         QTRY_COMPARE(desktop().messages.size(), size_t(1));
         QCOMPARE(config_file(), std::optional<std::string>(before));

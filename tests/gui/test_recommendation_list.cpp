@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
                  QStringLiteral("2 di 5 raccomandazioni"));
 
-        find_widget<QCheckBox>(window(), "recommendation_class_IIb")->setChecked(false);
+        set_ticked(find_widget<QCheckBox>(window(), "recommendation_class_IIb"), false);
         QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
                  QStringLiteral("1 di 5 raccomandazioni"));
         QCOMPARE(shown_row(0)[RecommendationTable::guideline], QStringLiteral("ESC 2021.pdf"));
@@ -201,7 +201,7 @@ private slots:
                  QStringLiteral("0 di 5 raccomandazioni"));
         QVERIFY(!find_widget<QPushButton>(window(), "recommendation_export_btn")->isEnabled());
         find_widget<QLineEdit>(window(), "recommendation_filter_entry")->clear();
-        find_widget<QCheckBox>(window(), "recommendation_class_IIb")->setChecked(true);
+        set_ticked(find_widget<QCheckBox>(window(), "recommendation_class_IIb"), true);
         QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
                  QStringLiteral("5 raccomandazioni in 2 linee guida"));
     }

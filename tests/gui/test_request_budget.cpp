@@ -112,8 +112,9 @@ class RequestBudgetTest final : public ServedWindowTest {
 
     void type_budget(const QString& typed)
     {
-        find_widget<QComboBox>(window(), "request_budget_menu")->setEditText(typed);
-        emit find_widget<QComboBox>(window(), "request_budget_menu")->lineEdit()->editingFinished();
+        QLineEdit* entry = find_widget<QComboBox>(window(), "request_budget_menu")->lineEdit();
+        type_into(entry, typed);
+        QTest::keyClick(entry, Qt::Key_Return);
     }
 
 private slots:

@@ -169,7 +169,7 @@ private slots:
     {
         ServedWindow served;
         QVERIFY(make_ready_for_runs(served));
-        find_widget<OptionMenu>(served.window(), "model_menu")->set_value(QStringLiteral("gemini-2.5-pro"));
+        QVERIFY(choose(find_widget<OptionMenu>(served.window(), "model_menu"), QStringLiteral("gemini-2.5-pro")));
         served.server().enqueue(retired("gemini-2.5-pro"));
 
         QTest::mouseClick(find_widget<QPushButton>(served.window(), "gen_trials_btn"), Qt::LeftButton);

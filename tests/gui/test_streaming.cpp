@@ -287,7 +287,7 @@ private slots:
             }
             return fake_gemini::json_answer(count_answer(request, 10'000'000, 2'000'000));
         });
-        find_widget<OptionMenu>(window(), "model_menu")->set_value(QStringLiteral("gemini-2.5-pro"));
+        QVERIFY(choose(find_widget<OptionMenu>(window(), "model_menu"), QStringLiteral("gemini-2.5-pro")));
         window().count_corpus_tokens();
         QTRY_VERIFY(!window().counting_corpus_tokens());
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -33,4 +35,29 @@ inline void paste_into(QLineEdit* entry, const QString& text)
     QGuiApplication::clipboard()->setText(text);
     QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Ticks or unticks the box from the keyboard, as a person does with the box in focus.
+inline void set_ticked(QCheckBox* box, bool ticked)
+{
+    if (box->isChecked() != ticked) {
+        QTest::keyClick(box, Qt::Key_Space);
+    }
+}
+
+// Picks the choice of the drop-down with the arrow keys; false when it holds no such choice.
+inline bool choose(QComboBox* menu, const QString& choice)
+{
+    const int wanted = menu->findText(choice);
+    if (wanted < 0) {
+        return false;
+    }
+    while (menu->currentIndex() != wanted) {
+        const int before = menu->currentIndex();
+        QTest::keyClick(menu, before < wanted ? Qt::Key_Down : Qt::Key_Up);
+        if (menu->currentIndex() == before) {
+            return false;
+        }
+    }
+    return true;
 }
