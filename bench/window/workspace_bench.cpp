@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
+#include <QStringList>
 
 #include "app/frame/texts.h"
 #include "app/frame/theme.h"
@@ -29,6 +31,7 @@
 #include "workspace_store/document_cache.h"
 #include "workspace_store/storage_paths.h"
 #include "window_probe.h"
+#include "window_widgets.h"
 #include "bench_application.h"
 
 namespace {
@@ -147,8 +150,12 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
         QElapsedTimer first;
         first.start();
-        WindowProbe(window).loaded_files() = paths;
-        window.process_loaded_documents();
+        QStringList chosen;
+        for (const std::string& path : paths) {
+            chosen << QString::fromStdString(path);
+        }
+        desktop.files_to_open.push_back(chosen);
+        find_widget<QPushButton>(window, "upload_btn")->click();
         wait_until_ready(window, paths.size());
         first_ms = static_cast<double>(first.elapsed());
         window.save_workspace_now();
