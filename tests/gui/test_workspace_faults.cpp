@@ -67,8 +67,7 @@ class WorkspaceFaultsTest final : public ThemedWindowTest {
 
     void load(const std::vector<std::string>& guidelines)
     {
-        WindowProbe(window()).loaded_files() = guidelines;
-        window().process_loaded_documents();
+        QVERIFY(make_set(window(), "files_scroll_frame", guidelines));
         QTRY_VERIFY(
             find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Caricati con successo")) ||
             find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Il lavoro non")));
