@@ -78,11 +78,10 @@ class WorkspacesTest final : public ServedWindowTest {
         QTRY_VERIFY(!window().controls_locked());
     }
 
-    void load(const std::vector<std::string>& guidelines, const std::vector<std::string>& others)
+    // Makes the guidelines the documents of `guidelines`, as a user does, and waits for their reading.
+    void load(const std::vector<std::string>& guidelines)
     {
-        WindowProbe(window()).loaded_files() = guidelines;
-        WindowProbe(window()).other_files() = others;
-        window().process_loaded_documents();
+        QVERIFY(make_set(window(), "files_scroll_frame", guidelines));
         QTRY_VERIFY(
             find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Caricati con successo")));
     }
@@ -137,7 +136,13 @@ private slots:
         const std::string o = write_docx(dir, "o.docx", "Altro documento");
         server->enqueue(text_answer(R"({"topic_title": "Scompenso cardiaco", "lg_details": "Dettagli LG"})"));
         server->enqueue(text_answer(R"({"other_details": "Dettagli altri"})"));
-        load({a, b}, {o});
+        load({a, b});
+        // The other document once the guidelines' answer is in, so that each answer meets its own request.
+        [&] {
+            QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(),
+                         QStringLiteral("Scompenso cardiaco"));
+            QVERIFY(load_documents(window(), "other_scroll_frame", {QString::fromStdString(o)}));
+        }();
         return {a, b, o};
     }
 
@@ -164,7 +169,7 @@ private slots:
         };
         const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
         server->enqueue(text_answer(R"({"topic_title": "Scompenso cardiaco", "lg_details": "Dettagli LG"})"));
-        load({a}, {});
+        load({a});
         QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Scompenso cardiaco"));
         QTRY_VERIFY(!window().controls_locked());
         server->enqueue(response());
@@ -195,7 +200,7 @@ private slots:
     {
         const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
         server->enqueue(text_answer(R"({"topic_title": "Scompenso cardiaco", "lg_details": "Dettagli LG"})"));
-        load({a}, {});
+        load({a});
         QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Scompenso cardiaco"));
         server->enqueue(fake_gemini::never_answer());
         QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
@@ -273,7 +278,7 @@ private slots:
         const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
         const std::string b = write_pdf(dir, "b.pdf", "Linea guida B");
         server->set_default_response(text_answer(R"({"topic_title": "Tema"})"));
-        load({a, b}, {});
+        load({a, b});
         QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Tema"));
         run_trials("Risultato vecchio");
         restart();
@@ -428,7 +433,7 @@ private slots:
         const std::string a = dir + "/a.pdf";
         fixtures::write_file(a, fixtures::pdf(pages));
         server->set_default_response(text_answer("Risposta [a.pdf, Pagina 17]"));
-        load({a}, {});
+        load({a});
         QTRY_VERIFY(!window().controls_locked());
         type_into(find_widget<QLineEdit>(window(), "question_entry"), QStringLiteral("Quale dose di warfarin?"));
         QTest::mouseClick(find_widget<QPushButton>(window(), "send_btn"), Qt::LeftButton);
@@ -465,7 +470,7 @@ private slots:
         QCOMPARE(window().windowTitle(), app_title + QStringLiteral("Ipertensione"));
         const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
         find_widget<QLineEdit>(window(), "api_key_entry")->clear();
-        load({a}, {});
+        load({a});
 
         find_widget<QAction>(window(), "new_workspace_action")->trigger();
         QTRY_VERIFY(!window().controls_locked());
@@ -540,7 +545,7 @@ private slots:
     {
         const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
         find_widget<QLineEdit>(window(), "api_key_entry")->clear();
-        load({a}, {});
+        load({a});
         const auto held = [] {
             return workspace_store::DocumentCache(workspace_store::document_cache_file()).held_bytes();
         };
@@ -578,7 +583,7 @@ private slots:
     {
         const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
         find_widget<QLineEdit>(window(), "api_key_entry")->clear();
-        load({a}, {});
+        load({a});
         window().save_workspace_now();
 
         FakeDesktop second_desktop;
