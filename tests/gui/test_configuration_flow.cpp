@@ -132,8 +132,9 @@ private slots:
         QVERIFY(!find_widget<QPushButton>(window(), "save_btn")->isEnabled());
         QVERIFY(!find_widget<QLineEdit>(window(), "api_key_entry")->isEnabled());
         QCOMPARE(WindowProbe(window()).total_api_calls(), 1);
-        // What was captured at the press is stored, not what the fields hold later.
-        type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QStringLiteral("AIzaAltra"));
+        // What was captured at the press is stored, not what the fields hold later. They are locked
+        // now, so no key reaches them: they are changed in code.
+        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaAltra"));
         find_widget<OptionMenu>(window(), "model_menu")->setCurrentIndex(0);
         WindowProbe(window()).only_drugs_var() = false;
         WindowProbe(window()).ocr_var() = true;
