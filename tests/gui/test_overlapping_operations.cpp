@@ -13,6 +13,7 @@
 #include "document_files.h"
 #include "document_processor/document_processor.h"
 #include "served_window.h"
+#include "shown_overviews.h"
 #include "window_widgets.h"
 #include "window_probe.h"
 #include "window_test.h"
@@ -280,7 +281,7 @@ private slots:
 
         let_the_held_answer_arrive();
         QCOMPARE(title(), title_after);
-        QVERIFY(!WindowProbe(window()).doc_summaries_text().contains(QStringLiteral("Dettagli vecchi")));
+        QVERIFY(!shown_guidelines_overview(window()).contains(QStringLiteral("Dettagli vecchi")));
         QVERIFY(WindowProbe(window()).last_analyzed_lg_files().empty());
     }
 
@@ -304,7 +305,7 @@ private slots:
             Qt::LeftButton);
         QTRY_COMPARE(status(), QStringLiteral("Caricati con successo 1 documenti."));
         QCOMPARE(title(), QStringLiteral("Titolo A"));
-        QCOMPARE(WindowProbe(window()).doc_summaries_text(), QStringLiteral("Dettagli A"));
+        QCOMPARE(shown_guidelines_overview(window()), QStringLiteral("Dettagli A"));
         QVERIFY(!find_widget<TextPane>(window(), "doc_preview_text")->text().contains(QStringLiteral("b.pdf")));
 
         let_the_held_answer_arrive();
@@ -322,7 +323,7 @@ private slots:
                                                      : text_answer("Riferimenti");
         });
         load(find_widget<QPushButton>(window(), "upload_other_btn"), pdf("o.pdf"), 1);
-        QTRY_COMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Dettagli altri"));
+        QTRY_COMPARE(shown_other_overview(window()), QStringLiteral("Dettagli altri"));
         QCOMPARE(title(), QStringLiteral("Altri Documenti"));
         load(find_widget<QPushButton>(window(), "upload_btn"), pdf("a.pdf"), 2);
         QCOMPARE(title(), QStringLiteral("Linee Guida: A"));
@@ -333,8 +334,8 @@ private slots:
         desktop().yes_no_answers.push_back(true);
         QTest::mouseClick(find_widget<QPushButton>(window(), "clear_all_btn"), Qt::LeftButton);
         QTRY_COMPARE(title(), QStringLiteral("Altri Documenti"));
-        QCOMPARE(WindowProbe(window()).doc_summaries_text(), QStringLiteral("Nessuna linea guida caricata."));
-        QCOMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Dettagli altri"));
+        QCOMPARE(shown_guidelines_overview(window()), QStringLiteral("Nessuna linea guida caricata."));
+        QCOMPARE(shown_other_overview(window()), QStringLiteral("Dettagli altri"));
         QCOMPARE(server().request_count(), requests_before);
 
         QTest::mouseClick(find_widget<QPushButton>(window(), "gen_references_btn"), Qt::LeftButton);

@@ -28,6 +28,7 @@
 #include "config_manager/keychain_credential_store.h"
 #include "document_files.h"
 #include "served_window.h"
+#include "shown_overviews.h"
 #include "window_widgets.h"
 #include "window_probe.h"
 #include "window_test.h"
@@ -191,7 +192,7 @@ private slots:
                                   QStringLiteral("Ipertensione arteriosa"), 20'000);
         desktop.files_to_open.push_back({QString::fromStdString(write_xlsx(documents, "tabella.xlsx", "Riga"))});
         QTest::mouseClick(find_widget<QPushButton>(window, "upload_other_btn"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(WindowProbe(window).other_summaries_text(), QStringLiteral("Dettagli altri"), 20'000);
+        QTRY_COMPARE_WITH_TIMEOUT(shown_other_overview(window), QStringLiteral("Dettagli altri"), 20'000);
         shown.push_back(find_widget<TextPane>(window, "doc_preview_text")->text());
 
         QTest::mouseClick(find_widget<QPushButton>(window, "gen_trials_btn"), Qt::LeftButton);

@@ -23,6 +23,7 @@
 #include "workspace_store/document_cache.h"
 #include "workspace_store/storage_paths.h"
 #include "workspace_store/workspace_store.h"
+#include "shown_overviews.h"
 #include "window_widgets.h"
 #include "window_probe.h"
 #include "window_test.h"
@@ -219,7 +220,7 @@ private slots:
     {
         const auto [a, b, o] = load_a_described_set();
         QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Scompenso cardiaco"));
-        QTRY_COMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Dettagli altri"));
+        QTRY_COMPARE(shown_other_overview(window()), QStringLiteral("Dettagli altri"));
         run_trials("Studio **A**: esito positivo");
         server->enqueue(text_answer("Dose da 5 mg"));
         type_into(find_widget<QLineEdit>(window(), "question_entry"), QStringLiteral("dose?"));
@@ -242,8 +243,8 @@ private slots:
         QCOMPARE(WindowProbe(window()).loaded_files(), (std::vector<std::string>{a, b}));
         QCOMPARE(WindowProbe(window()).other_files(), (std::vector<std::string>{o}));
         QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Scompenso cardiaco"));
-        QCOMPARE(WindowProbe(window()).doc_summaries_text(), QStringLiteral("Dettagli LG"));
-        QCOMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Dettagli altri"));
+        QCOMPARE(shown_guidelines_overview(window()), QStringLiteral("Dettagli LG"));
+        QCOMPARE(shown_other_overview(window()), QStringLiteral("Dettagli altri"));
         QCOMPARE(window().windowTitle(), app_title + today_name());
 
         const QString made = QDateTime::fromSecsSinceEpoch(saved.panes.at("trials").made_at)
@@ -308,7 +309,7 @@ private slots:
     void a_document_that_fails_to_read_stays_in_the_saved_workspace()
     {
         const auto [a, b, o] = load_a_described_set();
-        QTRY_COMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Dettagli altri"));
+        QTRY_COMPARE(shown_other_overview(window()), QStringLiteral("Dettagli altri"));
         QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Scompenso cardiaco"));
         run_trials("Risultato tenuto");
         QTRY_VERIFY_WITH_TIMEOUT(saved_workspace() && saved_workspace()->panes.count("trials") == 1, 3000);

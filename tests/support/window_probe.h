@@ -14,11 +14,9 @@ public:
     auto& loaded_files() const { return window_.loaded_files; }
     auto& corpus_text() const { return window_.corpus_text; }
     auto& doc_stats() const { return window_.doc_stats; }
-    auto& doc_summaries_text() const { return window_.doc_summaries_text; }
     auto& other_files() const { return window_.other_files; }
     auto& other_stats() const { return window_.other_stats; }
     auto& other_corpus_text() const { return window_.other_corpus_text; }
-    auto& other_summaries_text() const { return window_.other_summaries_text; }
     auto& last_analyzed_lg_files() const { return window_.last_analyzed_lg_files; }
     auto& last_analyzed_other_files() const { return window_.last_analyzed_other_files; }
     auto& api_call_timestamps() const { return window_.api_call_timestamps; }
