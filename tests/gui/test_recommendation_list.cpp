@@ -195,8 +195,8 @@ private slots:
                  QStringLiteral("1 di 5 raccomandazioni"));
         QCOMPARE(shown_row(0)[RecommendationTable::guideline], QStringLiteral("ESC 2021.pdf"));
 
-        find_widget<QLineEdit>(window(), "recommendation_filter_entry")
-            ->setText(QStringLiteral("nessuna parola simile"));
+        type_into(find_widget<QLineEdit>(window(), "recommendation_filter_entry"),
+                  QStringLiteral("nessuna parola simile"));
         QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
                  QStringLiteral("0 di 5 raccomandazioni"));
         QVERIFY(!find_widget<QPushButton>(window(), "recommendation_export_btn")->isEnabled());
