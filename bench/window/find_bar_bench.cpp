@@ -18,12 +18,11 @@
 #include "app/widgets/find_bar.h"
 #include "app/widgets/text_pane.h"
 #include "app/frame/theme.h"
-#include "fake_credential_store.h"
-#include "fake_desktop.h"
 #include "temporary_directory.h"
 #include "app/frame/veltaris_app.h"
 #include "window_widgets.h"
 #include "bench_application.h"
+#include "bench_window.h"
 
 namespace {
 
@@ -101,12 +100,8 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
 
     TemporaryDirectory directory;
-    ScopedWorkingDirectory working_directory(directory.path());
-    FakeCredentialStore store;
-    FakeDesktop desktop;
-    VeltarisApp window(desktop, store);
-    window.show();
-    QCoreApplication::processEvents();
+    BenchWindow bench(directory.path());
+    VeltarisApp& window = bench.window;
 
     // 20,000 lines of 100 characters, each with one occurrence: 2 MB, 20,000 matches. As a model
     // answer, the same lines are items of a Markdown list with the name in bold.

@@ -24,14 +24,13 @@
 
 #include "app/frame/theme.h"
 #include "app/frame/veltaris_app.h"
-#include "fake_credential_store.h"
-#include "fake_desktop.h"
 #include "fixtures.h"
 #include "temporary_directory.h"
 #include "ui_gap.h"
 #include "window_widgets.h"
 #include "window_probe.h"
 #include "bench_application.h"
+#include "bench_window.h"
 
 namespace {
 
@@ -151,13 +150,9 @@ int main(int argc, char** argv)
     }
 
     BenchApplication application(argc, argv);
-    ScopedWorkingDirectory working_directory(directory.path());
-    FakeCredentialStore store;
-    FakeDesktop desktop;
-    VeltarisApp window(desktop, store);
-    window.resize(1200, 800);
-    window.show();
-    QCoreApplication::processEvents();
+    BenchWindow bench(directory.path(), QSize(1200, 800));
+    VeltarisApp& window = bench.window;
+    FakeDesktop& desktop = bench.desktop;
     const double idle_gap = longest_gap([] { return true; }, 2000);
     const double idle_resident = current_resident_bytes();
 

@@ -9,17 +9,18 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
+#include <QStringList>
 
 #include "app/frame/theme.h"
 #include "app/frame/veltaris_app.h"
-#include "fake_credential_store.h"
-#include "fake_desktop.h"
 #include "fixtures.h"
 #include "temporary_directory.h"
 #include "ui_gap.h"
 #include "window_widgets.h"
 #include "window_probe.h"
 #include "bench_application.h"
+#include "bench_window.h"
 
 namespace {
 
@@ -42,7 +43,6 @@ int main(int argc, char** argv)
     const int pages = argc > 2 ? std::atoi(argv[2]) : 100;
 
     TemporaryDirectory directory;
-    ScopedWorkingDirectory working_directory(directory.path());
     std::vector<std::string> paths;
     for (int document = 0; document < documents; ++document) {
         std::vector<std::string> contents;
@@ -53,16 +53,17 @@ int main(int argc, char** argv)
         fixtures::write_file(paths.back(), fixtures::pdf(contents));
     }
 
-    FakeCredentialStore store;
-    FakeDesktop desktop;
-    VeltarisApp window(desktop, store);
-    window.show();
-    QCoreApplication::processEvents();
+    BenchWindow bench(directory.path());
+    VeltarisApp& window = bench.window;
 
     QElapsedTimer total;
     total.start();
-    WindowProbe(window).loaded_files() = paths;
-    window.process_loaded_documents();
+    QStringList chosen;
+    for (const std::string& path : paths) {
+        chosen << QString::fromStdString(path);
+    }
+    bench.desktop.files_to_open.push_back(chosen);
+    find_widget<QPushButton>(window, "upload_btn")->click();
     const double busy_gap =
         longest_gap([&] { return find_widget<QLabel>(window, "status_label")->text().startsWith("Caricati"); });
     const double busy_ms = static_cast<double>(total.elapsed());

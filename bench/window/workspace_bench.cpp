@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
+#include <QStringList>
 
 #include "app/frame/texts.h"
 #include "app/frame/theme.h"
@@ -29,6 +31,8 @@
 #include "workspace_store/document_cache.h"
 #include "workspace_store/storage_paths.h"
 #include "window_probe.h"
+#include "shown_overviews.h"
+#include "window_widgets.h"
 #include "bench_application.h"
 
 namespace {
@@ -81,8 +85,8 @@ int reopen_in_this_process(int argc, char** argv, std::size_t documents)
     wait_until_ready(window, documents);
     const std::int64_t ready = monotonic_ns();
     const bool overviews =
-        !WindowProbe(window).doc_summaries_text().isEmpty() &&
-        WindowProbe(window).doc_summaries_text() != QString::fromUtf8(texts::guidelines_summary_pending);
+        shown_guidelines_overview(window) != QString::fromUtf8(texts::no_guidelines_loaded) &&
+        shown_guidelines_overview(window) != QString::fromUtf8(texts::guidelines_summary_pending);
     std::printf("%lld %d\n", static_cast<long long>(ready), overviews ? 1 : 0);
     std::fflush(stdout);
     std::_Exit(0);
@@ -147,8 +151,12 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
         QElapsedTimer first;
         first.start();
-        WindowProbe(window).loaded_files() = paths;
-        window.process_loaded_documents();
+        QStringList chosen;
+        for (const std::string& path : paths) {
+            chosen << QString::fromStdString(path);
+        }
+        desktop.files_to_open.push_back(chosen);
+        find_widget<QPushButton>(window, "upload_btn")->click();
         wait_until_ready(window, paths.size());
         first_ms = static_cast<double>(first.elapsed());
         window.save_workspace_now();
@@ -168,8 +176,8 @@ int main(int argc, char** argv)
     const double reopen_ms = static_cast<double>(reopen.elapsed());
     const double reopen_cpu_ms = 1000.0 * static_cast<double>(std::clock() - reopen_cpu) / CLOCKS_PER_SEC;
     const bool overviews =
-        !WindowProbe(window).doc_summaries_text().isEmpty() &&
-        WindowProbe(window).doc_summaries_text() != QString::fromUtf8(texts::guidelines_summary_pending);
+        shown_guidelines_overview(window) != QString::fromUtf8(texts::no_guidelines_loaded) &&
+        shown_guidelines_overview(window) != QString::fromUtf8(texts::guidelines_summary_pending);
 
     // The scanned PDF alone, through a cache of its own: first read, then from the cache.
     workspace_store::CacheUse alone{directory.path() / "alone" / "documenti.sqlite"};

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,7 +31,6 @@
 #include "scanned_documents.h"
 #include "served_window.h"
 #include "window_widgets.h"
-#include "window_probe.h"
 
 namespace {
 
@@ -57,18 +57,19 @@ bool run_until(const std::function<bool()>& done, std::chrono::milliseconds limi
 }
 
 // A guideline of 40 pages of about a thousand characters, read before: over a budget of 12,000 tokens.
-document_processor::DocumentStats long_guideline()
+// A guideline of 40 pages of about a thousand characters each.
+std::string long_guideline_pdf()
 {
-    document_processor::DocumentStats document;
-    document.filename = "a.pdf";
-    document.type = "PDF";
+    std::vector<std::string> pages;
     for (int page = 1; page <= 40; ++page) {
-        const std::string number = std::to_string(page);
-        document.text += "\n--- INIZIO PAGINA " + number + " DI a.pdf ---\n" + std::string(1000, '.')
-                         + "\n--- FINE PAGINA " + number + " DI a.pdf ---\n";
+        std::string content = "BT /F1 10 Tf 72 760 Td 12 TL";
+        for (int line = 0; line < 25; ++line) {
+            content += " (Testo di prova della pagina " + std::to_string(page) + " riga " + std::to_string(line)
+                       + ") '";
+        }
+        pages.push_back(content + " ET");
     }
-    document.pages_or_sections = 40;
-    return document;
+    return fixtures::pdf(pages);
 }
 
 const std::string topic_answer = R"({"topic_title": "Scompenso cardiaco", "lg_details": "Dettagli"})";
@@ -81,9 +82,8 @@ bool start_work(const std::string& work, ServedWindow& served)
     if (work == "processing_with_ocr") {
         const std::string scan = dir + "/scansione.pdf";
         fixtures::write_file(scan, fixtures::scanned_guideline_pdf(2));
-        find_widget<QCheckBox>(window, "ocr_checkbox")->setChecked(true);
-        WindowProbe(window).loaded_files() = {scan};
-        window.process_loaded_documents();
+        set_ticked(find_widget<QCheckBox>(window, "ocr_checkbox"), true);
+        drop_files(find_widget<ScrollableFrame>(window, "files_scroll_frame"), {QString::fromStdString(scan)});
         return run_until(
             [&] {
                 return find_widget<QLabel>(window, "status_label")->text().startsWith(QStringLiteral("Lettura OCR"));
@@ -91,30 +91,33 @@ bool start_work(const std::string& work, ServedWindow& served)
             120s);
     }
     if (work == "streamed_answer") {
-        make_ready_for_runs(window);
+        if (!make_ready_for_runs(served)) {
+            return false;
+        }
         served.server().enqueue(fake_gemini::streamed_answer({"Uno, ", "due."}, 2s));
-        find_widget<QPushButton>(window, "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window, "gen_trials_btn"), Qt::LeftButton);
         return run_until(
             [&] { return find_widget<TextPane>(window, "trials_textbox")->text() == QStringLiteral("Uno, "); }, 60s);
     }
     if (work == "topic_detection") {
-        find_widget<QLineEdit>(window, "api_key_entry")->setText(QStringLiteral("AIzaTest"));
-        WindowProbe(window).loaded_files() = {write_pdf(dir, "a.pdf", "Linea guida A")};
+        type_into(find_widget<QLineEdit>(window, "api_key_entry"), QStringLiteral("AIzaTest"));
         fake_gemini::ScriptedResponse late = fake_gemini::text_answer(topic_answer);
         late.delay = 2s;
         served.server().enqueue(late);
-        window.process_loaded_documents();
+        drop_files(find_widget<ScrollableFrame>(window, "files_scroll_frame"),
+                   {QString::fromStdString(write_pdf(dir, "a.pdf", "Linea guida A"))});
         return run_until([&] { return served.server().request_count() == 1; }, 60s);
     }
     if (work == "parts_waiting_for_limits") {
-        const document_processor::DocumentStats document = long_guideline();
-        find_widget<QLineEdit>(window, "api_key_entry")->setText(QStringLiteral("AIzaTest"));
-        WindowProbe(window).doc_stats() = {document};
-        WindowProbe(window).corpus_text() = document.text;
-        WindowProbe(window).loaded_files() = {"/doc/a.pdf"};
+        const std::string guideline = dir + "/a.pdf";
+        fixtures::write_file(guideline, long_guideline_pdf());
+        if (!load_documents(window, "files_scroll_frame", {QString::fromStdString(guideline)})) {
+            return false;
+        }
+        type_into(find_widget<QLineEdit>(window, "api_key_entry"), QStringLiteral("AIzaTest"));
         // The first part's answer uses 12,000 tokens: the second part does not fit in this minute's 14,000.
         served.server().enqueue(fake_gemini::streamed_answer({"Parte uno"}, 0ms, 12'000));
-        find_widget<QPushButton>(window, "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window, "gen_trials_btn"), Qt::LeftButton);
         return run_until(
             [&] {
                 return find_widget<TextPane>(window, "trials_textbox")
@@ -131,7 +134,7 @@ bool start_work(const std::string& work, ServedWindow& served)
         window.show_answer(find_widget<TextPane>(window, "trials_textbox"), answer, true);
         window.enable_all_controls();
         served.desktop().files_to_save.push_back(QString::fromStdString(dir + "/esportazione.pdf"));
-        find_widget<QPushButton>(window, "export_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window, "export_trials_btn"), Qt::LeftButton);
         return running_workers > 0;
     }
     return false;

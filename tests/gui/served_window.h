@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QLabel>
 #include <QLineEdit>
+#include <QString>
 
 #include <chrono>
 #include <condition_variable>
@@ -10,10 +10,11 @@
 #include <utility>
 
 #include "ai_engine/service_settings.h"
+#include "document_files.h"
 #include "support/fake_gemini_server.h"
+#include "user_input.h"
 #include "window_harness.h"
 #include "window_widgets.h"
-#include "window_probe.h"
 
 // The engine talking to a fresh fake Gemini service while this object lives.
 // Call ai_engine::initialize() once per test program before the first one is made.
@@ -51,14 +52,23 @@ struct ServedWindow {
     FakeDesktop& desktop() { return harness.desktop; }
 };
 
-// Everything every analysis run needs: a key, both corpora, two guideline paths and a topic.
-inline void make_ready_for_runs(VeltarisApp& window)
+// Everything every analysis run needs, given as a user gives it: documents of both sets (two
+// guidelines, the other set read first so that the title comes from the guidelines' names) and
+// then a key, so that loading asks the service nothing. False when a set could not be loaded.
+inline bool make_ready_for_runs(ServedWindow& served)
 {
-    find_widget<QLineEdit>(window, "api_key_entry")->setText(QStringLiteral("AIzaTest"));
-    WindowProbe(window).corpus_text() = "--- Linee Guida A ---\nTesto delle linee guida";
-    WindowProbe(window).other_corpus_text() = "--- Altro B ---\nTesto degli altri documenti";
-    WindowProbe(window).loaded_files() = {"/doc/a.pdf", "/doc/b.pdf"};
-    find_widget<QLabel>(window, "topic_title_label")->setText(QStringLiteral("Ipertensione arteriosa"));
+    VeltarisApp& window = served.window();
+    const std::string dir = served.harness.directory.path().string();
+    if (!load_documents(window, "other_scroll_frame",
+                        {QString::fromStdString(write_pdf(dir, "altro_b.pdf", "Testo degli altri documenti"))})
+        || !load_documents(
+            window, "files_scroll_frame",
+            {QString::fromStdString(write_pdf(dir, "ipertensione_arteriosa.pdf", "Testo delle linee guida")),
+             QString::fromStdString(write_pdf(dir, "scompenso_cardiaco.pdf", "Seconda linea guida"))})) {
+        return false;
+    }
+    type_into(find_widget<QLineEdit>(window, "api_key_entry"), QStringLiteral("AIzaTest"));
+    return true;
 }
 
 // The prompt a text request sent.

@@ -17,9 +17,9 @@
 #include "app/widgets/scrollable_frame.h"
 #include "app/widgets/text_pane.h"
 #include "app/frame/theme.h"
+#include "document_files.h"
 #include "window_harness.h"
 #include "window_widgets.h"
-#include "window_probe.h"
 #include "window_test.h"
 
 namespace {
@@ -63,33 +63,24 @@ QString place_of(const QWidget* widget)
     return steps.join(QStringLiteral(" > "));
 }
 
-document_processor::DocumentStats record(const std::string& filename)
+// One row in each list, so that the rows' buttons exist too: a document dropped on each.
+bool add_one_document_to_each_list(WindowHarness& harness)
 {
-    document_processor::DocumentStats stats;
-    stats.filename = filename;
-    stats.type = "PDF";
-    stats.pages_or_sections = 1;
-    stats.char_count = 100;
-    stats.filepath = "/documenti/" + filename;
-    stats.text = "Testo";
-    return stats;
-}
-
-// One row in each list, so that the rows' buttons exist too.
-void add_one_document_to_each_list(VeltarisApp& window)
-{
-    WindowProbe(window).doc_stats() = {record("linee_guida_esc.pdf")};
-    WindowProbe(window).other_stats() = {record("registro.pdf")};
-    window.update_sidebar_file_list();
-    window.update_sidebar_other_list();
+    const std::string dir = harness.directory.path().string();
+    return load_documents(*harness.window, "files_scroll_frame",
+                          {QString::fromStdString(write_pdf(dir, "linee_guida_esc.pdf", "Testo"))})
+           && load_documents(*harness.window, "other_scroll_frame",
+                             {QString::fromStdString(write_pdf(dir, "registro.pdf", "Testo"))});
 }
 
 // Shown, so that focus and names are as a person meets them, with the rows of both lists there.
-bool show_with_one_document_in_each_list(VeltarisApp& window)
+bool show_with_one_document_in_each_list(WindowHarness& harness)
 {
-    add_one_document_to_each_list(window);
-    window.show();
-    return QTest::qWaitForWindowExposed(&window);
+    if (!add_one_document_to_each_list(harness)) {
+        return false;
+    }
+    harness.window->show();
+    return QTest::qWaitForWindowExposed(harness.window.get());
 }
 
 QPushButton* row_button(const ScrollableFrame* list, const char* object_name)
@@ -112,7 +103,7 @@ private slots:
     {
         WindowHarness harness;
         VeltarisApp& window = *harness.window;
-        QVERIFY(show_with_one_document_in_each_list(window));
+        QVERIFY(show_with_one_document_in_each_list(harness));
         // The open list of the menu is reachable too.
         find_widget<OptionMenu>(window, "model_menu")->showPopup();
 
@@ -138,7 +129,7 @@ private slots:
     {
         WindowHarness harness;
         VeltarisApp& window = *harness.window;
-        QVERIFY(show_with_one_document_in_each_list(window));
+        QVERIFY(show_with_one_document_in_each_list(harness));
 
         QMap<QString, int> outside_repeated_parts;
         for (QObject* object : window.findChildren<QObject*>()) {
@@ -225,7 +216,7 @@ private slots:
         QFETCH(QString, name);
 
         WindowHarness harness;
-        add_one_document_to_each_list(*harness.window);
+        QVERIFY(add_one_document_to_each_list(harness));
         QCOMPARE(spoken_name(widget(*harness.window)), name);
     }
 
@@ -260,9 +251,7 @@ private slots:
     {
         WindowHarness harness;
         VeltarisApp& window = *harness.window;
-        add_one_document_to_each_list(window);
-        WindowProbe(window).loaded_files() = {"/documenti/linee_guida_esc.pdf"};
-        window.count_corpus_tokens();
+        QVERIFY(add_one_document_to_each_list(harness));
         window.use_citation_sources(citations::Sources({{QStringLiteral("linee_guida_esc.pdf"), QStringLiteral("Testo")}}));
         find_widget<TextPane>(window, "trials_textbox")
             ->set_answer(QStringLiteral("Vedi [linee_guida_esc.pdf, Pag. 1] e [Assente.pdf, Pag. 2]."));

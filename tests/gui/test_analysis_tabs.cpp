@@ -10,6 +10,7 @@
 #include "app/widgets/option_menu.h"
 #include "app/widgets/text_pane.h"
 #include "app/frame/theme.h"
+#include "document_files.h"
 #include "served_window.h"
 #include "window_widgets.h"
 #include "window_probe.h"
@@ -50,7 +51,7 @@ const QString trials_placeholder = QStringLiteral("Fai clic su 'Genera Riassunto
 class AnalysisTabsTest final : public FreshServedWindowTest {
     Q_OBJECT
 
-    void make_ready() { make_ready_for_runs(window()); }
+    bool make_ready() { return make_ready_for_runs(*served); }
 
 private slots:
     void tabs_are_built_data()
@@ -114,15 +115,13 @@ private slots:
         QTest::addColumn<QString>("tab");
         QTest::addColumn<int>("cooldown");  // seconds left, 0: none
         QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("corpus");
-        QTest::addColumn<QString>("other_corpus");
-        QTest::addColumn<int>("paths");
-        QTest::addColumn<QString>("topic");
+        QTest::addColumn<int>("guidelines");  // documents loaded in each set
+        QTest::addColumn<int>("others");
+        QTest::addColumn<QString>("topic");  // the banner's title, when not the one the loading gave
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
 
-        const QString key = QStringLiteral("AIzaTest"), corpus = QStringLiteral("Testo"),
-                      other = QStringLiteral("Altro"), topic = QStringLiteral("Ipertensione");
+        const QString key = QStringLiteral("AIzaTest");
         const QString cooldown_title = QStringLiteral("Cooldown Attivo");
         const QString cooldown_42 = QStringLiteral(
             "L'applicazione è in stato di cooldown per superamento quota API.\nAttendi il termine del conto alla "
@@ -136,33 +135,33 @@ private slots:
             "È necessario che l'analisi delle linee guida abbia identificato l'argomento principale prima di "
             "procedere.");
 
-        QTest::newRow("trials in cooldown") << "trials" << 42 << key << corpus << other << 2 << topic
-                                            << cooldown_title << cooldown_42;
-        QTest::newRow("recs in cooldown") << "recs" << 42 << key << corpus << other << 2 << topic << cooldown_title
+        QTest::newRow("trials in cooldown") << "trials" << 42 << key << 2 << 1 << QString() << cooldown_title
+                                            << cooldown_42;
+        QTest::newRow("recs in cooldown") << "recs" << 42 << key << 2 << 1 << QString() << cooldown_title
                                           << cooldown_42;
-        QTest::newRow("cross in cooldown with one path")
-            << "cross" << 42 << key << corpus << other << 1 << topic << cooldown_title << cooldown_42;
-        QTest::newRow("trials with a blank key") << "trials" << 0 << " \t " << corpus << other << 2 << topic
-                                                 << no_key_title << no_key;
-        QTest::newRow("cross with an empty key") << "cross" << 0 << "" << corpus << other << 2 << topic
-                                                 << no_key_title << no_key;
-        QTest::newRow("trials with a blank corpus") << "trials" << 0 << key << " \n\t " << other << 2 << topic
+        QTest::newRow("cross in cooldown with one guideline")
+            << "cross" << 42 << key << 1 << 1 << QString() << cooldown_title << cooldown_42;
+        QTest::newRow("trials with a blank key") << "trials" << 0 << " \t " << 2 << 1 << QString() << no_key_title
+                                                 << no_key;
+        QTest::newRow("cross with an empty key") << "cross" << 0 << "" << 2 << 1 << QString() << no_key_title
+                                                 << no_key;
+        QTest::newRow("trials before any document") << "trials" << 0 << key << 0 << 0 << QString()
                                                     << no_corpus_title << no_corpus;
-        QTest::newRow("recs with only other documents") << "recs" << 0 << key << "" << other << 0 << topic
+        QTest::newRow("recs with only other documents") << "recs" << 0 << key << 0 << 1 << QString()
                                                         << no_corpus_title << no_corpus;
-        QTest::newRow("cross with one path")
-            << "cross" << 0 << key << corpus << other << 1 << topic << "Confronto Documenti"
+        QTest::newRow("cross with one guideline")
+            << "cross" << 0 << key << 1 << 1 << QString() << "Confronto Documenti"
             << "Per effettuare un confronto comparativo è necessario caricare almeno due documenti differenti.";
-        QTest::newRow("references with a blank key") << "references" << 0 << "  " << corpus << other << 2 << topic
+        QTest::newRow("references with a blank key") << "references" << 0 << "  " << 2 << 1 << QString()
                                                      << no_key_title << no_key;
-        QTest::newRow("references with a blank other corpus")
-            << "references" << 0 << key << corpus << " \n " << 2 << topic << "Nessun documento aggiuntivo"
+        QTest::newRow("references without other documents")
+            << "references" << 0 << key << 2 << 0 << QString() << "Nessun documento aggiuntivo"
             << "Carica almeno un documento in 'Altri Documenti' prima di effettuare la ricerca.";
-        QTest::newRow("references before any document") << "references" << 0 << key << corpus << other << 2
+        QTest::newRow("references before any document") << "references" << 0 << key << 2 << 1
                                                         << "Nessun documento caricato" << no_topic_title << no_topic;
-        QTest::newRow("references while the topic is sought") << "references" << 0 << key << corpus << other << 2
+        QTest::newRow("references while the topic is sought") << "references" << 0 << key << 2 << 1
                                                                << "Analisi in corso..." << no_topic_title << no_topic;
-        QTest::newRow("references without guidelines") << "references" << 0 << key << corpus << other << 2
+        QTest::newRow("references without guidelines") << "references" << 0 << key << 2 << 1
                                                        << "Documenti Linee Guida" << no_topic_title << no_topic;
     }
 
@@ -171,27 +170,34 @@ private slots:
         QFETCH(QString, tab);
         QFETCH(int, cooldown);
         QFETCH(QString, key);
-        QFETCH(QString, corpus);
-        QFETCH(QString, other_corpus);
-        QFETCH(int, paths);
+        QFETCH(int, guidelines);
+        QFETCH(int, others);
         QFETCH(QString, topic);
         QFETCH(QString, title);
         QFETCH(QString, text);
+        const std::string dir = served->harness.directory.path().string();
+        if (others > 0) {
+            QVERIFY(load_documents(window(), "other_scroll_frame",
+                                   {QString::fromStdString(write_pdf(dir, "altro.pdf", "Altro"))}));
+        }
+        QStringList guideline_paths;
+        for (int i = 0; i < guidelines; ++i) {
+            guideline_paths << QString::fromStdString(write_pdf(dir, std::to_string(i) + ".pdf", "Testo"));
+        }
+        if (guidelines > 0) {
+            QVERIFY(load_documents(window(), "files_scroll_frame", guideline_paths));
+        }
+        type_into(find_widget<QLineEdit>(window(), "api_key_entry"), key);
+        if (!topic.isEmpty()) {
+            find_widget<QLabel>(window(), "topic_title_label")->setText(topic);
+        }
         WindowProbe(window()).cooldown_active() = cooldown > 0;
         WindowProbe(window()).cooldown_remaining() = cooldown;
-        find_widget<QLineEdit>(window(), "api_key_entry")->setText(key);
-        WindowProbe(window()).corpus_text() = corpus.toStdString();
-        WindowProbe(window()).other_corpus_text() = other_corpus.toStdString();
-        WindowProbe(window()).loaded_files().clear();
-        for (int i = 0; i < paths; ++i) {
-            WindowProbe(window()).loaded_files().push_back("/doc/" + std::to_string(i) + ".pdf");
-        }
-        find_widget<QLabel>(window(), "topic_title_label")->setText(topic);
         const Tab refused = tab_named(window(), tab);
         const QString pane_before = refused.pane->text();
         const QString status_before = find_widget<QLabel>(window(), "status_label")->text();
 
-        refused.generate->click();
+        QTest::mouseClick(refused.generate, Qt::LeftButton);
 
         QCOMPARE(served->desktop().messages.size(), size_t(1));
         QCOMPARE(served->desktop().messages[0].kind, QStringLiteral("warning"));
@@ -216,7 +222,7 @@ private slots:
 
         QTest::newRow("references")
             << "references"
-            << "Ricerca dei riferimenti correlati all'argomento 'Ipertensione arteriosa' in corso...\nAttendere prego."
+            << "Ricerca dei riferimenti correlati all'argomento 'Altri Documenti' in corso...\nAttendere prego."
             << "Ricerca riferimenti in corso..." << "Ricerca riferimenti completata."
             << "Testo degli altri documenti";
         QTest::newRow("trials")
@@ -240,8 +246,8 @@ private slots:
         QFETCH(QString, running);
         QFETCH(QString, done);
         QFETCH(QString, corpus_sent);
-        make_ready();
-        find_widget<OptionMenu>(window(), "model_menu")->set_value(QStringLiteral("gemini-2.5-pro"));
+        QVERIFY(make_ready());
+        QVERIFY(choose(find_widget<OptionMenu>(window(), "model_menu"), QStringLiteral("gemini-2.5-pro")));
         const Tab run = tab_named(window(), tab);
         // Another pane already holds a result: its export stays usable during the run.
         const Tab other = tab_named(window(), tab == QLatin1String("trials") ? QStringLiteral("cross")
@@ -252,7 +258,7 @@ private slots:
         const QString answer = QStringLiteral("## Risultato\nUno studio su 429 pazienti cita %1 e %2.\n");
         served->server().enqueue(fake_gemini::text_answer(answer.toStdString()));
 
-        run.generate->click();
+        QTest::mouseClick(run.generate, Qt::LeftButton);
         // The inputs were taken when the run started.
         WindowProbe(window()).corpus_text() = "SOSTITUITO";
         WindowProbe(window()).other_corpus_text() = "SOSTITUITO";
@@ -292,16 +298,16 @@ private slots:
         QVERIFY2(prompt.find(corpus_sent.toStdString()) != std::string::npos, prompt.c_str());
         QVERIFY(prompt.find("SOSTITUITO") == std::string::npos);
         if (tab == QLatin1String("references")) {
-            QVERIFY2(prompt.find("Ipertensione arteriosa") != std::string::npos, prompt.c_str());
+            QVERIFY2(prompt.find("Altri Documenti") != std::string::npos, prompt.c_str());
         }
     }
 
     void a_quota_failure_is_shown_and_starts_the_cooldown()
     {
-        make_ready();
+        QVERIFY(make_ready());
         served->server().enqueue(fake_gemini::error_answer(429, "Quota exceeded", "RESOURCE_EXHAUSTED"));
 
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
                      QStringLiteral("Analisi trial completata."));
 
@@ -312,13 +318,13 @@ private slots:
         QVERIFY(WindowProbe(window()).cooldown_active());
         QCOMPARE(WindowProbe(window()).cooldown_remaining(), 60);
 
-        find_widget<QPushButton>(window(), "gen_recs_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_recs_btn"), Qt::LeftButton);
         QCOMPARE(served->desktop().messages.size(), size_t(1));
         QCOMPARE(served->desktop().messages[0].title, QStringLiteral("Cooldown Attivo"));
         QCOMPARE(WindowProbe(window()).total_api_calls(), 1);
 
         // The references search does not wait for the cooldown.
-        find_widget<QPushButton>(window(), "gen_references_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_references_btn"), Qt::LeftButton);
         QCOMPARE(WindowProbe(window()).total_api_calls(), 2);
         QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
                      QStringLiteral("Ricerca riferimenti completata."));

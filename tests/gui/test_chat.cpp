@@ -41,15 +41,11 @@ class ChatTest final : public FreshServedWindowTest {
 
     QString chat() { return find_widget<TextPane>(window(), "chat_history")->text(); }
 
-    void make_ready()
-    {
-        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaTest"));
-        WindowProbe(window()).corpus_text() = "--- Linee Guida A ---\nTesto delle linee guida";
-    }
+    bool make_ready() { return make_ready_for_runs(*served); }
 
     void ask(const QString& question)
     {
-        find_widget<QLineEdit>(window(), "question_entry")->setText(question);
+        type_into(find_widget<QLineEdit>(window(), "question_entry"), question);
         QTest::keyClick(find_widget<QLineEdit>(window(), "question_entry"), Qt::Key_Return);
     }
 
@@ -104,12 +100,12 @@ private slots:
     {
         QFETCH(QString, question);
         QFETCH(bool, with_return);
-        make_ready();
-        find_widget<QLineEdit>(window(), "question_entry")->setText(question);
+        QVERIFY(make_ready());
+        paste_into(find_widget<QLineEdit>(window(), "question_entry"), question);
         if (with_return) {
             QTest::keyClick(find_widget<QLineEdit>(window(), "question_entry"), Qt::Key_Return);
         } else {
-            find_widget<QPushButton>(window(), "send_btn")->click();
+            QTest::mouseClick(find_widget<QPushButton>(window(), "send_btn"), Qt::LeftButton);
         }
         QVERIFY(served->desktop().messages.empty());
         QCOMPARE(find_widget<QLineEdit>(window(), "question_entry")->text(), question);
@@ -121,15 +117,15 @@ private slots:
     {
         QTest::addColumn<bool>("cooldown");
         QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("corpus");
+        QTest::addColumn<bool>("guidelines");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("cooldown") << true << "AIzaTest" << "Testo" << "Cooldown Attivo"
+        QTest::newRow("cooldown") << true << "AIzaTest" << true << "Cooldown Attivo"
                                   << "L'applicazione è in stato di cooldown per superamento quota API.\nAttendi il "
                                      "termine del conto alla rovescia (17 secondi rimanenti) prima di riprovare.";
-        QTest::newRow("no key") << false << " " << "Testo" << "API Key mancante"
+        QTest::newRow("no key") << false << " " << true << "API Key mancante"
                                 << "Inserisci e salva la tua Chiave API Gemini prima di procedere.";
-        QTest::newRow("no guidelines") << false << "AIzaTest" << "" << "Nessun documento"
+        QTest::newRow("no guidelines") << false << "AIzaTest" << false << "Nessun documento"
                                        << "Carica almeno un file PDF o Word prima di effettuare l'analisi.";
     }
 
@@ -137,13 +133,17 @@ private slots:
     {
         QFETCH(bool, cooldown);
         QFETCH(QString, key);
-        QFETCH(QString, corpus);
+        QFETCH(bool, guidelines);
         QFETCH(QString, title);
         QFETCH(QString, text);
+        if (guidelines) {
+            const std::string dir = served->harness.directory.path().string();
+            QVERIFY(load_documents(window(), "files_scroll_frame",
+                                   {QString::fromStdString(write_pdf(dir, "a.pdf", "Testo"))}));
+        }
         WindowProbe(window()).cooldown_active() = cooldown;
         WindowProbe(window()).cooldown_remaining() = 17;
-        find_widget<QLineEdit>(window(), "api_key_entry")->setText(key);
-        WindowProbe(window()).corpus_text() = corpus.toStdString();
+        type_into(find_widget<QLineEdit>(window(), "api_key_entry"), key);
 
         ask(QStringLiteral("Quale dose?"));
 
@@ -157,7 +157,7 @@ private slots:
 
     void one_exchange()
     {
-        make_ready();
+        QVERIFY(make_ready());
         window().resize(900, 600);
         window().show();
         QVERIFY(QTest::qWaitForWindowExposed(&window()));
@@ -168,8 +168,8 @@ private slots:
         }
         served->server().enqueue(fake_gemini::text_answer(answer.toStdString()));
 
-        find_widget<QLineEdit>(window(), "question_entry")->setText(QStringLiteral("  Qual è la dose?  "));
-        find_widget<QPushButton>(window(), "send_btn")->click();
+        type_into(find_widget<QLineEdit>(window(), "question_entry"), QStringLiteral("  Qual è la dose?  "));
+        QTest::mouseClick(find_widget<QPushButton>(window(), "send_btn"), Qt::LeftButton);
 
         QCOMPARE(chat(), header + question_line(QStringLiteral("Qual è la dose?")) + waiting);
         QVERIFY(find_widget<QLineEdit>(window(), "question_entry")->text().isEmpty());
@@ -199,7 +199,7 @@ private slots:
 
     void return_sends_while_the_controls_are_locked()
     {
-        make_ready();
+        QVERIFY(make_ready());
         window().disable_all_controls();
 
         ask(QStringLiteral("bloccato"));
@@ -215,7 +215,7 @@ private slots:
 
     void each_answer_takes_the_place_of_its_own_waiting_line()
     {
-        make_ready();
+        QVERIFY(make_ready());
         Gate gate;
         answer_questions(gate);
 
@@ -237,7 +237,7 @@ private slots:
 
     void a_hundred_questions_back_to_back_all_get_their_answers()
     {
-        make_ready();
+        QVERIFY(make_ready());
         constexpr int questions = 100;
         served->server().set_handler([](const fake_gemini::RecordedRequest& request) {
             const std::string question = question_of(request);
@@ -268,13 +268,13 @@ private slots:
 
     void an_answer_after_a_clearing_keeps_the_header()
     {
-        make_ready();
+        QVERIFY(make_ready());
         Gate gate;
         answer_questions(gate);
         ask(QStringLiteral("attesa"));
         served->desktop().yes_no_answers.push_back(true);
 
-        find_widget<QPushButton>(window(), "clear_chat_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "clear_chat_btn"), Qt::LeftButton);
         QCOMPARE(served->desktop().messages.size(), size_t(1));
         QCOMPARE(served->desktop().messages[0].kind, QStringLiteral("question"));
         QCOMPARE(served->desktop().messages[0].title, QStringLiteral("Pulisci Chat"));
@@ -291,13 +291,13 @@ private slots:
 
     void declining_the_clearing_keeps_the_chat()
     {
-        make_ready();
+        QVERIFY(make_ready());
         ask(QStringLiteral("domanda"));
         QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Risposta Q&A generata."));
         const QString before = chat();
         served->desktop().yes_no_answers.push_back(false);
 
-        find_widget<QPushButton>(window(), "clear_chat_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "clear_chat_btn"), Qt::LeftButton);
 
         QCOMPARE(served->desktop().messages.size(), size_t(1));
         QCOMPARE(chat(), before);

@@ -102,10 +102,10 @@ private slots:
         QFETCH(QString, text);
         WindowProbe(window()).cooldown_active() = cooldown > 0;
         WindowProbe(window()).cooldown_remaining() = cooldown;
-        find_widget<QLineEdit>(window(), "api_key_entry")->setText(key);
+        type_into(find_widget<QLineEdit>(window(), "api_key_entry"), key);
         const QString status_before = find_widget<QLabel>(window(), "status_label")->text();
 
-        find_widget<QPushButton>(window(), "save_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "save_btn"), Qt::LeftButton);
 
         QCOMPARE(desktop().messages.size(), size_t(1));
         QCOMPARE(desktop().messages[0].kind, QStringLiteral("warning"));
@@ -121,18 +121,19 @@ private slots:
     void a_valid_key_is_saved()
     {
         watch_boxes();
-        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("  AIzaNuova  "));
+        type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QStringLiteral("  AIzaNuova  "));
         find_widget<OptionMenu>(window(), "model_menu")->setCurrentIndex(1);
-        find_widget<QCheckBox>(window(), "only_drugs_checkbox")->setChecked(true);
-        find_widget<QCheckBox>(window(), "ocr_checkbox")->setChecked(false);
+        set_ticked(find_widget<QCheckBox>(window(), "only_drugs_checkbox"), true);
+        set_ticked(find_widget<QCheckBox>(window(), "ocr_checkbox"), false);
 
-        find_widget<QPushButton>(window(), "save_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "save_btn"), Qt::LeftButton);
         QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), validating);
         QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 0);
         QVERIFY(!find_widget<QPushButton>(window(), "save_btn")->isEnabled());
         QVERIFY(!find_widget<QLineEdit>(window(), "api_key_entry")->isEnabled());
         QCOMPARE(WindowProbe(window()).total_api_calls(), 1);
-        // What was captured at the press is stored, not what the fields hold later.
+        // What was captured at the press is stored, not what the fields hold later. They are locked
+        // now, so no key reaches them: they are changed in code.
         find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaAltra"));
         find_widget<OptionMenu>(window(), "model_menu")->setCurrentIndex(0);
         WindowProbe(window()).only_drugs_var() = false;
@@ -194,9 +195,9 @@ private slots:
         served->server().enqueue(fake_gemini::error_answer(status, "Il servizio non risponde",
                                                           service_status.toStdString(), reason.toStdString()));
         const config_manager::ConfigRecord config_before = WindowProbe(window()).config();
-        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaSbagliata"));
+        type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QStringLiteral("AIzaSbagliata"));
 
-        find_widget<QPushButton>(window(), "save_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "save_btn"), Qt::LeftButton);
 
         QTRY_COMPARE(desktop().messages.size(), size_t(1));
         QCOMPARE(desktop().messages[0].kind, QStringLiteral("error"));
@@ -216,7 +217,7 @@ private slots:
         QCOMPARE(WindowProbe(window()).cooldown_active(), cooldown);
 
         if (cooldown) {
-            find_widget<QPushButton>(window(), "save_btn")->click();
+            QTest::mouseClick(find_widget<QPushButton>(window(), "save_btn"), Qt::LeftButton);
             QCOMPARE(desktop().messages.size(), size_t(2));
             QCOMPARE(desktop().messages[1].title, QStringLiteral("Cooldown Attivo"));
             QCOMPARE(WindowProbe(window()).total_api_calls(), 1);
@@ -227,9 +228,9 @@ private slots:
     {
         watch_boxes();
         store().reachable = false;
-        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaNuova"));
+        type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QStringLiteral("AIzaNuova"));
 
-        find_widget<QPushButton>(window(), "save_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "save_btn"), Qt::LeftButton);
 
         QTRY_COMPARE(desktop().messages.size(), size_t(1));
         QCOMPARE(desktop().messages[0].kind, QStringLiteral("error"));
@@ -274,10 +275,10 @@ private slots:
             std::filesystem::remove(config_manager::CONFIG_FILE);
             std::filesystem::create_directory(config_manager::CONFIG_FILE);
         }
-        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaNuova"));
-        find_widget<QCheckBox>(window(), "only_drugs_checkbox")->setChecked(true);
+        type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QStringLiteral("AIzaNuova"));
+        set_ticked(find_widget<QCheckBox>(window(), "only_drugs_checkbox"), true);
 
-        find_widget<QPushButton>(window(), "save_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "save_btn"), Qt::LeftButton);
         QTRY_COMPARE(desktop().messages.size(), size_t(1));
 
         const auto in_force = [this] {
@@ -291,7 +292,7 @@ private slots:
         if (outcome == "file unwritable") {
             // What the failed save left in memory is all written by the next one.
             std::filesystem::remove(config_manager::CONFIG_FILE);
-            find_widget<QPushButton>(window(), "save_btn")->click();
+            QTest::mouseClick(find_widget<QPushButton>(window(), "save_btn"), Qt::LeftButton);
             QTRY_COMPARE(desktop().messages.size(), size_t(2));
             QCOMPARE(desktop().messages[1].kind, QStringLiteral("information"));
         }
@@ -305,8 +306,8 @@ private slots:
         served = std::make_unique<ServedWindow>(kept, key);
         in_force();
         QCOMPARE(find_widget<QCheckBox>(window(), "only_drugs_checkbox")->isChecked(), rewritten);
-        find_widget<QCheckBox>(window(), "only_drugs_checkbox")->setChecked(false);
-        find_widget<QPushButton>(window(), "save_btn")->click();
+        set_ticked(find_widget<QCheckBox>(window(), "only_drugs_checkbox"), false);
+        QTest::mouseClick(find_widget<QPushButton>(window(), "save_btn"), Qt::LeftButton);
         QTRY_COMPARE(desktop().messages.size(), size_t(1));
         QCOMPARE(config_file(), std::optional<std::string>(before));
     }

@@ -13,6 +13,7 @@
 #include "app/frame/theme.h"
 #include "document_files.h"
 #include "document_processor/document_processor.h"
+#include "user_input.h"
 #include "window_harness.h"
 #include "window_widgets.h"
 #include "window_probe.h"
@@ -263,7 +264,7 @@ private slots:
         };
         for (const auto& [pane, export_button, placeholder] : panes) {
             window().update_textbox(pane, QStringLiteral("Risultato"));
-            window().find_bar_of(pane)->entry()->setText(QStringLiteral("Ris"));
+            type_into(window().find_bar_of(pane)->entry(), QStringLiteral("Ris"));
             QTest::keyRelease(window().find_bar_of(pane)->entry(), Qt::Key_S);
         }
         window().enable_all_controls();

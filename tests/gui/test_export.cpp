@@ -91,7 +91,7 @@ private slots:
         std::ofstream(path, std::ios::binary) << std::string(200, 'x');
         desktop().files_to_save.push_back(QString::fromStdString(path.string()));
 
-        button->click();
+        QTest::mouseClick(button, Qt::LeftButton);
 
         QTRY_COMPARE(desktop().messages.size(), size_t(1));
         QCOMPARE(QByteArray::fromStdString(file_bytes(path)), bytes);
@@ -130,7 +130,7 @@ private slots:
         for (const auto& path : {html, pdf, markdown}) {
             desktop().files_to_save.push_back(QString::fromStdString(path.string()));
             const std::size_t messages = desktop().messages.size();
-            find_widget<QPushButton>(window(), "export_trials_btn")->click();
+            QTest::mouseClick(find_widget<QPushButton>(window(), "export_trials_btn"), Qt::LeftButton);
             QTRY_COMPARE(desktop().messages.size(), messages + 1);
         }
 
@@ -175,7 +175,7 @@ private slots:
         for (const auto& path : {html, pdf}) {
             desktop().files_to_save.push_back(QString::fromStdString(path.string()));
             const std::size_t messages = desktop().messages.size();
-            find_widget<QPushButton>(window(), "export_trials_btn")->click();
+            QTest::mouseClick(find_widget<QPushButton>(window(), "export_trials_btn"), Qt::LeftButton);
             QTRY_COMPARE(desktop().messages.size(), messages + 1);
         }
 
@@ -230,14 +230,14 @@ private slots:
         }
         desktop().files_to_save.push_back(QString::fromStdString(path.string()));
 
-        find_widget<QPushButton>(window(), "export_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "export_trials_btn"), Qt::LeftButton);
         QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isHidden());
         if (while_printing) {
             QTRY_VERIFY(find_widget<QLabel>(window(), "status_label")
                             ->text()
                             .startsWith(QStringLiteral("Esportazione in corso... (pagine stampate: ")));
         }
-        find_widget<QPushButton>(window(), "stop_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "stop_btn"), Qt::LeftButton);
 
         QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
                      QStringLiteral("Esportazione interrotta: nessun file scritto."));
@@ -257,7 +257,7 @@ private slots:
 
         // The next export runs to its end.
         desktop().files_to_save.push_back(QString::fromStdString(path.string()));
-        find_widget<QPushButton>(window(), "export_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "export_trials_btn"), Qt::LeftButton);
         QTRY_COMPARE(desktop().messages.size(), size_t(1));
         QCOMPARE(desktop().messages[0].kind, QStringLiteral("information"));
         QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Esportazione completata."));
@@ -277,8 +277,8 @@ private slots:
         const auto path = target->path() / "riassunto.pdf";
         desktop().files_to_save.push_back(QString::fromStdString(path.string()));
 
-        find_widget<QPushButton>(window(), "export_trials_btn")->click();
-        find_widget<QPushButton>(window(), "stop_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "export_trials_btn"), Qt::LeftButton);
+        QTest::mouseClick(find_widget<QPushButton>(window(), "stop_btn"), Qt::LeftButton);
         QVERIFY(operation_stopped);
         QTRY_COMPARE(desktop().messages.size(), size_t(1));
         QCOMPARE(desktop().messages[0].kind, QStringLiteral("information"));
@@ -294,7 +294,7 @@ private slots:
         show_result(find_widget<TextPane>(window(), "trials_textbox"), QStringLiteral("Risultato"));
         desktop().files_to_save.push_back(QString());
 
-        find_widget<QPushButton>(window(), "export_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "export_trials_btn"), Qt::LeftButton);
 
         QCOMPARE(desktop().dialogs.size(), size_t(1));
         QVERIFY(desktop().messages.empty());
@@ -324,7 +324,7 @@ private slots:
         const auto path = target->path() / place.toStdString();
         desktop().files_to_save.push_back(QString::fromStdString(path.string()));
 
-        find_widget<QPushButton>(window(), "export_cross_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "export_cross_btn"), Qt::LeftButton);
 
         QTRY_COMPARE(desktop().messages.size(), size_t(1));
         const FakeDesktop::Message& message = desktop().messages[0];

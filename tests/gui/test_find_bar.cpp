@@ -7,6 +7,7 @@
 #include "app/widgets/find_bar.h"
 #include "app/widgets/text_pane.h"
 #include "app/frame/theme.h"
+#include "user_input.h"
 #include "window_harness.h"
 #include "window_widgets.h"
 #include "window_test.h"
@@ -18,7 +19,7 @@ void type_query(FindBar& state, const QString& query)
 {
     state.entry()->setFocus();
     state.entry()->clear();
-    state.entry()->setText(query);
+    type_into(state.entry(), query);
     QTest::keyRelease(state.entry(), Qt::Key_End);
 }
 
@@ -163,7 +164,7 @@ private slots:
         VeltarisApp& window = *harness->window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        state->entry()->setText(QStringLiteral("vecchia"));
+        type_into(state->entry(), QStringLiteral("vecchia"));
         find_widget<QLineEdit>(window, "api_key_entry")->setFocus();
 
         QTest::keySequence(&window, QKeySequence::Find);

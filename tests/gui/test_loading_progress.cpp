@@ -10,6 +10,7 @@
 #include "app/frame/theme.h"
 #include "document_files.h"
 #include "scanned_documents.h"
+#include "user_input.h"
 #include "window_harness.h"
 #include "window_widgets.h"
 #include "window_probe.h"
@@ -121,7 +122,7 @@ private slots:
 
     void unticked_the_scanned_pages_stay_empty()
     {
-        find_widget<QCheckBox>(window(), "ocr_checkbox")->setChecked(false);
+        set_ticked(find_widget<QCheckBox>(window(), "ocr_checkbox"), false);
         start_loading({q(write_scan("scansione.pdf", "S"))});
         wait_until_idle();
 

@@ -178,13 +178,13 @@ private slots:
     void ticking_the_box_changes_the_flag()
     {
         WindowHarness harness;
-        find_widget<QCheckBox>(*harness.window, "only_drugs_checkbox")->click();
+        QTest::mouseClick(find_widget<QCheckBox>(*harness.window, "only_drugs_checkbox"), Qt::LeftButton);
         QVERIFY(WindowProbe(*harness.window).only_drugs_var());
-        find_widget<QCheckBox>(*harness.window, "only_drugs_checkbox")->click();
+        QTest::mouseClick(find_widget<QCheckBox>(*harness.window, "only_drugs_checkbox"), Qt::LeftButton);
         QVERIFY(!WindowProbe(*harness.window).only_drugs_var());
-        find_widget<QCheckBox>(*harness.window, "ocr_checkbox")->click();
+        QTest::mouseClick(find_widget<QCheckBox>(*harness.window, "ocr_checkbox"), Qt::LeftButton);
         QVERIFY(!WindowProbe(*harness.window).ocr_var());
-        find_widget<QCheckBox>(*harness.window, "ocr_checkbox")->click();
+        QTest::mouseClick(find_widget<QCheckBox>(*harness.window, "ocr_checkbox"), Qt::LeftButton);
         QVERIFY(WindowProbe(*harness.window).ocr_var());
     }
 

@@ -127,25 +127,25 @@ private:
 class NetworkFaultsTest final : public FreshServedWindowTest {
     Q_OBJECT
 
-    void make_ready() { make_ready_for_runs(window()); }
+    bool make_ready() { return make_ready_for_runs(*served); }
 
     // Starts the run of `route` and gives the status its completion writes.
     QString start(const QString& route)
     {
         if (route == QLatin1String("trials")) {
-            find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+            QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
             return QStringLiteral("Analisi trial completata.");
         }
         if (route == QLatin1String("references")) {
-            find_widget<QPushButton>(window(), "gen_references_btn")->click();
+            QTest::mouseClick(find_widget<QPushButton>(window(), "gen_references_btn"), Qt::LeftButton);
             return QStringLiteral("Ricerca riferimenti completata.");
         }
         if (route == QLatin1String("chat")) {
-            find_widget<QLineEdit>(window(), "question_entry")->setText(QStringLiteral("Quale dose?"));
+            type_into(find_widget<QLineEdit>(window(), "question_entry"), QStringLiteral("Quale dose?"));
             QTest::keyClick(find_widget<QLineEdit>(window(), "question_entry"), Qt::Key_Return);
             return QStringLiteral("Risposta Q&A generata.");
         }
-        find_widget<QPushButton>(window(), "save_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "save_btn"), Qt::LeftButton);
         return QStringLiteral("Chiave API non valida o in cooldown");
     }
 
@@ -226,7 +226,7 @@ private slots:
         QFETCH(QString, route);
         QFETCH(QString, result);
         QFETCH(bool, cooldown);
-        make_ready();
+        QVERIFY(make_ready());
         const FaultyService service(fault, served->server());
 
         const QString done = start(route);

@@ -13,6 +13,7 @@
 #include "document_files.h"
 #include "document_processor/document_processor.h"
 #include "served_window.h"
+#include "shown_overviews.h"
 #include "window_widgets.h"
 #include "window_probe.h"
 #include "window_test.h"
@@ -85,13 +86,13 @@ class OverlappingOperationsTest final : public ServedWindowTest {
     void load(QPushButton* button, const QString& path, int documents_in_all)
     {
         desktop().files_to_open.push_back({path});
-        button->click();
+        QTest::mouseClick(button, Qt::LeftButton);
         QTRY_COMPARE(status(), QStringLiteral("Caricati con successo %1 documenti.").arg(documents_in_all));
     }
 
     void ask(const QString& question)
     {
-        find_widget<QLineEdit>(window(), "question_entry")->setText(question);
+        type_into(find_widget<QLineEdit>(window(), "question_entry"), question);
         QTest::keyClick(find_widget<QLineEdit>(window(), "question_entry"), Qt::Key_Return);
     }
 
@@ -125,7 +126,7 @@ private slots:
         extraction_gate = std::make_unique<Gate>();
         service_gate = std::make_unique<Gate>();
         dir = served->harness.directory.path().string();
-        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaTest"));
+        type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QStringLiteral("AIzaTest"));
     }
 
     void cleanup()
@@ -159,7 +160,7 @@ private slots:
         load(find_widget<QPushButton>(window(), "upload_btn"), a, 1);
         hold_extraction_of(b);
         desktop().files_to_open.push_back({b});
-        find_widget<QPushButton>(window(), "upload_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "upload_btn"), Qt::LeftButton);
         QCOMPARE(status(), QStringLiteral("Estrazione del testo in corso..."));
         ask(QStringLiteral("quesito-in-attesa"));
         QVERIFY(chat().contains(QStringLiteral("[Utente]: quesito-in-attesa")));
@@ -212,15 +213,17 @@ private slots:
 
     void a_second_key_check_waits_for_the_first()
     {
-        WindowProbe(window()).corpus_text() = "--- Linee Guida A ---\nTesto delle linee guida";
+        // Loaded before any key, so that no topic detection asks the service.
+        type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QString());
+        QVERIFY(load_documents(window(), "files_scroll_frame", {pdf("a.pdf")}));
         server().set_handler([gate = service_gate.get()](const RecordedRequest& request) {
             if (request.body.find("quesito-veloce") == std::string::npos) {
                 gate->wait();
             }
             return text_answer("OK");
         });
-        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaPrima"));
-        find_widget<QPushButton>(window(), "save_btn")->click();
+        type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QStringLiteral("AIzaPrima"));
+        QTest::mouseClick(find_widget<QPushButton>(window(), "save_btn"), Qt::LeftButton);
         QVERIFY(server().wait_for_requests(1, std::chrono::seconds(10)));
         ask(QStringLiteral("quesito-veloce"));
         QTRY_VERIFY(chat().contains(QStringLiteral("[IA]: OK")));
@@ -270,15 +273,15 @@ private slots:
             find_widget<QLineEdit>(window(), "api_key_entry")->clear();
             load(find_widget<QPushButton>(window(), "upload_btn"), pdf("b.pdf"), 2);
         } else {
-            find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaNuova"));
-            find_widget<QPushButton>(window(), "save_btn")->click();
+            type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QStringLiteral("AIzaNuova"));
+            QTest::mouseClick(find_widget<QPushButton>(window(), "save_btn"), Qt::LeftButton);
             QTRY_COMPARE(status(), QStringLiteral("Pronto (Configurazione salvata)"));
         }
         QCOMPARE(title(), title_after);
 
         let_the_held_answer_arrive();
         QCOMPARE(title(), title_after);
-        QVERIFY(!WindowProbe(window()).doc_summaries_text().contains(QStringLiteral("Dettagli vecchi")));
+        QVERIFY(!shown_guidelines_overview(window()).contains(QStringLiteral("Dettagli vecchi")));
         QVERIFY(WindowProbe(window()).last_analyzed_lg_files().empty());
     }
 
@@ -302,7 +305,7 @@ private slots:
             Qt::LeftButton);
         QTRY_COMPARE(status(), QStringLiteral("Caricati con successo 1 documenti."));
         QCOMPARE(title(), QStringLiteral("Titolo A"));
-        QCOMPARE(WindowProbe(window()).doc_summaries_text(), QStringLiteral("Dettagli A"));
+        QCOMPARE(shown_guidelines_overview(window()), QStringLiteral("Dettagli A"));
         QVERIFY(!find_widget<TextPane>(window(), "doc_preview_text")->text().contains(QStringLiteral("b.pdf")));
 
         let_the_held_answer_arrive();
@@ -320,7 +323,7 @@ private slots:
                                                      : text_answer("Riferimenti");
         });
         load(find_widget<QPushButton>(window(), "upload_other_btn"), pdf("o.pdf"), 1);
-        QTRY_COMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Dettagli altri"));
+        QTRY_COMPARE(shown_other_overview(window()), QStringLiteral("Dettagli altri"));
         QCOMPARE(title(), QStringLiteral("Altri Documenti"));
         load(find_widget<QPushButton>(window(), "upload_btn"), pdf("a.pdf"), 2);
         QCOMPARE(title(), QStringLiteral("Linee Guida: A"));
@@ -329,13 +332,13 @@ private slots:
         const size_t requests_before = server().request_count();
 
         desktop().yes_no_answers.push_back(true);
-        find_widget<QPushButton>(window(), "clear_all_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "clear_all_btn"), Qt::LeftButton);
         QTRY_COMPARE(title(), QStringLiteral("Altri Documenti"));
-        QCOMPARE(WindowProbe(window()).doc_summaries_text(), QStringLiteral("Nessuna linea guida caricata."));
-        QCOMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Dettagli altri"));
+        QCOMPARE(shown_guidelines_overview(window()), QStringLiteral("Nessuna linea guida caricata."));
+        QCOMPARE(shown_other_overview(window()), QStringLiteral("Dettagli altri"));
         QCOMPARE(server().request_count(), requests_before);
 
-        find_widget<QPushButton>(window(), "gen_references_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_references_btn"), Qt::LeftButton);
         QTRY_COMPARE(find_widget<TextPane>(window(), "references_textbox")->text(), QStringLiteral("Riferimenti"));
         const std::string prompt = prompt_of(server().requests().back());
         QVERIFY2(prompt.find("**Altri Documenti**") != std::string::npos, prompt.c_str());

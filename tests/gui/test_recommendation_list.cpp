@@ -21,6 +21,7 @@
 #include "app/widgets/text_pane.h"
 #include "document_files.h"
 #include "document_processor/document_processor.h"
+#include "user_input.h"
 #include "window_harness.h"
 #include "window_widgets.h"
 #include "window_probe.h"
@@ -69,7 +70,7 @@ class RecommendationListTest final : public QObject {
     void load(const QStringList& paths)
     {
         desktop().files_to_open.push_back(paths);
-        find_widget<QPushButton>(window(), "upload_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "upload_btn"), Qt::LeftButton);
         QTRY_VERIFY(find_widget<QPushButton>(window(), "upload_btn")->isEnabled());
         QTRY_COMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 1);
     }
@@ -184,23 +185,23 @@ private slots:
     void filters_by_words_across_spellings_and_by_class()
     {
         load_two_guidelines();
-        find_widget<QLineEdit>(window(), "recommendation_filter_entry")->setText(QStringLiteral("Dapagliflozina"));
+        type_into(find_widget<QLineEdit>(window(), "recommendation_filter_entry"), QStringLiteral("Dapagliflozina"));
         QCOMPARE(find_widget<RecommendationFilter>(window(), "recommendation_filter")->rowCount(), 2);
         QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
                  QStringLiteral("2 di 5 raccomandazioni"));
 
-        find_widget<QCheckBox>(window(), "recommendation_class_IIb")->setChecked(false);
+        set_ticked(find_widget<QCheckBox>(window(), "recommendation_class_IIb"), false);
         QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
                  QStringLiteral("1 di 5 raccomandazioni"));
         QCOMPARE(shown_row(0)[RecommendationTable::guideline], QStringLiteral("ESC 2021.pdf"));
 
-        find_widget<QLineEdit>(window(), "recommendation_filter_entry")
-            ->setText(QStringLiteral("nessuna parola simile"));
+        type_into(find_widget<QLineEdit>(window(), "recommendation_filter_entry"),
+                  QStringLiteral("nessuna parola simile"));
         QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
                  QStringLiteral("0 di 5 raccomandazioni"));
         QVERIFY(!find_widget<QPushButton>(window(), "recommendation_export_btn")->isEnabled());
         find_widget<QLineEdit>(window(), "recommendation_filter_entry")->clear();
-        find_widget<QCheckBox>(window(), "recommendation_class_IIb")->setChecked(true);
+        set_ticked(find_widget<QCheckBox>(window(), "recommendation_class_IIb"), true);
         QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
                  QStringLiteral("5 raccomandazioni in 2 linee guida"));
     }
@@ -234,11 +235,11 @@ private slots:
     void export_writes_the_rows_shown_in_the_format_chosen()
     {
         load_two_guidelines();
-        find_widget<QLineEdit>(window(), "recommendation_filter_entry")->setText(QStringLiteral("dapagliflozin"));
+        type_into(find_widget<QLineEdit>(window(), "recommendation_filter_entry"), QStringLiteral("dapagliflozin"));
         TemporaryDirectory target;
         const auto csv = target.path() / "raccomandazioni.csv";
         desktop().files_to_save.push_back(QString::fromStdString(csv.string()));
-        find_widget<QPushButton>(window(), "recommendation_export_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "recommendation_export_btn"), Qt::LeftButton);
         QTRY_COMPARE(desktop().messages.size(), size_t(1));
         QCOMPARE(desktop().messages[0].text, QStringLiteral("Risultati esportati con successo!"));
         QCOMPARE(desktop().dialogs.back().title, QStringLiteral("Esporta Raccomandazioni"));
@@ -254,7 +255,7 @@ private slots:
 
         const auto xlsx = target.path() / "raccomandazioni.xlsx";
         desktop().files_to_save.push_back(QString::fromStdString(xlsx.string()));
-        find_widget<QPushButton>(window(), "recommendation_export_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "recommendation_export_btn"), Qt::LeftButton);
         QTRY_COMPARE(desktop().messages.size(), size_t(2));
         const auto sheet = document_processor::extract_excel_text(xlsx.string()).second;
         QVERIFY2(sheet.text.find("[Riga 3]: ESC 2021.pdf | 2 | Recommendations for the treatment of diabetes | "
@@ -285,7 +286,7 @@ private slots:
                  QStringLiteral("2 raccomandazioni in 1 linee guida"));
 
         desktop().yes_no_answers.push_back(true);
-        find_widget<QPushButton>(window(), "clear_all_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "clear_all_btn"), Qt::LeftButton);
         QTRY_VERIFY(!window().controls_locked());
         QCOMPARE(find_widget<QStackedWidget>(window(), "recommendation_stack")->currentWidget(),
                  find_widget<QLabel>(window(), "recommendation_empty_lbl"));
@@ -296,14 +297,14 @@ private slots:
     void compare_sets_the_guidelines_side_by_side_and_marks_a_different_class()
     {
         load_two_guidelines();
-        find_widget<QPushButton>(window(), "recommendation_compare_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "recommendation_compare_btn"), Qt::LeftButton);
         QCOMPARE(desktop().messages.size(), size_t(1));
         QCOMPARE(desktop().messages[0].text,
                  QStringLiteral("Scrivi nel filtro il nome di un farmaco che le raccomandazioni nominano, poi premi "
                                 "Confronta."));
 
-        find_widget<QLineEdit>(window(), "recommendation_filter_entry")->setText(QStringLiteral("dapagliflozina"));
-        find_widget<QPushButton>(window(), "recommendation_compare_btn")->click();
+        type_into(find_widget<QLineEdit>(window(), "recommendation_filter_entry"), QStringLiteral("dapagliflozina"));
+        QTest::mouseClick(find_widget<QPushButton>(window(), "recommendation_compare_btn"), Qt::LeftButton);
         QVERIFY(find_widget<QWidget>(window(), "recommendation_compare_window")->isVisible());
         QCOMPARE(find_widget<QWidget>(window(), "recommendation_compare_window")->windowTitle(),
                  QStringLiteral("Confronto delle raccomandazioni: dapagliflozin"));

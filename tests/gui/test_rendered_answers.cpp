@@ -79,16 +79,16 @@ class RenderedAnswersTest final : public ServedWindowTest {
                                                  "BT /F1 12 Tf 72 720 Td (Bibliografia) Tj ET"}));
         const std::string xlsx = write_xlsx(dir, "Dati.xlsx", "PARADIGM-HF");
         desktop().files_to_open.push_back({QString::fromStdString(pdf), QString::fromStdString(xlsx)});
-        find_widget<QPushButton>(window(), "upload_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "upload_btn"), Qt::LeftButton);
         QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
                      QStringLiteral("Caricati con successo 2 documenti."));
-        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaTest"));
+        type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QStringLiteral("AIzaTest"));
     }
 
     void run_trials(const fake_gemini::ScriptedResponse& response)
     {
         served->server().enqueue(response);
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
                      QStringLiteral("Analisi trial completata."));
     }
@@ -185,7 +185,7 @@ private slots:
 
         // The source view's own find bar.
         FindBar& bar = *window().find_bar_of(find_widget<TextPane>(window(), "source_view_text"));
-        bar.entry()->setText(QStringLiteral("pagina"));
+        type_into(bar.entry(), QStringLiteral("pagina"));
         QTest::keyRelease(bar.entry(), Qt::Key_End);
         QCOMPARE(bar.count_label()->text(), QStringLiteral("1 di 6"));
 
@@ -207,10 +207,10 @@ private slots:
         // Without a key, so that the new set is not sent for its topic.
         find_widget<QLineEdit>(window(), "api_key_entry")->clear();
         desktop().files_to_open.push_back({QString::fromStdString(docx)});
-        find_widget<QPushButton>(window(), "upload_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "upload_btn"), Qt::LeftButton);
         QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
                      QStringLiteral("Caricati con successo 3 documenti."));
-        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaTest"));
+        type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QStringLiteral("AIzaTest"));
 
         run_trials(fake_gemini::text_answer(
             "Ramipril 10 mg [Tabelle.docx - Sezione: 'Introduzione/Inizio Documento', Tabella 1, Riga 2] "
@@ -317,11 +317,11 @@ private slots:
         QCOMPARE(raw->text(), QStringLiteral("Testo originale"));
         QVERIFY(!raw->isChecked());
         FindBar& bar = *window().find_bar_of(pane);
-        bar.entry()->setText(QStringLiteral("**"));
+        type_into(bar.entry(), QStringLiteral("**"));
         QTest::keyRelease(bar.entry(), Qt::Key_End);
         QCOMPARE(bar.count_label()->text(), QStringLiteral("Nessun risultato"));
 
-        raw->click();
+        QTest::mouseClick(raw, Qt::LeftButton);
         QVERIFY(!pane->shows_rendered());
         QCOMPARE(pane->document()->toPlainText(), answer);
         QCOMPARE(bar.count_label()->text(), QStringLiteral("1 di 2"));
@@ -332,7 +332,7 @@ private slots:
         run_trials(fake_gemini::text_answer("# Titolo"));
         QVERIFY(!pane->shows_rendered());
         QVERIFY(pane->citation_summary()->isHidden());
-        raw->click();
+        QTest::mouseClick(raw, Qt::LeftButton);
         QVERIFY(pane->shows_rendered());
         QCOMPARE(pane->document()->toPlainText(), QStringLiteral("Titolo"));
     }
@@ -345,7 +345,7 @@ private slots:
         TextPane* pane = find_widget<TextPane>(window(), "trials_textbox");
         QVERIFY(pane->shows_rendered());
         FindBar& bar = *window().find_bar_of(pane);
-        bar.entry()->setText(QStringLiteral("Enalapril"));
+        type_into(bar.entry(), QStringLiteral("Enalapril"));
         QTest::keyRelease(bar.entry(), Qt::Key_End);
         QCOMPARE(bar.count_label()->text(), QStringLiteral("1 di 1"));
         QCOMPARE(pane->linked_citations().size(), size_t(1));
@@ -381,7 +381,7 @@ private slots:
     {
         find_widget<QTabWidget>(window(), "tabview")->setCurrentIndex(6);
         served->server().enqueue(fake_gemini::text_answer("Sì, **10 mg** [Linee guida ESC è.pdf, Pag. 3]."));
-        find_widget<QLineEdit>(window(), "question_entry")->setText(QStringLiteral("Dose?"));
+        type_into(find_widget<QLineEdit>(window(), "question_entry"), QStringLiteral("Dose?"));
         QTest::keyClick(find_widget<QLineEdit>(window(), "question_entry"), Qt::Key_Return);
         QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Risposta Q&A generata."));
 
@@ -398,7 +398,7 @@ private slots:
                      QStringLiteral("Citazioni: 1 verificate, 0 non trovate · Affermazioni: 0 confermate, 1 da controllare"));
         QCOMPARE(chat->linked_citations().size(), size_t(1));
 
-        WindowProbe(window()).raw_view_checkboxes().at(chat)->click();
+        QTest::mouseClick(WindowProbe(window()).raw_view_checkboxes().at(chat), Qt::LeftButton);
         QCOMPARE(chat->document()->toPlainText(), chat->text());
     }
 

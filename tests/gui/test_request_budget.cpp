@@ -1,6 +1,8 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include <QComboBox>
 #include <QLabel>
@@ -11,8 +13,10 @@
 #include "ai_engine/service_settings.h"
 #include "app/frame/theme.h"
 #include "app/widgets/text_pane.h"
+#include "document_processor/document_processor.h"
 #include "passages/corpus_parts.h"
 #include "passages/page_choice.h"
+#include "document_files.h"
 #include "served_window.h"
 #include "window_widgets.h"
 #include "window_probe.h"
@@ -20,21 +24,23 @@
 
 namespace {
 
-// A document of 40 pages of about a thousand characters; only page 17 speaks of warfarin.
-document_processor::DocumentStats long_guideline(const std::string& filename = "a.pdf")
+// A PDF of 40 pages of about a thousand characters; only page 17 speaks of warfarin.
+std::string long_guideline_pdf()
 {
-    document_processor::DocumentStats document;
-    document.filename = filename;
-    document.type = "PDF";
+    std::vector<std::string> pages;
     for (int page = 1; page <= 40; ++page) {
-        std::string text(1000, '.');
-        text.replace(0, 20, page == 17 ? "warfarin 5 mg al di " : "testo senza farmaci ");
-        const std::string number = std::to_string(page);
-        document.text += "\n--- INIZIO PAGINA " + number + " DI " + filename + " ---\n" + text + "\n--- FINE PAGINA "
-                         + number + " DI " + filename + " ---\n";
+        std::string content = "BT /F1 10 Tf 72 760 Td 12 TL";
+        for (int line = 0; line < 20; ++line) {
+            std::string text = line > 0 ? "" : page == 17 ? "warfarin 5 mg al di " : "testo senza farmaci ";
+            while (text.size() < 49) {
+                text += "testo ";
+            }
+            text.resize(49);
+            content += " (" + text + ") '";
+        }
+        pages.push_back(content + " ET");
     }
-    document.pages_or_sections = 40;
-    return document;
+    return fixtures::pdf(pages);
 }
 
 std::string file_text(const char* path)
@@ -58,40 +64,35 @@ class RequestBudgetTest final : public ServedWindowTest {
 
     VeltarisApp& window() { return served->window(); }
 
-    void load(const document_processor::DocumentStats& document)
+    // Loads the long guideline named `filename` into a set, then types the key; returns the guideline as
+    // the window read it.
+    document_processor::DocumentStats load(const char* list = "files_scroll_frame",
+                                           const std::string& filename = "a.pdf")
     {
-        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaTest"));
-        WindowProbe(window()).doc_stats() = {document};
-        WindowProbe(window()).corpus_text() = document.text;
-        WindowProbe(window()).loaded_files() = {"/doc/a.pdf"};
+        const std::string path = served->harness.directory.path().string() + "/" + filename;
+        fixtures::write_file(path, long_guideline_pdf());
+        [&] { QVERIFY(load_documents(window(), list, {QString::fromStdString(path)})); }();
+        type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QStringLiteral("AIzaTest"));
+        return document_processor::read_documents({path}, {}).at(0);
     }
 
     // Asks and waits for the answer; returns the prompt the service received.
     std::string ask(const QString& question)
     {
         const std::size_t before = served->server().request_count();
-        find_widget<QLineEdit>(window(), "question_entry")->setText(question);
+        type_into(find_widget<QLineEdit>(window(), "question_entry"), question);
         QTest::keyClick(find_widget<QLineEdit>(window(), "question_entry"), Qt::Key_Return);
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000); }();
         const auto requests = served->server().requests();
         return requests.size() > before ? prompt_of(requests.back()) : std::string();
     }
 
-    void load_others(const document_processor::DocumentStats& document)
-    {
-        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaTest"));
-        WindowProbe(window()).other_stats() = {document};
-        WindowProbe(window()).other_corpus_text() = document.text;
-        WindowProbe(window()).other_files() = {"/doc/" + document.filename};
-        find_widget<QLabel>(window(), "topic_title_label")
-            ->setText(QStringLiteral("Warfarin nella fibrillazione atriale"));
-    }
 
     // Searches the references and waits for the answer; returns the prompt the service received.
     std::string search_references()
     {
         const std::size_t before = served->server().request_count();
-        find_widget<QPushButton>(window(), "gen_references_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_references_btn"), Qt::LeftButton);
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000); }();
         const auto requests = served->server().requests();
         return requests.size() > before ? prompt_of(requests.back()) : std::string();
@@ -102,7 +103,7 @@ class RequestBudgetTest final : public ServedWindowTest {
     {
         served->server().enqueue(fake_gemini::text_answer("Parte due"));
         served->server().enqueue(fake_gemini::text_answer("Unione [a.pdf, Pagina 17]"));
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
         QCOMPARE(
             find_widget<TextPane>(window(), "trials_textbox")->text(),
@@ -111,8 +112,9 @@ class RequestBudgetTest final : public ServedWindowTest {
 
     void type_budget(const QString& typed)
     {
-        find_widget<QComboBox>(window(), "request_budget_menu")->setEditText(typed);
-        emit find_widget<QComboBox>(window(), "request_budget_menu")->lineEdit()->editingFinished();
+        QLineEdit* entry = find_widget<QComboBox>(window(), "request_budget_menu")->lineEdit();
+        type_into(entry, typed);
+        QTest::keyClick(entry, Qt::Key_Return);
     }
 
 private slots:
@@ -122,8 +124,7 @@ private slots:
     {
         served = std::make_unique<ServedWindow>(std::string(R"({"request_token_budget": 3000})"));
         served->server().set_default_response(fake_gemini::text_answer("Dose: 5 mg [a.pdf, pag. 17]"));
-        const auto document = long_guideline();
-        load(document);
+        const auto document = load();
         const std::string over_budget = ask(QStringLiteral("Quale dose di warfarin?"));
         QVERIFY(find_widget<TextPane>(window(), "chat_history")
                     ->text()
@@ -131,25 +132,21 @@ private slots:
                         "\n[Utente]: Quale dose di warfarin?\nRisposta basata su 2 pagine di 40 (le più pertinenti "
                         "alla domanda): a.pdf pagg. 1, 17\n\n[IA]: Dose: 5 mg")));
 
-        // The same question over a set made of exactly those pages, within the budget, sends the same body.
-        const auto pages = passages::split_documents({document});
-        auto chosen = document;
-        chosen.text = passages::corpus_of(pages, {0, 16});
-        load(chosen);
-        QCOMPARE(ask(QStringLiteral("Quale dose di warfarin?")), over_budget);
-        QCOMPARE(find_widget<TextPane>(window(), "chat_history")->text().count(QStringLiteral("Risposta basata su")),
-                 1);
+        // The body is the one a set made of exactly those pages would send.
+        QCOMPARE(over_budget, "Domanda dell'utente: Quale dose di warfarin?\n\nBasati sul seguente testo dei documenti "
+                              "per rispondere:\n\n"
+                                  + passages::corpus_of(passages::split_documents({document}), {0, 16}));
     }
 
     void within_the_budget_the_whole_corpus_goes_as_always()
     {
         served = std::make_unique<ServedWindow>();
         served->server().set_default_response(fake_gemini::text_answer("Risposta"));
-        load(long_guideline());
+        const auto document = load();
         QCOMPARE(ask(QStringLiteral("Quale dose di warfarin?")),
                  "Domanda dell'utente: Quale dose di warfarin?\n\nBasati sul seguente testo dei documenti per "
                  "rispondere:\n\n" +
-                     WindowProbe(window()).corpus_text());
+                     document.text);
         QVERIFY(
             !find_widget<TextPane>(window(), "chat_history")->text().contains(QStringLiteral("Risposta basata su")));
     }
@@ -159,7 +156,7 @@ private slots:
         served = std::make_unique<ServedWindow>();
         served->server().set_default_response(
             fake_gemini::raw_answer(429, per_minute_refusal, "application/json"));
-        load(long_guideline());
+        load();
         served->desktop().yes_no_answers = {true};
         ask(QStringLiteral("Quale dose di warfarin?"));
 
@@ -198,11 +195,10 @@ private slots:
     {
         // 40 pages of about 270 tokens: two parts fit within a budget of 12,000 tokens.
         served = std::make_unique<ServedWindow>(std::string(R"({"request_token_budget": 12000})"));
-        const auto document = long_guideline();
-        load(document);
+        const auto document = load();
         served->server().enqueue(fake_gemini::text_answer("Parte uno [a.pdf, Pagina 17]"));
         served->server().enqueue(fake_gemini::error_answer(503, "The model is overloaded.", "UNAVAILABLE"));
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
         QVERIFY(find_widget<TextPane>(window(), "trials_textbox")
                     ->text()
@@ -242,13 +238,13 @@ private slots:
         QFETCH(std::string, ending);
         QFETCH(QString, shown);
         served = std::make_unique<ServedWindow>(std::string(R"({"request_token_budget": 12000})"));
-        load(long_guideline());
+        load();
         served->server().enqueue(fake_gemini::text_answer("Parte uno [a.pdf, Pagina 17]"));
         served->server().enqueue(
             fake_gemini::event_stream(fake_gemini::sse_event(fake_gemini::answer_piece("Parte due, primo pezzo."))
                                           + ending,
                                       4096));
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
         QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
                  QStringLiteral("Analisi parziale: 1 parti di 2 completate. Premere di nuovo il pulsante per "
@@ -265,19 +261,40 @@ private slots:
     void the_references_search_over_budget_sends_the_pages_of_the_topic_and_says_which()
     {
         served = std::make_unique<ServedWindow>(std::string(R"({"request_token_budget": 3000})"));
-        served->server().set_default_response(fake_gemini::text_answer("Studio X [o.pdf, pag. 17]"));
-        const auto document = long_guideline("o.pdf");
-        load_others(document);
+        served->server().set_handler([](const fake_gemini::RecordedRequest& request) {
+            if (request.body.find("File Linee Guida caricati: ") != std::string::npos) {
+                return fake_gemini::text_answer(R"({"topic_title": "Warfarin nella fibrillazione atriale"})");
+            }
+            return fake_gemini::text_answer("Studio X [o.pdf, pag. 17]");
+        });
+        // The topic the search looks for comes from the guidelines, as the service found it.
+        const std::string dir = served->harness.directory.path().string();
+        type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QStringLiteral("AIzaTest"));
+        QVERIFY(load_documents(window(), "files_scroll_frame",
+                               {QString::fromStdString(write_pdf(dir, "lg.pdf", "Linea guida"))}));
+        QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(),
+                     QStringLiteral("Warfarin nella fibrillazione atriale"));
+        const auto document = load("other_scroll_frame", "o.pdf");
+        QTRY_COMPARE(served->server().request_count(), std::size_t{2});  // the overview of each set
+
         const std::string over_budget = search_references();
         QCOMPARE(find_widget<TextPane>(window(), "references_textbox")->text(),
                  QStringLiteral("Risposta basata su 2 pagine di 40 (le più pertinenti alla domanda): o.pdf pagg. 1, "
                                 "17\nStudio X [o.pdf, pag. 17]"));
+        // The body ends as the one of a set made of exactly the chosen pages.
+        QVERIFY2(over_budget.ends_with("\n\n" + passages::corpus_of(passages::split_documents({document}), {0, 16})),
+                 over_budget.c_str());
 
-        // A set made of exactly the chosen pages, within the budget, is sent the same way and said nothing of.
-        auto chosen = document;
-        chosen.text = passages::corpus_of(passages::split_documents({document}), {0, 16});
-        load_others(chosen);
-        QCOMPARE(search_references(), over_budget);
+        // A set within the budget is sent whole and said nothing of.
+        served->desktop().yes_no_answers = {true};
+        QTest::mouseClick(find_widget<QPushButton>(window(), "clear_other_btn"), Qt::LeftButton);
+        QTRY_VERIFY(!window().controls_locked());
+        const std::string short_other = write_pdf(dir, "p.pdf", "Studio sul warfarin");
+        QVERIFY(load_documents(window(), "other_scroll_frame", {QString::fromStdString(short_other)}));
+        QTRY_COMPARE(served->server().request_count(), std::size_t{4});
+        const std::string within = search_references();
+        QVERIFY2(within.ends_with(":\n\n" + document_processor::read_documents({short_other}, {}).at(0).text),
+                 within.c_str());
         QCOMPARE(find_widget<TextPane>(window(), "references_textbox")->text(),
                  QStringLiteral("Studio X [o.pdf, pag. 17]"));
     }
@@ -285,17 +302,17 @@ private slots:
     void an_analysis_in_parts_shows_each_part_as_it_streams_and_a_stop_keeps_the_parts_answered()
     {
         served = std::make_unique<ServedWindow>(std::string(R"({"request_token_budget": 12000})"));
-        load(long_guideline());
+        load();
         served->server().enqueue(fake_gemini::text_answer("Parte uno [a.pdf, Pagina 17]"));
         served->server().enqueue(
             fake_gemini::streamed_answer({"Parte due, primo pezzo.", " Mai arrivato."}, std::chrono::seconds(20)));
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(find_widget<TextPane>(window(), "trials_textbox")->text(),
                                   QStringLiteral("Analisi in corso: parte 2 di 2…\n\nParte due, primo pezzo."), 10000);
         QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isHidden() &&
                 find_widget<QPushButton>(window(), "stop_btn")->isEnabled());
 
-        find_widget<QPushButton>(window(), "stop_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "stop_btn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
         QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
                  QStringLiteral("Analisi parziale: 1 parti di 2 completate. Premere di nuovo il pulsante per "
@@ -319,9 +336,9 @@ private slots:
             R"({"request_token_budget": 12000, "per_minute_token_limits": {"gemini-2.5-flash": 14000}})"));
         double now = 1'000'000.0;
         WindowProbe(window()).wall_clock() = [&now] { return now; };
-        load(long_guideline());
+        load();
         served->server().enqueue(fake_gemini::streamed_answer({"Parte uno"}, std::chrono::milliseconds(0), 12'000));
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(
             find_widget<TextPane>(window(), "trials_textbox")->text().contains(QStringLiteral("In attesa dei limiti")),
             10000);
@@ -334,7 +351,7 @@ private slots:
                 find_widget<QPushButton>(window(), "stop_btn")->isEnabled());
 
         // Stopped while it waits: at once, with nothing more sent.
-        find_widget<QPushButton>(window(), "stop_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "stop_btn"), Qt::LeftButton);
         QVERIFY(!window().controls_locked());
         QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
                  QStringLiteral("Analisi parziale: 1 parti di 2 completate. Premere di nuovo il pulsante per "
@@ -345,7 +362,7 @@ private slots:
         served->server().enqueue(fake_gemini::streamed_answer({"Parte due"}, std::chrono::milliseconds(0), 1'000));
         served->server().enqueue(fake_gemini::text_answer("Unione"));
         now += 30;
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QVERIFY(find_widget<TextPane>(window(), "trials_textbox")->text().endsWith(QStringLiteral("tra circa 30 s.")));
         QCOMPARE(served->server().request_count(), std::size_t{1});
         now += 31;
@@ -361,9 +378,8 @@ private slots:
         // As a new user does it: the budget typed first, then the key saved, then an analysis.
         served = std::make_unique<ServedWindow>();
         type_budget(QStringLiteral("12000"));
-        const auto document = long_guideline();
-        load(document);
-        find_widget<QPushButton>(window(), "save_btn")->click();
+        const auto document = load();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "save_btn"), Qt::LeftButton);
         QTRY_COMPARE(served->desktop().messages.size(), std::size_t{1});
         QCOMPARE(served->desktop().messages[0].text, QStringLiteral("Configurazione salvata con successo!"));
         QCOMPARE(find_widget<QComboBox>(window(), "request_budget_menu")->currentText(), QStringLiteral("12.000"));
@@ -371,7 +387,7 @@ private slots:
 
         served->server().set_default_response(fake_gemini::text_answer("Parte [a.pdf, Pagina 17]"));
         const std::size_t before = served->server().request_count();
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
 
         // Two parts within the budget and their merge, not the whole set in one request.

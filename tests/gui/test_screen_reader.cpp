@@ -19,9 +19,9 @@
 #include "app/frame/theme.h"
 #include "app/widgets/option_menu.h"
 #include "app/widgets/text_pane.h"
+#include "document_files.h"
 #include "window_harness.h"
 #include "window_widgets.h"
-#include "window_probe.h"
 
 namespace {
 
@@ -134,8 +134,9 @@ private slots:
     {
         WindowHarness harness;
         VeltarisApp& window = *harness.window;
-        WindowProbe(window).loaded_files() = {"/documenti/linee_guida.pdf"};
-        window.count_corpus_tokens();
+        QVERIFY(load_documents(window, "files_scroll_frame",
+                               {QString::fromStdString(
+                                   write_pdf(harness.directory.path().string(), "linee_guida.pdf", "Testo"))}));
         find_widget<TextPane>(window, "trials_textbox")
             ->set_answer(QStringLiteral("Nessun confronto diretto [Assente.pdf, Pag. 4]."));
         show(window);

@@ -28,6 +28,7 @@
 #include "config_manager/keychain_credential_store.h"
 #include "document_files.h"
 #include "served_window.h"
+#include "shown_overviews.h"
 #include "window_widgets.h"
 #include "window_probe.h"
 #include "window_test.h"
@@ -172,8 +173,9 @@ private slots:
         CapturedOutput captured(scan_root / "stdout", scan_root / "stderr");
         {
             VeltarisApp first(desktop, store);
-            find_widget<QLineEdit>(first, "api_key_entry")->setText(QStringLiteral("  ") + qkey + QStringLiteral(" "));
-            find_widget<QPushButton>(first, "save_btn")->click();
+            type_into(find_widget<QLineEdit>(first, "api_key_entry"),
+                      QStringLiteral("  ") + qkey + QStringLiteral(" "));
+            QTest::mouseClick(find_widget<QPushButton>(first, "save_btn"), Qt::LeftButton);
             QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(first, "status_label")->text(),
                                       QStringLiteral("Pronto (Configurazione salvata)"), 20'000);
         }
@@ -185,21 +187,21 @@ private slots:
         const std::string documents = work.string();
         desktop.files_to_open.push_back({QString::fromStdString(write_pdf(documents, "linee_guida.pdf", "Dose")),
                                          QString::fromStdString(write_docx(documents, "nota.docx", "Testo"))});
-        find_widget<QPushButton>(window, "upload_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window, "upload_btn"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(window, "topic_title_label")->text(),
                                   QStringLiteral("Ipertensione arteriosa"), 20'000);
         desktop.files_to_open.push_back({QString::fromStdString(write_xlsx(documents, "tabella.xlsx", "Riga"))});
-        find_widget<QPushButton>(window, "upload_other_btn")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(WindowProbe(window).other_summaries_text(), QStringLiteral("Dettagli altri"), 20'000);
+        QTest::mouseClick(find_widget<QPushButton>(window, "upload_other_btn"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(shown_other_overview(window), QStringLiteral("Dettagli altri"), 20'000);
         shown.push_back(find_widget<TextPane>(window, "doc_preview_text")->text());
 
-        find_widget<QPushButton>(window, "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window, "gen_trials_btn"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(window, "status_label")->text(),
                                   QStringLiteral("Analisi trial completata."), 20'000);
-        find_widget<QPushButton>(window, "gen_references_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window, "gen_references_btn"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(window, "status_label")->text(),
                                   QStringLiteral("Ricerca riferimenti completata."), 20'000);
-        find_widget<QLineEdit>(window, "question_entry")->setText(QStringLiteral("Quale dose?"));
+        type_into(find_widget<QLineEdit>(window, "question_entry"), QStringLiteral("Quale dose?"));
         QTest::keyClick(find_widget<QLineEdit>(window, "question_entry"), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(find_widget<QLabel>(window, "status_label")->text(),
                                   QStringLiteral("Risposta Q&A generata."), 20'000);

@@ -112,7 +112,7 @@ private slots:
 
         // The save probes a served model, and after it the list is asked again: the box is not shown twice.
         served.server().set_info_handler(serving({"gemini-4-flash"}));
-        find_widget<QPushButton>(window, "save_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window, "save_btn"), Qt::LeftButton);
         QTRY_COMPARE(find_widget<OptionMenu>(window, "model_menu")->value(), QStringLiteral("gemini-4-flash"));
         QCOMPARE(desktop.messages.size(), size_t(2));
         QCOMPARE(desktop.messages[1].text, QStringLiteral("Configurazione salvata con successo!"));
@@ -126,9 +126,9 @@ private slots:
         WindowWithServedModels served(serving({"gemini-2.5-pro", "gemini-3-flash"}), classic_config, std::nullopt);
         VeltarisApp& window = served.window();
         served.server().enqueue(retired("gemini-2.5-flash"));
-        find_widget<QLineEdit>(window, "api_key_entry")->setText(QStringLiteral("AIzaNuova"));
+        type_into(find_widget<QLineEdit>(window, "api_key_entry"), QStringLiteral("AIzaNuova"));
 
-        find_widget<QPushButton>(window, "save_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window, "save_btn"), Qt::LeftButton);
 
         QTRY_VERIFY(!served.desktop().messages.empty());
         QCOMPARE(served.desktop().messages[0].kind, QStringLiteral("information"));
@@ -168,11 +168,11 @@ private slots:
     void an_analysis_naming_a_retired_model_says_what_to_do()
     {
         ServedWindow served;
-        make_ready_for_runs(served.window());
-        find_widget<OptionMenu>(served.window(), "model_menu")->set_value(QStringLiteral("gemini-2.5-pro"));
+        QVERIFY(make_ready_for_runs(served));
+        QVERIFY(choose(find_widget<OptionMenu>(served.window(), "model_menu"), QStringLiteral("gemini-2.5-pro")));
         served.server().enqueue(retired("gemini-2.5-pro"));
 
-        find_widget<QPushButton>(served.window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(served.window(), "gen_trials_btn"), Qt::LeftButton);
 
         QTRY_VERIFY(find_widget<QPushButton>(served.window(), "gen_trials_btn")->isEnabled());
         QCOMPARE(

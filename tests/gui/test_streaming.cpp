@@ -29,7 +29,7 @@ const QString separator = QStringLiteral("--------------------------------------
 // The count of the corpus a countTokens request carries: the guideline one, else the other one.
 nlohmann::json count_answer(const fake_gemini::RecordedRequest& request, long long guidelines, long long other)
 {
-    return {{"totalTokens", request.body.find("Linee Guida A") != std::string::npos ? guidelines : other}};
+    return {{"totalTokens", request.body.find("ipertensione_arteriosa.pdf") != std::string::npos ? guidelines : other}};
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ class StreamingTest final : public ServedWindowTest {
 
     void send_question(const QString& question)
     {
-        find_widget<QLineEdit>(window(), "question_entry")->setText(question);
+        type_into(find_widget<QLineEdit>(window(), "question_entry"), question);
         QTest::keyClick(find_widget<QLineEdit>(window(), "question_entry"), Qt::Key_Return);
     }
 
@@ -54,7 +54,7 @@ private slots:
     void init()
     {
         served = std::make_unique<ServedWindow>();
-        make_ready_for_runs(window());
+        QVERIFY(make_ready_for_runs(*served));
     }
 
     void cleanup() { served.reset(); }
@@ -71,7 +71,7 @@ private slots:
         // Seen while the request still runs: the answer grows in the pane.
         QVERIFY(locked());
         QVERIFY(pane->text() != QStringLiteral("## Esito\n\nUno, due, tre."));
-        search.entry()->setText(QStringLiteral("Uno"));
+        type_into(search.entry(), QStringLiteral("Uno"));
 
         QTRY_VERIFY(!locked());
         QCOMPARE(pane->text(), QStringLiteral("## Esito\n\nUno, due, tre."));
@@ -210,12 +210,12 @@ private slots:
         QTest::addColumn<int>("count_status");
         QTest::addColumn<int>("model_status");
         QTest::addColumn<QString>("label");
-        // The corpora of make_ready_for_runs: 46 and 43 characters, about 12 and 11 tokens.
+        // The corpora of make_ready_for_runs, their pages between their markers: about 75 and 27 tokens.
         QTest::newRow("counted") << 200 << 200
                                  << QStringLiteral("Corpus: 1.234.567 token (linee guida) · 89 token (altri documenti) "
                                                    "· limite del modello 2.097.152 token");
         QTest::newRow("count failed") << 500 << 200
-                                      << QStringLiteral("Corpus: ≈12 token (linee guida) · ≈11 token (altri "
+                                      << QStringLiteral("Corpus: ≈75 token (linee guida) · ≈27 token (altri "
                                                         "documenti) · limite del modello 2.097.152 token");
         QTest::newRow("limit failed") << 200 << 404
                                       << QStringLiteral("Corpus: 1.234.567 token (linee guida) · 89 token (altri "
@@ -250,11 +250,12 @@ private slots:
 
     void token_label_is_blank_without_documents()
     {
-        WindowProbe(window()).loaded_files().clear();
-        WindowProbe(window()).other_files().clear();
-        WindowProbe(window()).corpus_text().clear();
-        WindowProbe(window()).other_corpus_text().clear();
-        window().count_corpus_tokens();
+        QVERIFY(!find_widget<QLabel>(window(), "corpus_tokens_lbl")->text().isEmpty());
+        served->desktop().yes_no_answers = {true, true};
+        QTest::mouseClick(find_widget<QPushButton>(window(), "clear_all_btn"), Qt::LeftButton);
+        QTRY_VERIFY(!locked());
+        QTest::mouseClick(find_widget<QPushButton>(window(), "clear_other_btn"), Qt::LeftButton);
+        QTRY_VERIFY(!locked());
         QTRY_VERIFY(!window().counting_corpus_tokens());
         QVERIFY(find_widget<QLabel>(window(), "corpus_tokens_lbl")->text().isEmpty());
     }
@@ -262,22 +263,31 @@ private slots:
     void corpus_over_the_limit_is_not_sent_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::newRow("trials") << "trials";
-        QTest::newRow("cross") << "cross";
-        QTest::newRow("references") << "references";
-        QTest::newRow("question") << "question";
+        // What the refusal says: the corpus's count and what one request may carry besides the prompt.
+        QTest::addColumn<QString>("refusal");
+        const QString refusal = QStringLiteral("I documenti caricati contano circa %1 token, oltre il limite di %2 del "
+                                               "modello gemini-2.5-pro. Rimuovi alcuni documenti e riprova.");
+        // An analysis goes in parts, a page at least in each: no refusal.
+        QTest::newRow("trials") << "trials" << QString();
+        QTest::newRow("cross") << "cross" << QString();
+        // A question or the references search sends the pages that fit; here not even one does.
+        QTest::newRow("references") << "references"
+                                    << refusal.arg(QStringLiteral("2.000.000"), QStringLiteral("1.046.568"));
+        QTest::newRow("question") << "question"
+                                  << refusal.arg(QStringLiteral("10.000.000"), QStringLiteral("1.046.574"));
     }
 
     void corpus_over_the_limit_is_not_sent()
     {
         QFETCH(QString, button);
+        QFETCH(QString, refusal);
         server().set_info_handler([](const fake_gemini::RecordedRequest& request) {
             if (request.method == "GET") {
                 return fake_gemini::json_answer({{"inputTokenLimit", 1048576}});
             }
-            return fake_gemini::json_answer(count_answer(request, 1048577, 2000000));
+            return fake_gemini::json_answer(count_answer(request, 10'000'000, 2'000'000));
         });
-        find_widget<OptionMenu>(window(), "model_menu")->set_value(QStringLiteral("gemini-2.5-pro"));
+        QVERIFY(choose(find_widget<OptionMenu>(window(), "model_menu"), QStringLiteral("gemini-2.5-pro")));
         window().count_corpus_tokens();
         QTRY_VERIFY(!window().counting_corpus_tokens());
 
@@ -291,14 +301,25 @@ private slots:
             send_question(QStringLiteral("Dose?"));
         }
 
-        const QString count = button == QLatin1String("references") ? QStringLiteral("2.000.000")
-                                                                      : QStringLiteral("1.048.577");
+        if (refusal.isEmpty()) {
+            // One part a page, each page alone in its request; then the stop button ends the wait for the join.
+            QTRY_COMPARE(server().request_count(), size_t(2));
+            for (const auto& request : server().requests()) {
+                const std::string prompt = prompt_of(request);
+                QVERIFY2(prompt.find("Testo delle linee guida") == std::string::npos
+                             || prompt.find("Seconda linea guida") == std::string::npos,
+                         prompt.c_str());
+            }
+            QVERIFY(served->desktop().messages.empty());
+            QTRY_VERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isHidden());
+            QTest::mouseClick(find_widget<QPushButton>(window(), "stop_btn"), Qt::LeftButton);
+            QTRY_VERIFY(!locked());
+            QCOMPARE(server().request_count(), size_t(2));
+            return;
+        }
         QCOMPARE(served->desktop().messages.size(), size_t(1));
         QCOMPARE(served->desktop().messages.front().title, QStringLiteral("Corpus troppo grande"));
-        QCOMPARE(served->desktop().messages.front().text,
-                 QStringLiteral("I documenti caricati contano circa ") + count
-                     + QStringLiteral(" token, oltre il limite di 1.048.576 del modello gemini-2.5-pro. Rimuovi "
-                                      "alcuni documenti e riprova."));
+        QCOMPARE(served->desktop().messages.front().text, refusal);
         QCOMPARE(WindowProbe(window()).total_api_calls(), 0);
         QVERIFY(!locked());
         QTest::qWait(100);

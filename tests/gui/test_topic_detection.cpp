@@ -11,7 +11,9 @@
 #include "app/frame/theme.h"
 #include "document_files.h"
 #include "support/fake_gemini_server.h"
+#include "user_input.h"
 #include "window_harness.h"
+#include "shown_overviews.h"
 #include "window_widgets.h"
 #include "window_probe.h"
 #include "window_test.h"
@@ -66,7 +68,7 @@ private slots:
         settings.request_timeout = std::chrono::seconds(10);
         ai_engine::set_service_settings(settings);
         harness = std::make_unique<WindowHarness>();
-        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("  AIzaTest  "));
+        type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QStringLiteral("  AIzaTest  "));
         dir = harness->directory.path().string();
     }
 
@@ -83,14 +85,14 @@ private slots:
         server->enqueue(json_text({{"topic_title", "Scompenso cardiaco"}, {"lg_details", "Dettagli LG"}}));
         process({a}, {});
         QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Scompenso cardiaco"));
-        QCOMPARE(WindowProbe(window()).doc_summaries_text(), QStringLiteral("Dettagli LG"));
+        QCOMPARE(shown_guidelines_overview(window()), QStringLiteral("Dettagli LG"));
         QCOMPARE(WindowProbe(window()).last_analyzed_lg_files(), std::vector<std::string>{a});
         QCOMPARE(server->requests().at(0).header("x-goog-api-key"), std::string("AIzaTest"));
 
         // Only the other set changed: only its request goes out, and the service's title stays.
         server->enqueue(json_text({{"other_details", "Dettagli altri"}}));
         process({a}, {o});
-        QTRY_COMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Dettagli altri"));
+        QTRY_COMPARE(shown_other_overview(window()), QStringLiteral("Dettagli altri"));
         wait_for_detection(2);
         QCOMPARE(server->request_count(), size_t(2));
         QVERIFY(server->requests().at(1).body.find("Altri File Aggiuntivi caricati: o.pdf") != std::string::npos);
@@ -121,7 +123,7 @@ private slots:
         wait_for_detection(1);
 
         QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Linee Guida: A"));
-        QVERIFY(WindowProbe(window()).doc_summaries_text().startsWith(QStringLiteral("• Documento: a.pdf")));
+        QVERIFY(shown_guidelines_overview(window()).startsWith(QStringLiteral("• Documento: a.pdf")));
         QVERIFY(WindowProbe(window()).last_analyzed_lg_files().empty());
         QVERIFY(!WindowProbe(window()).cooldown_active());
         QCOMPARE(WindowProbe(window()).total_api_calls(), 0);
@@ -136,14 +138,14 @@ private slots:
     {
         server->enqueue(json_text({{"topic_title", nullptr}, {"lg_details", {"uno", 2}}}));
         process({write_pdf(dir, "a.pdf", "A")}, {});
-        QTRY_COMPARE(WindowProbe(window()).doc_summaries_text(), QStringLiteral(R"(["uno",2])"));
+        QTRY_COMPARE(shown_guidelines_overview(window()), QStringLiteral(R"(["uno",2])"));
         QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Linee Guida: A"));
         QCOMPARE(WindowProbe(window()).last_analyzed_lg_files().size(), size_t(1));
 
         server->enqueue(json_text({{"topic_title", 42}}));
         process({WindowProbe(window()).loaded_files()[0], write_pdf(dir, "b.pdf", "B")}, {});
         QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("42"));
-        QCOMPARE(WindowProbe(window()).doc_summaries_text(), QStringLiteral("Non rilevato"));
+        QCOMPARE(shown_guidelines_overview(window()), QStringLiteral("Non rilevato"));
     }
 
     void a_failed_guideline_half_keeps_the_local_title()
@@ -158,7 +160,7 @@ private slots:
                                                 : json_text({{"other_details", "Dettagli altri"}});
         });
         process({a, write_pdf(dir, "b.pdf", "B")}, {write_pdf(dir, "o.pdf", "O")});
-        QTRY_COMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Dettagli altri"));
+        QTRY_COMPARE(shown_other_overview(window()), QStringLiteral("Dettagli altri"));
         QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Linee Guida: A e B"));
         QCOMPARE(WindowProbe(window()).last_analyzed_lg_files(), std::vector<std::string>{a});
     }
@@ -170,7 +172,7 @@ private slots:
         server->enqueue(slow);
         process({}, {write_pdf(dir, "o.pdf", "O")});
         find_widget<QLabel>(window(), "topic_title_label")->setText(QStringLiteral("Analisi in corso..."));
-        QTRY_COMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Dettagli altri"));
+        QTRY_COMPARE(shown_other_overview(window()), QStringLiteral("Dettagli altri"));
         QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Altri Documenti"));
     }
 
@@ -181,10 +183,10 @@ private slots:
         server->enqueue(json_text({{"topic_title", "Titolo"}, {"lg_details", "LG"}}));
         server->enqueue(json_text({{"other_details", "Altri"}}));
         process({a}, {o});
-        QTRY_COMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Altri"));
+        QTRY_COMPARE(shown_other_overview(window()), QStringLiteral("Altri"));
 
         process({}, {o});
-        QTRY_COMPARE(WindowProbe(window()).doc_summaries_text(), QStringLiteral("Nessuna linea guida caricata."));
+        QTRY_COMPARE(shown_guidelines_overview(window()), QStringLiteral("Nessuna linea guida caricata."));
         wait_for_detection(2);
         QCOMPARE(server->request_count(), size_t(2));
         QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Altri Documenti"));
@@ -218,8 +220,8 @@ private slots:
         QVERIFY(server->wait_for_requests(4, std::chrono::seconds(10)));
         QTest::qWait(500);
         QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Nuovo"));
-        QCOMPARE(WindowProbe(window()).doc_summaries_text(), QStringLiteral("LG nuove"));
-        QCOMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Altri nuovi"));
+        QCOMPARE(shown_guidelines_overview(window()), QStringLiteral("LG nuove"));
+        QCOMPARE(shown_other_overview(window()), QStringLiteral("Altri nuovi"));
         QCOMPARE(WindowProbe(window()).last_analyzed_lg_files(), (std::vector<std::string>{a, b}));
         QCOMPARE(WindowProbe(window()).last_analyzed_other_files(), std::vector<std::string>{o});
     }
@@ -243,7 +245,7 @@ private slots:
 
     void no_key_no_detection()
     {
-        find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("   "));
+        type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QStringLiteral("   "));
         process({write_pdf(dir, "a.pdf", "A")}, {});
         QTest::qWait(200);
         QCOMPARE(server->request_count(), size_t(0));

@@ -67,8 +67,7 @@ class WorkspaceFaultsTest final : public ThemedWindowTest {
 
     void load(const std::vector<std::string>& guidelines)
     {
-        WindowProbe(window()).loaded_files() = guidelines;
-        window().process_loaded_documents();
+        QVERIFY(make_set(window(), "files_scroll_frame", guidelines));
         QTRY_VERIFY(
             find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Caricati con successo")) ||
             find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Il lavoro non")));
@@ -262,7 +261,7 @@ private slots:
         find_widget<QAction>(window(), "open_workspace_action")->trigger();
         QVERIFY(find_widget<WorkspacesDialog>(window(), "workspaces_dialog") != nullptr);
         QCOMPARE(find_widget<WorkspacesDialog>(window(), "workspaces_dialog")->list->topLevelItemCount(), 1);
-        find_widget<WorkspacesDialog>(window(), "workspaces_dialog")->close_btn->click();
+        QTest::mouseClick(find_widget<WorkspacesDialog>(window(), "workspaces_dialog")->close_btn, Qt::LeftButton);
 
         const std::string b = write_pdf(dir, "b.pdf", "Linea guida B");
         load({a, b});
@@ -328,9 +327,9 @@ private slots:
         // The box that asks before deleting.
         find_widget<WorkspacesDialog>(window(), "workspaces_dialog")->list->setCurrentItem(row);
         harness->desktop.yes_no_answers = {false};
-        find_widget<WorkspacesDialog>(window(), "workspaces_dialog")->delete_btn->click();
+        QTest::mouseClick(find_widget<WorkspacesDialog>(window(), "workspaces_dialog")->delete_btn, Qt::LeftButton);
         check_text(harness->desktop.messages.back().text, "domanda di eliminazione");
-        find_widget<WorkspacesDialog>(window(), "workspaces_dialog")->close_btn->click();
+        QTest::mouseClick(find_widget<WorkspacesDialog>(window(), "workspaces_dialog")->close_btn, Qt::LeftButton);
     }
 
     // The boxes themselves show their text as text, whatever it holds.

@@ -18,10 +18,12 @@
 #include "document_files.h"
 #include "scanned_documents.h"
 #include "support/fake_gemini_server.h"
+#include "user_input.h"
 #include "window_harness.h"
 #include "workspace_store/document_cache.h"
 #include "workspace_store/storage_paths.h"
 #include "workspace_store/workspace_store.h"
+#include "shown_overviews.h"
 #include "window_widgets.h"
 #include "window_probe.h"
 #include "window_test.h"
@@ -77,11 +79,10 @@ class WorkspacesTest final : public ServedWindowTest {
         QTRY_VERIFY(!window().controls_locked());
     }
 
-    void load(const std::vector<std::string>& guidelines, const std::vector<std::string>& others)
+    // Makes the guidelines the documents of `guidelines`, as a user does, and waits for their reading.
+    void load(const std::vector<std::string>& guidelines)
     {
-        WindowProbe(window()).loaded_files() = guidelines;
-        WindowProbe(window()).other_files() = others;
-        window().process_loaded_documents();
+        QVERIFY(make_set(window(), "files_scroll_frame", guidelines));
         QTRY_VERIFY(
             find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Caricati con successo")));
     }
@@ -89,7 +90,7 @@ class WorkspacesTest final : public ServedWindowTest {
     void run_trials(const std::string& answer)
     {
         server->enqueue(text_answer(answer));
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QTRY_VERIFY(find_widget<TextPane>(window(), "trials_textbox")->holds_answer());
         QTRY_VERIFY(!window().controls_locked());
     }
@@ -136,7 +137,13 @@ private slots:
         const std::string o = write_docx(dir, "o.docx", "Altro documento");
         server->enqueue(text_answer(R"({"topic_title": "Scompenso cardiaco", "lg_details": "Dettagli LG"})"));
         server->enqueue(text_answer(R"({"other_details": "Dettagli altri"})"));
-        load({a, b}, {o});
+        load({a, b});
+        // The other document once the guidelines' answer is in, so that each answer meets its own request.
+        [&] {
+            QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(),
+                         QStringLiteral("Scompenso cardiaco"));
+            QVERIFY(load_documents(window(), "other_scroll_frame", {QString::fromStdString(o)}));
+        }();
         return {a, b, o};
     }
 
@@ -163,15 +170,15 @@ private slots:
         };
         const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
         server->enqueue(text_answer(R"({"topic_title": "Scompenso cardiaco", "lg_details": "Dettagli LG"})"));
-        load({a}, {});
+        load({a});
         QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Scompenso cardiaco"));
         QTRY_VERIFY(!window().controls_locked());
         server->enqueue(response());
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QTRY_VERIFY(!window().controls_locked());
         server->enqueue(response());
-        find_widget<QLineEdit>(window(), "question_entry")->setText(QStringLiteral("dose?"));
-        find_widget<QPushButton>(window(), "send_btn")->click();
+        type_into(find_widget<QLineEdit>(window(), "question_entry"), QStringLiteral("dose?"));
+        QTest::mouseClick(find_widget<QPushButton>(window(), "send_btn"), Qt::LeftButton);
         QTRY_VERIFY(!window().controls_locked());
 
         QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(), text);
@@ -194,12 +201,12 @@ private slots:
     {
         const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
         server->enqueue(text_answer(R"({"topic_title": "Scompenso cardiaco", "lg_details": "Dettagli LG"})"));
-        load({a}, {});
+        load({a});
         QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Scompenso cardiaco"));
         server->enqueue(fake_gemini::never_answer());
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QVERIFY(server->wait_for_requests(2, std::chrono::seconds(10)));
-        find_widget<QPushButton>(window(), "stop_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "stop_btn"), Qt::LeftButton);
         QTRY_VERIFY(!window().controls_locked());
 
         QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
@@ -213,11 +220,11 @@ private slots:
     {
         const auto [a, b, o] = load_a_described_set();
         QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Scompenso cardiaco"));
-        QTRY_COMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Dettagli altri"));
+        QTRY_COMPARE(shown_other_overview(window()), QStringLiteral("Dettagli altri"));
         run_trials("Studio **A**: esito positivo");
         server->enqueue(text_answer("Dose da 5 mg"));
-        find_widget<QLineEdit>(window(), "question_entry")->setText(QStringLiteral("dose?"));
-        find_widget<QPushButton>(window(), "send_btn")->click();
+        type_into(find_widget<QLineEdit>(window(), "question_entry"), QStringLiteral("dose?"));
+        QTest::mouseClick(find_widget<QPushButton>(window(), "send_btn"), Qt::LeftButton);
         QTRY_VERIFY(find_widget<TextPane>(window(), "chat_history")->text().contains(QStringLiteral("Dose da 5 mg")));
         QTRY_VERIFY(!window().controls_locked());
 
@@ -236,8 +243,8 @@ private slots:
         QCOMPARE(WindowProbe(window()).loaded_files(), (std::vector<std::string>{a, b}));
         QCOMPARE(WindowProbe(window()).other_files(), (std::vector<std::string>{o}));
         QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Scompenso cardiaco"));
-        QCOMPARE(WindowProbe(window()).doc_summaries_text(), QStringLiteral("Dettagli LG"));
-        QCOMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Dettagli altri"));
+        QCOMPARE(shown_guidelines_overview(window()), QStringLiteral("Dettagli LG"));
+        QCOMPARE(shown_other_overview(window()), QStringLiteral("Dettagli altri"));
         QCOMPARE(window().windowTitle(), app_title + today_name());
 
         const QString made = QDateTime::fromSecsSinceEpoch(saved.panes.at("trials").made_at)
@@ -260,8 +267,8 @@ private slots:
 
         // The restored chat goes on, and both turns are kept.
         server->enqueue(text_answer("Seconda risposta"));
-        find_widget<QLineEdit>(window(), "question_entry")->setText(QStringLiteral("ancora?"));
-        find_widget<QPushButton>(window(), "send_btn")->click();
+        type_into(find_widget<QLineEdit>(window(), "question_entry"), QStringLiteral("ancora?"));
+        QTest::mouseClick(find_widget<QPushButton>(window(), "send_btn"), Qt::LeftButton);
         QTRY_VERIFY(
             find_widget<TextPane>(window(), "chat_history")->text().contains(QStringLiteral("Seconda risposta")));
         QTRY_VERIFY_WITH_TIMEOUT(saved_workspace() && saved_workspace()->chat.size() == 2, 3000);
@@ -272,7 +279,7 @@ private slots:
         const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
         const std::string b = write_pdf(dir, "b.pdf", "Linea guida B");
         server->set_default_response(text_answer(R"({"topic_title": "Tema"})"));
-        load({a, b}, {});
+        load({a, b});
         QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Tema"));
         run_trials("Risultato vecchio");
         restart();
@@ -294,7 +301,7 @@ private slots:
         auto* remove = missing_row->findChild<QPushButton*>(QStringLiteral("remove_button"));
         QCOMPARE(remove->accessibleName(),
                  QStringLiteral("Togli dall'elenco il documento non più disponibile b.pdf"));
-        remove->click();
+        QTest::mouseClick(remove, Qt::LeftButton);
         QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "files_scroll_frame")).size(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(saved_workspace()->guideline_files == std::vector<std::string>{a}, 3000);
     }
@@ -302,7 +309,7 @@ private slots:
     void a_document_that_fails_to_read_stays_in_the_saved_workspace()
     {
         const auto [a, b, o] = load_a_described_set();
-        QTRY_COMPARE(WindowProbe(window()).other_summaries_text(), QStringLiteral("Dettagli altri"));
+        QTRY_COMPARE(shown_other_overview(window()), QStringLiteral("Dettagli altri"));
         QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Scompenso cardiaco"));
         run_trials("Risultato tenuto");
         QTRY_VERIFY_WITH_TIMEOUT(saved_workspace() && saved_workspace()->panes.count("trials") == 1, 3000);
@@ -395,7 +402,7 @@ private slots:
         // Added again, a document read is no longer listed as unread, nor saved twice.
         find_widget<QLineEdit>(window(), "api_key_entry")->clear();
         harness->desktop.files_to_open.push_back({QString::fromStdString(a)});
-        find_widget<QPushButton>(window(), "upload_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "upload_btn"), Qt::LeftButton);
         QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{1});
         QTRY_VERIFY(!window().controls_locked());
         QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "files_scroll_frame")).size(), 2);
@@ -427,12 +434,12 @@ private slots:
         const std::string a = dir + "/a.pdf";
         fixtures::write_file(a, fixtures::pdf(pages));
         server->set_default_response(text_answer("Risposta [a.pdf, Pagina 17]"));
-        load({a}, {});
+        load({a});
         QTRY_VERIFY(!window().controls_locked());
-        find_widget<QLineEdit>(window(), "question_entry")->setText(QStringLiteral("Quale dose di warfarin?"));
-        find_widget<QPushButton>(window(), "send_btn")->click();
+        type_into(find_widget<QLineEdit>(window(), "question_entry"), QStringLiteral("Quale dose di warfarin?"));
+        QTest::mouseClick(find_widget<QPushButton>(window(), "send_btn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
-        find_widget<QPushButton>(window(), "gen_trials_btn")->click();
+        QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
 
         const QString trials = find_widget<TextPane>(window(), "trials_textbox")->text();
@@ -464,7 +471,7 @@ private slots:
         QCOMPARE(window().windowTitle(), app_title + QStringLiteral("Ipertensione"));
         const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
         find_widget<QLineEdit>(window(), "api_key_entry")->clear();
-        load({a}, {});
+        load({a});
 
         find_widget<QAction>(window(), "new_workspace_action")->trigger();
         QTRY_VERIFY(!window().controls_locked());
@@ -481,7 +488,7 @@ private slots:
         QCOMPARE(dialog->list->topLevelItem(1)->text(0), QStringLiteral("Ipertensione"));
         QCOMPARE(dialog->list->topLevelItem(1)->text(2), QStringLiteral("1"));
         select_row(dialog, QStringLiteral("Ipertensione"));
-        dialog->open_btn->click();
+        QTest::mouseClick(dialog->open_btn, Qt::LeftButton);
         QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{1});
         QCOMPARE(WindowProbe(window()).loaded_files(), (std::vector<std::string>{a}));
         QCOMPARE(window().windowTitle(), app_title + QStringLiteral("Ipertensione"));
@@ -492,13 +499,13 @@ private slots:
         QCOMPARE(dialog->list->topLevelItemCount(), 2);
         select_row(dialog, today_name());
         harness->desktop.yes_no_answers = {false, true};
-        dialog->delete_btn->click();
+        QTest::mouseClick(dialog->delete_btn, Qt::LeftButton);
         QCOMPARE(dialog->list->topLevelItemCount(), 2);
         QCOMPARE(harness->desktop.messages.back().text,
                  QStringLiteral("Eliminare il lavoro «%1» con i suoi risultati e la sua chat? "
                                 "L'operazione non può essere annullata.")
                      .arg(today_name()));
-        dialog->delete_btn->click();
+        QTest::mouseClick(dialog->delete_btn, Qt::LeftButton);
         QCOMPARE(dialog->list->topLevelItemCount(), 1);
         QCOMPARE(dialog->list->topLevelItem(0)->text(0), QStringLiteral("Ipertensione"));
         QCOMPARE(WindowProbe(window()).loaded_files(), (std::vector<std::string>{a}));
@@ -506,7 +513,7 @@ private slots:
         // Deleting the open one leaves a new, empty workspace open.
         dialog->list->setCurrentItem(dialog->list->topLevelItem(0));
         harness->desktop.yes_no_answers = {true};
-        dialog->delete_btn->click();
+        QTest::mouseClick(dialog->delete_btn, Qt::LeftButton);
         QTRY_VERIFY(!window().controls_locked());
         QVERIFY(WindowProbe(window()).loaded_files().empty());
         QCOMPARE(window().windowTitle(), app_title + today_name());
@@ -539,7 +546,7 @@ private slots:
     {
         const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
         find_widget<QLineEdit>(window(), "api_key_entry")->clear();
-        load({a}, {});
+        load({a});
         const auto held = [] {
             return workspace_store::DocumentCache(workspace_store::document_cache_file()).held_bytes();
         };
@@ -577,7 +584,7 @@ private slots:
     {
         const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
         find_widget<QLineEdit>(window(), "api_key_entry")->clear();
-        load({a}, {});
+        load({a});
         window().save_workspace_now();
 
         FakeDesktop second_desktop;
