@@ -7,7 +7,7 @@ namespace document_processor {
 
 // Raised whenever the extractors give another text for the same file, so that texts kept from an
 // older reading are read afresh.
-inline constexpr std::int64_t extractor_version = 11;
+inline constexpr std::int64_t extractor_version = 12;
 
 // The record of one extracted document.
 struct DocumentStats {

@@ -22,6 +22,11 @@ constexpr double min_blank = 0.1;  // of the lower word's height
 // A footnote mark is set smaller than the words of its line.
 constexpr double max_mark_height = 0.8;  // of the line's words
 
+// A paragraph's number in the margin comes at most this many lines before its line, and stands
+// within this many line heights of it.
+constexpr std::size_t max_numbers_ahead = 12;
+constexpr double max_number_gap = 8;
+
 constexpr char32_t bullet = U'\u2022';
 constexpr char32_t dash = U'\u2013';
 
@@ -211,7 +216,60 @@ std::vector<Line> source_lines(const std::vector<Word>& words)
         host->box = united(host->box, box);
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
     }
+    // The number of a numbered paragraph set in the margin may come, with the numbers of the
+    // paragraphs after it, before their lines: it goes to the start of the line it stands beside.
+    for (std::size_t at = 0; at < lines.size();) {
+        const Line& number = lines[at];
+        Line* host = nullptr;
+        if (number.words.size() == 1 && number.upright && is_section_number(words[number.words.front()].text)) {
+            const double height = number.box.height();
+            for (std::size_t other = at + 1; other < lines.size() && other <= at + max_numbers_ahead && !host; ++other) {
+                const Line& line = lines[other];
+                const bool beside = line.upright && line.box.left > number.box.right
+                                    && line.box.left - number.box.right < max_number_gap * height
+                                    && vertical_overlap(number.box, line.box) >= min_shared_height * height;
+                host = beside ? &lines[other] : nullptr;
+            }
+        }
+        if (host == nullptr) {
+            ++at;
+            continue;
+        }
+        host->words.insert(host->words.begin(), number.words.front());
+        host->box = united(host->box, number.box);
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+    }
     return lines;
+}
+
+bool is_section_number(std::string_view text)
+{
+    bool deep = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        end = end == std::string_view::npos ? text.size() : end;
+        std::string_view number = text.substr(start, end - start);
+        if (number.ends_with('.')) {
+            number.remove_suffix(1);
+        }
+        int dots = 0;
+        bool digits = !number.empty() && number.front() != '.' && number.back() != '.';
+        for (std::size_t at = 0; at < number.size() && digits; ++at) {
+            if (number[at] == '.') {
+                digits = number[at - 1] != '.';
+                ++dots;
+            } else {
+                digits = number[at] >= '0' && number[at] <= '9';
+            }
+        }
+        if (!digits || dots == 0) {
+            return false;
+        }
+        deep = deep || dots >= 2;
+        start = end + 1;
+    }
+    return deep;
 }
 
 std::string joined_words(const std::vector<Word>& words, const std::vector<std::size_t>& indices)

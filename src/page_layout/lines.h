@@ -29,6 +29,10 @@ struct Line {
     bool upright = true;
 };
 
+// The numbers of sections set in the margin beside their text ("4.5.2", "4.5 4.5.1"); numbers of
+// one level ("2.5") may be a table's values.
+bool is_section_number(std::string_view text);
+
 // Lines in the order of their first words; empty words are left out.
 std::vector<Line> source_lines(const std::vector<Word>& words);
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -27,6 +28,8 @@ constexpr double max_block_gap = 0.7;  // of the taller line's height
 constexpr double min_line_gap = 0.3;  // of the line's height
 
 constexpr std::string_view download_note = "Downloaded from ";
+// A page's number under the text stands further below it than lines of one block do.
+constexpr double min_foot_gap = 1.0;  // of its line's height
 
 // A rule between columns of print drawn with a font is a stack of dots at one x, down much of the
 // page, in its middle.
@@ -98,6 +101,33 @@ bool runs_on(const std::vector<Line>& lines, const Line& line, bool downwards)
     return false;
 }
 
+// A page's number: a few digits, or a roman numeral of the front matter.
+bool is_page_number(std::string_view text)
+{
+    const bool digits = !text.empty() && text.size() <= 4
+                        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool roman = !text.empty() && text.size() <= 6
+                       && std::all_of(text.begin(), text.end(), [](char c) { return std::string_view("ivxlc").find(c) != std::string_view::npos; });
+    return digits || roman;
+}
+
+// The line is the lowest of the page, set well apart from the print above it, as a page's number
+// in a foot taller than the margin band is; a table's last cell stands close to its row.
+bool is_set_apart_below(const std::vector<Line>& lines, const Line& line)
+{
+    double above = -std::numeric_limits<double>::infinity();
+    for (const Line& other : lines) {
+        if (&other == &line || !other.upright) {
+            continue;
+        }
+        if (other.box.top > line.box.top) {
+            return false;
+        }
+        above = std::max(above, other.box.bottom);
+    }
+    return line.box.top - above > min_foot_gap * line.box.height();
+}
+
 Place place_of(const Page& page, const std::vector<Word>& words, const std::vector<Line>& lines, const Line& line)
 {
     const std::string text = detail::joined_words(words, line.words);
@@ -108,6 +138,9 @@ Place place_of(const Page& page, const std::vector<Word>& words, const std::vect
         return Place::head;
     }
     if (page.height > 0 && line.box.top > (1 - margin_band) * page.height && !runs_on(lines, line, false)) {
+        return Place::foot;
+    }
+    if (is_page_number(text) && is_set_apart_below(lines, line)) {
         return Place::foot;
     }
     return Place::body;

@@ -270,7 +270,8 @@ private:
             for (const std::size_t member : lines_[at].fragments) {
                 const std::size_t column = column_of(columns, all_[member].box);
                 has[column] = true;
-                markers_only = markers_only && (column != 0 || is_list_marker(all_[member].text));
+                markers_only = markers_only
+                               && (column != 0 || is_list_marker(all_[member].text) || is_section_number(all_[member].text));
             }
             for (std::size_t column = 0; column < columns.size(); ++column) {
                 filled[column] += has[column] ? 1 : 0;

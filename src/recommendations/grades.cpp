@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace recommendations::grades {
@@ -215,6 +216,14 @@ std::optional<Wording> read_wording(QStringView sentence)
     // The opening sentence only, before any list it opens: the words inside its items grade nothing,
     // but for the one each item opens with ("If X: • give ...", "• perform ...").
     QStringView opening = sentence.left(400);
+    // A numbered paragraph that opens with a statement ("An unlicensed medicine is ...") and only
+    // later says what "should" be done is an explanation, not a recommendation: only its first
+    // sentence grades it.
+    static const QRegularExpression& sentence_end =
+        *new QRegularExpression(QStringLiteral("(?<=[a-z)\\]])\\.(?:\\d[\\d,\\-\u2013]*)?\\s+(?=[A-Z\u201C\"])"));
+    if (const QRegularExpressionMatch end = sentence_end.match(opening); end.hasMatch()) {
+        opening = opening.left(end.capturedStart() + 1);
+    }
     QStringList first_item;
     if (const qsizetype item = opening.indexOf(QChar(0x2022)); item >= 0) {
         first_item = fold(opening.mid(item + 1)).split(u' ', Qt::SkipEmptyParts);
@@ -269,7 +278,7 @@ std::optional<Wording> read_wording(QStringView sentence)
                            u"put", u"titrate", u"communicate", u"establish", u"enrol", u"contact", u"raise",
                            u"admit", u"return", u"screen", u"help", u"determine", u"obtain", u"resolve",
                            u"initiate", u"cover", u"increase", u"reduce", u"reverse", u"transfer", u"withdraw",
-                           u"switch", u"plan", u"share", u"undertake", u"request", u"keep", u"offrire", u"somministrare", u"utilizzare", u"usare", u"trattare",
+                           u"switch", u"plan", u"share", u"undertake", u"request", u"keep", u"discontinue", u"offrire", u"somministrare", u"utilizzare", u"usare", u"trattare",
                            u"valutare"})) {
             return strong();
         }

@@ -490,6 +490,12 @@ bool finished(QStringView text)
     }
     if (text.endsWith(u']')) {
         const qsizetype open = text.lastIndexOf(u'[');
+        // The date closes the recommendation, though the sentence before it lack its full stop
+        // ("See also recommendation 1.5.3 [2025]").
+        static const QRegularExpression dated(QStringLiteral("^\\[(?:19|20)\\d\\d\\b"));
+        if (open >= 0 && dated.match(text.mid(open)).hasMatch()) {
+            return true;
+        }
         if (open > 0) {
             text = text.left(open).trimmed();
         }
@@ -639,6 +645,7 @@ void read_numbered(const std::vector<TextLine>& lines, Finder& out)
         QString text = number + u' ' + rest.toString();
         qsizetype end = line.line_end;
         std::size_t next = i + 1;
+        bool heading_break = false;
         while (line.kind == Kind::text && next < lines.size()) {
             const TextLine& following = lines[next];
             const bool blank = following.kind == Kind::text && following.content.isEmpty();
@@ -651,7 +658,10 @@ void read_numbered(const std::vector<TextLine>& lines, Finder& out)
                 ++next;
                 continue;
             }
-            if (following.kind != Kind::text || numbered_line().match(following.content).hasMatch()) {
+            // The next numbered paragraph opens with its number and a capital; "1.5.5. [2025]" on a line
+            // of its own is the end of a pointer to it.
+            const auto numbered = numbered_line().match(following.content);
+            if (following.kind != Kind::text || (numbered.hasMatch() && numbered.captured(2).front().isUpper())) {
                 break;
             }
             if (is_page_furniture(following.content, furniture)) {
@@ -673,6 +683,10 @@ void read_numbered(const std::vector<TextLine>& lines, Finder& out)
                         && following.content.front().isUpper())) {
                     break;
                 }
+                // A line that ends unpunctuated before one opening with a capital ends a heading, not a
+                // sentence: "4.1.2 Management of syncope in the emergency / department based on risk /
+                // The management ... should ...".
+                heading_break = heading_break || (!ends_a_sentence(text) && following.content.front().isUpper());
                 join(text, following.content);
             }
             end = following.line_end;
@@ -690,7 +704,9 @@ void read_numbered(const std::vector<TextLine>& lines, Finder& out)
             QStringLiteral("^(for|if|when|in|at|during|after|before|once|unless|as|using|while|where|per|nei|se|"
                            "quando)\\b"),
             QRegularExpression::CaseInsensitiveOption);
-        const bool reads_on = !grade.isEmpty() || grades::read_wording(rest) || clause.match(rest).hasMatch();
+        // A first line whose sentence goes on in lower case on the next is no heading: its sentence grades it.
+        const bool reads_on = !grade.isEmpty() || grades::read_wording(rest) || clause.match(rest).hasMatch()
+                              || (goes_on && !heading_break);
         const auto wording =
             reads_on ? grades::read_wording(QStringView(text).mid(number.size() + 1)) : std::nullopt;
         if (!wording || (number.count(u'.') < 2 && grade.isEmpty())) {

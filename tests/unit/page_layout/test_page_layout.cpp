@@ -198,6 +198,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "B. Vials are discarded Note: Check the date. | Yes No Not applicable if no vials | \n"
                     "C. Sharps are disposed of | Yes No | \nD. Hands are washed | Yes No | \n\n",
                     1},
+        LayoutCase {"numbers_of_paragraphs_in_the_margin_go_to_their_lines_which_stay_running_text",
+                    {{50, 100, "1.9.7"}, {50, 124, "1.9.8"}, {90, 100, "Give people consistent dietary advice."},
+                     {90, 124, "Give people healthy eating advice that"}, {90, 136, "can be extended to the whole family."}},
+                    "1.9.7 Give people consistent dietary advice.\n\n1.9.8 Give people healthy eating advice that\n"
+                    "can be extended to the whole family.\n\n",
+                    0},
+        LayoutCase {"a_page_number_set_apart_under_the_text_is_no_cell_of_the_margin_beside_it",
+                    {{50, 100, "4.5.2"}, {90, 100, "Risk of opioid dependence"},
+                     {90, 112, "A review found that those who were"}, {50, 124, "4.5.3"}, {90, 124, "Reviewing opioid use"},
+                     {90, 136, "Clinicians should review the dose."}, {50, 162, "24"}},
+                    "4.5.2 Risk of opioid dependence\nA review found that those who were\n4.5.3 Reviewing opioid use\n"
+                    "Clinicians should review the dose.\n\n24\n\n",
+                    0},
         LayoutCase {"a_header_row_with_an_empty_corner_cell_stays_a_row_of_its_own",
                     {{200, 100, "Women"}, {330, 100, "Men"},
                      {50, 112, "Atrial defect"}, {200, 112, "4 to 6"}, {330, 112, "1 to 3"},
