@@ -155,9 +155,9 @@ private slots:
         QVERIFY(find_widget<QPushButton>(window(), "stop_btn")->isHidden());
         QVERIFY(find_widget<QPushButton>(window(), "upload_btn")->isEnabled());
         QVERIFY(find_widget<QCheckBox>(window(), "ocr_checkbox")->isEnabled());
-        QCOMPARE(WindowProbe(window()).loaded_files(), std::vector<std::string>{good.toStdString()});
+        QCOMPARE(listed_documents(window(), "files_scroll_frame"), file_names({good.toStdString()}));
         QCOMPARE(WindowProbe(window()).corpus_text(), corpus);
-        QCOMPARE(WindowProbe(window()).doc_stats().size(), size_t(1));
+        QCOMPARE(listed_documents(window(), "files_scroll_frame").size(), qsizetype{1});
         QCOMPARE(find_widget<ScrollableFrame>(window(), "files_scroll_frame")->rows().size(), size_t(1));
         QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), title);
         QCOMPARE(find_widget<TextPane>(window(), "doc_preview_text")->text(), overview);
