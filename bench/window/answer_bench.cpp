@@ -26,7 +26,6 @@
 #include "table_answer.h"
 #include "ui_gap.h"
 #include "window_widgets.h"
-#include "window_probe.h"
 #include "bench_application.h"
 
 namespace {
@@ -118,7 +117,8 @@ int main(int argc, char** argv)
     // rendered, and rendered.
     const auto show_raw = [&](TextPane* pane, bool raw) {
         window.update_textbox(pane, QStringLiteral("-"));
-        WindowProbe(window).raw_view_checkboxes().at(pane)->setChecked(raw);
+        find_widget<QCheckBox>(window, (pane->objectName() + QStringLiteral("_raw_view")).toLatin1().constData())
+            ->setChecked(raw);
     };
     const auto analyse = [&] { find_widget<QPushButton>(window, "gen_trials_btn")->click(); };
     show_raw(find_widget<TextPane>(window, "trials_textbox"), true);
@@ -139,7 +139,7 @@ int main(int argc, char** argv)
     for (const bool raw : {true, false}) {
         served.desktop.yes_no_answers.push_back(true);
         window.clear_chat();
-        WindowProbe(window).raw_view_checkboxes().at(find_widget<TextPane>(window, "chat_history"))->setChecked(raw);
+        find_widget<QCheckBox>(window, "chat_history_raw_view")->setChecked(raw);
         server.enqueue(fake_gemini::text_answer(answer));
         const Run long_answer_run = measure(window, ask, "Risposta Q&A generata.");
         server.enqueue(fake_gemini::text_answer("Risposta breve."));

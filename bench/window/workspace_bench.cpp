@@ -23,6 +23,7 @@
 #include "app/frame/texts.h"
 #include "app/frame/theme.h"
 #include "app/frame/veltaris_app.h"
+#include "app/widgets/scrollable_frame.h"
 #include "fake_credential_store.h"
 #include "fake_desktop.h"
 #include "fixtures.h"
@@ -58,10 +59,11 @@ std::uintmax_t size_with_log(const std::filesystem::path& file)
     return total;
 }
 
-// Waits, serving the window's events, until it is usable with every document read.
+// Waits, serving the window's events, until it is usable with a row for every document read.
 void wait_until_ready(VeltarisApp& window, std::size_t documents)
 {
-    while (window.controls_locked() || WindowProbe(window).doc_stats().size() != documents) {
+    while (window.controls_locked()
+           || find_widget<ScrollableFrame>(window, "files_scroll_frame")->rows().size() != documents) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
 }

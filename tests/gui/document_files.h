@@ -82,15 +82,36 @@ inline bool load_documents(VeltarisApp& window, const char* list, const QStringL
            && find_widget<QLabel>(window, "status_label")->text().startsWith(QStringLiteral("Caricati con successo"));
 }
 
-// Makes the list of a set hold the documents of `paths` and no other, as a user does: each other
-// document removed with its row's button, the new ones dropped on the list, every processing waited
-// for. Documents are told apart by their file names. False when the window never got idle.
-inline bool make_set(VeltarisApp& window, const char* list, const std::vector<std::string>& paths)
+// The file names of `paths`, as the lists show them.
+inline QStringList file_names(const std::vector<std::string>& paths)
 {
     QStringList names;
     for (const std::string& path : paths) {
         names << QUrl::fromLocalFile(QString::fromStdString(path)).fileName();
     }
+    return names;
+}
+
+// The documents a list shows as read, in its order, by the full file names their rows' open
+// buttons are named after (the rows themselves may show them cut short).
+inline QStringList listed_documents(const VeltarisApp& window, const char* list)
+{
+    const QString open_prefix = QStringLiteral("Apri ");
+    QStringList listed;
+    for (const QFrame* row : find_widget<ScrollableFrame>(window, list)->rows()) {
+        if (const auto* open = row->findChild<QPushButton*>(QStringLiteral("open_button"))) {
+            listed << open->accessibleName().mid(open_prefix.size());
+        }
+    }
+    return listed;
+}
+
+// Makes the list of a set hold the documents of `paths` and no other, as a user does: each other
+// document removed with its row's button, the new ones dropped on the list, every processing waited
+// for. Documents are told apart by their file names. False when the window never got idle.
+inline bool make_set(VeltarisApp& window, const char* list, const std::vector<std::string>& paths)
+{
+    const QStringList names = file_names(paths);
     const QString remove_prefix = QStringLiteral("Rimuovi ");
     QStringList listed;
     for (bool removed = true; removed;) {

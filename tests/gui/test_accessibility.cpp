@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -120,6 +121,37 @@ private slots:
             }
         }
         QVERIFY2(unnamed == 0, qPrintable(QStringLiteral("%1 focusable widgets have no name").arg(unnamed)));
+    }
+
+    // Tests and tools reach what a person can reach by its object name: a control without one is
+    // part of a named widget of the window's own (a pane's views, a list's scroll area, a menu's
+    // open list) and is reached through it.
+    void every_focusable_widget_has_an_object_name()
+    {
+        WindowHarness harness;
+        VeltarisApp& window = *harness.window;
+        QVERIFY(show_with_one_document_in_each_list(harness));
+        find_widget<OptionMenu>(window, "model_menu")->showPopup();
+
+        QStringList unnamed;
+        for (QWidget* widget : window.findChildren<QWidget*>()) {
+            if (widget->focusPolicy() == Qt::NoFocus || widget->focusProxy() != nullptr
+                || !widget->objectName().isEmpty()) {
+                continue;
+            }
+            bool in_named_whole = false;
+            for (const QWidget* above = widget->parentWidget(); above != nullptr && !in_named_whole;
+                 above = above->parentWidget()) {
+                const bool whole = dynamic_cast<const TextPane*>(above) != nullptr
+                                   || dynamic_cast<const ScrollableFrame*>(above) != nullptr
+                                   || qobject_cast<const QComboBox*>(above) != nullptr;
+                in_named_whole = whole && !above->objectName().isEmpty();
+            }
+            if (!in_named_whole) {
+                unnamed << place_of(widget);
+            }
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral("\n"))));
     }
 
     // Tests and tools find the window's widgets by object name, and findChild gives the first of its

@@ -122,7 +122,7 @@ private slots:
     {
         watch_boxes();
         type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QStringLiteral("  AIzaNuova  "));
-        find_widget<OptionMenu>(window(), "model_menu")->setCurrentIndex(1);
+        QVERIFY(choose(find_widget<OptionMenu>(window(), "model_menu"), QStringLiteral("gemini-2.5-pro")));
         set_ticked(find_widget<QCheckBox>(window(), "only_drugs_checkbox"), true);
         set_ticked(find_widget<QCheckBox>(window(), "ocr_checkbox"), false);
 
@@ -136,8 +136,8 @@ private slots:
         // now, so no key reaches them: they are changed in code.
         find_widget<QLineEdit>(window(), "api_key_entry")->setText(QStringLiteral("AIzaAltra"));
         find_widget<OptionMenu>(window(), "model_menu")->setCurrentIndex(0);
-        WindowProbe(window()).only_drugs_var() = false;
-        WindowProbe(window()).ocr_var() = true;
+        find_widget<QCheckBox>(window(), "only_drugs_checkbox")->setChecked(false);
+        find_widget<QCheckBox>(window(), "ocr_checkbox")->setChecked(true);
 
         QTRY_COMPARE(desktop().messages.size(), size_t(1));
         QCOMPARE(desktop().messages[0].kind, QStringLiteral("information"));

@@ -155,8 +155,9 @@ private slots:
         load(find_widget<QPushButton>(window(), "upload_btn"), {a, b});
 
         load(find_widget<QPushButton>(window(), "upload_btn"), {c, a, d});
-        QCOMPARE(WindowProbe(window()).loaded_files(),
-                 (std::vector<std::string>{a.toStdString(), b.toStdString(), c.toStdString(), d.toStdString()}));
+        QCOMPARE(listed_documents(window(), "files_scroll_frame"),
+                 (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf"), QStringLiteral("c.docx"),
+                              QStringLiteral("d.pdf")}));
         QCOMPARE(find_widget<ScrollableFrame>(window(), "files_scroll_frame")->rows().size(), size_t(4));
         QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(),
                  QStringLiteral("Linee Guida: A / B e altri"));
@@ -167,7 +168,7 @@ private slots:
         desktop().files_to_open.push_back({});
         QTest::mouseClick(find_widget<QPushButton>(window(), "upload_btn"), Qt::LeftButton);
         QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("marker"));
-        QCOMPARE(WindowProbe(window()).loaded_files().size(), size_t(4));
+        QCOMPARE(listed_documents(window(), "files_scroll_frame").size(), qsizetype{4});
     }
 
     void other_documents_alone_give_the_other_title()
@@ -279,7 +280,7 @@ private slots:
             QCOMPARE(window().find_bar_of(pane)->entry()->text(), QString());
             QCOMPARE(window().find_bar_of(pane)->count_label()->text(), QString());
         }
-        QVERIFY(WindowProbe(window()).loaded_files().empty());
+        QVERIFY(listed_documents(window(), "files_scroll_frame").isEmpty());
         QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(),
                  QStringLiteral("Nessun documento caricato"));
         QCOMPARE(find_widget<QLabel>(window(), "doc_info_label")->text(),
@@ -289,7 +290,7 @@ private slots:
         QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Nessun documento caricato."));
         QVERIFY(find_widget<ScrollableFrame>(window(), "files_scroll_frame")->rows().empty());
         QVERIFY(WindowProbe(window()).corpus_text().empty());
-        QVERIFY(WindowProbe(window()).doc_stats().empty());
+        QVERIFY(listed_documents(window(), "files_scroll_frame").isEmpty());
         QVERIFY(find_widget<QPushButton>(window(), "upload_btn")->isEnabled());
     }
 
@@ -305,12 +306,12 @@ private slots:
         QCOMPARE(desktop().messages.back().title, QStringLiteral("Rimuovi Linee Guida"));
         QCOMPARE(desktop().messages.back().text,
                  QStringLiteral("Sei sicuro di voler rimuovere tutte le linee guida caricate?"));
-        QCOMPARE(WindowProbe(window()).loaded_files().size(), size_t(1));
+        QCOMPARE(listed_documents(window(), "files_scroll_frame").size(), qsizetype{1});
 
         desktop().yes_no_answers.push_back(true);
         QTest::mouseClick(find_widget<QPushButton>(window(), "clear_all_btn"), Qt::LeftButton);
         wait_until_idle(desktop().messages.size());
-        QVERIFY(WindowProbe(window()).loaded_files().empty());
+        QVERIFY(listed_documents(window(), "files_scroll_frame").isEmpty());
         QVERIFY(find_widget<ScrollableFrame>(window(), "files_scroll_frame")->rows().empty());
         QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Altri Documenti"));
         QVERIFY(find_widget<TextPane>(window(), "doc_preview_text")
@@ -362,7 +363,7 @@ private slots:
                     ->text()
                     .endsWith(QStringLiteral("Impossibile estrarre il testo dagli altri documenti.")));
         QVERIFY(find_widget<QPushButton>(window(), "upload_btn")->isEnabled());
-        QCOMPARE(WindowProbe(window()).loaded_files(), std::vector<std::string>{good.toStdString()});
+        QCOMPARE(listed_documents(window(), "files_scroll_frame"), file_names({good.toStdString()}));
         QCOMPARE(WindowProbe(window()).corpus_text(), corpus);
         QCOMPARE(find_widget<ScrollableFrame>(window(), "files_scroll_frame")->rows().size(), size_t(1));
 
@@ -422,7 +423,7 @@ private slots:
         QVERIFY(find_widget<TextPane>(window(), "doc_preview_text")
                     ->text()
                     .contains(QStringLiteral("Impossibile estrarre il testo dalle linee guida.")));
-        QVERIFY(WindowProbe(window()).other_files().empty());
+        QVERIFY(listed_documents(window(), "other_scroll_frame").isEmpty());
     }
 
     void open_button_reports_missing_files_and_desktop_failures()
@@ -458,13 +459,12 @@ private slots:
 
         window().disable_all_controls();
         drop_files(find_widget<ScrollableFrame>(window(), "files_scroll_frame"), {a});
-        QVERIFY(WindowProbe(window()).loaded_files().empty());
+        QVERIFY(listed_documents(window(), "files_scroll_frame").isEmpty());
         window().enable_all_controls();
 
         drop_files(find_widget<ScrollableFrame>(window(), "files_scroll_frame"), {a, q(dir + "/b.txt")});
         wait_until_idle(0);
-        QCOMPARE(WindowProbe(window()).loaded_files().size(), size_t(1));
-        QCOMPARE(q(WindowProbe(window()).loaded_files()[0]), a);
+        QCOMPARE(listed_documents(window(), "files_scroll_frame"), QStringList{QStringLiteral("a.pdf")});
         QCOMPARE(find_widget<ScrollableFrame>(window(), "files_scroll_frame")->rows().size(), size_t(1));
     }
 };

@@ -112,10 +112,10 @@ private slots:
         QVERIFY(find_widget<QPushButton>(window(), "stop_btn")->isHidden());
         QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(),
                  QStringLiteral("Caricati con successo 1 documenti."));
-        QCOMPARE(WindowProbe(window()).doc_stats().at(0).ocr_pages, 1);
         QVERIFY(WindowProbe(window()).corpus_text().find("fibrillazione atriale") != std::string::npos);
-        const QString size_line = QStringLiteral("  - Dimensione: %1 caratteri (OCR: 1 pagine)\n")
-                                      .arg(WindowProbe(window()).doc_stats().at(0).char_count);
+        // The page read by OCR is counted, and so is the text it gave.
+        const QRegularExpression size_line(
+            QStringLiteral("  - Dimensione: [1-9][0-9]* caratteri \\(OCR: 1 pagine\\)\n"));
         QVERIFY2(find_widget<TextPane>(window(), "doc_preview_text")->text().contains(size_line),
                  qPrintable(find_widget<TextPane>(window(), "doc_preview_text")->text()));
     }
@@ -126,8 +126,6 @@ private slots:
         start_loading({q(write_scan("scansione.pdf", "S"))});
         wait_until_idle();
 
-        QCOMPARE(WindowProbe(window()).doc_stats().at(0).ocr_pages, 0);
-        QCOMPARE(WindowProbe(window()).doc_stats().at(0).char_count, 0);
         QVERIFY(find_widget<TextPane>(window(), "doc_preview_text")
                     ->text()
                     .contains(QStringLiteral("  - Dimensione: 0 caratteri\n")));
@@ -155,9 +153,9 @@ private slots:
         QVERIFY(find_widget<QPushButton>(window(), "stop_btn")->isHidden());
         QVERIFY(find_widget<QPushButton>(window(), "upload_btn")->isEnabled());
         QVERIFY(find_widget<QCheckBox>(window(), "ocr_checkbox")->isEnabled());
-        QCOMPARE(WindowProbe(window()).loaded_files(), std::vector<std::string>{good.toStdString()});
+        QCOMPARE(listed_documents(window(), "files_scroll_frame"), file_names({good.toStdString()}));
         QCOMPARE(WindowProbe(window()).corpus_text(), corpus);
-        QCOMPARE(WindowProbe(window()).doc_stats().size(), size_t(1));
+        QCOMPARE(listed_documents(window(), "files_scroll_frame").size(), qsizetype{1});
         QCOMPARE(find_widget<ScrollableFrame>(window(), "files_scroll_frame")->rows().size(), size_t(1));
         QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), title);
         QCOMPARE(find_widget<TextPane>(window(), "doc_preview_text")->text(), overview);

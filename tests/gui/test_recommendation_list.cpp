@@ -272,16 +272,20 @@ private slots:
         window().close();
         harness->window.reset();
         harness->window = std::make_unique<VeltarisApp>(harness->desktop, harness->store);
-        QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{2});
+        QTRY_COMPARE(listed_documents(window(), "files_scroll_frame").size(), qsizetype{2});
         QTRY_VERIFY(!window().controls_locked());
         QCOMPARE(find_widget<RecommendationTable>(window(), "recommendation_table")->recommendations().size(),
                  rows_before);
         QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
                  QStringLiteral("5 raccomandazioni in 2 linee guida"));
 
-        window().remove_file(WindowProbe(window()).loaded_files().front());
+        QTest::mouseClick(find_widget<ScrollableFrame>(window(), "files_scroll_frame")
+                              ->rows()
+                              .front()
+                              ->findChild<QPushButton*>(QStringLiteral("remove_button")),
+                          Qt::LeftButton);
         QTRY_VERIFY(!window().controls_locked());
-        QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{1});
+        QTRY_COMPARE(listed_documents(window(), "files_scroll_frame").size(), qsizetype{1});
         QCOMPARE(find_widget<QLabel>(window(), "recommendation_count_lbl")->text(),
                  QStringLiteral("2 raccomandazioni in 1 linee guida"));
 

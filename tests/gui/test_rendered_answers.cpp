@@ -313,7 +313,7 @@ private slots:
     {
         run_trials(fake_gemini::text_answer(answer.toStdString()));
         TextPane* pane = find_widget<TextPane>(window(), "trials_textbox");
-        QCheckBox* raw = WindowProbe(window()).raw_view_checkboxes().at(pane);
+        QCheckBox* raw = find_widget<QCheckBox>(window(), "trials_textbox_raw_view");
         QCOMPARE(raw->text(), QStringLiteral("Testo originale"));
         QVERIFY(!raw->isChecked());
         FindBar& bar = *window().find_bar_of(pane);
@@ -398,7 +398,7 @@ private slots:
                      QStringLiteral("Citazioni: 1 verificate, 0 non trovate · Affermazioni: 0 confermate, 1 da controllare"));
         QCOMPARE(chat->linked_citations().size(), size_t(1));
 
-        QTest::mouseClick(WindowProbe(window()).raw_view_checkboxes().at(chat), Qt::LeftButton);
+        QTest::mouseClick(find_widget<QCheckBox>(window(), "chat_history_raw_view"), Qt::LeftButton);
         QCOMPARE(chat->document()->toPlainText(), chat->text());
     }
 
@@ -410,7 +410,11 @@ private slots:
         QTRY_VERIFY(find_widget<QWidget>(window(), "source_view_window") != nullptr);
         QList<QWidget*> widgets{find_widget<QWidget>(window(), "source_view_window"),
                                 find_widget<TextPane>(window(), "source_view_text")->view()};
-        for (const auto& [pane, raw] : WindowProbe(window()).raw_view_checkboxes()) {
+        for (const char* pane_name :
+             {"references_textbox", "trials_textbox", "recs_textbox", "cross_textbox", "chat_history"}) {
+            auto* pane = find_widget<TextPane>(window(), pane_name);
+            auto* raw = find_widget<QCheckBox>(window(), (QByteArray(pane_name) + "_raw_view").constData());
+            QVERIFY2(pane != nullptr && raw != nullptr, pane_name);
             widgets << raw << pane->citation_summary() << pane->view();
         }
         for (QWidget* widget : find_widget<QWidget>(window(), "source_view_window")->findChildren<QWidget*>()) {
@@ -418,7 +422,6 @@ private slots:
                 widgets << widget;
             }
         }
-        QCOMPARE(WindowProbe(window()).raw_view_checkboxes().size(), size_t(5));
         for (QWidget* widget : widgets) {
             // A label is read by the text it shows, which its name must not hide: its description
             // says what it is for.

@@ -8,11 +8,11 @@
 
 #include "app/widgets/text_pane.h"
 #include "app/frame/theme.h"
+#include "document_files.h"
 #include "recommendations/recommendation.h"
 #include "page_texts.h"
 #include "window_harness.h"
 #include "window_widgets.h"
-#include "window_probe.h"
 #include "window_test.h"
 
 namespace {
@@ -24,23 +24,18 @@ QString screenshot_directory()
                : QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
 }
 
-// A guideline of two pages, as the extractor writes it.
-document_processor::DocumentStats guideline()
+// A guideline of two pages, written into `directory`.
+QString write_guideline(const std::string& directory)
 {
-    document_processor::DocumentStats record;
-    record.filename = "Linee guida ESC 2021.pdf";
-    record.type = "PDF";
-    record.pages_or_sections = 2;
-    record.text = "\n--- INIZIO PAGINA 1 DI Linee guida ESC 2021.pdf ---\n"
-                  "Linee guida ESC 2021 per la diagnosi e il trattamento dello scompenso cardiaco acuto e cronico.\n"
-                  "--- FINE PAGINA 1 DI Linee guida ESC 2021.pdf ---\n"
-                  "\n--- INIZIO PAGINA 2 DI Linee guida ESC 2021.pdf ---\n"
-                  "Raccomandazioni per il trattamento dei pazienti con HFrEF\n"
-                  "Un ACE-I è raccomandato nei pazienti con HFrEF per ridurre il rischio di ospedalizzazione e morte. "
-                  "Classe I, livello A.\n"
-                  "Un ARNI è raccomandato in sostituzione dell'ACE-I nei pazienti con HFrEF. Classe I, livello B.\n"
-                  "--- FINE PAGINA 2 DI Linee guida ESC 2021.pdf ---\n";
-    return record;
+    const std::string path = directory + "/Linee guida ESC 2021.pdf";
+    fixtures::write_file(
+        path, fixtures::pdf({"BT /F1 12 Tf 72 720 Td (Linee guida ESC 2021 per la diagnosi e il trattamento dello "
+                             "scompenso cardiaco acuto e cronico.) Tj ET",
+                             "BT /F1 12 Tf 72 720 Td 14 TL (Raccomandazioni per il trattamento dei pazienti con HFrEF) "
+                             "Tj T* (Un ACE-I e' raccomandato nei pazienti con HFrEF per ridurre il rischio di "
+                             "ospedalizzazione e morte.) Tj T* (Classe I, livello A.) Tj T* (Un ARNI e' raccomandato in "
+                             "sostituzione dell'ACE-I nei pazienti con HFrEF.) Tj T* (Classe I, livello B.) Tj ET"}));
+    return QString::fromStdString(path);
 }
 
 // The recommendation tables of two guidelines, as the reader writes their rows.
@@ -100,13 +95,14 @@ private slots:
         VeltarisApp& window = *harness.window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        WindowProbe(window).doc_stats() = {guideline()};
-        window.refresh_citation_sources();
+        QVERIFY(load_documents(window, "files_scroll_frame", {write_guideline(harness.directory.path().string())}));
         find_widget<QTabWidget>(window, "tabview")->setCurrentIndex(3);
         window.show_answer(find_widget<TextPane>(window, "recs_textbox"), QString::fromUtf8(answer), true);
         window.enable_all_controls();
         QCOMPARE(find_widget<TextPane>(window, "recs_textbox")->citation_summary()->text(),
                  QStringLiteral("Citazioni: 3 verificate, 2 non trovate"));
+        // The rows and the title laid out for the new document before the picture is taken.
+        QTest::qWait(100);
         const QString rendered = directory + QStringLiteral("/answer-rendered.png");
         QVERIFY2(window.grab().save(rendered), qPrintable(rendered));
 

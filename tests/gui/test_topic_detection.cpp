@@ -1,5 +1,3 @@
-#include <atomic>
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -42,14 +40,12 @@ class TopicDetectionTest final : public ServedWindowTest {
 
     VeltarisApp& window() { return *harness->window; }
 
-    // Sets both document sets and waits for their processing.
+    // Makes each list hold its documents as a user does, rows removed and files dropped, one set
+    // processed at a time, and waits for every processing.
     void process(const std::vector<std::string>& guidelines, const std::vector<std::string>& others)
     {
-        WindowProbe(window()).loaded_files() = guidelines;
-        WindowProbe(window()).other_files() = others;
-        window().process_loaded_documents();
-        QTRY_VERIFY(
-            find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Caricati con successo")));
+        QVERIFY(make_set(window(), "files_scroll_frame", guidelines));
+        QVERIFY(make_set(window(), "other_scroll_frame", others));
     }
 
     // Waits until the server has answered `count` requests in all and the window has taken them in.
@@ -119,7 +115,8 @@ private slots:
         QFETCH(QString, answer);
         server->enqueue(status == 200 ? text_answer(answer.toStdString())
                                       : fake_gemini::error_answer(429, "Quota exceeded", "RESOURCE_EXHAUSTED"));
-        process({write_pdf(dir, "a.pdf", "A")}, {});
+        const std::string a = write_pdf(dir, "a.pdf", "A");
+        process({a}, {});
         wait_for_detection(1);
 
         QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Linee Guida: A"));
@@ -129,21 +126,22 @@ private slots:
         QCOMPARE(WindowProbe(window()).total_api_calls(), 0);
 
         // The set still counts as changed: the next processing asks again.
-        process(WindowProbe(window()).loaded_files(), {write_pdf(dir, "o.pdf", "O")});
+        process({a}, {write_pdf(dir, "o.pdf", "O")});
         QVERIFY(server->wait_for_requests(3, std::chrono::seconds(10)));
         QVERIFY(asks_for_guidelines(server->requests().at(1)));
     }
 
     void members_are_shown_as_texts()
     {
+        const std::string a = write_pdf(dir, "a.pdf", "A");
         server->enqueue(json_text({{"topic_title", nullptr}, {"lg_details", {"uno", 2}}}));
-        process({write_pdf(dir, "a.pdf", "A")}, {});
+        process({a}, {});
         QTRY_COMPARE(shown_guidelines_overview(window()), QStringLiteral(R"(["uno",2])"));
         QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Linee Guida: A"));
         QCOMPARE(WindowProbe(window()).last_analyzed_lg_files().size(), size_t(1));
 
         server->enqueue(json_text({{"topic_title", 42}}));
-        process({WindowProbe(window()).loaded_files()[0], write_pdf(dir, "b.pdf", "B")}, {});
+        process({a, write_pdf(dir, "b.pdf", "B")}, {});
         QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("42"));
         QCOMPARE(shown_guidelines_overview(window()), QStringLiteral("Non rilevato"));
     }
@@ -181,6 +179,8 @@ private slots:
         const std::string a = write_pdf(dir, "a.pdf", "A");
         const std::string o = write_pdf(dir, "o.pdf", "O");
         server->enqueue(json_text({{"topic_title", "Titolo"}, {"lg_details", "LG"}}));
+        process({a}, {});
+        QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Titolo"));
         server->enqueue(json_text({{"other_details", "Altri"}}));
         process({a}, {o});
         QTRY_COMPARE(shown_other_overview(window()), QStringLiteral("Altri"));
@@ -193,37 +193,52 @@ private slots:
         QVERIFY(WindowProbe(window()).last_analyzed_lg_files().empty());
     }
 
+    void an_older_detection_never_overwrites_a_newer_one_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::newRow("guidelines") << QByteArray("files_scroll_frame");
+        QTest::newRow("others") << QByteArray("other_scroll_frame");
+    }
+
+    // A second document dropped while the detection of the first is still out: the older detection's
+    // answer, the later to arrive, is left unused.
     void an_older_detection_never_overwrites_a_newer_one()
     {
+        QFETCH(QByteArray, list);
+        const bool guidelines = list == "files_scroll_frame";
         const std::string a = write_pdf(dir, "a.pdf", "A");
         const std::string b = write_pdf(dir, "b.pdf", "B");
-        const std::string o = write_pdf(dir, "o.pdf", "O");
-        std::atomic<int> other_requests{0};
-        server->set_handler([&other_requests](const fake_gemini::RecordedRequest& request) {
-            if (asks_for_guidelines(request)) {
-                if (request.body.find("b.pdf") != std::string::npos) {
-                    return json_text({{"topic_title", "Nuovo"}, {"lg_details", "LG nuove"}});
-                }
-                ScriptedResponse old = json_text({{"topic_title", "Vecchio"}, {"lg_details", "LG vecchie"}});
-                old.delay = std::chrono::milliseconds(1500);
-                return old;
+        server->set_handler([](const fake_gemini::RecordedRequest& request) {
+            const bool newer = request.body.find("b.pdf") != std::string::npos;
+            ScriptedResponse answer =
+                asks_for_guidelines(request)
+                    ? json_text({{"topic_title", newer ? "Nuovo" : "Vecchio"},
+                                 {"lg_details", newer ? "LG nuove" : "LG vecchie"}})
+                    : json_text({{"other_details", newer ? "Altri nuovi" : "Altri vecchi"}});
+            if (!newer) {
+                answer.delay = std::chrono::milliseconds(1500);
             }
-            // The newer detection's request arrives first; the older one's comes after its slow guidelines.
-            return ++other_requests == 1 ? json_text({{"other_details", "Altri nuovi"}})
-                                         : json_text({{"other_details", "Altri vecchi"}});
+            return answer;
         });
 
-        process({a}, {o});
+        QVERIFY(make_set(window(), list.constData(), {a}));
         QVERIFY(server->wait_for_requests(1, std::chrono::seconds(10)));
-        process({a, b}, {o});
-
-        QVERIFY(server->wait_for_requests(4, std::chrono::seconds(10)));
-        QTest::qWait(500);
-        QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Nuovo"));
-        QCOMPARE(shown_guidelines_overview(window()), QStringLiteral("LG nuove"));
-        QCOMPARE(shown_other_overview(window()), QStringLiteral("Altri nuovi"));
-        QCOMPARE(WindowProbe(window()).last_analyzed_lg_files(), (std::vector<std::string>{a, b}));
-        QCOMPARE(WindowProbe(window()).last_analyzed_other_files(), std::vector<std::string>{o});
+        QVERIFY(make_set(window(), list.constData(), {a, b}));
+        QVERIFY(server->wait_for_requests(2, std::chrono::seconds(10)));
+        const auto shown_overview = [&] {
+            return guidelines ? shown_guidelines_overview(window()) : shown_other_overview(window());
+        };
+        QTRY_COMPARE(shown_overview(), guidelines ? QStringLiteral("LG nuove") : QStringLiteral("Altri nuovi"));
+        // Past the older answer's arrival.
+        QTest::qWait(1800);
+        QCOMPARE(shown_overview(), guidelines ? QStringLiteral("LG nuove") : QStringLiteral("Altri nuovi"));
+        if (guidelines) {
+            QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Nuovo"));
+        }
+        QCOMPARE(guidelines ? WindowProbe(window()).last_analyzed_lg_files()
+                            : WindowProbe(window()).last_analyzed_other_files(),
+                 (std::vector<std::string>{a, b}));
+        QCOMPARE(server->request_count(), size_t(2));
     }
 
     void loading_again_after_emptying_both_sets_asks_again()
@@ -232,8 +247,7 @@ private slots:
         server->enqueue(json_text({{"topic_title", "Titolo"}}));
         process({a}, {});
         QTRY_COMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Titolo"));
-        WindowProbe(window()).loaded_files().clear();
-        window().process_loaded_documents();
+        QVERIFY(make_set(window(), "files_scroll_frame", {}));
         QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(),
                  QStringLiteral("Nessun documento caricato"));
 

@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(find_widget<QLabel>(window(), "limit_rpd_lbl")->text(),
                  QStringLiteral("RPD Massimo: 1.500 richieste/giorno"));
 
-        find_widget<OptionMenu>(window(), "model_menu")->setCurrentIndex(1);
+        QVERIFY(choose(find_widget<OptionMenu>(window(), "model_menu"), QStringLiteral("gemini-2.5-pro")));
         tick();
         QCOMPARE(find_widget<QLabel>(window(), "limit_model_lbl")->text(), QStringLiteral("Modello: gemini-2.5-pro"));
         QCOMPARE(find_widget<QLabel>(window(), "limit_rpm_lbl")->text(),

@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(harness->desktop.choice_buttons.back(),
                  (QStringList{QStringLiteral("Riprova"), QStringLiteral("Chiudi senza salvare"),
                               QStringLiteral("Annulla")}));
-        QCOMPARE(WindowProbe(window()).loaded_files(), (std::vector<std::string>{a}));
+        QCOMPARE(listed_documents(window(), "files_scroll_frame"), file_names({a}));
 
         // "Riprova" tries again, and asks again while the disk is full; once there is room it closes.
         int asked = 0;
@@ -235,7 +235,7 @@ private slots:
         }
         const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
         load({a});
-        QCOMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{1});
+        QCOMPARE(listed_documents(window(), "files_scroll_frame").size(), qsizetype{1});
         find_widget<QAction>(window(), "open_workspace_action")->trigger();
         QVERIFY(find_widget<WorkspacesDialog>(window(), "workspaces_dialog") == nullptr);
         QVERIFY(window().close());
@@ -254,7 +254,7 @@ private slots:
         QVERIFY(::mount(nullptr, data_folder().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0);
 
         start_window();
-        QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{1});
+        QTRY_COMPARE(listed_documents(window(), "files_scroll_frame").size(), qsizetype{1});
         QTRY_COMPARE(find_widget<QLabel>(window(), "status_label")->text(),
                      QStringLiteral("Archivio dei lavori in sola lettura: i lavori si possono vedere e riaprire, "
                                     "ma nulla viene salvato."));
@@ -316,7 +316,7 @@ private slots:
         // The status line and the dialog, after the workspace comes back.
         harness->window.reset();
         start_window();
-        QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{1});
+        QTRY_COMPARE(listed_documents(window(), "files_scroll_frame").size(), qsizetype{1});
         QCOMPARE(find_widget<QLabel>(window(), "status_label")->textFormat(), Qt::PlainText);
         QVERIFY(find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Lavoro «")));
         check_text(find_widget<QLabel>(window(), "status_label")->text(), "riga di stato");

@@ -239,9 +239,9 @@ private slots:
         const std::size_t requests = server->request_count();
         const std::size_t counts = count_token_requests(*server);
         restart();
-        QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{2});
-        QCOMPARE(WindowProbe(window()).loaded_files(), (std::vector<std::string>{a, b}));
-        QCOMPARE(WindowProbe(window()).other_files(), (std::vector<std::string>{o}));
+        QTRY_COMPARE(listed_documents(window(), "files_scroll_frame").size(), qsizetype{2});
+        QCOMPARE(listed_documents(window(), "files_scroll_frame"), file_names({a, b}));
+        QCOMPARE(listed_documents(window(), "other_scroll_frame"), file_names({o}));
         QCOMPARE(find_widget<QLabel>(window(), "topic_title_label")->text(), QStringLiteral("Scompenso cardiaco"));
         QCOMPARE(shown_guidelines_overview(window()), QStringLiteral("Dettagli LG"));
         QCOMPARE(shown_other_overview(window()), QStringLiteral("Dettagli altri"));
@@ -288,7 +288,7 @@ private slots:
         write_pdf(dir, "a.pdf", "Linea guida A riveduta");
         std::filesystem::remove(b);
         restart();
-        QCOMPARE(WindowProbe(window()).loaded_files(), (std::vector<std::string>{a}));
+        QCOMPARE(listed_documents(window(), "files_scroll_frame"), file_names({a}));
         QVERIFY(find_widget<TextPane>(window(), "trials_textbox")
                     ->text()
                     .startsWith(QStringLiteral("I documenti sono cambiati dopo questo risultato.\nRisultato del ")));
@@ -321,9 +321,8 @@ private slots:
         restart();
         QTRY_COMPARE(harness->desktop.messages.size(), std::size_t{2});
         QTRY_VERIFY(find_widget<TextPane>(window(), "trials_textbox")->holds_answer());
-        QCOMPARE(WindowProbe(window()).loaded_files(), (std::vector<std::string>{a}));
-        QCOMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{1});
-        QVERIFY(WindowProbe(window()).other_files().empty());
+        QCOMPARE(listed_documents(window(), "files_scroll_frame"), file_names({a}));
+        QVERIFY(listed_documents(window(), "other_scroll_frame").isEmpty());
         for (const auto& [message, name] : {std::pair{harness->desktop.messages.at(0), QStringLiteral("b.pdf")},
                                             std::pair{harness->desktop.messages.at(1), QStringLiteral("o.docx")}}) {
             QCOMPARE(message.kind, QStringLiteral("error"));
@@ -365,8 +364,8 @@ private slots:
         write_pdf(dir, "b.pdf", "Linea guida B");
         write_docx(dir, "o.docx", "Altro documento");
         restart();
-        QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{2});
-        QCOMPARE(WindowProbe(window()).other_stats().size(), std::size_t{1});
+        QTRY_COMPARE(listed_documents(window(), "files_scroll_frame").size(), qsizetype{2});
+        QCOMPARE(listed_documents(window(), "other_scroll_frame").size(), qsizetype{1});
         QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "files_scroll_frame")).size(), 2);
         QVERIFY(!row_texts(find_widget<ScrollableFrame>(window(), "other_scroll_frame"))
                      .front()
@@ -390,7 +389,7 @@ private slots:
         QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isHidden());
         QTest::mouseClick(find_widget<QPushButton>(window(), "stop_btn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 30000);
-        QVERIFY(WindowProbe(window()).loaded_files().empty());
+        QVERIFY(listed_documents(window(), "files_scroll_frame").isEmpty());
         QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "files_scroll_frame")),
                  (QStringList{QStringLiteral("Documento non letto: a.pdf"),
                               QStringLiteral("Documento non letto: scansione.pdf")}));
@@ -403,7 +402,7 @@ private slots:
         find_widget<QLineEdit>(window(), "api_key_entry")->clear();
         harness->desktop.files_to_open.push_back({QString::fromStdString(a)});
         QTest::mouseClick(find_widget<QPushButton>(window(), "upload_btn"), Qt::LeftButton);
-        QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{1});
+        QTRY_COMPARE(listed_documents(window(), "files_scroll_frame").size(), qsizetype{1});
         QTRY_VERIFY(!window().controls_locked());
         QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "files_scroll_frame")).size(), 2);
         QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "files_scroll_frame")).last(),
@@ -454,7 +453,7 @@ private slots:
         const workspace_store::SavedAnswer kept = saved_workspace()->panes.at("trials");
 
         restart();
-        QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{1});
+        QTRY_COMPARE(listed_documents(window(), "files_scroll_frame").size(), qsizetype{1});
         const QString made = QDateTime::fromSecsSinceEpoch(kept.made_at).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
         QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
                  QStringLiteral("Risultato del %1 · %2\n\n").arg(made, QString::fromStdString(kept.model)) + trials);
@@ -476,7 +475,7 @@ private slots:
         find_widget<QAction>(window(), "new_workspace_action")->trigger();
         QTRY_VERIFY(!window().controls_locked());
         QCOMPARE(window().windowTitle(), app_title + today_name());
-        QVERIFY(WindowProbe(window()).loaded_files().empty());
+        QVERIFY(listed_documents(window(), "files_scroll_frame").isEmpty());
         QVERIFY(find_widget<ScrollableFrame>(window(), "files_scroll_frame")->rows().empty());
 
         find_widget<QAction>(window(), "open_workspace_action")->trigger();
@@ -489,8 +488,8 @@ private slots:
         QCOMPARE(dialog->list->topLevelItem(1)->text(2), QStringLiteral("1"));
         select_row(dialog, QStringLiteral("Ipertensione"));
         QTest::mouseClick(dialog->open_btn, Qt::LeftButton);
-        QTRY_COMPARE(WindowProbe(window()).doc_stats().size(), std::size_t{1});
-        QCOMPARE(WindowProbe(window()).loaded_files(), (std::vector<std::string>{a}));
+        QTRY_COMPARE(listed_documents(window(), "files_scroll_frame").size(), qsizetype{1});
+        QCOMPARE(listed_documents(window(), "files_scroll_frame"), file_names({a}));
         QCOMPARE(window().windowTitle(), app_title + QStringLiteral("Ipertensione"));
         QVERIFY(!dialog->isVisible());
 
@@ -508,14 +507,14 @@ private slots:
         QTest::mouseClick(dialog->delete_btn, Qt::LeftButton);
         QCOMPARE(dialog->list->topLevelItemCount(), 1);
         QCOMPARE(dialog->list->topLevelItem(0)->text(0), QStringLiteral("Ipertensione"));
-        QCOMPARE(WindowProbe(window()).loaded_files(), (std::vector<std::string>{a}));
+        QCOMPARE(listed_documents(window(), "files_scroll_frame"), file_names({a}));
 
         // Deleting the open one leaves a new, empty workspace open.
         dialog->list->setCurrentItem(dialog->list->topLevelItem(0));
         harness->desktop.yes_no_answers = {true};
         QTest::mouseClick(dialog->delete_btn, Qt::LeftButton);
         QTRY_VERIFY(!window().controls_locked());
-        QVERIFY(WindowProbe(window()).loaded_files().empty());
+        QVERIFY(listed_documents(window(), "files_scroll_frame").isEmpty());
         QCOMPARE(window().windowTitle(), app_title + today_name());
         QCOMPARE(dialog->list->topLevelItemCount(), 1);
     }
@@ -589,7 +588,7 @@ private slots:
 
         FakeDesktop second_desktop;
         VeltarisApp second(second_desktop, harness->store);
-        QTRY_COMPARE(WindowProbe(second).doc_stats().size(), std::size_t{1});
+        QTRY_COMPARE(listed_documents(second, "files_scroll_frame").size(), qsizetype{1});
         QTRY_COMPARE(second_desktop.messages.size(), std::size_t{1});
         QCOMPARE(second_desktop.messages.front().title, QStringLiteral("Lavoro aperto in un'altra finestra"));
         QCOMPARE(find_widget<QLabel>(second, "status_label")->text(),
@@ -598,7 +597,7 @@ private slots:
         // Its changes stay in it: the first window's workspace keeps one document.
         second_desktop.yes_no_answers = {true};
         second.clear_guidelines();
-        QTRY_VERIFY(WindowProbe(second).loaded_files().empty());
+        QTRY_VERIFY(listed_documents(second, "files_scroll_frame").isEmpty());
         second.save_workspace_now();
         QCOMPARE(saved_workspace()->guideline_files, (std::vector<std::string>{a}));
     }

@@ -14,7 +14,6 @@ public:
     auto& loaded_files() const { return window_.loaded_files; }
     auto& corpus_text() const { return window_.corpus_text; }
     auto& doc_stats() const { return window_.doc_stats; }
-    auto& other_files() const { return window_.other_files; }
     auto& other_stats() const { return window_.other_stats; }
     auto& other_corpus_text() const { return window_.other_corpus_text; }
     auto& last_analyzed_lg_files() const { return window_.last_analyzed_lg_files; }
@@ -26,7 +25,6 @@ public:
     auto& cooldown_active() const { return window_.cooldown_active; }
     auto& only_drugs_var() const { return window_.only_drugs_var; }
     auto& ocr_var() const { return window_.ocr_var; }
-    auto& raw_view_checkboxes() const { return window_.raw_view_checkboxes; }
     auto& wall_clock() const { return window_.wall_clock; }
     auto& read_document_sets() const { return window_.read_document_sets; }
 

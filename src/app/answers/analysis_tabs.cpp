@@ -39,41 +39,30 @@ VeltarisApp::StreamedRequest corpus_request(CorpusAnalysis analysis, const Velta
 
 void VeltarisApp::setup_references_tab()
 {
-    build_analysis_tab({1, texts::references_intro, texts::references_button, texts::references_placeholder,
-                        texts::references_file, gen_references_btn, export_references_btn, references_textbox});
-    gen_references_btn->setObjectName(QStringLiteral("gen_references_btn"));
-    export_references_btn->setObjectName(QStringLiteral("export_references_btn"));
-    references_textbox->setObjectName(QStringLiteral("references_textbox"));
+    build_analysis_tab({1, "references", texts::references_intro, texts::references_button,
+                        texts::references_placeholder, texts::references_file, gen_references_btn,
+                        export_references_btn, references_textbox});
     connect(gen_references_btn, &QPushButton::clicked, this, &VeltarisApp::run_references_search);
 }
 
 void VeltarisApp::setup_trials_tab()
 {
-    build_analysis_tab({2, texts::trials_intro, texts::trials_button, texts::summary_placeholder, texts::trials_file,
-                        gen_trials_btn, export_trials_btn, trials_textbox});
-    gen_trials_btn->setObjectName(QStringLiteral("gen_trials_btn"));
-    export_trials_btn->setObjectName(QStringLiteral("export_trials_btn"));
-    trials_textbox->setObjectName(QStringLiteral("trials_textbox"));
+    build_analysis_tab({2, "trials", texts::trials_intro, texts::trials_button, texts::summary_placeholder,
+                        texts::trials_file, gen_trials_btn, export_trials_btn, trials_textbox});
     connect(gen_trials_btn, &QPushButton::clicked, this, &VeltarisApp::run_trials_analysis);
 }
 
 void VeltarisApp::setup_recommendations_tab()
 {
-    build_analysis_tab({3, texts::recs_intro, texts::recs_button, texts::summary_placeholder, texts::recs_file,
+    build_analysis_tab({3, "recs", texts::recs_intro, texts::recs_button, texts::summary_placeholder, texts::recs_file,
                         gen_recs_btn, export_recs_btn, recs_textbox});
-    gen_recs_btn->setObjectName(QStringLiteral("gen_recs_btn"));
-    export_recs_btn->setObjectName(QStringLiteral("export_recs_btn"));
-    recs_textbox->setObjectName(QStringLiteral("recs_textbox"));
     connect(gen_recs_btn, &QPushButton::clicked, this, &VeltarisApp::run_recs_analysis);
 }
 
 void VeltarisApp::setup_cross_tab()
 {
-    build_analysis_tab({5, texts::cross_intro, texts::cross_button, texts::cross_placeholder, texts::cross_file,
-                        gen_cross_btn, export_cross_btn, cross_textbox});
-    gen_cross_btn->setObjectName(QStringLiteral("gen_cross_btn"));
-    export_cross_btn->setObjectName(QStringLiteral("export_cross_btn"));
-    cross_textbox->setObjectName(QStringLiteral("cross_textbox"));
+    build_analysis_tab({5, "cross", texts::cross_intro, texts::cross_button, texts::cross_placeholder,
+                        texts::cross_file, gen_cross_btn, export_cross_btn, cross_textbox});
     connect(gen_cross_btn, &QPushButton::clicked, this, &VeltarisApp::run_cross_analysis);
 }
 
@@ -103,11 +92,15 @@ void VeltarisApp::build_analysis_tab(const AnalysisTab& tab)
     tab.export_button = new QPushButton(text(texts::export_button), buttons);
     theme::set_button_colors(tab.export_button, QStringLiteral("#455A64"), QStringLiteral("#37474F"));
     tab.export_button->setEnabled(false);
+    const QString name = QString::fromLatin1(tab.name);
+    tab.generate_button->setObjectName(QStringLiteral("gen_%1_btn").arg(name));
+    tab.export_button->setObjectName(QStringLiteral("export_%1_btn").arg(name));
     buttons_layout->addWidget(tab.generate_button);
     buttons_layout->addWidget(tab.export_button);
     layout->addWidget(buttons);
 
     tab.pane = new TextPane(page);
+    tab.pane->setObjectName(QStringLiteral("%1_textbox").arg(name));
     tab.pane->setFont(theme::font(13));
     const QString title = tab_title(tab.index);
     tab.pane->set_accessible_name(text(texts::result_pane_name).arg(title));

@@ -29,6 +29,7 @@ void VeltarisApp::make_answer_pane(TextPane* pane, QWidget* row_parent, QBoxLayo
                                                        + pane_name);
 
     auto* raw_view = new QCheckBox(text(texts::raw_view_checkbox), row_parent);
+    raw_view->setObjectName(pane->objectName() + QStringLiteral("_raw_view"));
     raw_view->setAccessibleName(text(texts::raw_view_name).arg(pane_name));
     row->addWidget(raw_view);
     raw_view_checkboxes.insert_or_assign(pane, raw_view);

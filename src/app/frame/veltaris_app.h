@@ -438,6 +438,7 @@ private:
     // What tells the four analysis tabs apart.
     struct AnalysisTab {
         int index;  // in tabview
+        const char* name;  // of its widgets' object names
         const char* introduction;
         const char* generate_text;
         const char* placeholder;
