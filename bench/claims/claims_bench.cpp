@@ -7,7 +7,8 @@
 //
 // PAGES_DIR holds one "<file name>.txt" per document: its delimited text as extracted. Fragments
 // may belong to a half ("tune", "held_out"), reported apart. --list prints each fragment that the
-// check gets wrong, with the documents of its own set loaded.
+// check gets wrong, with the documents of its own set loaded, except those of the held-out half: the
+// rules are tuned on what it prints, and the held-out half is read only as totals.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -117,7 +118,7 @@ void report(const LabelledSet& set, const citations::Sources& sources, const std
             tally.confirmed += !to_check && !unchecked ? 1 : 0;
         }
         const bool wrong = (fragment.label == "supported") == to_check;
-        if (list && (wrong || (fragment.label == "supported" && unchecked))) {
+        if (list && fragment.half != "held_out" && (wrong || (fragment.label == "supported" && unchecked))) {
             std::cout << (wrong ? "WRONG " : "UNCHECKED ") << fragment.id << ": " << fragment.text << "\n";
             for (const auto& claim : claims) {
                 for (const auto& item : claim.items) {

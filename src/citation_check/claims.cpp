@@ -599,10 +599,16 @@ private:
             return std::nullopt;
         }
         for (const Item& candidate : found) {
+            // Only the quantity the occurrence is part of is read here, with its own neighbours: a
+            // figure a few words on is another occurrence, looked at in its turn, and the drug that
+            // stands between the two is its own ("to 25 mg/day. Prednisone 25 mg are equivalent to
+            // methylprednisolone 20 mg" gives methylprednisolone no 25 mg).
+            if (item.kind == Item::Kind::quantity && (candidate.first_token > local || candidate.last_token < local)) {
+                continue;
+            }
             if (confirms(candidate, as_compared(item, candidate))
                 && (relaxed_ == binding_left_out
-                    || bound_as_claimed(text, window, local, std::max(local, candidate.last_token), sentence_begin,
-                                        sentence_end))) {
+                    || bound_as_claimed(text, window, local, candidate.last_token, sentence_begin, sentence_end))) {
                 page_direction_ = candidate.direction;
                 return Range{candidate.begin, candidate.end};
             }

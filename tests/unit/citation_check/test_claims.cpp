@@ -99,10 +99,11 @@ const Sources& sources()
                                               "mandatory\nIbuprofen | 600 mg every 8h | 1\u20132 weeks | "
                                               "Decrease doses")})},
             {ada, pdf_pages(ada, {QStringLiteral("Empagliflozin 25 mg daily lowers glucose.")})},
-            // Denials said by a word of the verb's clause, and doses of two drugs in one sentence.
+            // Denials said by a word of the verb's clause, and doses of two drugs in one sentence after
+            // a figure of the sentence before.
             {tb, pdf_pages(tb, {QStringLiteral("Treatment for \u22659 months gives no better results.\n"
                                                "Rivaroxaban reduced fatal or non-fatal VTE by 70% compared with "
-                                               "aspirin.\nPrednisone 25 mg are equivalent to methylprednisolone "
+                                               "aspirin.\nTaper rapidly to 25 mg/day. Prednisone 25 mg are equivalent to methylprednisolone "
                                                "20 mg.\nThis edition recommends ethambutol (15 mg/kg) and "
                                                "pyrazinamide (25 mg/kg) three times per week.\nMajor bleeding "
                                                "occurred in 6.9% of the patients in the edoxaban arm and 4.0% in "
