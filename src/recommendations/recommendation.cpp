@@ -1,6 +1,7 @@
 #include "recommendations/recommendation.h"
 
 #include <algorithm>
+#include <future>
 #include <optional>
 #include <map>
 #include <set>
@@ -940,15 +941,22 @@ namespace {
 std::vector<Recommendation> find_undescribed(const QString& text, const QString& filename, std::size_t document)
 {
     const std::vector<TextLine> lines = split_lines(text, filename);
-    Finder finder{filename, document, {}};
     const std::set<QStringView> furniture = repeated_page_edges(lines);
-    TableReader(finder, furniture).read(lines);
-    read_numbered(lines, finder);
-    read_marked(lines, finder);
-    read_rated_statements(lines, finder);
-    std::stable_sort(finder.found.begin(), finder.found.end(),
+    // The readers share nothing but the lines: the tables, the longest read of a guideline made of
+    // them, are read beside the others, so that one long guideline keeps no single core busy alone.
+    Finder tables{filename, document, {}};
+    std::future<void> table_reading =
+        std::async(std::launch::async, [&] { TableReader(tables, furniture).read(lines); });
+    Finder others{filename, document, {}};
+    read_numbered(lines, others);
+    read_marked(lines, others);
+    read_rated_statements(lines, others);
+    table_reading.get();
+    std::vector<Recommendation> found = std::move(tables.found);
+    found.insert(found.end(), std::make_move_iterator(others.found.begin()), std::make_move_iterator(others.found.end()));
+    std::stable_sort(found.begin(), found.end(),
                      [](const Recommendation& a, const Recommendation& b) { return a.begin < b.begin; });
-    return std::move(finder.found);
+    return found;
 }
 
 // Runs work(0) ... work(count - 1) on as many threads as the machine has cores, each index once.
