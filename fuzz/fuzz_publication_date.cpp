@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t line_end = input.find('\n');
     const std::string_view name = input.substr(0, line_end);
     const std::string_view text = line_end == std::string_view::npos ? std::string_view() : input.substr(line_end + 1);
-    const std::string date =
-        document_processor::extract_publication_date("/nonexistent-veltaris-fuzz/" + std::string(name), text);
+    const std::string date = document_processor::extract_publication_date(
+        "/nonexistent-veltaris-fuzz/" + std::string(name), text);
     if (date.empty()) {
         __builtin_trap();
     }

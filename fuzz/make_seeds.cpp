@@ -38,7 +38,7 @@ const std::string docx_tables_body =
     R"(<w:p><w:r><w:t>nella cella</w:t></w:r></w:p></w:txbxContent></v:textbox></w:pict></w:r></w:p></w:tc></w:tr></w:tbl>)"
     R"(<w:sectPr><w:footnotePr><w:numFmt w:val="lowerLetter"/></w:footnotePr></w:sectPr>)";
 
-const fixtures::DocxNoteParts docx_notes {
+const fixtures::DocxNoteParts docx_notes{
     R"(<w:footnote w:type="separator" w:id="-1"><w:p/></w:footnote><w:footnote w:id="1"><w:p><w:r><w:t>nota</w:t></w:r></w:p></w:footnote>)",
     R"(<w:endnote w:id="1"><w:p><w:r><w:t>finale</w:t></w:r></w:p></w:endnote>)",
     R"(<w:endnotePr><w:numFmt w:val="upperRoman"/><w:numStart w:val="2"/></w:endnotePr>)",
@@ -120,11 +120,13 @@ int main(int argc, char** argv)
     }
     const std::string ok(1, '\0');  // with the next byte: status 100 + 100 = 200
     const std::vector<std::string> answers{
-        ok + "d" + R"({"candidates":[{"content":{"parts":[{"text":"A","thought":true},{"text":"B"}]},"finishReason":"STOP"}]})",
+        ok + "d"
+            + R"({"candidates":[{"content":{"parts":[{"text":"A","thought":true},{"text":"B"}]},"finishReason":"STOP"}]})",
         ok + "d" + R"({"promptFeedback":{"blockReason":"SAFETY"}})",
         ok + "d" + R"({"candidates":[{"finishReason":"MAX_TOKENS"}]})",
-        std::string("\x01\x2C") + R"({"error":{"code":400,"message":"API key not valid.","status":"INVALID_ARGUMENT",)"
-            R"("details":[{"reason":"API_KEY_INVALID"}]}})",
+        std::string("\x01\x2C")
+            + R"({"error":{"code":400,"message":"API key not valid.","status":"INVALID_ARGUMENT",)"
+              R"("details":[{"reason":"API_KEY_INVALID"}]}})",
         std::string("\x01\x4D") + R"([{"error":{"code":429,"message":"Quota","status":"RESOURCE_EXHAUSTED"}}])",
         std::string("\x01\x93") + "<html>Service Unavailable</html>",
     };

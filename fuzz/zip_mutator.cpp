@@ -46,8 +46,8 @@ std::optional<std::vector<Part>> unpack(const std::uint8_t* data, std::size_t si
         zip_stat_t stat;
         zip_file_t* file = nullptr;
         complete = zip_stat_index(archive, entry, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0
-            && (stat.valid & ZIP_STAT_NAME) != 0 && stat.size <= max_part_size
-            && (file = zip_fopen_index(archive, entry, 0)) != nullptr;
+                   && (stat.valid & ZIP_STAT_NAME) != 0 && stat.size <= max_part_size
+                   && (file = zip_fopen_index(archive, entry, 0)) != nullptr;
         if (complete) {
             std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stat.size));
             complete = zip_fread(file, bytes.data(), bytes.size()) == static_cast<zip_int64_t>(bytes.size());

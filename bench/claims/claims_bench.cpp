@@ -86,8 +86,8 @@ LabelledSet read_set(const std::string& labels_path, const std::string& pages_di
     }
     for (const auto& file : std::filesystem::directory_iterator(pages_dir)) {
         if (file.path().extension() == ".txt") {
-            set.documents.push_back({QString::fromStdString(file.path().stem().string()),
-                                     QString::fromStdString(read(file.path()))});
+            set.documents.push_back(
+                {QString::fromStdString(file.path().stem().string()), QString::fromStdString(read(file.path()))});
         }
     }
     return set;
@@ -144,8 +144,9 @@ void report(const LabelledSet& set, const citations::Sources& sources, const std
                     supported.fragments, unsupported.fragments);
         std::printf("recall on unsupported (marked da controllare): %d/%d = %.1f%%\n", unsupported.to_check,
                     unsupported.fragments, percent(unsupported.to_check, unsupported.fragments));
-        std::printf("errors reported confirmed (unsupported marked confermata): %d/%d = %.1f%%\n", unsupported.confirmed,
-                    unsupported.fragments, percent(unsupported.confirmed, unsupported.fragments));
+        std::printf("errors reported confirmed (unsupported marked confermata): %d/%d = %.1f%%\n",
+                    unsupported.confirmed, unsupported.fragments,
+                    percent(unsupported.confirmed, unsupported.fragments));
         std::printf("false alarms on supported (marked da controllare): %d/%d = %.1f%%\n", supported.to_check,
                     supported.fragments, percent(supported.to_check, supported.fragments));
         std::printf("coverage of supported (not non verificabile): %d/%d = %.1f%%\n",
@@ -218,7 +219,8 @@ int main(int argc, char** argv)
         const QString name = QStringLiteral("Corpus %1.pdf").arg(d + 1);
         QString text;
         for (int p = 1; p <= pages_per_document; ++p) {
-            const auto& real = page_numbers[static_cast<std::size_t>((d * pages_per_document + p - 1)) % page_numbers.size()];
+            const auto& real =
+                page_numbers[static_cast<std::size_t>((d * pages_per_document + p - 1)) % page_numbers.size()];
             text += QStringLiteral("\n--- INIZIO PAGINA %1 DI %2 ---\n%3\n--- FINE PAGINA %1 DI %2 ---\n")
                         .arg(p)
                         .arg(name, real_pages[real]);
@@ -258,8 +260,8 @@ int main(int argc, char** argv)
                 documents_count * pages_per_document, characters, runs);
     std::printf("  indexing (once, in the processing's background job): %.1f ms\n", index_ms);
     std::printf("  claim check of the answer: %.2f ms\n", check_ms);
-    std::printf("  peer, citation recognition alone on the same answer: %.2f ms (claim check / peer = %.1f)\n",
-                find_ms, check_ms / find_ms);
+    std::printf("  peer, citation recognition alone on the same answer: %.2f ms (claim check / peer = %.1f)\n", find_ms,
+                check_ms / find_ms);
 
     // Answers of many citations, as a model caught in a loop writes them: the same 50 claims over
     // and over, in sentences of their own, then all in one sentence. Linear time keeps the time per

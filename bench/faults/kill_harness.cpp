@@ -37,8 +37,12 @@ Workspace workspace_of(std::int64_t id, int version)
     for (int index = 0; index < 1 + version % 7; ++index) {
         workspace.guideline_files.push_back("/dati/linea guida " + v + "-" + std::to_string(index) + ".pdf");
     }
-    workspace.panes["trials"] = {std::string(static_cast<std::size_t>(1000 + (version % 13) * 40'000), 'a' + version % 26),
-                                 "modello " + v, version, {{"/dati/a.pdf", "h" + v}}, "nota " + v};
+    workspace.panes["trials"] = {
+        std::string(static_cast<std::size_t>(1000 + (version % 13) * 40'000), 'a' + version % 26),
+        "modello " + v,
+        version,
+        {{"/dati/a.pdf", "h" + v}},
+        "nota " + v};
     for (int turn = 0; turn < version % 5; ++turn) {
         workspace.chat.push_back({"domanda " + v, {"risposta " + v, "modello", version, {}, ""}});
     }

@@ -38,14 +38,71 @@ double median(std::vector<double> values)
 // Pages of about 3,000 characters drawn from a clinical vocabulary, in 5 documents of 400 pages.
 std::vector<document_processor::DocumentStats> documents()
 {
-    const std::vector<std::string> words{
-        "pazienti", "ipertensione", "diabete", "terapia", "raccomandazione", "evidenza", "studio", "dose", "mg",
-        "giorno", "rischio", "cardiovascolare", "statine", "metformina", "insulina", "anticoagulanti", "warfarin",
-        "fibrillazione", "atriale", "ictus", "renale", "insufficienza", "beta-bloccanti", "ACE-inibitori", "sartani",
-        "diuretici", "controllo", "pressione", "arteriosa", "target", "valori", "mmHg", "LDL", "colesterolo",
-        "trial", "randomizzato", "placebo", "mortalità", "outcome", "follow-up", "anni", "età", "anziani",
-        "gravidanza", "contraindicato", "monitoraggio", "emoglobina", "glicata", "obesità", "stile", "vita",
-        "la", "il", "di", "che", "e", "per", "nei", "con", "una", "sono", "della", "delle", "nel", "in"};
+    const std::vector<std::string> words{"pazienti",
+                                         "ipertensione",
+                                         "diabete",
+                                         "terapia",
+                                         "raccomandazione",
+                                         "evidenza",
+                                         "studio",
+                                         "dose",
+                                         "mg",
+                                         "giorno",
+                                         "rischio",
+                                         "cardiovascolare",
+                                         "statine",
+                                         "metformina",
+                                         "insulina",
+                                         "anticoagulanti",
+                                         "warfarin",
+                                         "fibrillazione",
+                                         "atriale",
+                                         "ictus",
+                                         "renale",
+                                         "insufficienza",
+                                         "beta-bloccanti",
+                                         "ACE-inibitori",
+                                         "sartani",
+                                         "diuretici",
+                                         "controllo",
+                                         "pressione",
+                                         "arteriosa",
+                                         "target",
+                                         "valori",
+                                         "mmHg",
+                                         "LDL",
+                                         "colesterolo",
+                                         "trial",
+                                         "randomizzato",
+                                         "placebo",
+                                         "mortalità",
+                                         "outcome",
+                                         "follow-up",
+                                         "anni",
+                                         "età",
+                                         "anziani",
+                                         "gravidanza",
+                                         "contraindicato",
+                                         "monitoraggio",
+                                         "emoglobina",
+                                         "glicata",
+                                         "obesità",
+                                         "stile",
+                                         "vita",
+                                         "la",
+                                         "il",
+                                         "di",
+                                         "che",
+                                         "e",
+                                         "per",
+                                         "nei",
+                                         "con",
+                                         "una",
+                                         "sono",
+                                         "della",
+                                         "delle",
+                                         "nel",
+                                         "in"};
     std::mt19937 random(42);
     std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
     std::vector<document_processor::DocumentStats> set;
@@ -68,12 +125,16 @@ std::vector<document_processor::DocumentStats> documents()
     return set;
 }
 
-const std::vector<std::string> questions{
-    "Qual è il target di pressione arteriosa negli anziani?", "Dose di metformina nell'insufficienza renale",
-    "Quando iniziare le statine per il colesterolo LDL?", "Anticoagulanti nella fibrillazione atriale",
-    "Beta-bloccanti o ACE-inibitori in gravidanza?", "Monitoraggio dell'emoglobina glicata",
-    "Warfarin e rischio di ictus", "Diuretici nell'ipertensione resistente", "Insulina nel diabete di tipo 2",
-    "Trial randomizzati contro placebo sulla mortalità cardiovascolare"};
+const std::vector<std::string> questions{"Qual è il target di pressione arteriosa negli anziani?",
+                                         "Dose di metformina nell'insufficienza renale",
+                                         "Quando iniziare le statine per il colesterolo LDL?",
+                                         "Anticoagulanti nella fibrillazione atriale",
+                                         "Beta-bloccanti o ACE-inibitori in gravidanza?",
+                                         "Monitoraggio dell'emoglobina glicata",
+                                         "Warfarin e rischio di ictus",
+                                         "Diuretici nell'ipertensione resistente",
+                                         "Insulina nel diabete di tipo 2",
+                                         "Trial randomizzati contro placebo sulla mortalità cardiovascolare"};
 
 std::string read(const std::filesystem::path& path)
 {
@@ -187,8 +248,8 @@ int measure_recall(int argc, char** argv)
         corpus_tokens += passages::estimated_tokens(document.text);
     }
     const auto pages = passages::split_documents(set);
-    const auto labelled_pages =
-        std::count_if(pages.begin(), pages.end(), [](const passages::Page& page) { return page.document == 0; });
+    const auto labelled_pages = std::count_if(pages.begin(), pages.end(),
+                                              [](const passages::Page& page) { return page.document == 0; });
     if (labelled_pages < 2) {
         std::fprintf(stderr, "the pages of %s could not be told apart\n", labelled.c_str());
         return 2;
@@ -220,8 +281,8 @@ int measure_recall(int argc, char** argv)
         const bool sent = std::find(choice.pages.begin(), choice.pages.end(), at) != choice.pages.end();
         answered += sent ? 1 : 0;
         if (list) {
-            std::printf("%s p. %d (%zu pages sent): %s\n", sent ? "sent  " : "MISSED", page_number,
-                        choice.pages.size(), question.c_str());
+            std::printf("%s p. %d (%zu pages sent): %s\n", sent ? "sent  " : "MISSED", page_number, choice.pages.size(),
+                        question.c_str());
         }
     }
     const auto total = static_cast<int>(labels.at("questions").size());

@@ -22,9 +22,9 @@
 
 namespace {
 
-const char* const drugs[] = {"dapagliflozin", "empagliflozin", "ramipril",   "enalapril",  "bisoprolol",
-                             "carvedilol",    "spironolactone", "eplerenone", "furosemide", "apixaban",
-                             "rivaroxaban",   "edoxaban",       "warfarin",   "metformin",  "atorvastatin",
+const char* const drugs[] = {"dapagliflozin", "empagliflozin",  "ramipril",   "enalapril",   "bisoprolol",
+                             "carvedilol",    "spironolactone", "eplerenone", "furosemide",  "apixaban",
+                             "rivaroxaban",   "edoxaban",       "warfarin",   "metformin",   "atorvastatin",
                              "rosuvastatin",  "ezetimibe",      "ticagrelor", "clopidogrel", "aspirin"};
 const char* const classes[] = {"I", "IIa", "IIb", "III"};
 const char* const levels[] = {"A", "B", "C"};
@@ -44,8 +44,9 @@ std::vector<recommendations::Recommendation> many_recommendations()
                         .arg(page);
             for (int row = 0; row < 10; ++row) {
                 const int n = g * 100 + page * 10 + row;
-                text += QStringLiteral("In patients with heart failure and reduced ejection fraction, %1 is "
-                                       "recommended to reduce the risk of hospitalization and death (n %2).%3 | %4 | %5\n")
+                text += QStringLiteral(
+                            "In patients with heart failure and reduced ejection fraction, %1 is "
+                            "recommended to reduce the risk of hospitalization and death (n %2).%3 | %4 | %5\n")
                             .arg(QString::fromLatin1(drugs[n % 20]))
                             .arg(n)
                             .arg(QChar(u'a' + n % 3))
@@ -124,8 +125,10 @@ int main(int argc, char** argv)
             filter.set_query(QString());
         }));
         // All 5,000 rows shown again: sorted whole.
-        by_sort.add(drawn_ms(view, [&] { view.sortByColumn(RecommendationTable::recommendation_class,
-                                                            run % 2 == 0 ? Qt::AscendingOrder : Qt::DescendingOrder); }));
+        by_sort.add(drawn_ms(view, [&] {
+            view.sortByColumn(RecommendationTable::recommendation_class,
+                              run % 2 == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+        }));
         peer_drug.add(drawn_ms(peer_view, [&] {
             peer.setFilterFixedString(run % 2 == 0 ? QStringLiteral("dapagliflozin") : QStringLiteral("ramipril"));
         }));
@@ -163,10 +166,11 @@ int main(int argc, char** argv)
         }
         const double read_ms = std::chrono::duration<double, std::milli>(read_end - read_start).count();
         const double find_ms = std::chrono::duration<double, std::milli>(find_end - read_end).count();
-        std::printf("read %zu documents: %.1f ms; find their %zu recommendations: first %.1f ms (%.2f%% of the reading, "
-                    "word lists loaded with it), then %.1f ms (%.2f%%)\n",
-                    records.size(), read_ms, listed.size(), find_ms, 100.0 * find_ms / read_ms, again.median(),
-                    100.0 * again.median() / read_ms);
+        std::printf(
+            "read %zu documents: %.1f ms; find their %zu recommendations: first %.1f ms (%.2f%% of the reading, "
+            "word lists loaded with it), then %.1f ms (%.2f%%)\n",
+            records.size(), read_ms, listed.size(), find_ms, 100.0 * find_ms / read_ms, again.median(),
+            100.0 * again.median() / read_ms);
     }
     return 0;
 }

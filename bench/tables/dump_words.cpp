@@ -58,6 +58,6 @@ int main(int argc, char** argv)
                          {"words", std::move(words)},
                          {"flow_text", std::move(flow_text)}});
     }
-    std::cout << nlohmann::json {{"pages", std::move(pages)}}.dump() << "\n";
+    std::cout << nlohmann::json{{"pages", std::move(pages)}}.dump() << "\n";
     return 0;
 }

@@ -19,10 +19,12 @@ int main(int argc, char** argv)
             words.width = page.at("width").get<double>();
             words.height = page.at("height").get<double>();
             for (const auto& word : page.at("words")) {
-                words.words.push_back(page_layout::Word {word[0].get<std::string>(),
-                                                         {word[1].get<double>(), word[2].get<double>(),
-                                                          word[3].get<double>(), word[4].get<double>()},
-                                                         word[5].get<double>(), word[6].get<bool>(), word[7].get<bool>()});
+                words.words.push_back(page_layout::Word{
+                    word[0].get<std::string>(),
+                    {word[1].get<double>(), word[2].get<double>(), word[3].get<double>(), word[4].get<double>()},
+                    word[5].get<double>(),
+                    word[6].get<bool>(),
+                    word[7].get<bool>()});
             }
             std::cout << "=== PAGE " << page.at("page").get<int>() << "\n" << page_layout::lay_out(words).text;
         }

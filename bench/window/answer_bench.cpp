@@ -52,15 +52,15 @@ Run measure(VeltarisApp& window, Start start, const char* done_status)
     QElapsedTimer total;
     total.start();
     start();
-    const double gap =
-        longest_gap([&] { return find_widget<QLabel>(window, "status_label")->text() == QLatin1String(done_status); });
+    const double gap = longest_gap(
+        [&] { return find_widget<QLabel>(window, "status_label")->text() == QLatin1String(done_status); });
     return {gap, static_cast<double>(total.elapsed())};
 }
 
 void print(const char* what, const Run& run, double idle_gap, const Run* plain = nullptr)
 {
-    std::printf("%-50s longest gap %8.1f ms (%6.1f x idle)   total %7.0f ms", what, run.gap_ms,
-                run.gap_ms / idle_gap, run.total_ms);
+    std::printf("%-50s longest gap %8.1f ms (%6.1f x idle)   total %7.0f ms", what, run.gap_ms, run.gap_ms / idle_gap,
+                run.total_ms);
     if (plain != nullptr) {
         std::printf("   (gap %.2f x, total %.2f x plain)", run.gap_ms / plain->gap_ms, run.total_ms / plain->total_ms);
     }

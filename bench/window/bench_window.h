@@ -19,8 +19,7 @@ struct BenchWindow {
     FakeDesktop desktop;
     VeltarisApp window{desktop, store};
 
-    explicit BenchWindow(const std::filesystem::path& directory, QSize size = QSize())
-        : working_directory(directory)
+    explicit BenchWindow(const std::filesystem::path& directory, QSize size = QSize()) : working_directory(directory)
     {
         if (size.isValid()) {
             window.resize(size);

@@ -112,8 +112,8 @@ int main(int argc, char** argv)
         QString row = filler + QStringLiteral("Stenosi aortica %1").arg(line, 6, 10, QChar(u'0'));
         row = row.leftJustified(99, u'.') + u'\n';
         text += row;
-        answer += QStringLiteral("- ") + QString(row).replace(QStringLiteral("Stenosi aortica"),
-                                                               QStringLiteral("**Stenosi aortica**"));
+        answer += QStringLiteral("- ")
+                  + QString(row).replace(QStringLiteral("Stenosi aortica"), QStringLiteral("**Stenosi aortica**"));
     }
 
     const Figures plain = measure(

@@ -164,8 +164,8 @@ int main(int argc, char** argv)
     QElapsedTimer total;
     total.start();
     find_widget<QPushButton>(window, "upload_other_btn")->click();
-    const double busy_gap =
-        longest_gap([&] { return find_widget<QPushButton>(window, "upload_other_btn")->isEnabled(); });
+    const double busy_gap = longest_gap(
+        [&] { return find_widget<QPushButton>(window, "upload_other_btn")->isEnabled(); });
     const double busy_ms = static_cast<double>(total.elapsed());
     const double peak_resident = peak_resident_bytes();
     const double after_gap = longest_gap([] { return true; }, 2000);

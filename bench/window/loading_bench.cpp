@@ -64,8 +64,8 @@ int main(int argc, char** argv)
     }
     bench.desktop.files_to_open.push_back(chosen);
     find_widget<QPushButton>(window, "upload_btn")->click();
-    const double busy_gap =
-        longest_gap([&] { return find_widget<QLabel>(window, "status_label")->text().startsWith("Caricati"); });
+    const double busy_gap = longest_gap(
+        [&] { return find_widget<QLabel>(window, "status_label")->text().startsWith("Caricati"); });
     const double busy_ms = static_cast<double>(total.elapsed());
     const double idle_gap = longest_gap([] { return true; }, busy_ms);
 

@@ -26,8 +26,8 @@ inline QString table_answer(qsizetype bytes)
 // One table of `bytes` bytes of UTF-8 under a heading: a model listing every drug of a guideline.
 inline QString long_table_answer(qsizetype bytes)
 {
-    QString text =
-        QStringLiteral("## Tutti i farmaci\n\n| Farmaco | Dose iniziale | Dose target | Fonte |\n|---|---|---|---|\n");
+    QString text = QStringLiteral(
+        "## Tutti i farmaci\n\n| Farmaco | Dose iniziale | Dose target | Fonte |\n|---|---|---|---|\n");
     for (int row = 1; text.toUtf8().size() < bytes; ++row) {
         text += QStringLiteral("| Farmaco %1 | %1,5 mg una volta al giorno<br>%1 mg in insufficienza renale | "
                                "%2 mg due volte al giorno | [Linee.pdf, Pag. %1] |\n")

@@ -70,7 +70,7 @@ void wait_until_ready(VeltarisApp& window, std::size_t documents)
 
 std::int64_t monotonic_ns()
 {
-    struct timespec now{};
+    struct timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
@@ -86,9 +86,8 @@ int reopen_in_this_process(int argc, char** argv, std::size_t documents)
     window.show();
     wait_until_ready(window, documents);
     const std::int64_t ready = monotonic_ns();
-    const bool overviews =
-        shown_guidelines_overview(window) != QString::fromUtf8(texts::no_guidelines_loaded) &&
-        shown_guidelines_overview(window) != QString::fromUtf8(texts::guidelines_summary_pending);
+    const bool overviews = shown_guidelines_overview(window) != QString::fromUtf8(texts::no_guidelines_loaded)
+                           && shown_guidelines_overview(window) != QString::fromUtf8(texts::guidelines_summary_pending);
     std::printf("%lld %d\n", static_cast<long long>(ready), overviews ? 1 : 0);
     std::fflush(stdout);
     std::_Exit(0);
@@ -177,9 +176,8 @@ int main(int argc, char** argv)
     wait_until_ready(window, paths.size());
     const double reopen_ms = static_cast<double>(reopen.elapsed());
     const double reopen_cpu_ms = 1000.0 * static_cast<double>(std::clock() - reopen_cpu) / CLOCKS_PER_SEC;
-    const bool overviews =
-        shown_guidelines_overview(window) != QString::fromUtf8(texts::no_guidelines_loaded) &&
-        shown_guidelines_overview(window) != QString::fromUtf8(texts::guidelines_summary_pending);
+    const bool overviews = shown_guidelines_overview(window) != QString::fromUtf8(texts::no_guidelines_loaded)
+                           && shown_guidelines_overview(window) != QString::fromUtf8(texts::guidelines_summary_pending);
 
     // The scanned PDF alone, through a cache of its own: first read, then from the cache.
     workspace_store::CacheUse alone{directory.path() / "alone" / "documenti.sqlite"};

@@ -12,7 +12,7 @@ namespace ai_engine {
 
 struct KeyCheckResult {
     bool is_valid = false;
-    std::string message;  // empty when the key works
+    std::string message;                   // empty when the key works
     ResultKind kind = ResultKind::answer;  // of the probe's outcome; an answer when the key works
 };
 
@@ -31,8 +31,7 @@ struct KeyCheckOutcome {
     // The list when the check had to ask for it.
     std::optional<std::vector<std::string>> served_models;
 };
-KeyCheckOutcome check_api_key(const std::string& api_key,
-                              const std::optional<std::vector<std::string>>& served_models);
+KeyCheckOutcome check_api_key(const std::string& api_key, const std::optional<std::vector<std::string>>& served_models);
 
 std::string generate_trials_summary(const std::string& api_key, const std::string& model_name,
                                     const std::string& corpus, bool only_drugs);
@@ -43,8 +42,8 @@ std::string generate_cross_document_summary(const std::string& api_key, const st
 std::string generate_other_docs_references(const std::string& api_key, const std::string& model_name,
                                            const std::string& other_corpus, const std::string& topic_title,
                                            bool only_drugs);
-std::string ask_custom_question(const std::string& api_key, const std::string& model_name,
-                                const std::string& corpus, const std::string& question, bool only_drugs);
+std::string ask_custom_question(const std::string& api_key, const std::string& model_name, const std::string& corpus,
+                                const std::string& question, bool only_drugs);
 
 // The same five requests, their answers streamed: pieces reach `stream` as they arrive, and the
 // caller can stop them.
@@ -57,9 +56,8 @@ TextOutcome generate_cross_document_summary(const std::string& api_key, const st
 TextOutcome generate_other_docs_references(const std::string& api_key, const std::string& model_name,
                                            const std::string& other_corpus, const std::string& topic_title,
                                            bool only_drugs, const AnswerStream& stream);
-TextOutcome ask_custom_question(const std::string& api_key, const std::string& model_name,
-                                const std::string& corpus, const std::string& question, bool only_drugs,
-                                const AnswerStream& stream);
+TextOutcome ask_custom_question(const std::string& api_key, const std::string& model_name, const std::string& corpus,
+                                const std::string& question, bool only_drugs, const AnswerStream& stream);
 
 // One of the analyses that need the whole guideline set, for a run over parts of it.
 enum class PartedAnalysis { trials, recommendations, cross_document };

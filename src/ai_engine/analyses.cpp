@@ -80,8 +80,8 @@ StreamResult send(const std::string& api_key, const std::string& model_name, con
 TextOutcome run_text_request(const std::string& api_key, const std::string& model_name, const TextRequest& request,
                              bool only_drugs, std::initializer_list<Placeholder> values, const AnswerStream& stream)
 {
-    return streamed_result_text(send(api_key, model_name, request, only_drugs, values, stream),
-                                request.failure_prefix, model_name);
+    return streamed_result_text(send(api_key, model_name, request, only_drugs, values, stream), request.failure_prefix,
+                                model_name);
 }
 
 }  // namespace

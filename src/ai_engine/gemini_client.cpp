@@ -208,9 +208,9 @@ std::string transfer_failure(CURLcode code, const char* error_text, const Receiv
 }  // namespace
 
 GeminiClient::GeminiClient(std::string api_key, ServiceSettings settings)
-    : api_key_(std::move(api_key)), settings_(std::move(settings))
-{
-}
+    : api_key_(std::move(api_key)),
+      settings_(std::move(settings))
+{}
 
 // One exchange with the service: a POST of `body` when given, else a GET. Never throws.
 std::variant<Exchange, OtherFailure> GeminiClient::exchange(const std::string& path, const std::string* body,
@@ -259,10 +259,10 @@ GenerateResult GeminiClient::generate_content(const std::string& model, const st
 {
     try {
         const std::string body = request_body(contents, settings);
-        const auto overall_timeout =
-            kind == RequestKind::key_probe ? settings_.probe_timeout : settings_.request_timeout;
-        auto outcome =
-            exchange("/v1beta/models/" + percent_encode_path_segment(model) + ":generateContent", &body, overall_timeout);
+        const auto overall_timeout = kind == RequestKind::key_probe ? settings_.probe_timeout
+                                                                    : settings_.request_timeout;
+        auto outcome = exchange("/v1beta/models/" + percent_encode_path_segment(model) + ":generateContent", &body,
+                                overall_timeout);
         if (auto* failure = std::get_if<OtherFailure>(&outcome)) {
             return std::move(*failure);
         }
@@ -304,8 +304,7 @@ struct StreamReception {
           parser([this](std::string_view data) { take_event(data); }),
           error_body{{}, max_bytes, false},
           limit(max_bytes)
-    {
-    }
+    {}
 
     void take_event(std::string_view data)
     {
@@ -474,10 +473,9 @@ std::optional<long long> GeminiClient::count_tokens(const std::string& model, co
 {
     try {
         const std::string body = request_body(contents, GenerationSettings{});
-        return count_member(
-            exchange("/v1beta/models/" + percent_encode_path_segment(model) + ":countTokens", &body,
-                     settings_.request_timeout),
-            "totalTokens", 0);
+        return count_member(exchange("/v1beta/models/" + percent_encode_path_segment(model) + ":countTokens", &body,
+                                     settings_.request_timeout),
+                            "totalTokens", 0);
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
@@ -485,9 +483,9 @@ std::optional<long long> GeminiClient::count_tokens(const std::string& model, co
 
 std::optional<long long> GeminiClient::input_token_limit(const std::string& model) const
 {
-    return count_member(exchange("/v1beta/models/" + percent_encode_path_segment(model), nullptr,
-                                 settings_.probe_timeout),
-                        "inputTokenLimit", 1);
+    return count_member(
+        exchange("/v1beta/models/" + percent_encode_path_segment(model), nullptr, settings_.probe_timeout),
+        "inputTokenLimit", 1);
 }
 
 GeminiClient get_client(const std::string& api_key) { return GeminiClient(api_key, service_settings()); }

@@ -160,8 +160,8 @@ GenerateResult answer_from_body(long http_status, std::string_view body)
 {
     const json root = json::parse(body, nullptr, false);
     if (root.is_discarded()) {
-        return OtherFailure{std::string(is_well_formed_utf8(body) ? prompts::answer_not_an_object
-                                                                  : prompts::answer_not_utf8)};
+        return OtherFailure{
+            std::string(is_well_formed_utf8(body) ? prompts::answer_not_an_object : prompts::answer_not_utf8)};
     }
     // A body with candidates is an answer, whatever else it holds.
     const json* error = error_object(root);
@@ -193,9 +193,6 @@ GenerateResult interpret_response(long http_status, std::string_view body)
     return answer_from_body(http_status, body);
 }
 
-GenerateResult interpret_stream_event(std::string_view data)
-{
-    return answer_from_body(200, data);
-}
+GenerateResult interpret_stream_event(std::string_view data) { return answer_from_body(200, data); }
 
 }  // namespace ai_engine

@@ -70,8 +70,7 @@ std::optional<std::vector<std::string>> list_models(const std::string& api_key)
     return std::nullopt;
 }
 
-KeyCheckOutcome check_api_key(const std::string& api_key,
-                              const std::optional<std::vector<std::string>>& served_models)
+KeyCheckOutcome check_api_key(const std::string& api_key, const std::optional<std::vector<std::string>>& served_models)
 {
     KeyCheckOutcome check;
     if (api_key.empty()) {

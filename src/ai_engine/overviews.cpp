@@ -78,8 +78,8 @@ std::optional<ordered_json> request_overview(const std::string& api_key, const s
         const std::string prompt = fill_placeholders(
             prompt_template,
             {{"file_names", file_names(records)}, {"document_blocks", document_blocks(records, block_template)}});
-        const GenerateResult outcome =
-            get_client(api_key).generate_content(model_name, prompt, settings, RequestKind::corpus_request);
+        const GenerateResult outcome = get_client(api_key).generate_content(model_name, prompt, settings,
+                                                                            RequestKind::corpus_request);
         const auto* answer = std::get_if<Answer>(&outcome);
         if (!answer || !answer->text) {
             return std::nullopt;

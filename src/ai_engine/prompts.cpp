@@ -4,7 +4,8 @@ namespace ai_engine::prompts {
 
 // Key probe.
 const std::string_view empty_key = R"txt(La chiave API non può essere vuota.)txt";
-const std::string_view key_quota_exhausted = R"txt(Errore 429: Limite di quota API superato (RESOURCE_EXHAUSTED). Riprova tra un minuto.)txt";
+const std::string_view key_quota_exhausted =
+    R"txt(Errore 429: Limite di quota API superato (RESOURCE_EXHAUSTED). Riprova tra un minuto.)txt";
 const std::string_view invalid_key = R"txt(Chiave API non valida. Verifica la chiave inserita.)txt";
 const std::string_view connection_or_validation_error = R"txt(Errore di connessione o validazione: {message})txt";
 
@@ -14,21 +15,27 @@ const std::string_view model_retired = R"txt(
 Il modello {model} non è più disponibile: scegline un altro nel menu e salva.)txt";
 
 // Text requests.
-const std::string_view analysis_quota_exhausted = R"txt(Errore 429: Limite di quota API superato (RESOURCE_EXHAUSTED). Attendere il ripristino o passare a un piano con fatturazione abilitata.)txt";
+const std::string_view analysis_quota_exhausted =
+    R"txt(Errore 429: Limite di quota API superato (RESOURCE_EXHAUSTED). Attendere il ripristino o passare a un piano con fatturazione abilitata.)txt";
 const std::string_view no_text = R"txt(Il modello non ha restituito alcun testo.)txt";
 const std::string_view no_text_with_reason = R"txt(Il modello non ha restituito alcun testo (motivo: {reason}).)txt";
 const std::string_view summary_failure_prefix = R"txt(Errore durante la generazione del riassunto: )txt";
-const std::string_view cross_document_failure_prefix = R"txt(Errore durante la generazione della sintesi delle corrispondenze: )txt";
-const std::string_view other_references_failure_prefix = R"txt(Errore durante la ricerca di riferimenti negli altri documenti: )txt";
+const std::string_view cross_document_failure_prefix =
+    R"txt(Errore durante la generazione della sintesi delle corrispondenze: )txt";
+const std::string_view other_references_failure_prefix =
+    R"txt(Errore durante la ricerca di riferimenti negli altri documenti: )txt";
 const std::string_view question_failure_prefix = R"txt(Errore durante la risposta alla domanda: )txt";
 const std::string_view stopped_after_part = R"txt([Risposta interrotta dall'utente])txt";
 const std::string_view stopped_before_answer = R"txt(Richiesta interrotta dall'utente.)txt";
 
-const std::string_view analysis_instruction = R"txt(Sei un assistente IA esperto nell'analisi di linee guida cliniche e documenti medici. Il tuo compito è analizzare i testi forniti ed estrarre le informazioni richieste in modo oggettivo e preciso, citando sempre la fonte esatta (nome del file e pagina/sezione) basandoti sui delimitatori presenti nel testo come '--- INIZIO PAGINA X DI nome_file ---' o '--- SEZIONE: ... ---'.)txt";
+const std::string_view analysis_instruction =
+    R"txt(Sei un assistente IA esperto nell'analisi di linee guida cliniche e documenti medici. Il tuo compito è analizzare i testi forniti ed estrarre le informazioni richieste in modo oggettivo e preciso, citando sempre la fonte esatta (nome del file e pagina/sezione) basandoti sui delimitatori presenti nel testo come '--- INIZIO PAGINA X DI nome_file ---' o '--- SEZIONE: ... ---'.)txt";
 
-const std::string_view analysis_drugs_only = R"txt(Inoltre, devi limitare l'analisi ed i risultati ESCLUSIVAMENTE ai farmaci e trattamenti farmacologici, escludendo categoricamente qualsiasi intervento o trattamento non farmacologico (come stile di vita, chirurgia, dispositivi medici, ecc.).)txt";
+const std::string_view analysis_drugs_only =
+    R"txt(Inoltre, devi limitare l'analisi ed i risultati ESCLUSIVAMENTE ai farmaci e trattamenti farmacologici, escludendo categoricamente qualsiasi intervento o trattamento non farmacologico (come stile di vita, chirurgia, dispositivi medici, ecc.).)txt";
 
-const std::string_view trials_prompt = R"txt(Analizza il seguente testo estratto dalle linee guida o documenti medici. Identifica tutti i casi in cui viene menzionata o discussa la **mancanza di trial clinici di confronto diretto** (studi head-to-head, trial comparativi, studi di confronto diretto, assenza di dati comparativi diretti) tra farmaci o trattamenti diversi per la stessa indicazione terapeutica.
+const std::string_view trials_prompt =
+    R"txt(Analizza il seguente testo estratto dalle linee guida o documenti medici. Identifica tutti i casi in cui viene menzionata o discussa la **mancanza di trial clinici di confronto diretto** (studi head-to-head, trial comparativi, studi di confronto diretto, assenza di dati comparativi diretti) tra farmaci o trattamenti diversi per la stessa indicazione terapeutica.
 
 Per ogni caso rilevato, genera una scheda strutturata come segue:
 ### [Titolo del caso o farmaci coinvolti]
@@ -43,7 +50,8 @@ Ecco il testo dei documenti da analizzare:
 
 {corpus})txt";
 
-const std::string_view recommendations_prompt = R"txt(Analizza il seguente testo estratto dalle linee guida o documenti medici. Identifica tutti i casi in cui viene segnalato lo **stesso grado o classe di raccomandazione** (o lo stesso livello di evidenza, o raccomandazione equivalente, o stessa classe terapeutica con pari raccomandazione) per **più farmaci differenti** indicati per la **stessa indicazione terapeutica**.
+const std::string_view recommendations_prompt =
+    R"txt(Analizza il seguente testo estratto dalle linee guida o documenti medici. Identifica tutti i casi in cui viene segnalato lo **stesso grado o classe di raccomandazione** (o lo stesso livello di evidenza, o raccomandazione equivalente, o stessa classe terapeutica con pari raccomandazione) per **più farmaci differenti** indicati per la **stessa indicazione terapeutica**.
 
 Per ogni caso rilevato, genera una scheda strutturata come segue:
 ### [Indicazione Clinica / Contesto]
@@ -58,11 +66,14 @@ Ecco il testo dei documenti da analizzare:
 
 {corpus})txt";
 
-const std::string_view cross_document_instruction = R"txt(Sei un assistente IA esperto nell'analisi comparativa di linee guida cliniche e documenti medici. Il tuo compito è analizzare i testi di differenti documenti forniti, identificare le corrispondenze, convergenze o punti di accordo tra di essi, e strutturare una sintesi dettagliata delle corrispondenze indicando esplicitamente le fonti e le pagine per ciascun documento.)txt";
+const std::string_view cross_document_instruction =
+    R"txt(Sei un assistente IA esperto nell'analisi comparativa di linee guida cliniche e documenti medici. Il tuo compito è analizzare i testi di differenti documenti forniti, identificare le corrispondenze, convergenze o punti di accordo tra di essi, e strutturare una sintesi dettagliata delle corrispondenze indicando esplicitamente le fonti e le pagine per ciascun documento.)txt";
 
-const std::string_view cross_document_drugs_only = R"txt(Inoltre, devi limitare l'analisi ed i risultati ESCLUSIVAMENTE ai farmaci e trattamenti farmacologici, escludendo categoricamente qualsiasi intervento o trattamento non farmacologico (chirurgia, stile di vita, pacemaker, ecc.).)txt";
+const std::string_view cross_document_drugs_only =
+    R"txt(Inoltre, devi limitare l'analisi ed i risultati ESCLUSIVAMENTE ai farmaci e trattamenti farmacologici, escludendo categoricamente qualsiasi intervento o trattamento non farmacologico (chirurgia, stile di vita, pacemaker, ecc.).)txt";
 
-const std::string_view cross_document_prompt = R"txt(Analizza il seguente testo estratto da differenti linee guida o documenti medici. Il tuo obiettivo è identificare i punti di convergenza, accordo o corrispondenza tra i diversi documenti esaminati. In particolare, individua:
+const std::string_view cross_document_prompt =
+    R"txt(Analizza il seguente testo estratto da differenti linee guida o documenti medici. Il tuo obiettivo è identificare i punti di convergenza, accordo o corrispondenza tra i diversi documenti esaminati. In particolare, individua:
 1. Trattamenti o farmaci che vengono raccomandati con lo stesso ruolo clinico o indicazione in più documenti.
 2. Casi in cui più documenti concordano sulla mancanza di trial clinici di confronto diretto per la stessa indicazione.
 3. Altre raccomandazioni cliniche principali che si sovrappongono o corrispondono direttamente tra i vari testi.
@@ -80,11 +91,14 @@ Ecco il testo dei documenti da analizzare:
 
 {corpus})txt";
 
-const std::string_view other_references_instruction = R"txt(Sei un assistente IA medico esperto. Il tuo compito è analizzare i documenti aggiuntivi caricati e trovare tutti i riferimenti, studi clinici correlati, indicazioni corrispondenti o raccomandazioni inerenti l'argomento principale specificato dalle linee guida cliniche.)txt";
+const std::string_view other_references_instruction =
+    R"txt(Sei un assistente IA medico esperto. Il tuo compito è analizzare i documenti aggiuntivi caricati e trovare tutti i riferimenti, studi clinici correlati, indicazioni corrispondenti o raccomandazioni inerenti l'argomento principale specificato dalle linee guida cliniche.)txt";
 
-const std::string_view other_references_drugs_only = R"txt(Inoltre, devi limitare l'analisi ed i risultati ESCLUSIVAMENTE ai farmaci e trattamenti farmacologici, escludendo qualsiasi intervento non farmacologico (chirurgia, stile di vita, dispositivi, ecc.).)txt";
+const std::string_view other_references_drugs_only =
+    R"txt(Inoltre, devi limitare l'analisi ed i risultati ESCLUSIVAMENTE ai farmaci e trattamenti farmacologici, escludendo qualsiasi intervento non farmacologico (chirurgia, stile di vita, dispositivi, ecc.).)txt";
 
-const std::string_view other_references_prompt = R"txt(L'argomento principale delle linee guida cliniche è: **{topic_title}**
+const std::string_view other_references_prompt =
+    R"txt(L'argomento principale delle linee guida cliniche è: **{topic_title}**
 
 Analizza il testo estratto dagli altri documenti di supporto caricati (il corpus di testo fornito sotto). Identifica tutte le informazioni, studi correlati, indicazioni terapeutiche corrispondenti o riferimenti che si collegano direttamente o indirettamente a questo argomento.
 
@@ -104,10 +118,12 @@ Ecco il testo degli altri documenti da analizzare:
 
 {corpus})txt";
 
-const std::string_view question_instruction = R"txt(Sei un assistente medico IA altamente qualificato. Rispondi alla domanda dell'utente basandoti esclusivamente sul testo del documento fornito. Fornisci risposte chiare, precise e professionali.
+const std::string_view question_instruction =
+    R"txt(Sei un assistente medico IA altamente qualificato. Rispondi alla domanda dell'utente basandoti esclusivamente sul testo del documento fornito. Fornisci risposte chiare, precise e professionali.
 IMPORTANTE: Per ogni affermazione o dato riportato, inserisci tra parentesi quadre il riferimento esatto alla fonte nel documento originale (ad esempio '[NomeDocumento.pdf, Pag. X]' o '[NomeDocumento.docx, Sezione Y]'), basandoti sui delimitatori di pagina/sezione nel testo. Se l'informazione per rispondere non è presente nei documenti forniti, dichiara onestamente che non puoi rispondere basandoti sul materiale fornito.)txt";
 
-const std::string_view question_drugs_only = R"txt(IMPORTANTE: Limita la tua risposta ESCLUSIVAMENTE alle informazioni relative ai farmaci e ai trattamenti farmacologici. Non includere, non descrivere e non considerare terapie non farmacologiche (chirurgia, pacemaker, ICD, dieta, stile di vita, ecc.).)txt";
+const std::string_view question_drugs_only =
+    R"txt(IMPORTANTE: Limita la tua risposta ESCLUSIVAMENTE alle informazioni relative ai farmaci e ai trattamenti farmacologici. Non includere, non descrivere e non considerare terapie non farmacologiche (chirurgia, pacemaker, ICD, dieta, stile di vita, ecc.).)txt";
 
 const std::string_view question_prompt = R"txt(Domanda dell'utente: {question}
 
@@ -115,7 +131,8 @@ Basati sul seguente testo dei documenti per rispondere:
 
 {corpus})txt";
 
-const std::string_view merge_prompt = R"txt(Le risposte parziali che seguono sono state ottenute applicando la stessa richiesta, una parte alla volta, a parti diverse degli stessi documenti. Uniscile in un'unica risposta, nel formato chiesto dalla richiesta originale riportata sotto:
+const std::string_view merge_prompt =
+    R"txt(Le risposte parziali che seguono sono state ottenute applicando la stessa richiesta, una parte alla volta, a parti diverse degli stessi documenti. Uniscile in un'unica risposta, nel formato chiesto dalla richiesta originale riportata sotto:
 - mantieni ogni citazione delle fonti (nome del file e pagina o sezione) esattamente come compare nelle risposte parziali;
 - quando lo stesso punto compare in più risposte parziali, riportalo una sola volta, con tutte le sue citazioni;
 - non aggiungere informazioni che non compaiano nelle risposte parziali;
@@ -145,11 +162,13 @@ const std::string_view other_document_block = R"txt(--- INIZIO DOCUMENTO AGGIUNT
 {text_start}
 --- FINE DOCUMENTO AGGIUNTIVO: {filename} ---)txt";
 
-const std::string_view guidelines_overview_instruction = R"txt(Sei un assistente medico esperto nell'analizzare e riassumere linee guida cliniche. Devi generare un output JSON con due chiavi:
+const std::string_view guidelines_overview_instruction =
+    R"txt(Sei un assistente medico esperto nell'analizzare e riassumere linee guida cliniche. Devi generare un output JSON con due chiavi:
 - 'topic_title': un titolo sintetico dell'argomento principale trattato nelle linee guida (es. 'Linee guida nel tumore della cervice') (massimo 10 parole).
 - 'lg_details': descrizione strutturata per ciascuno dei file caricati come LINEE GUIDA, riportando per ciascuno: il titolo effettivo del documento, l'autore, la data di pubblicazione, e una breve descrizione della struttura sintetica.)txt";
 
-const std::string_view guidelines_overview_prompt = R"txt(Analizza il testo iniziale di ciascuno dei documenti di linee guida forniti e compila le informazioni richieste.
+const std::string_view guidelines_overview_prompt =
+    R"txt(Analizza il testo iniziale di ciascuno dei documenti di linee guida forniti e compila le informazioni richieste.
 File Linee Guida caricati: {file_names}
 È FONDAMENTALE che tu fornisca la descrizione completa (Titolo, Autore, Pubblicazione, Struttura Sintetica) per TUTTI i documenti elencati.
 
@@ -168,10 +187,12 @@ Nei valori di 'lg_details', usa una formattazione chiara a elenco, separando i d
 Ecco il testo delle Linee Guida:
 {document_blocks})txt";
 
-const std::string_view other_overview_instruction = R"txt(Sei un assistente medico esperto nell'analizzare e riassumere documenti clinici aggiuntivi. Devi generare un output JSON con una sola chiave:
+const std::string_view other_overview_instruction =
+    R"txt(Sei un assistente medico esperto nell'analizzare e riassumere documenti clinici aggiuntivi. Devi generare un output JSON con una sola chiave:
 - 'other_details': descrizione strutturata per ciascuno dei file caricati come DOCUMENTI AGGIUNTIVI, riportando per ciascuno: il titolo effettivo (o descrizione), l'autore (se presente, altrimenti 'Non rilevato'), la data di pubblicazione, e una breve descrizione della struttura sintetica.)txt";
 
-const std::string_view other_overview_prompt = R"txt(Analizza il testo iniziale di ciascuno dei documenti aggiuntivi forniti e compila le informazioni richieste.
+const std::string_view other_overview_prompt =
+    R"txt(Analizza il testo iniziale di ciascuno dei documenti aggiuntivi forniti e compila le informazioni richieste.
 Altri File Aggiuntivi caricati: {file_names}
 È FONDAMENTALE che tu fornisca la descrizione completa (Titolo, Autore, Pubblicazione, Struttura Sintetica) per TUTTI i documenti elencati.
 
@@ -190,20 +211,27 @@ Ecco il testo dei Documenti Aggiuntivi:
 {document_blocks})txt";
 
 // Failures of the client itself.
-const std::string_view key_has_control_characters = R"txt(la chiave API contiene caratteri di controllo, che non si possono inviare)txt";
+const std::string_view key_has_control_characters =
+    R"txt(la chiave API contiene caratteri di controllo, che non si possono inviare)txt";
 const std::string_view client_not_created = R"txt(impossibile creare il client HTTP)txt";
-const std::string_view timed_out = R"txt(tempo di attesa scaduto (timeout) prima della risposta completa del servizio)txt";
-const std::string_view host_not_found = R"txt(impossibile trovare l'indirizzo del servizio (nome del server non risolto))txt";
+const std::string_view timed_out =
+    R"txt(tempo di attesa scaduto (timeout) prima della risposta completa del servizio)txt";
+const std::string_view host_not_found =
+    R"txt(impossibile trovare l'indirizzo del servizio (nome del server non risolto))txt";
 const std::string_view connection_refused = R"txt(impossibile connettersi al servizio)txt";
 const std::string_view connection_broken = R"txt(connessione interrotta prima della risposta completa del servizio)txt";
-const std::string_view certificate_not_verified = R"txt(connessione sicura rifiutata: il certificato del server non è verificabile)txt";
-const std::string_view secure_connection_failed = R"txt(impossibile stabilire una connessione sicura (TLS) con il servizio)txt";
+const std::string_view certificate_not_verified =
+    R"txt(connessione sicura rifiutata: il certificato del server non è verificabile)txt";
+const std::string_view secure_connection_failed =
+    R"txt(impossibile stabilire una connessione sicura (TLS) con il servizio)txt";
 const std::string_view answer_too_large = R"txt(la risposta del servizio supera la dimensione massima accettata)txt";
-const std::string_view out_of_memory = R"txt(memoria insufficiente per preparare la richiesta o riceverne la risposta)txt";
+const std::string_view out_of_memory =
+    R"txt(memoria insufficiente per preparare la richiesta o riceverne la risposta)txt";
 const std::string_view answer_not_an_object = R"txt(la risposta del servizio non è l'oggetto JSON atteso)txt";
 const std::string_view answer_not_utf8 = R"txt(la risposta del servizio non è testo UTF-8 valido)txt";
 const std::string_view error_in_answer = R"txt(il servizio ha segnalato un errore: {message})txt";
-const std::string_view answer_unexpected_field = R"txt(la risposta del servizio ha un formato inatteso (campo '{field}'))txt";
+const std::string_view answer_unexpected_field =
+    R"txt(la risposta del servizio ha un formato inatteso (campo '{field}'))txt";
 const std::string_view unexpected_status = R"txt(risposta inattesa del servizio (stato HTTP {status}))txt";
 const std::string_view no_service_message = R"txt(nessun messaggio dal servizio)txt";
 

@@ -24,7 +24,7 @@ extern const std::string_view summary_failure_prefix;
 extern const std::string_view cross_document_failure_prefix;
 extern const std::string_view other_references_failure_prefix;
 extern const std::string_view question_failure_prefix;
-extern const std::string_view model_retired;  // {model}; follows the service error text
+extern const std::string_view model_retired;       // {model}; follows the service error text
 extern const std::string_view stopped_after_part;  // follows what arrived, after a blank line
 extern const std::string_view stopped_before_answer;
 
@@ -46,9 +46,9 @@ extern const std::string_view question_drugs_only;
 extern const std::string_view question_prompt;  // {question}, {corpus}
 
 // Joining the answers of an analysis run over parts of the corpus, under the analysis's own instruction.
-extern const std::string_view merge_prompt;            // {analysis_request}, {partial_answers}
-extern const std::string_view merge_omitted_corpus;    // stands for the corpus in {analysis_request}
-extern const std::string_view merge_partial_answer;    // {number}, {count}, {answer}
+extern const std::string_view merge_prompt;          // {analysis_request}, {partial_answers}
+extern const std::string_view merge_omitted_corpus;  // stands for the corpus in {analysis_request}
+extern const std::string_view merge_partial_answer;  // {number}, {count}, {answer}
 
 // JSON overviews.
 extern const std::string_view no_files;
@@ -74,7 +74,7 @@ extern const std::string_view answer_too_large;
 extern const std::string_view out_of_memory;
 extern const std::string_view answer_not_an_object;
 extern const std::string_view answer_not_utf8;
-extern const std::string_view error_in_answer;  // {message}: an error body without an error status
+extern const std::string_view error_in_answer;          // {message}: an error body without an error status
 extern const std::string_view answer_unexpected_field;  // {field}
 extern const std::string_view unexpected_status;        // {status}
 extern const std::string_view no_service_message;

@@ -31,8 +31,8 @@ std::optional<long long> quota_value(const json& violation)
     }
     if (found->is_string()) {
         const std::string digits = found->get<std::string>();
-        if (!digits.empty() && digits.size() <= 15
-            && digits.find_first_not_of("0123456789") == std::string::npos && std::stoll(digits) > 0) {
+        if (!digits.empty() && digits.size() <= 15 && digits.find_first_not_of("0123456789") == std::string::npos
+            && std::stoll(digits) > 0) {
             return std::stoll(digits);
         }
     }
@@ -54,7 +54,8 @@ std::optional<long long> per_minute_input_token_limit(const ServiceError& error)
     }
     const std::string_view full = error.full_text;
     const std::size_t body_start = full.find('{');
-    const json root = body_start == std::string_view::npos ? json() : json::parse(full.substr(body_start), nullptr, false);
+    const json root = body_start == std::string_view::npos ? json()
+                                                           : json::parse(full.substr(body_start), nullptr, false);
     if (root.is_object() && root.contains("error") && root["error"].is_object()) {
         const json& details = root["error"].value("details", json::array());
         for (const json& detail : details.is_array() ? details : json::array()) {

@@ -84,8 +84,7 @@ int service_code(const GenerateResult& outcome)
     return error ? error->code : 0;
 }
 
-std::string analysis_result_text(const GenerateResult& outcome, std::string_view failure_prefix,
-                                 std::string_view model)
+std::string analysis_result_text(const GenerateResult& outcome, std::string_view failure_prefix, std::string_view model)
 {
     return std::visit(
         Overloaded{

@@ -11,8 +11,8 @@ namespace ai_engine {
 struct ServiceSettings {
     std::string base_url = "https://generativelanguage.googleapis.com";
     std::chrono::milliseconds connect_timeout{20'000};
-    std::chrono::milliseconds probe_timeout{60'000};      // the key probe
-    std::chrono::milliseconds request_timeout{600'000};   // analyses, questions, overviews
+    std::chrono::milliseconds probe_timeout{60'000};     // the key probe
+    std::chrono::milliseconds request_timeout{600'000};  // analyses, questions, overviews
     // A larger answer body is refused, so a hostile or broken server cannot exhaust memory.
     std::size_t max_answer_bytes = std::size_t{64} * 1024 * 1024;
 };

@@ -15,8 +15,7 @@ std::string after_what_arrived(const std::string& arrived, std::string_view endi
 
 }  // namespace
 
-TextOutcome streamed_result_text(const StreamResult& result, std::string_view failure_prefix,
-                                 std::string_view model)
+TextOutcome streamed_result_text(const StreamResult& result, std::string_view failure_prefix, std::string_view model)
 {
     TextOutcome outcome;
     outcome.total_tokens = result.answer.total_tokens;
@@ -29,8 +28,8 @@ TextOutcome streamed_result_text(const StreamResult& result, std::string_view fa
         return outcome;
     }
     if (result.failure) {
-        const GenerateResult failure =
-            std::visit([](const auto& reason) { return GenerateResult(reason); }, *result.failure);
+        const GenerateResult failure = std::visit([](const auto& reason) { return GenerateResult(reason); },
+                                                  *result.failure);
         if (const auto* refusal = std::get_if<ServiceError>(&*result.failure)) {
             outcome.per_minute_input_limit = per_minute_input_token_limit(*refusal);
         }

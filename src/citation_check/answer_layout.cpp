@@ -10,8 +10,8 @@ namespace {
 
 bool ends_a_line(QChar c)
 {
-    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator
-           || c == QChar(0xFDD0) || c == QChar(0xFDD1) || c == QChar::ObjectReplacementCharacter;
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == QChar(0xFDD0)
+           || c == QChar(0xFDD1) || c == QChar::ObjectReplacementCharacter;
 }
 
 bool starts_an_item(QStringView line)
@@ -36,7 +36,8 @@ bool abbreviation_dot(QStringView text, qsizetype at)
 }  // namespace
 
 AnswerLayout::AnswerLayout(QStringView text, const std::vector<Citation>& citations)
-    : text_(text), citations_(citations)
+    : text_(text),
+      citations_(citations)
 {
     line_starts_.push_back(0);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -74,8 +75,8 @@ AnswerLayout::AnswerLayout(QStringView text, const std::vector<Citation>& citati
             ++next;
         }
         const bool cited = next < citations.size() && citations[next].begin <= i;
-        words_before_[static_cast<std::size_t>(i) + 1] =
-            words_before_[static_cast<std::size_t>(i)] + (!cited && text[i].isLetterOrNumber() ? 1 : 0);
+        words_before_[static_cast<std::size_t>(i) + 1] = words_before_[static_cast<std::size_t>(i)]
+                                                         + (!cited && text[i].isLetterOrNumber() ? 1 : 0);
         if (!cited && (text[i] == u'.' || text[i] == u'?' || text[i] == u'!') && i + 1 < text.size()
             && text[i + 1].isSpace() && !(text[i] == u'.' && abbreviation_dot(text, i))) {
             sentence_ends_.push_back(i + 1);
@@ -144,7 +145,9 @@ qsizetype AnswerLayout::list_start(qsizetype at) const
     }
     // The line that opens the list ("Le dosi sono:") is part of what it states.
     if (first < own && first > 0 && !blank_[first - 1] && !item_[first - 1] && !cites(first - 1)
-        && text_.mid(line_starts_[first - 1], line_stop(first - 1) - line_starts_[first - 1]).trimmed().endsWith(u':')) {
+        && text_.mid(line_starts_[first - 1], line_stop(first - 1) - line_starts_[first - 1])
+               .trimmed()
+               .endsWith(u':')) {
         --first;
     }
     return line_starts_[first];

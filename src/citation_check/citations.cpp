@@ -83,8 +83,9 @@ qsizetype suffix_reading(QStringView text, const QString& name)
     const qsizetype longest = std::min(text.size(), 2 * name.size() + 2);
     for (qsizetype length = std::max<qsizetype>(1, name.size() / 2); length <= longest; ++length) {
         const qsizetype start = text.size() - length;
-        if (start > 0 && (text[start - 1].isLetterOrNumber() || text[start - 1] == u'-' || text[start - 1] == u'_'
-                          || text[start - 1] == u'.' || text[start].isMark() || text[start].isSpace())) {
+        if (start > 0
+            && (text[start - 1].isLetterOrNumber() || text[start - 1] == u'-' || text[start - 1] == u'_'
+                || text[start - 1] == u'.' || text[start].isMark() || text[start].isSpace())) {
             continue;
         }
         if (folded(text.mid(start)) == name) {
@@ -96,8 +97,8 @@ qsizetype suffix_reading(QStringView text, const QString& name)
 
 bool is_line_break(QChar c)
 {
-    return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == u'\r'
-           || c == QChar(0xFDD0) || c == QChar(0xFDD1) || c == QChar::ObjectReplacementCharacter;
+    return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == u'\r' || c == QChar(0xFDD0)
+           || c == QChar(0xFDD1) || c == QChar::ObjectReplacementCharacter;
 }
 
 // Markdown emphasis, code marks and quotes that may wrap a name in the raw answer.
@@ -190,7 +191,9 @@ QString Citation::place() const
         if (kind == Kind::box) {
             return where + QStringLiteral("Riquadro %1").arg(table);
         }
-        return where + (row > 0 ? QStringLiteral("Tabella %1, Riga %2").arg(table).arg(row) : QStringLiteral("Tabella %1").arg(table));
+        return where
+               + (row > 0 ? QStringLiteral("Tabella %1, Riga %2").arg(table).arg(row)
+                          : QStringLiteral("Tabella %1").arg(table));
     }
     case Kind::note:
         return (end_note ? QStringLiteral("Nota finale ") : QStringLiteral("Nota ")) + note;
@@ -289,7 +292,8 @@ Sources::Sources(std::vector<Document> documents) : documents_(std::move(documen
                     } else {
                         // Rows and boxes before the first heading name the section that starts the document.
                         intro = intro || places.sections.empty();
-                        read->folded_section = places.sections.empty() ? folded_intro : places.sections.back().folded_name;
+                        read->folded_section = places.sections.empty() ? folded_intro
+                                                                       : places.sections.back().folded_name;
                         if (read->kind == Citation::Kind::box) {
                             places.boxes[read->number].push_back(index);
                         } else if (places.table_rows.try_emplace({read->number, read->row}, index).second) {

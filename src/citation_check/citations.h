@@ -34,7 +34,7 @@ struct Citation {
 
     qsizetype begin = 0;  // the citation's extent in the searched text
     qsizetype end = 0;
-    QString filename;     // as the loaded document spells it when verified, else as written
+    QString filename;  // as the loaded document spells it when verified, else as written
     Kind kind = Kind::pages;
     std::vector<std::pair<int, int>> pages;  // first and last page of each range, as cited
     QString section;  // heading, sheet name for a sheet, or for pages that no number reads, the pages as written
@@ -105,11 +105,11 @@ private:
             bool end_note = false;
             QString folded_section;  // of a row or box line
         };
-        std::vector<Line> lines;                             // in text order
+        std::vector<Line> lines;                                // in text order
         std::map<std::pair<int, int>, std::size_t> table_rows;  // into lines
-        std::map<int, std::vector<std::size_t>> tables;      // each table's rows, into lines
-        std::map<int, std::vector<std::size_t>> boxes;       // each box's lines
-        std::map<QString, std::size_t> notes;                // by folded number
+        std::map<int, std::vector<std::size_t>> tables;         // each table's rows, into lines
+        std::map<int, std::vector<std::size_t>> boxes;          // each box's lines
+        std::map<QString, std::size_t> notes;                   // by folded number
         std::map<QString, std::size_t> end_notes;
     };
 

@@ -51,7 +51,7 @@ struct Binding {
     // term), empty when none is close.
     QString drug;
     std::vector<QString> named;  // the keys of the claim's drugs, and of its terms that numbers follow
-    QString companion;  // the number of the quantity it is given with ("100 mg in 2 h" for "2 h")
+    QString companion;           // the number of the quantity it is given with ("100 mg in 2 h" for "2 h")
     // Of a claim that names only drugs or terms and says what is or is not to be done with them
     // (see directs): the page must say it of the item too, in the item's sentence, not merely
     // name it ("resuming colchicine" says nothing of its use in pregnancy).
@@ -65,9 +65,9 @@ struct Binding {
 int sex_of(const Token& token)
 {
     static constexpr std::array<std::u16string_view, 8> women{u"donne", u"donna", u"femmine", u"femminile",
-                                                               u"women", u"woman", u"female", u"females"};
+                                                              u"women", u"woman", u"female",  u"females"};
     static constexpr std::array<std::u16string_view, 8> men{u"uomini", u"uomo", u"maschi", u"maschile",
-                                                             u"men", u"man", u"male", u"males"};
+                                                            u"men",    u"man",  u"male",   u"males"};
     const QStringView norm(token.norm);
     const auto among = [&](const auto& words) {
         return std::any_of(words.begin(), words.end(), [&](std::u16string_view word) { return norm == word; });
@@ -135,9 +135,9 @@ std::vector<QString> value_spellings(const Item& item)
            && item.value[length] != u'-') {
         ++length;
     }
-    return {item.value.left(item.value[0].isLetter() ? item.value.indexOf(u'-') < 0 ? item.value.size()
-                                                                                   : item.value.indexOf(u'-')
-                                                     : length)};
+    return {item.value.left(item.value[0].isLetter()
+                                ? item.value.indexOf(u'-') < 0 ? item.value.size() : item.value.indexOf(u'-')
+                                : length)};
 }
 
 // A class, level or grade: what a claim rates, as against what it names or measures.
@@ -182,8 +182,9 @@ void add_terms(QStringView text, const Tokens& tokens, std::vector<Item>& items,
     // which its pages cannot confirm or deny: only the document's own terms are items.
     const auto in_document = [&](const QString& key) {
         const std::vector<TextIndex::Occurrence>& occurrences = index.occurrences(key);
-        const auto first = std::lower_bound(occurrences.begin(), occurrences.end(), citation.document,
-                                            [](const TextIndex::Occurrence& o, int document) { return o.document < document; });
+        const auto first = std::lower_bound(
+            occurrences.begin(), occurrences.end(), citation.document,
+            [](const TextIndex::Occurrence& o, int document) { return o.document < document; });
         return first != occurrences.end() && first->document == citation.document;
     };
     constexpr std::size_t most = 6;
@@ -249,10 +250,12 @@ constexpr int item_budget = 12'000;
 class Checker {
 public:
     Checker(const Sources& sources, const Citation& citation, const Context& context)
-        : sources_(sources), index_(sources.index()), citation_(citation), context_(context),
+        : sources_(sources),
+          index_(sources.index()),
+          citation_(citation),
+          context_(context),
           neighbours_(sources.neighbours(citation))
-    {
-    }
+    {}
 
     // The places looked through so far, of every item checked.
     long long spent() const { return spent_; }
@@ -437,7 +440,8 @@ private:
             const Item* nearest = nullptr;
             for (const Item& other : claim_items) {
                 if (other.kind == kind
-                    && (nearest == nullptr || std::abs(other.begin - item.begin) < std::abs(nearest->begin - item.begin))) {
+                    && (nearest == nullptr
+                        || std::abs(other.begin - item.begin) < std::abs(nearest->begin - item.begin))) {
                     nearest = &other;
                 }
             }
@@ -487,7 +491,8 @@ private:
         // near (see bound_as_claimed).
         const std::int32_t drug = binding_.drug.isEmpty() ? -1 : index_.id(binding_.drug);
         const std::int32_t companion = binding_.companion.isEmpty() ? -1 : index_.id(binding_.companion);
-        if (relaxed_ != binding_left_out && ((!binding_.drug.isEmpty() && drug < 0) || (!binding_.companion.isEmpty() && companion < 0))) {
+        if (relaxed_ != binding_left_out
+            && ((!binding_.drug.isEmpty() && drug < 0) || (!binding_.companion.isEmpty() && companion < 0))) {
             return std::nullopt;
         }
         for (; it != occurrences.end() && it->document == document && it->token < to && budget_ > 0; ++it) {
@@ -556,8 +561,8 @@ private:
                 if (!directs(window, sentence_begin, sentence_end) && !directs(window, next_begin, next_end)) {
                     return std::nullopt;
                 }
-                const bool page_negates =
-                    negates(window, sentence_begin, sentence_end) || negates(window, next_begin, next_end);
+                const bool page_negates = negates(window, sentence_begin, sentence_end)
+                                          || negates(window, next_begin, next_end);
                 if (relaxed_ != negation_left_out && page_negates != binding_.negated) {
                     return std::nullopt;
                 }
@@ -593,7 +598,8 @@ private:
                 return Range{own->begin, own->end};
             }
             // Another recommendation's class or level: the value stands on the place, not for this.
-            if (relaxed_ == binding_left_out && std::any_of(found.begin(), found.end(), [&](const Item& c) { return confirms(c, item); })) {
+            if (relaxed_ == binding_left_out
+                && std::any_of(found.begin(), found.end(), [&](const Item& c) { return confirms(c, item); })) {
                 return Range{own->begin, own->end};
             }
             return std::nullopt;
@@ -634,8 +640,7 @@ private:
             if (row ? !names_near(window, local, last, row_first, row_last, binding_.drug, binding_.named)
                     : !names_near(window, local, last, sentence_begin, sentence_end, binding_.drug, binding_.named)
                           && !names_near(window, local, last, local >= drug_before ? local - drug_before : 0,
-                                         std::min(window.size(), local + drug_after), binding_.drug,
-                                         binding_.named)) {
+                                         std::min(window.size(), local + drug_after), binding_.drug, binding_.named)) {
                 return false;
             }
         }
@@ -647,8 +652,8 @@ private:
         if (!binding_.companion.isEmpty()) {
             // "2 h" of "100 mg in 2 h" is the time of that dose, not any two hours of the page.
             constexpr std::size_t companion_before = 10;
-            const auto begin =
-                window.begin() + static_cast<std::ptrdiff_t>(local >= companion_before ? local - companion_before : 0);
+            const auto begin = window.begin()
+                               + static_cast<std::ptrdiff_t>(local >= companion_before ? local - companion_before : 0);
             if (std::none_of(begin, window.begin() + static_cast<std::ptrdiff_t>(local),
                              [&](const Token& token) { return token.norm == binding_.companion; })) {
                 return false;
@@ -776,8 +781,8 @@ private:
                    && std::find(binding_.named.begin(), binding_.named.end(), token.key) == binding_.named.end();
         };
         const auto next_from = window.begin() + static_cast<std::ptrdiff_t>(next_begin);
-        const bool next_names_another =
-            std::any_of(next_from, window.begin() + static_cast<std::ptrdiff_t>(next_end), another_drug);
+        const bool next_names_another = std::any_of(next_from, window.begin() + static_cast<std::ptrdiff_t>(next_end),
+                                                    another_drug);
         const bool next_negates = next_begin < next_end && !next_names_another && negates(window, next_begin, next_end);
         const auto denial = [&](std::size_t from, std::size_t to) {
             return binding_.denial_words ? denies(text, window, from, to) : negates(window, from, to);
@@ -832,11 +837,11 @@ private:
         return compared;
     }
 
-  public:
+public:
     // The comparison of the page's quantity when the item disagrees by its comparison.
     int page_direction() const { return page_direction_; }
 
-  private:
+private:
     bool taken(const Item& item, int document, Range found) const
     {
         return item.kind == Item::Kind::quantity
@@ -874,10 +879,9 @@ Binding binding_of(QStringView text, const Tokens& tokens, const Item& item, con
     // "250 000 IU over 30 min"; a bracket makes it that one's range, "25 mg/kg (20-30 mg/kg)".
     // Never destroyed, as the patterns above.
     static const std::vector<QString>& joining = *new std::vector<QString>{
-        QStringLiteral("in"),      QStringLiteral("over"), QStringLiteral("per"),
-        QStringLiteral("during"),  QStringLiteral("every"), QStringLiteral("ogni"),
-        QStringLiteral("durante"), QStringLiteral("entro"), QStringLiteral("within"),
-        QStringLiteral("(")};
+        QStringLiteral("in"),     QStringLiteral("over"), QStringLiteral("per"),     QStringLiteral("during"),
+        QStringLiteral("every"),  QStringLiteral("ogni"), QStringLiteral("durante"), QStringLiteral("entro"),
+        QStringLiteral("within"), QStringLiteral("(")};
     for (const Item& before : items) {
         if (before.kind == Item::Kind::quantity && before.last_token + 2 == item.first_token
             && std::find(joining.begin(), joining.end(), tokens[before.last_token + 1].norm) != joining.end()) {
@@ -906,7 +910,8 @@ Binding binding_of(QStringView text, const Tokens& tokens, const Item& item, con
             }
             const bool before = drug.last_token < item.first_token;
             const std::size_t reach = kind == Item::Kind::drug ? 6 : before ? 1 : gives_an_arm(drug) ? 4 : 0;
-            const std::size_t distance = before ? item.first_token - drug.last_token : drug.first_token - item.last_token;
+            const std::size_t distance = before ? item.first_token - drug.last_token
+                                                : drug.first_token - item.last_token;
             const bool across = before ? parted(tokens, drug.last_token, item.first_token)
                                        : parted(tokens, item.last_token, drug.first_token);
             if (distance <= reach && distance < nearest && !across) {
@@ -979,8 +984,7 @@ std::vector<QString> anchor_words(const Tokens& tokens, const TextIndex& index, 
 // is then to check, its first such word standing for it ("Twice weekly dosing is recommended"
 // against "... is not recommended").
 std::optional<ItemCheck> opposite_statement(const Sources& sources, const Citation& citation, QStringView text,
-                                            const Tokens& tokens, const std::vector<QString>& anchors,
-                                            long long& spent)
+                                            const Tokens& tokens, const std::vector<QString>& anchors, long long& spent)
 {
     if (!citation.verified || anchors.size() < 2) {
         return std::nullopt;
@@ -1191,8 +1195,8 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
         }
         work.spent += checker.spent();
         if (items.empty() && !row) {
-            if (auto opposite =
-                    opposite_statement(sources, citation, blanked, tokens, context.anchor_words, work.spent)) {
+            if (auto opposite = opposite_statement(sources, citation, blanked, tokens, context.anchor_words,
+                                                   work.spent)) {
                 opposite->item.begin += claim.begin;
                 opposite->item.end += claim.begin;
                 claim.items.push_back(std::move(*opposite));
@@ -1205,9 +1209,10 @@ std::vector<Claim> check_claims(const Sources& sources, QStringView answer, cons
             });
             // A term on its page says the page speaks of it, not that it says what the claim does:
             // terms alone find a claim to check, never confirm one.
-            const bool only_terms = std::all_of(claim.items.begin(), claim.items.end(),
-                                                [](const ItemCheck& item) { return item.item.kind == Item::Kind::term; });
-            claim.verdict = !all ? Claim::Verdict::to_check
+            const bool only_terms = std::all_of(claim.items.begin(), claim.items.end(), [](const ItemCheck& item) {
+                return item.item.kind == Item::Kind::term;
+            });
+            claim.verdict = !all         ? Claim::Verdict::to_check
                             : only_terms ? Claim::Verdict::unchecked
                                          : Claim::Verdict::confirmed;
         }

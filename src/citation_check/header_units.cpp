@@ -65,9 +65,8 @@ std::vector<Item> header_quantities(QStringView text, qsizetype at)
     if (next != tokens.end() && !units_started_by(next->norm).empty()) {
         return found;
     }
-    const int column = static_cast<int>(std::count_if(tokens.begin(), number, [](const Token& token) {
-        return token.norm == u"|";
-    }));
+    const int column = static_cast<int>(
+        std::count_if(tokens.begin(), number, [](const Token& token) { return token.norm == u"|"; }));
     Item quantity;
     quantity.kind = Item::Kind::quantity;
     quantity.begin = row.begin + number->begin;

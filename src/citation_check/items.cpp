@@ -33,44 +33,80 @@ struct Unit {
 };
 
 constexpr std::array units{
-    Unit{{u"volte", u"al", u"giorno"}, u"times/day"}, Unit{{u"volte", u"/", u"die"}, u"times/day"},
-    Unit{{u"volte", u"die"}, u"times/day"},           Unit{{u"times", u"daily"}, u"times/day"},
-    Unit{{u"times", u"a", u"day"}, u"times/day"},     Unit{{u"times", u"per", u"day"}, u"times/day"},
-    Unit{{u"mm", u"hg"}, u"mmhg"},                    Unit{{u"mmhg"}, u"mmhg"},
-    Unit{{u"mg"}, u"mg"},                             Unit{{u"g"}, u"g"},
-    Unit{{u"milligrammi"}, u"mg"},                    Unit{{u"milligrammo"}, u"mg"},
-    Unit{{u"milligrams"}, u"mg"},                     Unit{{u"milligram"}, u"mg"},
-    Unit{{u"grammi"}, u"g"},                          Unit{{u"grammo"}, u"g"},
-    Unit{{u"grams"}, u"g"},                           Unit{{u"gram"}, u"g"},
-    Unit{{u"chilogrammi"}, u"kg"},                    Unit{{u"kilograms"}, u"kg"},
-    Unit{{u"millilitri"}, u"ml"},                     Unit{{u"millilitres"}, u"ml"},
+    Unit{{u"volte", u"al", u"giorno"}, u"times/day"},
+    Unit{{u"volte", u"/", u"die"}, u"times/day"},
+    Unit{{u"volte", u"die"}, u"times/day"},
+    Unit{{u"times", u"daily"}, u"times/day"},
+    Unit{{u"times", u"a", u"day"}, u"times/day"},
+    Unit{{u"times", u"per", u"day"}, u"times/day"},
+    Unit{{u"mm", u"hg"}, u"mmhg"},
+    Unit{{u"mmhg"}, u"mmhg"},
+    Unit{{u"mg"}, u"mg"},
+    Unit{{u"g"}, u"g"},
+    Unit{{u"milligrammi"}, u"mg"},
+    Unit{{u"milligrammo"}, u"mg"},
+    Unit{{u"milligrams"}, u"mg"},
+    Unit{{u"milligram"}, u"mg"},
+    Unit{{u"grammi"}, u"g"},
+    Unit{{u"grammo"}, u"g"},
+    Unit{{u"grams"}, u"g"},
+    Unit{{u"gram"}, u"g"},
+    Unit{{u"chilogrammi"}, u"kg"},
+    Unit{{u"kilograms"}, u"kg"},
+    Unit{{u"millilitri"}, u"ml"},
+    Unit{{u"millilitres"}, u"ml"},
     Unit{{u"milliliters"}, u"ml"},
-    Unit{{u"gr"}, u"g"},                              Unit{{u"μg"}, u"ug"},
-    Unit{{u"mcg"}, u"ug"},                            Unit{{u"ug"}, u"ug"},
-    Unit{{u"microgrammi"}, u"ug"},                    Unit{{u"microgrammo"}, u"ug"},
-    Unit{{u"microgram"}, u"ug"},                      Unit{{u"micrograms"}, u"ug"},
-    Unit{{u"ng"}, u"ng"},                             Unit{{u"pg"}, u"pg"},
-    Unit{{u"pmol"}, u"pmol"},                         Unit{{u"nmol"}, u"nmol"},
-    Unit{{u"μmol"}, u"umol"},                         Unit{{u"umol"}, u"umol"},
+    Unit{{u"gr"}, u"g"},
+    Unit{{u"μg"}, u"ug"},
+    Unit{{u"mcg"}, u"ug"},
+    Unit{{u"ug"}, u"ug"},
+    Unit{{u"microgrammi"}, u"ug"},
+    Unit{{u"microgrammo"}, u"ug"},
+    Unit{{u"microgram"}, u"ug"},
+    Unit{{u"micrograms"}, u"ug"},
+    Unit{{u"ng"}, u"ng"},
+    Unit{{u"pg"}, u"pg"},
+    Unit{{u"pmol"}, u"pmol"},
+    Unit{{u"nmol"}, u"nmol"},
+    Unit{{u"μmol"}, u"umol"},
+    Unit{{u"umol"}, u"umol"},
     Unit{{u"kg"}, u"kg"},
-    Unit{{u"ml"}, u"ml"},                             Unit{{u"mmol"}, u"mmol"},
-    Unit{{u"meq"}, u"meq"},                           Unit{{u"ui"}, u"iu"},
-    Unit{{u"iu"}, u"iu"},                             Unit{{u"u"}, u"iu"},
-    Unit{{u"unita"}, u"iu"},                          Unit{{u"units"}, u"iu"},
-    Unit{{u"%"}, u"%"},                               Unit{{u"h"}, u"h"},
-    Unit{{u"ore"}, u"h"},                             Unit{{u"ora"}, u"h"},
-    Unit{{u"hours"}, u"h"},                           Unit{{u"hour"}, u"h"},
-    Unit{{u"min"}, u"min"},                           Unit{{u"minuti"}, u"min"},
-    Unit{{u"minutes"}, u"min"},                       Unit{{u"giorni"}, u"day"},
-    Unit{{u"giorno"}, u"day"},                        Unit{{u"days"}, u"day"},
-    Unit{{u"day"}, u"day"},                           Unit{{u"gg"}, u"day"},
-    Unit{{u"settimane"}, u"week"},                    Unit{{u"settimana"}, u"week"},
-    Unit{{u"weeks"}, u"week"},                        Unit{{u"week"}, u"week"},
-    Unit{{u"mesi"}, u"month"},                        Unit{{u"mese"}, u"month"},
-    Unit{{u"months"}, u"month"},                      Unit{{u"month"}, u"month"},
-    Unit{{u"anni"}, u"year"},                         Unit{{u"anno"}, u"year"},
-    Unit{{u"years"}, u"year"},                        Unit{{u"year"}, u"year"},
-    Unit{{u"cm"}, u"cm"},                             Unit{{u"mm"}, u"mm"},
+    Unit{{u"ml"}, u"ml"},
+    Unit{{u"mmol"}, u"mmol"},
+    Unit{{u"meq"}, u"meq"},
+    Unit{{u"ui"}, u"iu"},
+    Unit{{u"iu"}, u"iu"},
+    Unit{{u"u"}, u"iu"},
+    Unit{{u"unita"}, u"iu"},
+    Unit{{u"units"}, u"iu"},
+    Unit{{u"%"}, u"%"},
+    Unit{{u"h"}, u"h"},
+    Unit{{u"ore"}, u"h"},
+    Unit{{u"ora"}, u"h"},
+    Unit{{u"hours"}, u"h"},
+    Unit{{u"hour"}, u"h"},
+    Unit{{u"min"}, u"min"},
+    Unit{{u"minuti"}, u"min"},
+    Unit{{u"minutes"}, u"min"},
+    Unit{{u"giorni"}, u"day"},
+    Unit{{u"giorno"}, u"day"},
+    Unit{{u"days"}, u"day"},
+    Unit{{u"day"}, u"day"},
+    Unit{{u"gg"}, u"day"},
+    Unit{{u"settimane"}, u"week"},
+    Unit{{u"settimana"}, u"week"},
+    Unit{{u"weeks"}, u"week"},
+    Unit{{u"week"}, u"week"},
+    Unit{{u"mesi"}, u"month"},
+    Unit{{u"mese"}, u"month"},
+    Unit{{u"months"}, u"month"},
+    Unit{{u"month"}, u"month"},
+    Unit{{u"anni"}, u"year"},
+    Unit{{u"anno"}, u"year"},
+    Unit{{u"years"}, u"year"},
+    Unit{{u"year"}, u"year"},
+    Unit{{u"cm"}, u"cm"},
+    Unit{{u"mm"}, u"mm"},
     Unit{{u"bpm"}, u"bpm"},
 };
 
@@ -81,9 +117,9 @@ struct Per {
 };
 
 constexpr std::array pers{
-    Per{u"kg", u"kg"},   Per{u"h", u"h"},    Per{u"ora", u"h"},   Per{u"min", u"min"}, Per{u"dl", u"dl"},
-    Per{u"l", u"l"},     Per{u"mol", u"mol"}, Per{u"ml", u"ml"},  Per{u"die", u""},    Per{u"day", u""},
-    Per{u"giorno", u""}, Per{u"d", u""},    Per{u"minute", u"min"}, Per{u"minuto", u"min"}, Per{u"hour", u"h"},
+    Per{u"kg", u"kg"},   Per{u"h", u"h"},     Per{u"ora", u"h"},      Per{u"min", u"min"},    Per{u"dl", u"dl"},
+    Per{u"l", u"l"},     Per{u"mol", u"mol"}, Per{u"ml", u"ml"},      Per{u"die", u""},       Per{u"day", u""},
+    Per{u"giorno", u""}, Per{u"d", u""},      Per{u"minute", u"min"}, Per{u"minuto", u"min"}, Per{u"hour", u"h"},
 };
 
 // The unit at tokens[at]: its canonical name and the index after it.
@@ -143,8 +179,8 @@ bool joins_numbers(const Token& token)
 // Words that may stand between a count and its unit of time: "2 consecutive days".
 bool qualifies_a_time(const Token& token)
 {
-    return one_of(token, {u"consecutive", u"consecutivi", u"successive", u"successivi", u"further",
-                          u"additional", u"ulteriori", u"more", u"full", u"interi", u"complete", u"completi"});
+    return one_of(token, {u"consecutive", u"consecutivi", u"successive", u"successivi", u"further", u"additional",
+                          u"ulteriori", u"more", u"full", u"interi", u"complete", u"completi"});
 }
 
 bool is_time(const QString& unit)
@@ -161,7 +197,9 @@ std::pair<int, std::size_t> comparison_before(const Tokens& tokens, std::size_t 
     if (end > from && one_of(tokens[end - 1], {u"il", u"lo", u"la", u"l", u"i", u"gli", u"le", u"the"})) {
         --end;
     }
-    const auto at = [&](std::size_t back) -> const Token* { return end >= from + back ? &tokens[end - back] : nullptr; };
+    const auto at = [&](std::size_t back) -> const Token* {
+        return end >= from + back ? &tokens[end - back] : nullptr;
+    };
     const auto is_at = [&](std::size_t back, std::initializer_list<std::u16string_view> words) {
         const Token* token = at(back);
         return token != nullptr && one_of(*token, words);
@@ -191,7 +229,7 @@ std::pair<int, std::size_t> comparison_before(const Tokens& tokens, std::size_t 
         }
     }
     const bool than = is_at(1, {u"than", u"di", u"a", u"al", u"allo", u"alla", u"ai", u"agli", u"alle", u"del",
-                                 u"dello", u"della", u"dei", u"degli", u"delle", u"to"});
+                                u"dello", u"della", u"dei", u"degli", u"delle", u"to"});
     // "pari o superiore a", "uguale o inferiore a", "equal to or greater than".
     if (than && is_at(2, {u"superiore", u"maggiore", u"greater", u"higher", u"more"}) && is_at(3, {u"o", u"or"})) {
         return {1, end >= from + 4 && one_of(tokens[end - 4], {u"pari", u"uguale", u"to"}) ? end - 4 : end - 3};
@@ -240,7 +278,8 @@ std::pair<int, std::size_t> comparison_before(const Tokens& tokens, std::size_t 
     if (is_at(1, {u"di"}) && is_at(2, {u"massimo"})) {
         return {-1, end - 2};
     }
-    if ((is_at(1, {u"a", u"al", u"ai", u"alla", u"alle"}) && is_at(2, {u"fino"})) || (is_at(1, {u"to"}) && is_at(2, {u"up"}))) {
+    if ((is_at(1, {u"a", u"al", u"ai", u"alla", u"alle"}) && is_at(2, {u"fino"}))
+        || (is_at(1, {u"to"}) && is_at(2, {u"up"}))) {
         return {-1, end - 2};
     }
     return {0, first};
@@ -292,24 +331,25 @@ std::optional<std::pair<QString, std::size_t>> level_at(const Tokens& tokens, st
 // Separators that may stand between a class and its level.
 bool between_class_and_level(const Token& token)
 {
-    return one_of(token, {u",", u"/", u"-", u"(", u")", u";", u":", u"|", u"e", u"and", u"con", u"with", u"di", u"of",
-                          u"livello", u"level", u"evidenza", u"evidence", u"loe", u"prove"});
+    return one_of(token,
+                  {u",",   u"/",    u"-",  u"(",  u")",       u";",     u":",        u"|",        u"e",   u"and",
+                   u"con", u"with", u"di", u"of", u"livello", u"level", u"evidenza", u"evidence", u"loe", u"prove"});
 }
 
 constexpr std::array drug_endings{
-    u"pril",      u"sartan",   u"olol",      u"alol",     u"dilol",     u"dipin",     u"statin",   u"gliflozin",
-    u"gliptin",   u"glutid",   u"patid",     u"formin",   u"parin",     u"parinu",    u"saban",    u"gatran",
-    u"grel",      u"grelor",   u"teplas",    u"cinas",    u"mab",       u"tinib",     u"cilin",    u"micin",
-    u"flosacin",  u"prazol",   u"semid",     u"tiazid",   u"platin",    u"farin",     u"daron",    u"digosin",
-    u"insulin",   u"sacubitril", u"ezetimib", u"ivabradin", u"spironolaton", u"renon", u"aspirin", u"paracetamol",
-    u"fibrat",    u"dronat",   u"cosib",     u"profen",   u"prosen",    u"lucast",    u"triptan",  u"setron",
-    u"tidin",     u"zepam",    u"zolam",     u"osetin",   u"pramin",    u"ciclin",    u"metason",  u"nisolon",
-    u"cortison",  u"nison",    u"pamil",     u"tiazem",   u"pamid",     u"talidon",   u"adrenalin", u"butamin",
-    u"dopamin",   u"simendan", u"glinid",    u"colcicin", u"cainid",    u"fenon",     u"tilid",    u"talol",
-    u"lazin",     u"zidin",    u"glicerin",  u"ciguat",   u"siran",     u"pedoic",    u"fibatid",  u"fiban",
-    u"rudin",     u"troban",   u"denafil",   u"dalafil",  u"sentan",    u"tentan",    u"sipag",    u"prost",
-    u"prostinil", u"prostenol", u"sosin",    u"nidin",    u"alazin",    u"sidil",     u"ciren",    u"glitazon",
-    u"clazid",    u"morfin",   u"tanil",     u"warfarin", u"vir",
+    u"pril",      u"sartan",     u"olol",     u"alol",      u"dilol",        u"dipin",   u"statin",    u"gliflozin",
+    u"gliptin",   u"glutid",     u"patid",    u"formin",    u"parin",        u"parinu",  u"saban",     u"gatran",
+    u"grel",      u"grelor",     u"teplas",   u"cinas",     u"mab",          u"tinib",   u"cilin",     u"micin",
+    u"flosacin",  u"prazol",     u"semid",    u"tiazid",    u"platin",       u"farin",   u"daron",     u"digosin",
+    u"insulin",   u"sacubitril", u"ezetimib", u"ivabradin", u"spironolaton", u"renon",   u"aspirin",   u"paracetamol",
+    u"fibrat",    u"dronat",     u"cosib",    u"profen",    u"prosen",       u"lucast",  u"triptan",   u"setron",
+    u"tidin",     u"zepam",      u"zolam",    u"osetin",    u"pramin",       u"ciclin",  u"metason",   u"nisolon",
+    u"cortison",  u"nison",      u"pamil",    u"tiazem",    u"pamid",        u"talidon", u"adrenalin", u"butamin",
+    u"dopamin",   u"simendan",   u"glinid",   u"colcicin",  u"cainid",       u"fenon",   u"tilid",     u"talol",
+    u"lazin",     u"zidin",      u"glicerin", u"ciguat",    u"siran",        u"pedoic",  u"fibatid",   u"fiban",
+    u"rudin",     u"troban",     u"denafil",  u"dalafil",   u"sentan",       u"tentan",  u"sipag",     u"prost",
+    u"prostinil", u"prostenol",  u"sosin",    u"nidin",     u"alazin",       u"sidil",   u"ciren",     u"glitazon",
+    u"clazid",    u"morfin",     u"tanil",    u"warfarin",  u"vir",
 };
 
 bool near(const Tokens& tokens, std::size_t at, std::size_t from, std::size_t to, std::size_t reach,
@@ -375,9 +415,12 @@ public:
     using Reader = std::optional<std::size_t> (ItemReader::*)(std::size_t);
 
     ItemReader(QStringView text, const Tokens& tokens, std::size_t from, std::size_t to)
-        : text_(text), tokens_(tokens), from_(from), to_(to), used_(to > from ? to - from : 0, false)
-    {
-    }
+        : text_(text),
+          tokens_(tokens),
+          from_(from),
+          to_(to),
+          used_(to > from ? to - from : 0, false)
+    {}
 
     void pass(std::initializer_list<Reader> readers)
     {
@@ -518,8 +561,8 @@ public:
             u"raccomandazion", u"recommendation", u"grade", u"quality", u"qualita", u"certainty", u"certezza"};
         const Token& token = tokens_[at];
         if (token.type != Token::Type::word
-            || !one_of(token, {u"forte", u"strong", u"debole", u"weak", u"condizionata", u"condizionale",
-                               u"conditional"})
+            || !one_of(token,
+                       {u"forte", u"strong", u"debole", u"weak", u"condizionata", u"condizionale", u"conditional"})
             || (!near(tokens_, at, from_, to_, 3, recommendation)
                 && !(at + 2 < to_ && is(tokens_[at + 1], u"/") && tokens_[at + 2].type == Token::Type::word))) {
             return std::nullopt;
@@ -541,8 +584,8 @@ public:
             return std::nullopt;
         }
         QString rating = one_of(token, {u"alta", u"high", u"elevata"}) ? QStringLiteral("high")
-                         : one_of(token, {u"moderata", u"moderate"}) ? QStringLiteral("moderate")
-                                                                    : QStringLiteral("low");
+                         : one_of(token, {u"moderata", u"moderate"})   ? QStringLiteral("moderate")
+                                                                       : QStringLiteral("low");
         std::size_t first = at;
         if (rating == u"low" && at > from_ && one_of(tokens_[at - 1], {u"molto", u"very"}) && free(at - 1)) {
             rating = QStringLiteral("very low");
@@ -689,9 +732,9 @@ bool directs(const Tokens& tokens, std::size_t from, std::size_t to)
 {
     to = std::min(to, tokens.size());
     for (std::size_t i = from; i < to; ++i) {
-        if (starts(tokens[i], {u"raccomand", u"recommend", u"consigli", u"sconsigli", u"suggest", u"suggerit",
-                               u"advis", u"indicat", u"controindicat", u"contraindicat", u"discourag", u"evitar",
-                               u"evitat", u"avoid", u"utilizz", u"usat", u"usar"})
+        if (starts(tokens[i], {u"raccomand", u"recommend", u"consigli", u"sconsigli", u"suggest", u"suggerit", u"advis",
+                               u"indicat", u"controindicat", u"contraindicat", u"discourag", u"evitar", u"evitat",
+                               u"avoid", u"utilizz", u"usat", u"usar"})
             || one_of(tokens[i], {u"use", u"used", u"using"})) {
             return true;
         }
@@ -746,16 +789,17 @@ bool ends_a_clause(const Tokens& tokens, std::size_t at)
 bool opens_a_clause(const Tokens& tokens, std::size_t at, std::size_t to)
 {
     const Token& token = tokens[at];
-    if (one_of(token, {u"but", u"ma", u"however", u"tuttavia", u"whereas", u"mentre", u"while", u"although",
-                       u"sebbene", u"pero", u"invece"})) {
+    if (one_of(token, {u"but", u"ma", u"however", u"tuttavia", u"whereas", u"mentre", u"while", u"although", u"sebbene",
+                       u"pero", u"invece"})) {
         return true;
     }
     // "and", "or" before a verb or a subject of their own; "e" is also how "è" folds, so it is not
     // taken as what follows.
     return one_of(token, {u"and", u"or", u"e", u"o"}) && at + 1 < to
-           && one_of(tokens[at + 1], {u"is", u"are", u"was", u"were", u"should", u"must", u"may", u"can", u"has",
-                                      u"have", u"their", u"its", u"it", u"they", u"not", u"non", u"va", u"vanno",
-                                      u"deve", u"devono", u"puo", u"possono", u"sono", u"ha", u"hanno"});
+           && one_of(tokens[at + 1],
+                     {u"is",   u"are",    u"was", u"were",    u"should", u"must", u"may",  u"can", u"has",
+                      u"have", u"their",  u"its", u"it",      u"they",   u"not",  u"non",  u"va",  u"vanno",
+                      u"deve", u"devono", u"puo", u"possono", u"sono",   u"ha",   u"hanno"});
 }
 
 bool blank_line_between(QStringView text, qsizetype from, qsizetype to)
@@ -797,8 +841,9 @@ int trend(const Tokens& tokens, std::size_t from, std::size_t to)
     bool down = false;
     for (std::size_t i = from; i < to; ++i) {
         up = up || starts(tokens[i], {u"aument", u"increas", u"incremen"});
-        down = down || starts(tokens[i], {u"riduc", u"riduz", u"ridott", u"reduc", u"decreas", u"diminu", u"abbass",
-                                          u"lowere", u"lowers", u"lowering"});
+        down = down
+               || starts(tokens[i], {u"riduc", u"riduz", u"ridott", u"reduc", u"decreas", u"diminu", u"abbass",
+                                     u"lowere", u"lowers", u"lowering"});
     }
     return up && down ? 2 : up ? 1 : down ? -1 : 0;
 }

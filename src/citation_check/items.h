@@ -34,7 +34,7 @@ struct Item {
     // unknown_comparison a sign the text cannot name (U+FFFD before the figure). A comparison agrees
     // only with the same one, and an unknown one with none.
     int direction = 0;
-    bool range = false;            // of a quantity: numbers joined as a range ("10-20", "da 10 a 20"), not a list
+    bool range = false;  // of a quantity: numbers joined as a range ("10-20", "da 10 a 20"), not a list
 };
 
 inline constexpr int unknown_comparison = 9;

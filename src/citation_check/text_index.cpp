@@ -11,28 +11,31 @@ TextIndex::TextIndex(const std::vector<QStringView>& texts)
     documents_.reserve(texts.size());
     for (std::size_t document = 0; document < texts.size(); ++document) {
         std::vector<Entry> entries;
-        for_each_token(texts[document], [&](const Token& token) {
-            Entry entry;
-            entry.norm = intern(token.norm);
-            // A spelling's key is derived once, the first time it is met.
-            if (keys_.size() <= static_cast<std::size_t>(entry.norm)) {
-                keys_.resize(static_cast<std::size_t>(entry.norm) + 1, -1);
-            }
-            if (keys_[static_cast<std::size_t>(entry.norm)] < 0) {
-                const QString key = key_of(token.norm, token.type);
-                keys_[static_cast<std::size_t>(entry.norm)] = key == token.norm ? entry.norm : intern(key);
-            }
-            entry.key = keys_[static_cast<std::size_t>(entry.norm)];
-            entry.begin = static_cast<std::int32_t>(token.begin);
-            entry.end = static_cast<std::int32_t>(token.end);
-            entry.type = token.type;
-            entry.upper = token.upper;
-            if (token.type != Token::Type::sign) {
-                occurrences_[static_cast<std::size_t>(entry.key)].push_back(
-                    {static_cast<int>(document), entries.size()});
-            }
-            entries.push_back(entry);
-        }, false);
+        for_each_token(
+            texts[document],
+            [&](const Token& token) {
+                Entry entry;
+                entry.norm = intern(token.norm);
+                // A spelling's key is derived once, the first time it is met.
+                if (keys_.size() <= static_cast<std::size_t>(entry.norm)) {
+                    keys_.resize(static_cast<std::size_t>(entry.norm) + 1, -1);
+                }
+                if (keys_[static_cast<std::size_t>(entry.norm)] < 0) {
+                    const QString key = key_of(token.norm, token.type);
+                    keys_[static_cast<std::size_t>(entry.norm)] = key == token.norm ? entry.norm : intern(key);
+                }
+                entry.key = keys_[static_cast<std::size_t>(entry.norm)];
+                entry.begin = static_cast<std::int32_t>(token.begin);
+                entry.end = static_cast<std::int32_t>(token.end);
+                entry.type = token.type;
+                entry.upper = token.upper;
+                if (token.type != Token::Type::sign) {
+                    occurrences_[static_cast<std::size_t>(entry.key)].push_back(
+                        {static_cast<int>(document), entries.size()});
+                }
+                entries.push_back(entry);
+            },
+            false);
         entries.shrink_to_fit();
         // Numbers with the units that follow them closely, so that a quantity is looked up by both.
         constexpr std::size_t unit_reach = 8;
@@ -124,15 +127,9 @@ qsizetype TextIndex::position(int document, std::size_t token) const
     return documents_.at(static_cast<std::size_t>(document)).at(token).begin;
 }
 
-QString TextIndex::quantity_key(const QString& number, const QString& unit)
-{
-    return number + u'\x01' + unit;
-}
+QString TextIndex::quantity_key(const QString& number, const QString& unit) { return number + u'\x01' + unit; }
 
-std::int32_t TextIndex::id(const QString& text) const
-{
-    return ids_.value(text, -1);
-}
+std::int32_t TextIndex::id(const QString& text) const { return ids_.value(text, -1); }
 
 bool TextIndex::holds(int document, std::size_t from, std::size_t to, const std::vector<std::int32_t>& norms) const
 {

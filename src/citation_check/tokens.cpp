@@ -50,8 +50,8 @@ bool is_thousands_blank(QStringView text, qsizetype position, const QStringList&
             return false;
         }
     }
-    return position + 4 >= text.size() || (digit_of(text[position + 4]) < 0 && text[position + 4] != u'.'
-                                           && text[position + 4] != u',');
+    return position + 4 >= text.size()
+           || (digit_of(text[position + 4]) < 0 && text[position + 4] != u'.' && text[position + 4] != u',');
 }
 
 // Where a word broken by a hyphen at the end of a line goes on: the position of the first letter
@@ -247,9 +247,9 @@ bool next_token(QStringView text, qsizetype& position, Token& token, bool with_k
         }
         // A control character is a glyph that the PDF's font left unmapped; in the guidelines' text
         // it stands where a dash was printed ("12\x0224 h" is "12-24 h").
-        if (sign.size() == 1 && (is_hyphen(sign[0]) || sign[0] == QChar(0x2012) || sign[0] == QChar(0x2013)
-                                 || sign[0] == QChar(0x2014) || sign[0] == QChar(0x2212)
-                                 || sign[0].category() == QChar::Other_Control)) {
+        if (sign.size() == 1
+            && (is_hyphen(sign[0]) || sign[0] == QChar(0x2012) || sign[0] == QChar(0x2013) || sign[0] == QChar(0x2014)
+                || sign[0] == QChar(0x2212) || sign[0].category() == QChar::Other_Control)) {
             sign = QStringLiteral("-");
         }
         token.type = Token::Type::sign;

@@ -33,7 +33,8 @@ WordLists::WordLists(const QStringList& paths)
             const QString line = QString::fromUtf8(file.readLine()).trimmed();
             // Folded as the tokens of a text are, so that "perché" is found as "perche".
             for_each_token(
-                line, [&](const Token& token) {
+                line,
+                [&](const Token& token) {
                     if (token.type == Token::Type::word) {
                         words_.insert(token.norm);
                     }
@@ -53,7 +54,7 @@ bool WordLists::ordinary(const QString& word) const
     }
     // An infinitive or gerund with pronouns after it: "riutilizzarli", "dandogli", "somministrarne".
     static constexpr std::array pronouns{u"glielo", u"gliela", u"glieli", u"gliele", u"gliene", u"gli", u"lo",
-                                         u"la",     u"li",     u"le",     u"ne",     u"si",     u"ci", u"vi"};
+                                         u"la",     u"li",     u"le",     u"ne",     u"si",     u"ci",  u"vi"};
     for (const char16_t* pronoun : pronouns) {
         const QStringView ending(pronoun);
         if (word.size() > ending.size() + 3 && QStringView(word).endsWith(ending)) {

@@ -63,9 +63,10 @@ std::optional<JobOutcome> run_job(QObject* context, std::chrono::milliseconds ti
 }  // namespace
 
 KeychainCredentialStore::KeychainCredentialStore(QString service, QString entry, std::chrono::milliseconds timeout)
-    : service_(std::move(service)), entry_(std::move(entry)), timeout_(timeout)
-{
-}
+    : service_(std::move(service)),
+      entry_(std::move(entry)),
+      timeout_(timeout)
+{}
 
 std::optional<std::string> KeychainCredentialStore::read_key()
 {

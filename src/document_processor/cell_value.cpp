@@ -159,8 +159,8 @@ void append_duration(std::string& out, Duration duration)
         out += days == 1 || days == -1 ? " day, " : " days, ";
     }
     const auto seconds = static_cast<int>(rest / microseconds_per_second);
-    append_clock(out, seconds / 3600, seconds / 60 % 60, seconds % 60,
-                 static_cast<int>(rest % microseconds_per_second), false);
+    append_clock(out, seconds / 3600, seconds / 60 % 60, seconds % 60, static_cast<int>(rest % microseconds_per_second),
+                 false);
 }
 
 std::int64_t round_half_even(double value) { return static_cast<std::int64_t>(std::nearbyint(value)); }
@@ -208,7 +208,7 @@ void append_cell_text(std::string& out, const CellValue& value)
         }
         void operator()(Duration duration) const { append_duration(out, duration); }
     };
-    std::visit(Renderer {out}, value);
+    std::visit(Renderer{out}, value);
 }
 
 bool counts_as_set(const CellValue& value)
@@ -223,7 +223,7 @@ bool counts_as_set(const CellValue& value)
         bool operator()(const TimeOfDay&) const { return true; }
         bool operator()(Duration duration) const { return duration.microseconds != 0; }
     };
-    return std::visit(IsSet {}, value);
+    return std::visit(IsSet{}, value);
 }
 
 std::optional<CellValue> from_serial(double serial, NumberFormatKind kind, bool date1904)
@@ -234,13 +234,13 @@ std::optional<CellValue> from_serial(double serial, NumberFormatKind kind, bool 
     }
     if (kind == NumberFormatKind::duration) {
         const std::int64_t microseconds = round_half_even(serial * static_cast<double>(microseconds_per_day));
-        return Duration {to_milliseconds(microseconds) * 1000};
+        return Duration{to_milliseconds(microseconds) * 1000};
     }
     const double whole_days = std::floor(serial);
     const std::int64_t time_ms = round_half_even((serial - whole_days) * static_cast<double>(milliseconds_per_day));
     if (serial >= 0 && serial < 1 && time_ms < milliseconds_per_day) {
-        return TimeOfDay {static_cast<int>(time_ms / 3600000), static_cast<int>(time_ms / 60000 % 60),
-                          static_cast<int>(time_ms / 1000 % 60), static_cast<int>(time_ms % 1000) * 1000};
+        return TimeOfDay{static_cast<int>(time_ms / 3600000), static_cast<int>(time_ms / 60000 % 60),
+                         static_cast<int>(time_ms / 1000 % 60), static_cast<int>(time_ms % 1000) * 1000};
     }
     auto days = static_cast<std::int64_t>(whole_days);
     if (!date1904 && serial > 0 && serial < 60) {
@@ -254,13 +254,13 @@ std::optional<CellValue> from_serial(double serial, NumberFormatKind kind, bool 
     if (date.year < 1 || date.year > 9999) {
         return std::nullopt;
     }
-    return DateTime {date.year,
-                     date.month,
-                     date.day,
-                     static_cast<int>(ms_of_day / 3600000),
-                     static_cast<int>(ms_of_day / 60000 % 60),
-                     static_cast<int>(ms_of_day / 1000 % 60),
-                     static_cast<int>(ms_of_day % 1000) * 1000};
+    return DateTime{date.year,
+                    date.month,
+                    date.day,
+                    static_cast<int>(ms_of_day / 3600000),
+                    static_cast<int>(ms_of_day / 60000 % 60),
+                    static_cast<int>(ms_of_day / 1000 % 60),
+                    static_cast<int>(ms_of_day % 1000) * 1000};
 }
 
 }  // namespace document_processor

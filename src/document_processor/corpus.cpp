@@ -52,8 +52,7 @@ std::string join_corpus(const std::vector<DocumentStats>& records)
     return corpus;
 }
 
-std::vector<DocumentStats> read_documents(const std::vector<std::string>& file_paths,
-                                          const ExtractionOptions& options)
+std::vector<DocumentStats> read_documents(const std::vector<std::string>& file_paths, const ExtractionOptions& options)
 {
     std::vector<DocumentJob> jobs;
     add_jobs(jobs, file_paths, 0);

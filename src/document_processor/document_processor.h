@@ -30,13 +30,13 @@ public:
 // Scanned pages are those whose text layer holds next to nothing and that show something drawn;
 // they are read once every page's text is taken, and scanned_total is known from then on.
 struct ExtractionProgress {
-    std::atomic<std::int64_t> pages_total {0};
-    std::atomic<std::int64_t> pages_done {0};
-    std::atomic<std::int64_t> scanned_total {0};
-    std::atomic<std::int64_t> scanned_done {0};
+    std::atomic<std::int64_t> pages_total{0};
+    std::atomic<std::int64_t> pages_done{0};
+    std::atomic<std::int64_t> scanned_total{0};
+    std::atomic<std::int64_t> scanned_done{0};
     // Set from any thread: the workers end at their next page, paragraph or row and the call throws
     // ExtractionStopped.
-    std::atomic<bool> stop {false};
+    std::atomic<bool> stop{false};
 };
 
 struct ExtractionOptions {
@@ -51,7 +51,10 @@ struct ExtractionOptions {
 class DocumentSetError : public ExtractionError {
 public:
     DocumentSetError(const ExtractionError& error, std::size_t index, std::string listed_path)
-        : ExtractionError(error), set_index(index), path(std::move(listed_path)) {}
+        : ExtractionError(error),
+          set_index(index),
+          path(std::move(listed_path))
+    {}
     std::size_t set_index;
     std::string path;
 };

@@ -29,7 +29,8 @@ bool is_wrapper(const XmlReader& reader)
 // fallback copy of alternate content, which repeats its first choice for older readers.
 bool is_left_out(const XmlReader& reader)
 {
-    return is_word(reader, "del") || is_word(reader, "moveFrom") || reader.is(Vocabulary::markup_compatibility, "Fallback");
+    return is_word(reader, "del") || is_word(reader, "moveFrom")
+           || reader.is(Vocabulary::markup_compatibility, "Fallback");
 }
 
 // The style id of a paragraph's properties (a direct pStyle child; the one inside a recorded
@@ -445,9 +446,6 @@ void read_note_numbering(XmlReader& reader, NoteNumbering& numbering)
     }
 }
 
-DocxBody read_docx_body(XmlReader& reader, const DocxBodyVisitor& visit)
-{
-    return BodyWalker(reader, visit).run();
-}
+DocxBody read_docx_body(XmlReader& reader, const DocxBodyVisitor& visit) { return BodyWalker(reader, visit).run(); }
 
 }  // namespace document_processor

@@ -17,9 +17,20 @@ using Event = XmlReader::Event;
 
 std::string roman(std::int64_t number)
 {
-    static constexpr std::array<std::pair<int, std::string_view>, 13> numerals {{
-        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
-        {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"},
+    static constexpr std::array<std::pair<int, std::string_view>, 13> numerals{{
+        {1000, "m"},
+        {900, "cm"},
+        {500, "d"},
+        {400, "cd"},
+        {100, "c"},
+        {90, "xc"},
+        {50, "l"},
+        {40, "xl"},
+        {10, "x"},
+        {9, "ix"},
+        {5, "v"},
+        {4, "iv"},
+        {1, "i"},
     }};
     std::string text;
     for (const auto& [value, numeral] : numerals) {
@@ -32,7 +43,8 @@ std::string roman(std::int64_t number)
 
 std::string upper(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
     return text;
 }
 
@@ -42,7 +54,7 @@ bool is_note(const XmlReader& reader)
     const std::string_view type = reader.attribute("type").value_or("normal");
     const std::string_view id = reader.attribute("id").value_or("");
     return type != "separator" && type != "continuationSeparator" && type != "continuationNotice" && id != "-1"
-        && id != "0";
+           && id != "0";
 }
 
 // The note's paragraphs, each trimmed, joined by a blank, on one line.
@@ -65,7 +77,8 @@ std::string read_note_text(XmlReader& reader)
         paragraph_depth = 0;
     };
     const std::size_t note_depth = reader.depth();
-    for (auto event = reader.next(); event != Event::end_element || reader.depth() >= note_depth; event = reader.next()) {
+    for (auto event = reader.next(); event != Event::end_element || reader.depth() >= note_depth;
+         event = reader.next()) {
         if (event == Event::start_element) {
             if (paragraph_depth == 0 && reader.is(Vocabulary::wordprocessing, "p")) {
                 paragraph_depth = reader.depth();
@@ -88,7 +101,8 @@ std::string note_number_text(std::int64_t number, std::string_view format)
     }
     // Letters run a to z, then aa to zz, and so on.
     if ((format == "lowerLetter" || format == "upperLetter") && number > 0 && number <= 26 * 30) {
-        const std::string letters(static_cast<std::size_t>((number - 1) / 26 + 1), static_cast<char>('a' + (number - 1) % 26));
+        const std::string letters(static_cast<std::size_t>((number - 1) / 26 + 1),
+                                  static_cast<char>('a' + (number - 1) % 26));
         return format == "lowerLetter" ? letters : upper(letters);
     }
     return std::to_string(number);
@@ -104,9 +118,9 @@ void read_notes(const ZipArchive& archive, const std::string& part, NoteKind kin
     std::vector<std::string> numbers;
     HeldText held;
     std::int64_t next = numbering.start > 0 ? numbering.start : 1;
-    const std::string_view format = !numbering.format.empty() ? std::string_view(numbering.format)
-        : kind == NoteKind::footnote                          ? std::string_view("decimal")
-                                                              : std::string_view("lowerRoman");
+    const std::string_view format = !numbering.format.empty()    ? std::string_view(numbering.format)
+                                    : kind == NoteKind::footnote ? std::string_view("decimal")
+                                                                 : std::string_view("lowerRoman");
     for (const NoteReference& reference : references) {
         if (reference.kind != kind) {
             continue;

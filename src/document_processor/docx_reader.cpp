@@ -18,7 +18,7 @@ using Event = XmlReader::Event;
 // Word stores these built-in style names in lower case and shows them capitalised.
 std::string display_style_name(std::string_view stored_name)
 {
-    static constexpr std::array lower_case_names {"caption", "header", "footer"};
+    static constexpr std::array lower_case_names{"caption", "header", "footer"};
     for (const std::string_view name : lower_case_names) {
         if (stored_name == name) {
             std::string shown(name);
@@ -64,15 +64,13 @@ std::optional<CoreDate> parse_w3cdtf_date(std::string_view text)
         return std::nullopt;
     }
     const DateTime& written = parsed->value;
-    const std::int64_t minutes = days_from_civil({written.year, written.month, written.day}) * 1440
-        + written.hour * 60 + written.minute - parsed->offset_minutes.value_or(0);
+    const std::int64_t minutes = days_from_civil({written.year, written.month, written.day}) * 1440 + written.hour * 60
+                                 + written.minute - parsed->offset_minutes.value_or(0);
     const CivilDate utc = civil_from_days(minutes >= 0 ? minutes / 1440 : (minutes - 1439) / 1440);
-    return CoreDate {static_cast<int>(utc.year), utc.month, utc.day};
+    return CoreDate{static_cast<int>(utc.year), utc.month, utc.day};
 }
 
-DocxReader::DocxReader(const std::string& path)
-    : archive_(path)
-    , main_part_(main_part(archive_))
+DocxReader::DocxReader(const std::string& path) : archive_(path), main_part_(main_part(archive_))
 {
     const auto relationships = read_relationships(archive_, main_part_);
     if (const auto styles = find_target(relationships, "styles")) {
@@ -115,7 +113,8 @@ void DocxReader::read_styles(const std::string& styles_part)
         const bool is_default = is_on(reader.attribute("default"));
         std::string name;
         const std::size_t style_depth = reader.depth();
-        for (event = reader.next(); event != Event::end_element || reader.depth() >= style_depth; event = reader.next()) {
+        for (event = reader.next(); event != Event::end_element || reader.depth() >= style_depth;
+             event = reader.next()) {
             if (event == Event::start_element && reader.depth() == style_depth + 1
                 && reader.is(Vocabulary::wordprocessing, "name")) {
                 name = display_style_name(reader.attribute("val").value_or(""));
@@ -144,8 +143,10 @@ std::int64_t DocxReader::read(const DocxVisitor& visit) const
     XmlReader reader = open_xml(archive_, main_part_);
     expect_root(reader, Vocabulary::wordprocessing, "document", "un documento Word");
     std::optional<DocxBody> body;
-    const DocxBodyVisitor body_visit {
-        [&](std::string_view text, std::string_view style_id) { visit.paragraph(text, style_name(std::string(style_id))); },
+    const DocxBodyVisitor body_visit{
+        [&](std::string_view text, std::string_view style_id) {
+            visit.paragraph(text, style_name(std::string(style_id)));
+        },
         visit.table_row,
         visit.box_paragraph,
     };

@@ -101,7 +101,7 @@ struct Job {
     std::vector<PageRange> ranges;
     PdfInfo info;
     // The text of all its ranges so far: the limit holds for the document, however it is split.
-    std::atomic<std::size_t> text_size {0};
+    std::atomic<std::size_t> text_size{0};
 
     // The ranges before this one are in stats.text already, joined while later ones are read.
     std::mutex join_mutex;
@@ -168,7 +168,7 @@ public:
         for (auto& job : jobs_) {
             for (auto& range : job.ranges) {
                 for (auto& page : range.scanned) {
-                    scans_.push_back(ScanToRead {&page, job.source->path});
+                    scans_.push_back(ScanToRead{&page, job.source->path});
                 }
             }
         }
@@ -229,8 +229,8 @@ private:
         Job& job = jobs_[index];
         const auto failure = [&](const std::string& reason) {
             fail(index,
-                 std::make_exception_ptr(ExtractionError(std::string(pdf_error_prefix) + job.stats.filename + ": "
-                                                         + reason)),
+                 std::make_exception_ptr(
+                     ExtractionError(std::string(pdf_error_prefix) + job.stats.filename + ": " + reason)),
                  page);
         };
         try {
@@ -276,11 +276,11 @@ private:
             return;
         }
         job.stats.pages_or_sections = pages;
-        const int range_pages = std::max(
-            min_range_pages, (pages + static_cast<int>(worker_count_) * ranges_per_worker - 1)
-                                 / (static_cast<int>(worker_count_) * ranges_per_worker));
+        const int range_pages = std::max(min_range_pages,
+                                         (pages + static_cast<int>(worker_count_) * ranges_per_worker - 1)
+                                             / (static_cast<int>(worker_count_) * ranges_per_worker));
         for (int first = 0; first < pages; first += range_pages) {
-            job.ranges.push_back(PageRange {first, std::min(pages, first + range_pages), {}, 0, 0, {}, false});
+            job.ranges.push_back(PageRange{first, std::min(pages, first + range_pages), {}, 0, 0, {}, false});
         }
         for (std::size_t range = 0; range < job.ranges.size(); ++range) {
             pool.add([this, index, range](std::size_t free_worker) { read_range(index, range, free_worker); });
@@ -300,22 +300,22 @@ private:
                 const std::size_t size_before = range.text.size();
                 page_layout::PageText page_text = pdf.page_text(page);
                 const std::string number = std::to_string(page + 1);
-                for (const std::string_view piece : {std::string_view("\n--- INIZIO PAGINA "), std::string_view(number),
-                                                     std::string_view(" DI "), std::string_view(job.stats.filename),
-                                                     std::string_view(" ---\n")}) {
+                for (const std::string_view piece :
+                     {std::string_view("\n--- INIZIO PAGINA "), std::string_view(number), std::string_view(" DI "),
+                      std::string_view(job.stats.filename), std::string_view(" ---\n")}) {
                     range.text += piece;
                 }
                 if (options_.ocr && looks_scanned(pdf, page, page_text.text)) {
                     range.scanned.push_back(
-                        ScannedPage {page, range.text.size(), std::move(page_text.text), page_text.tables, {}, 0});
+                        ScannedPage{page, range.text.size(), std::move(page_text.text), page_text.tables, {}, 0});
                 } else {
                     range.char_count += static_cast<std::int64_t>(utf8::length(page_text.text));
                     range.tables += page_text.tables;
                     range.text += page_text.text;
                 }
-                for (const std::string_view piece : {std::string_view("\n--- FINE PAGINA "), std::string_view(number),
-                                                     std::string_view(" DI "), std::string_view(job.stats.filename),
-                                                     std::string_view(" ---\n")}) {
+                for (const std::string_view piece :
+                     {std::string_view("\n--- FINE PAGINA "), std::string_view(number), std::string_view(" DI "),
+                      std::string_view(job.stats.filename), std::string_view(" ---\n")}) {
                     range.text += piece;
                 }
                 const std::size_t page_size = range.text.size() - size_before;
@@ -363,8 +363,9 @@ private:
         }
         Job& job = jobs_[index];
         try {
-            job.stats = job.source->kind == DocumentKind::docx ? read_docx_document(*job.source->path, &progress_.stop)
-                                                               : read_excel_document(*job.source->path, &progress_.stop);
+            job.stats = job.source->kind == DocumentKind::docx
+                            ? read_docx_document(*job.source->path, &progress_.stop)
+                            : read_excel_document(*job.source->path, &progress_.stop);
         } catch (...) {
             fail(index, std::current_exception(), 0);
         }
@@ -399,7 +400,8 @@ private:
             try {
                 // Drawing the page cannot be cut short: a stop is looked at before and after as
                 // well as by the recogniser itself.
-                const GreyImage image = stopped() ? GreyImage() : workers_[worker].open(path).render_grey(page.index, ocr_dpi);
+                const GreyImage image = stopped() ? GreyImage()
+                                                  : workers_[worker].open(path).render_grey(page.index, ocr_dpi);
                 if (!stopped()) {
                     page_layout::PageText read = engine->read(image, progress_.stop);
                     page.read_text = std::move(read.text);
@@ -480,12 +482,12 @@ private:
     std::atomic<std::size_t> first_failure_;
     std::vector<Worker> workers_;
     std::vector<ScanToRead> scans_;
-    std::atomic<std::size_t> next_scan_ {0};
+    std::atomic<std::size_t> next_scan_{0};
     std::vector<std::unique_ptr<OcrEngine>> engines_;  // one a lane, made by the lane's worker
-    std::atomic<OcrProblem> ocr_problem_ {OcrProblem::none};
+    std::atomic<OcrProblem> ocr_problem_{OcrProblem::none};
     std::size_t worker_count_ = 1;
-    std::atomic<std::size_t> pdfs_to_count_ {0};
-    std::atomic<std::int64_t> counted_pages_ {0};
+    std::atomic<std::size_t> pdfs_to_count_{0};
+    std::atomic<std::int64_t> counted_pages_{0};
 };
 
 }  // namespace

@@ -116,7 +116,8 @@ std::int64_t pad_rows(std::string& text, const std::vector<WrittenRow>& rows, st
     text.resize(text.size() + added);
     std::size_t shift = added;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        std::memmove(text.data() + row->line_break + shift, text.data() + row->line_break, unmoved_end - row->line_break);
+        std::memmove(text.data() + row->line_break + shift, text.data() + row->line_break,
+                     unmoved_end - row->line_break);
         for (std::int64_t column = row->last_column; column < last_column; ++column) {
             shift -= cell_separator.size();
             text.replace(row->line_break + shift, cell_separator.size(), cell_separator);
@@ -198,42 +199,44 @@ DocumentStats read_docx_document(const std::string& filepath, const std::atomic<
 
 DocumentStats read_excel_document(const std::string& filepath, const std::atomic<bool>* stop)
 {
-    return extract(filepath, "Errore nella lettura dell'Excel ", "Excel (XLSX)", [&filepath, stop](DocumentStats& stats) {
-        const XlsxReader workbook(filepath);
-        reserve_text(stats.text, workbook.sheets_size_hint());
-        std::vector<WrittenRow> written_rows;
-        for (const auto& sheet : workbook.sheets()) {
-            ++stats.pages_or_sections;
-            append_all(stats.text, {"\n--- INIZIO FOGLIO EXCEL: '", sheet.name, "' IN ", stats.filename, " ---\n"});
-            std::int64_t last_column = 0;
-            written_rows.clear();
-            workbook.read_rows(sheet, [&](std::int64_t row, const std::vector<Cell>& cells) {
-                end_if_stopped(stop);
-                last_column = std::max(last_column, cells.back().column);
-                if (std::none_of(cells.begin(), cells.end(), [](const Cell& cell) { return counts_as_set(cell.value); })) {
-                    return;
-                }
-                append_all(stats.text, {"[Riga ", std::to_string(row), "]: "});
-                const std::size_t row_text_start = stats.text.size();
-                append_row_text(stats.text, cells);
-                stats.char_count += static_cast<std::int64_t>(
-                    utf8::length(std::string_view(stats.text).substr(row_text_start)));
-                stats.text += '\n';
-                check_text_size(stats.text.size());
-                written_rows.push_back({stats.text.size() - 1, cells.back().column});
-            });
-            stats.char_count += pad_rows(stats.text, written_rows, last_column);
-            append_all(stats.text, {"--- FINE FOGLIO EXCEL: '", sheet.name, "' IN ", stats.filename, " ---\n"});
-        }
-        const auto modified = modification_date(filepath);
-        set_publication_date(stats, modified ? PublicationDate {*modified, DateSource::file_time, {}, 0}
-                                             : PublicationDate {"Non rilevata", DateSource::none, {}, 0});
-    });
+    return extract(
+        filepath, "Errore nella lettura dell'Excel ", "Excel (XLSX)", [&filepath, stop](DocumentStats& stats) {
+            const XlsxReader workbook(filepath);
+            reserve_text(stats.text, workbook.sheets_size_hint());
+            std::vector<WrittenRow> written_rows;
+            for (const auto& sheet : workbook.sheets()) {
+                ++stats.pages_or_sections;
+                append_all(stats.text, {"\n--- INIZIO FOGLIO EXCEL: '", sheet.name, "' IN ", stats.filename, " ---\n"});
+                std::int64_t last_column = 0;
+                written_rows.clear();
+                workbook.read_rows(sheet, [&](std::int64_t row, const std::vector<Cell>& cells) {
+                    end_if_stopped(stop);
+                    last_column = std::max(last_column, cells.back().column);
+                    if (std::none_of(cells.begin(), cells.end(),
+                                     [](const Cell& cell) { return counts_as_set(cell.value); })) {
+                        return;
+                    }
+                    append_all(stats.text, {"[Riga ", std::to_string(row), "]: "});
+                    const std::size_t row_text_start = stats.text.size();
+                    append_row_text(stats.text, cells);
+                    stats.char_count += static_cast<std::int64_t>(
+                        utf8::length(std::string_view(stats.text).substr(row_text_start)));
+                    stats.text += '\n';
+                    check_text_size(stats.text.size());
+                    written_rows.push_back({stats.text.size() - 1, cells.back().column});
+                });
+                stats.char_count += pad_rows(stats.text, written_rows, last_column);
+                append_all(stats.text, {"--- FINE FOGLIO EXCEL: '", sheet.name, "' IN ", stats.filename, " ---\n"});
+            }
+            const auto modified = modification_date(filepath);
+            set_publication_date(stats, modified ? PublicationDate{*modified, DateSource::file_time, {}, 0}
+                                                 : PublicationDate{"Non rilevata", DateSource::none, {}, 0});
+        });
 }
 
 std::pair<std::string, DocumentStats> extract_pdf_text(const std::string& filepath, const ExtractionOptions& options)
 {
-    const std::vector<DocumentJob> job {{&filepath, DocumentKind::pdf, 0}};
+    const std::vector<DocumentJob> job{{&filepath, DocumentKind::pdf, 0}};
     return with_text(std::move(read_jobs(job, options).front()));
 }
 

@@ -39,7 +39,7 @@ std::optional<std::string> modification_date(const std::string& path)
     if (::stat(path.c_str(), &info) != 0) {
         return std::nullopt;
     }
-    std::tm local {};
+    std::tm local{};
     if (::localtime_r(&info.st_mtime, &local) == nullptr) {
         return std::nullopt;
     }

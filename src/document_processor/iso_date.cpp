@@ -9,10 +9,7 @@ namespace {
 
 class Cursor {
 public:
-    explicit Cursor(std::string_view text)
-        : text_(text)
-    {
-    }
+    explicit Cursor(std::string_view text) : text_(text) {}
 
     bool digits(std::size_t count, int& value)
     {
@@ -88,8 +85,7 @@ bool read_zone(Cursor& cursor, IsoDateTime& result)
     }
     int hours = 0;
     int minutes = 0;
-    if (!cursor.digits(2, hours) || !cursor.literal(':') || !cursor.digits(2, minutes) || hours > 23
-        || minutes > 59) {
+    if (!cursor.digits(2, hours) || !cursor.literal(':') || !cursor.digits(2, minutes) || hours > 23 || minutes > 59) {
         return false;
     }
     result.offset_minutes = (east ? 1 : -1) * (hours * 60 + minutes);
@@ -98,7 +94,7 @@ bool read_zone(Cursor& cursor, IsoDateTime& result)
 
 int days_in_month(int year, int month)
 {
-    static constexpr std::array<int, 12> days {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr std::array<int, 12> days{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return month == 2 && leap ? 29 : days[static_cast<std::size_t>(month - 1)];
 }

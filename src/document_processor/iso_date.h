@@ -10,7 +10,7 @@ namespace document_processor {
 // A date-time written in ISO 8601 / W3CDTF, fields as written.
 struct IsoDateTime {
     bool has_date = false;
-    DateTime value {0, 1, 1};           // the date fields stay 1 January when only a time is written
+    DateTime value{0, 1, 1};            // the date fields stay 1 January when only a time is written
     std::optional<int> offset_minutes;  // east of UTC; "Z" is 0
 };
 

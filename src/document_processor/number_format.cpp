@@ -9,7 +9,7 @@ namespace {
 
 bool is_elapsed_field(std::string_view bracketed)
 {
-    static constexpr std::array fields {"h", "hh", "m", "mm", "s", "ss"};
+    static constexpr std::array fields{"h", "hh", "m", "mm", "s", "ss"};
     std::string lower(bracketed);
     for (char& c : lower) {
         if (c >= 'A' && c <= 'Z') {

@@ -67,8 +67,8 @@ page_layout::Page recognised_words(const TesseractLibrary& library, TessBaseAPI*
     }
     const TessPageIterator* position = library.page_iterator(words.get());
     do {
-        const std::unique_ptr<char, decltype(library.delete_text)> text(library.iterator_text(words.get(), tesseract::RIL_WORD),
-                                                                        library.delete_text);
+        const std::unique_ptr<char, decltype(library.delete_text)> text(
+            library.iterator_text(words.get(), tesseract::RIL_WORD), library.delete_text);
         int left = 0;
         int top = 0;
         int right = 0;
@@ -78,11 +78,13 @@ page_layout::Page recognised_words(const TesseractLibrary& library, TessBaseAPI*
         }
         const std::string word(utf8::trim(utf8::make_valid(text.get())));
         if (!word.empty()) {
-            page.words.push_back(page_layout::Word {word, {static_cast<double>(left), static_cast<double>(top),
-                                                           static_cast<double>(right), static_cast<double>(bottom)},
-                                                    0,
-                                                    library.is_at_final_element(position, tesseract::RIL_TEXTLINE, tesseract::RIL_WORD) == 0,
-                                                    true});
+            page.words.push_back(page_layout::Word{
+                word,
+                {static_cast<double>(left), static_cast<double>(top), static_cast<double>(right),
+                 static_cast<double>(bottom)},
+                0,
+                library.is_at_final_element(position, tesseract::RIL_TEXTLINE, tesseract::RIL_WORD) == 0,
+                true});
         }
     } while (library.next(words.get(), tesseract::RIL_WORD) != 0);
     return page;
@@ -114,7 +116,7 @@ OcrProblem missing_language(const TesseractLibrary& library, TessBaseAPI* api)
     bool english = false;
     if (api) {
         const std::unique_ptr<char*, decltype(library.delete_text_array)> names(library.loaded_languages(api),
-                                                                               library.delete_text_array);
+                                                                                library.delete_text_array);
         for (char** name = names.get(); name && *name; ++name) {
             italian = italian || std::string_view(*name) == "ita";
             english = english || std::string_view(*name) == "eng";

@@ -84,8 +84,7 @@ std::vector<Relationship> read_relationships(const ZipArchive& archive, std::str
     XmlReader reader = open_xml(archive, rels_part);
     HeldText held;
     for (auto event = reader.next(); event != XmlReader::Event::end_of_document; event = reader.next()) {
-        if (event != XmlReader::Event::start_element
-            || !reader.is(Vocabulary::package_relationships, "Relationship")) {
+        if (event != XmlReader::Event::start_element || !reader.is(Vocabulary::package_relationships, "Relationship")) {
             continue;
         }
         Relationship relationship;
@@ -94,8 +93,7 @@ std::vector<Relationship> read_relationships(const ZipArchive& archive, std::str
         relationship.external = reader.attribute("TargetMode").value_or("") == "External";
         const std::string_view target = reader.attribute("Target").value_or("");
         relationship.target = relationship.external ? std::string(target) : resolve_target(source_part, target);
-        held.add(sizeof(Relationship),
-                 relationship.id.size() + relationship.type.size() + relationship.target.size());
+        held.add(sizeof(Relationship), relationship.id.size() + relationship.type.size() + relationship.target.size());
         relationships.push_back(std::move(relationship));
     }
     return relationships;

@@ -36,8 +36,8 @@ Pattern::Pattern(std::string_view pattern, Case letter_case)
     }
     int error = 0;
     PCRE2_SIZE error_offset = 0;
-    pcre2_code* compiled = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options,
-                                         &error, &error_offset, nullptr);
+    pcre2_code* compiled = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &error,
+                                         &error_offset, nullptr);
     if (compiled == nullptr) {
         PCRE2_UCHAR message[256];
         pcre2_get_error_message(error, message, sizeof message);
@@ -46,7 +46,7 @@ Pattern::Pattern(std::string_view pattern, Case letter_case)
     }
     std::uint32_t capture_count = 0;
     pcre2_pattern_info(compiled, PCRE2_INFO_CAPTURECOUNT, &capture_count);
-    compiled_.reset(new Compiled {compiled});
+    compiled_.reset(new Compiled{compiled});
     group_count_ = capture_count;
 }
 
@@ -72,7 +72,7 @@ std::optional<Pattern::Match> Pattern::find(std::string_view subject, std::size_
         return std::nullopt;
     }
     const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(match_data.get());
-    Match match {subject.substr(offsets[0], offsets[1] - offsets[0]), {}};
+    Match match{subject.substr(offsets[0], offsets[1] - offsets[0]), {}};
     Groups& groups = match.groups;
     groups.reserve(group_count_);
     for (std::size_t group = 1; group <= group_count_; ++group) {

@@ -55,8 +55,9 @@ void keep_library_message(const std::string& message, void*)
 // A small whole PDF: a catalogue, a page tree of one blank page and its cross-reference table.
 std::string blank_pdf()
 {
-    const std::vector<std::string> objects {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1 1] >>"};
+    const std::vector<std::string> objects{"<< /Type /Catalog /Pages 2 0 R >>",
+                                           "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1 1] >>"};
     std::string file = "%PDF-1.4\n";
     std::vector<std::size_t> offsets;
     for (std::size_t number = 0; number < objects.size(); ++number) {
@@ -147,7 +148,8 @@ GreyImage render_page_grey(const poppler::page& page, int dpi, double min_dpi)
     grey.bytes_per_line = image.bytes_per_row();
     grey.dpi = static_cast<int>(std::lround(resolution));
     const char* data = image.const_data();
-    grey.pixels.assign(data, data + static_cast<std::size_t>(grey.bytes_per_line) * static_cast<std::size_t>(grey.height));
+    grey.pixels.assign(data,
+                       data + static_cast<std::size_t>(grey.bytes_per_line) * static_cast<std::size_t>(grey.height));
     return grey;
 }
 
@@ -211,7 +213,7 @@ page_layout::Page PdfReader::page_words(int index) const
         // the whole process.
         for (int index_in_word = 0; index_in_word < word->getLength(); ++index_in_word) {
             const Unicode code = *word->getChar(index_in_word);
-            utf8::append(laid.text, code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF) ? char32_t {code} : U'\uFFFD');
+            utf8::append(laid.text, code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF) ? char32_t{code} : U'\uFFFD');
         }
         word->getBBox(&laid.box.left, &laid.box.top, &laid.box.right, &laid.box.bottom);
         laid.font_size = word->getFontSize();
@@ -256,7 +258,7 @@ double PdfReader::ink_outside_words(int index) const
         const int bottom = pixel(box.bottom() + word_margin + 1, image.height);
         for (int y = top; y < bottom; ++y) {
             std::fill_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.bytes_per_line + left,
-                        std::max(0, right - left), std::uint8_t {255});
+                        std::max(0, right - left), std::uint8_t{255});
         }
     }
     std::size_t inked = 0;

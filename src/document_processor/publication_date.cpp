@@ -21,8 +21,7 @@ constexpr std::size_t context_reach = 40;
 struct Pieces {
     std::string months_it =
         "(?:gennaio|febbraio|marzo|aprile|maggio|giugno|luglio|agosto|settembre|ottobre|novembre|dicembre)";
-    std::string months_en =
-        "(?:january|february|march|april|may|june|july|august|september|october|november|december)";
+    std::string months_en = "(?:january|february|march|april|may|june|july|august|september|october|november|december)";
     std::string months_all = "(?:" + months_it + "|" + months_en + ")";
     // "Prossimo aggiornamento: dicembre 2025" announces when the next one is due, not one made.
     std::string update_keywords =
@@ -42,13 +41,17 @@ struct Pieces {
     // number may carry a letter: e895 of an online section, S27 of a supplement.
     std::string citation =
         // Eur Heart J (2021) 42, 3599
-        "\\(" + year + "\\)\\s*\\d{1,4}\\s*[,:]\\s*[a-z]?\\d"
+        "\\(" + year
+        + "\\)\\s*\\d{1,4}\\s*[,:]\\s*[a-z]?\\d"
         // Lancet 2018; 392: 1736, J Am Coll Cardiol 2022;79(17):e263
-        + "|\\b" + year + "\\s*;\\s*\\d{1,4}\\s*(?:\\([^)\\n]{1,12}\\))?\\s*:\\s*[a-z]?\\d"
+        + "|\\b" + year
+        + "\\s*;\\s*\\d{1,4}\\s*(?:\\([^)\\n]{1,12}\\))?\\s*:\\s*[a-z]?\\d"
         // Bollettino d'informazione sui farmaci 2017, n. 3
-        + "|\\b" + year + "\\s*,\\s*n\\.\\s*\\d"
+        + "|\\b" + year
+        + "\\s*,\\s*n\\.\\s*\\d"
         // © Ministero della Salute 2020
-        + "|(?:©|\\(c\\)|\\bcopyright\\b)[^©]{0,80}?\\b" + year + "\\b"
+        + "|(?:©|\\(c\\)|\\bcopyright\\b)[^©]{0,80}?\\b" + year
+        + "\\b"
         // The European Society of Cardiology 2021. All rights reserved.
         + "|\\b" + year + "\\s*[.,;]?\\s*(?:all rights reserved|tutti i diritti riservati)";
     // Lines that stamp a copy (when it was downloaded, looked at or printed), not the document.
@@ -60,24 +63,23 @@ struct Pieces {
 
 struct DatePatterns {
     explicit DatePatterns(const Pieces& p = Pieces())
-        : update_month_name(p.update_keywords + p.update_prepositions + p.month_name_date, Pattern::Case::ignored)
-        , update_numeric(p.update_keywords + p.update_prepositions + p.numeric_date, Pattern::Case::ignored)
-        , publication_month_name(p.pub_keywords + p.pub_prepositions + p.month_name_date, Pattern::Case::ignored)
-        , publication_numeric(p.pub_keywords + p.pub_prepositions + p.numeric_date, Pattern::Case::ignored)
-        , citation(p.citation, Pattern::Case::ignored)
-        , any_month_name(p.month_name_date, Pattern::Case::ignored)
-        , any_numeric(p.numeric_date, Pattern::Case::sensitive)
-        , any_month_year("\\b(\\d{1,2})[-/.]" + p.year + "\\b", Pattern::Case::sensitive)
-        , stamp(p.stamp, Pattern::Case::ignored)
-        , stamp_date(p.month_name_date + "|" + p.numeric_date + "|\\b" + p.months_all + "\\s+\\d{1,2},?\\s+" + p.year
+        : update_month_name(p.update_keywords + p.update_prepositions + p.month_name_date, Pattern::Case::ignored),
+          update_numeric(p.update_keywords + p.update_prepositions + p.numeric_date, Pattern::Case::ignored),
+          publication_month_name(p.pub_keywords + p.pub_prepositions + p.month_name_date, Pattern::Case::ignored),
+          publication_numeric(p.pub_keywords + p.pub_prepositions + p.numeric_date, Pattern::Case::ignored),
+          citation(p.citation, Pattern::Case::ignored),
+          any_month_name(p.month_name_date, Pattern::Case::ignored),
+          any_numeric(p.numeric_date, Pattern::Case::sensitive),
+          any_month_year("\\b(\\d{1,2})[-/.]" + p.year + "\\b", Pattern::Case::sensitive),
+          stamp(p.stamp, Pattern::Case::ignored),
+          stamp_date(p.month_name_date + "|" + p.numeric_date + "|\\b" + p.months_all + "\\s+\\d{1,2},?\\s+" + p.year
                          + "\\b|(?<![-/\\w])" + p.year + "(?![-/\\w])",
-                     Pattern::Case::ignored)
-        , file_name_month("\\b(" + p.months_all + ")[-_\\s]*" + p.year + "\\b", Pattern::Case::ignored)
-        , file_name_year("\\b" + p.year + "\\b", Pattern::Case::sensitive)
-        , pdf_day("^(\\d{4})(\\d{2})(\\d{2})", Pattern::Case::sensitive)
-        , pdf_month("^(\\d{4})(\\d{2})", Pattern::Case::sensitive)
-    {
-    }
+                     Pattern::Case::ignored),
+          file_name_month("\\b(" + p.months_all + ")[-_\\s]*" + p.year + "\\b", Pattern::Case::ignored),
+          file_name_year("\\b" + p.year + "\\b", Pattern::Case::sensitive),
+          pdf_day("^(\\d{4})(\\d{2})(\\d{2})", Pattern::Case::sensitive),
+          pdf_month("^(\\d{4})(\\d{2})", Pattern::Case::sensitive)
+    {}
 
     Pattern update_month_name;
     Pattern update_numeric;
@@ -146,9 +148,9 @@ std::optional<Hit> month_name_result(const Pattern& pattern, std::string_view sa
     const auto& groups = match->groups;
     const std::string month = capitalized(*groups[1]);
     if (groups[0]) {
-        return Hit {joined({*groups[0], month, *groups[2]}, " "), match->whole};
+        return Hit{joined({*groups[0], month, *groups[2]}, " "), match->whole};
     }
-    return Hit {joined({month, *groups[2]}, " "), match->whole};
+    return Hit{joined({month, *groups[2]}, " "), match->whole};
 }
 
 // Every group is set; they are joined with "/".
@@ -165,7 +167,7 @@ std::optional<Hit> numeric_result(const Pattern& pattern, std::string_view sampl
         }
         result += *group;
     }
-    return Hit {std::move(result), match->whole};
+    return Hit{std::move(result), match->whole};
 }
 
 // Exactly one group, the year of the alternative that matched, is set.
@@ -177,7 +179,7 @@ std::optional<Hit> citation_result(const Pattern& pattern, std::string_view samp
     }
     for (const auto& group : match->groups) {
         if (group) {
-            return Hit {std::string(*group), match->whole};
+            return Hit{std::string(*group), match->whole};
         }
     }
     return std::nullopt;
@@ -325,13 +327,20 @@ std::optional<Hit> text_date(std::string_view sample)
 {
     const DatePatterns& p = patterns();
     std::optional<Hit> hit = month_name_result(p.update_month_name, sample);
-    if (!hit) hit = numeric_result(p.update_numeric, sample);
-    if (!hit) hit = month_name_result(p.publication_month_name, sample);
-    if (!hit) hit = numeric_result(p.publication_numeric, sample);
-    if (!hit) hit = citation_result(p.citation, sample);
-    if (!hit) hit = month_name_result(p.any_month_name, sample);
-    if (!hit) hit = numeric_result(p.any_numeric, sample);
-    if (!hit) hit = numeric_result(p.any_month_year, sample);
+    if (!hit)
+        hit = numeric_result(p.update_numeric, sample);
+    if (!hit)
+        hit = month_name_result(p.publication_month_name, sample);
+    if (!hit)
+        hit = numeric_result(p.publication_numeric, sample);
+    if (!hit)
+        hit = citation_result(p.citation, sample);
+    if (!hit)
+        hit = month_name_result(p.any_month_name, sample);
+    if (!hit)
+        hit = numeric_result(p.any_numeric, sample);
+    if (!hit)
+        hit = numeric_result(p.any_month_year, sample);
     return hit;
 }
 

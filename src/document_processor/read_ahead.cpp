@@ -13,9 +13,7 @@ constexpr std::size_t chunks_ahead = 4;
 
 }  // namespace
 
-ReadAhead::ReadAhead(Source source, std::size_t chunk_size)
-    : source_(std::move(source))
-    , chunk_size_(chunk_size)
+ReadAhead::ReadAhead(Source source, std::size_t chunk_size) : source_(std::move(source)), chunk_size_(chunk_size)
 {
     try {
         helper_ = std::thread([this] { produce(); });
@@ -39,7 +37,7 @@ ReadAhead::~ReadAhead()
 void ReadAhead::produce()
 {
     for (;;) {
-        Chunk chunk {std::make_unique_for_overwrite<char[]>(chunk_size_), 0};
+        Chunk chunk{std::make_unique_for_overwrite<char[]>(chunk_size_), 0};
         std::exception_ptr failure;
         try {
             chunk.size = source_(chunk.bytes.get(), chunk_size_);

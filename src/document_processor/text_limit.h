@@ -11,7 +11,7 @@ namespace document_processor {
 // element's text, and what it keeps of a part (the shared strings, the styles, the relationships).
 // The models take about 4 MiB of text; a document sixteen times that is useless to them, while a
 // small package whose content expands or repeats would otherwise be held in memory without bound.
-inline constexpr std::size_t max_text_size = std::size_t {64} << 20;
+inline constexpr std::size_t max_text_size = std::size_t{64} << 20;
 
 // Throws ReadError when a text reaches past max_text_size.
 inline void check_text_size(std::size_t size)

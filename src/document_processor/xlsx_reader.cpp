@@ -66,7 +66,7 @@ std::optional<Integer> parse_integer(std::string_view text)
     if (text.starts_with('+')) {
         text.remove_prefix(1);
     }
-    Integer value {};
+    Integer value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
         return std::nullopt;
@@ -119,7 +119,7 @@ Number parse_number(std::string_view text)
     if (const auto number = parse_float(text)) {
         return *number;
     }
-    return std::monostate {};
+    return std::monostate{};
 }
 
 // An ISO 8601 date, date-time or time as written, its zone left aside.
@@ -131,9 +131,9 @@ std::optional<CellValue> parse_iso_date(std::string_view text)
     }
     const DateTime& written = parsed->value;
     if (!parsed->has_date) {
-        return CellValue {TimeOfDay {written.hour, written.minute, written.second, written.microsecond}};
+        return CellValue{TimeOfDay{written.hour, written.minute, written.second, written.microsecond}};
     }
-    return CellValue {written};
+    return CellValue{written};
 }
 
 bool parse_boolean(std::string_view text, bool& value)
@@ -175,7 +175,7 @@ StoredType stored_type(std::optional<std::string_view> type)
     if (!type) {
         return StoredType::number;
     }
-    static constexpr std::array<std::pair<std::string_view, StoredType>, 6> named {{
+    static constexpr std::array<std::pair<std::string_view, StoredType>, 6> named{{
         {"s", StoredType::shared_string},
         {"str", StoredType::formula_string},
         {"e", StoredType::error},
@@ -199,10 +199,7 @@ StoredType stored_type(std::optional<std::string_view> type)
 // The rows and cells of a worksheet as stored, with their positions worked out.
 class SheetScanner {
 public:
-    SheetScanner(const ZipArchive& archive, const std::string& part)
-        : reader_(open_xml_read_ahead(archive, part))
-    {
-    }
+    SheetScanner(const ZipArchive& archive, const std::string& part) : reader_(open_xml_read_ahead(archive, part)) {}
 
     // Moves to the next row that holds cells; false after the last.
     bool next_row()
@@ -284,8 +281,7 @@ std::pair<std::int64_t, std::int64_t> parse_cell_reference(std::string_view refe
     return {column, row};
 }
 
-XlsxReader::XlsxReader(const std::string& path)
-    : archive_(path)
+XlsxReader::XlsxReader(const std::string& path) : archive_(path)
 {
     const std::string workbook_part = main_part(archive_);
     const auto relationships = read_relationships(archive_, workbook_part);
@@ -438,7 +434,7 @@ CellValue XlsxReader::cell_value(StoredType type, NumberFormatKind kind, const s
             return *converted;
         }
     }
-    return whole ? CellValue {std::get<std::int64_t>(number)} : CellValue {std::get<double>(number)};
+    return whole ? CellValue{std::get<std::int64_t>(number)} : CellValue{std::get<double>(number)};
 }
 
 std::uint64_t XlsxReader::sheets_size_hint() const
@@ -487,7 +483,7 @@ void XlsxReader::read_rows(const Sheet& sheet,
                 }
             }
             const bool empty_number = type != StoredType::formula_string && !inline_string && trimmed(stored).empty();
-            cells.push_back({column, has_value && !empty_number ? cell_value(type, kind, stored) : CellValue {}});
+            cells.push_back({column, has_value && !empty_number ? cell_value(type, kind, stored) : CellValue{}});
             const auto* text = std::get_if<std::string>(&cells.back().value);
             held.add(sizeof(Cell), text != nullptr ? text->size() : 0);
             if (cells.size() > max_columns) {
@@ -499,11 +495,12 @@ void XlsxReader::read_rows(const Sheet& sheet,
             continue;
         }
         // Writers store cells in column order; only other rows need sorting, which costs a buffer.
-        const bool ordered = std::adjacent_find(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
-                                 return a.column >= b.column;
-                             }) == cells.end();
+        const bool ordered = std::adjacent_find(cells.begin(), cells.end(),
+                                                [](const Cell& a, const Cell& b) { return a.column >= b.column; })
+                             == cells.end();
         if (!ordered) {
-            std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.column < b.column; });
+            std::stable_sort(cells.begin(), cells.end(),
+                             [](const Cell& a, const Cell& b) { return a.column < b.column; });
             auto last_of_each = std::unique(cells.rbegin(), cells.rend(),
                                             [](const Cell& a, const Cell& b) { return a.column == b.column; });
             cells.erase(cells.begin(), last_of_each.base());

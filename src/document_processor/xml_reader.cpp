@@ -29,14 +29,14 @@ struct KnownNamespace {
     Vocabulary vocabulary;
 };
 
-constexpr std::array known_namespaces {
-    KnownNamespace {"http://schemas.openxmlformats.org/wordprocessingml/2006/main", Vocabulary::wordprocessing},
-    KnownNamespace {"http://purl.oclc.org/ooxml/wordprocessingml/main", Vocabulary::wordprocessing},
-    KnownNamespace {"http://schemas.openxmlformats.org/spreadsheetml/2006/main", Vocabulary::spreadsheet},
-    KnownNamespace {"http://purl.oclc.org/ooxml/spreadsheetml/main", Vocabulary::spreadsheet},
-    KnownNamespace {"http://schemas.openxmlformats.org/package/2006/relationships", Vocabulary::package_relationships},
-    KnownNamespace {"http://purl.org/dc/terms/", Vocabulary::dublin_core_terms},
-    KnownNamespace {"http://schemas.openxmlformats.org/markup-compatibility/2006", Vocabulary::markup_compatibility},
+constexpr std::array known_namespaces{
+    KnownNamespace{"http://schemas.openxmlformats.org/wordprocessingml/2006/main", Vocabulary::wordprocessing},
+    KnownNamespace{"http://purl.oclc.org/ooxml/wordprocessingml/main", Vocabulary::wordprocessing},
+    KnownNamespace{"http://schemas.openxmlformats.org/spreadsheetml/2006/main", Vocabulary::spreadsheet},
+    KnownNamespace{"http://purl.oclc.org/ooxml/spreadsheetml/main", Vocabulary::spreadsheet},
+    KnownNamespace{"http://schemas.openxmlformats.org/package/2006/relationships", Vocabulary::package_relationships},
+    KnownNamespace{"http://purl.org/dc/terms/", Vocabulary::dublin_core_terms},
+    KnownNamespace{"http://schemas.openxmlformats.org/markup-compatibility/2006", Vocabulary::markup_compatibility},
 };
 
 Vocabulary vocabulary_of(std::string_view uri)
@@ -58,7 +58,7 @@ using ByteSet = std::array<bool, 256>;
 
 constexpr ByteSet byte_set(std::string_view members)
 {
-    ByteSet set {};
+    ByteSet set{};
     for (const char c : members) {
         set[static_cast<unsigned char>(c)] = true;
     }
@@ -107,16 +107,15 @@ void make_valid_utf8(std::string& text, unsigned char all_bytes)
 bool is_xml_char(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-        || (c >= 0x10000 && c <= 0x10FFFF);
+           || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 }  // namespace
 
 XmlReader::XmlReader(Source source, std::string part_name)
-    : source_(std::move(source))
-    , part_name_(std::move(part_name))
-{
-}
+    : source_(std::move(source)),
+      part_name_(std::move(part_name))
+{}
 
 void XmlReader::fail(std::string_view reason) const
 {
@@ -317,7 +316,8 @@ void XmlReader::read_text()
     text_.clear();
     unsigned char all_bytes = 0;
     while (available(1)) {
-        append_while(text_, [](char c) { return !is_in(text_stops, c); }, all_bytes, chunk_size);
+        append_while(
+            text_, [](char c) { return !is_in(text_stops, c); }, all_bytes, chunk_size);
         if (!available(1)) {
             break;
         }
@@ -379,7 +379,8 @@ void XmlReader::read_attribute_value(std::string& value, std::size_t room)
     const char quote = buffer_[pos_++];
     unsigned char all_bytes = 0;
     for (;;) {
-        append_while(value, [](char c) { return !is_in(attribute_value_stops, c); }, all_bytes, room);
+        append_while(
+            value, [](char c) { return !is_in(attribute_value_stops, c); }, all_bytes, room);
         if (value.size() > room) {
             fail("attributi più lunghi di " + std::to_string(max_text_size) + " byte");
         }
@@ -475,7 +476,8 @@ void XmlReader::read_start_tag()
         skip_blanks();
         read_attribute_value(attribute.value, max_text_size - attribute_bytes);
         attribute_bytes += attribute.value.size();
-        if ((attribute.declares_default_namespace || attribute.declares_namespace) && bindings_.size() == max_bindings) {
+        if ((attribute.declares_default_namespace || attribute.declares_namespace)
+            && bindings_.size() == max_bindings) {
             fail("più di " + std::to_string(max_bindings) + " spazi dei nomi dichiarati");
         }
         if (attribute.declares_default_namespace) {

@@ -26,8 +26,8 @@ void ZipArchive::ArchiveCloser::operator()(zip* archive) const { zip_discard(arc
 void ZipArchive::Part::FileCloser::operator()(zip_file* file) const { zip_fclose(file); }
 
 ZipArchive::ZipArchive(const std::string& path, std::uint64_t part_limit, std::uint64_t package_limit)
-    : part_limit_(part_limit)
-    , package_limit_(package_limit)
+    : part_limit_(part_limit),
+      package_limit_(package_limit)
 {
     int error_code = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error_code);
@@ -86,20 +86,19 @@ std::uint64_t ZipArchive::declared_size(std::string_view part_name) const
 }
 
 ZipArchive::Part::Part(zip_file* file, std::string name, std::uint64_t declared_size, const ZipArchive& archive)
-    : file_(file)
-    , name_(std::move(name))
-    , declared_size_(declared_size)
-    , archive_(&archive)
-{
-}
+    : file_(file),
+      name_(std::move(name)),
+      declared_size_(declared_size),
+      archive_(&archive)
+{}
 
 // The library inflates a part for as long as its data goes on, whatever size the archive gives it:
 // the reader holds it to that size, and refuses at once a part that gives a size past the limit.
 std::size_t ZipArchive::Part::read(char* buffer, std::size_t capacity)
 {
     if (declared_size_ > archive_->part_limit_) {
-        throw ReadError("la parte " + name_ + " decompressa supera il limite di " + std::to_string(archive_->part_limit_)
-                        + " byte");
+        throw ReadError("la parte " + name_ + " decompressa supera il limite di "
+                        + std::to_string(archive_->part_limit_) + " byte");
     }
     const zip_int64_t count = zip_fread(file_.get(), buffer, capacity);
     if (count < 0) {

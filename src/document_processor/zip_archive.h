@@ -21,8 +21,8 @@ namespace document_processor {
 // needs that much markup.
 class ZipArchive {
 public:
-    static constexpr std::uint64_t default_part_limit = std::uint64_t {1} << 30;
-    static constexpr std::uint64_t default_package_limit = std::uint64_t {2} << 30;
+    static constexpr std::uint64_t default_part_limit = std::uint64_t{1} << 30;
+    static constexpr std::uint64_t default_package_limit = std::uint64_t{2} << 30;
 
     // Throws ReadError when the file is not a readable zip archive.
     explicit ZipArchive(const std::string& path, std::uint64_t part_limit = default_part_limit,
@@ -73,7 +73,7 @@ private:
     std::uint64_t part_limit_;
     std::uint64_t package_limit_;
     // Parts may be read on a helper thread (read_ahead.h).
-    mutable std::atomic<std::uint64_t> package_total_ {0};
+    mutable std::atomic<std::uint64_t> package_total_{0};
 };
 
 }  // namespace document_processor

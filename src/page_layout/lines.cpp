@@ -11,7 +11,7 @@ namespace {
 
 // A line goes on while the next word starts right of the last one, give or take the overlap of
 // kerned or italic letters, and shares most of its height with the line.
-constexpr double max_backstep = 0.2;  // of the lower word's height
+constexpr double max_backstep = 0.2;       // of the lower word's height
 constexpr double min_shared_height = 0.5;  // of the lower of the two heights
 
 // Wider than the widest blank a justified line stretches to: a gap between table columns, or
@@ -48,7 +48,10 @@ bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 constexpr char32_t soft_hyphen = U'\u00AD';
 
 bool after_digit(std::string_view text) { return !text.empty() && text.back() >= '0' && text.back() <= '9'; }
-bool after_alnum(std::string_view text) { return !text.empty() && std::isalnum(static_cast<unsigned char>(text.back())); }
+bool after_alnum(std::string_view text)
+{
+    return !text.empty() && std::isalnum(static_cast<unsigned char>(text.back()));
+}
 
 constexpr char32_t unknown_sign = U'\uFFFD';
 
@@ -183,7 +186,7 @@ std::vector<Line> source_lines(const std::vector<Word>& words)
             lines.back().words.push_back(index);
             lines.back().box = united(lines.back().box, word.box);
         } else {
-            lines.push_back(Line {{index}, word.box, word.upright});
+            lines.push_back(Line{{index}, word.box, word.upright});
         }
     }
     // The source may write a footnote mark before the line it is set in, or after it, as a line
@@ -223,7 +226,8 @@ std::vector<Line> source_lines(const std::vector<Word>& words)
         Line* host = nullptr;
         if (number.words.size() == 1 && number.upright && is_section_number(words[number.words.front()].text)) {
             const double height = number.box.height();
-            for (std::size_t other = at + 1; other < lines.size() && other <= at + max_numbers_ahead && !host; ++other) {
+            for (std::size_t other = at + 1; other < lines.size() && other <= at + max_numbers_ahead && !host;
+                 ++other) {
                 const Line& line = lines[other];
                 const bool beside = line.upright && line.box.left > number.box.right
                                     && line.box.left - number.box.right < max_number_gap * height
@@ -299,7 +303,7 @@ std::vector<Fragment> cut_fragments(const std::vector<Word>& words, const std::v
         for (std::size_t at = 0; at < line.words.size(); ++at) {
             const Word& word = words[line.words[at]];
             if (at == 0 || word.box.left - words[line.words[at - 1]].box.right > gap) {
-                fragments.push_back(Fragment {{}, word.box, line_index, {}});
+                fragments.push_back(Fragment{{}, word.box, line_index, {}});
             }
             fragments.back().words.push_back(line.words[at]);
             fragments.back().box = united(fragments.back().box, word.box);

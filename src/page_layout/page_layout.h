@@ -23,9 +23,9 @@ struct Box {
 struct Word {
     std::string text;  // UTF-8
     Box box;
-    double font_size = 0;  // 0 when not known
+    double font_size = 0;      // 0 when not known
     bool space_after = false;  // a blank follows before the next word of the same line
-    bool upright = true;  // false for a word written along the page's side
+    bool upright = true;       // false for a word written along the page's side
 };
 
 // The words of a page in the source's reading order (the text layer's flows and blocks, or the

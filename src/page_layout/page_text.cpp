@@ -35,7 +35,7 @@ constexpr double min_foot_gap = 1.0;  // of its line's height
 // page, in its middle.
 constexpr std::size_t min_rule_dots = 20;
 constexpr double min_rule_height = 0.3;  // of the page's height
-constexpr double rule_from = 0.3;  // of the page's width
+constexpr double rule_from = 0.3;        // of the page's width
 constexpr double rule_to = 0.7;
 
 enum class Place { head, body, foot };
@@ -106,8 +106,9 @@ bool is_page_number(std::string_view text)
 {
     const bool digits = !text.empty() && text.size() <= 4
                         && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const bool roman = !text.empty() && text.size() <= 6
-                       && std::all_of(text.begin(), text.end(), [](char c) { return std::string_view("ivxlc").find(c) != std::string_view::npos; });
+    const bool roman = !text.empty() && text.size() <= 6 && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::string_view("ivxlc").find(c) != std::string_view::npos;
+    });
     return digits || roman;
 }
 
@@ -253,7 +254,7 @@ void join_drawn_signs(std::vector<Word>& words)
         }
     }
     for (Word& word : words) {
-        for (const auto& [drawn, sign] : {std::pair {">_", "\u2265"}, std::pair {"<_", "\u2264"}}) {
+        for (const auto& [drawn, sign] : {std::pair{">_", "\u2265"}, std::pair{"<_", "\u2264"}}) {
             for (std::size_t at = word.text.find(drawn); at != std::string::npos; at = word.text.find(drawn, at)) {
                 word.text.replace(at, 2, sign);
             }
@@ -274,7 +275,8 @@ PageText lay_out(Page page)
         word.text = detail::clean_text(word.text);
         // A symbol glued to a letter is a piece of a word, not a bullet before one.
         const bool glued = (index > 0 && !words[index - 1].space_after && !detail::separated(words[index - 1], word))
-                           || (index + 1 < words.size() && !word.space_after && !detail::separated(word, words[index + 1]));
+                           || (index + 1 < words.size() && !word.space_after
+                               && !detail::separated(word, words[index + 1]));
         // A box the file gives as no number cannot be placed, and would leave every order undefined.
         const bool placed = std::isfinite(word.box.left) && std::isfinite(word.box.top) && std::isfinite(word.box.right)
                             && std::isfinite(word.box.bottom);

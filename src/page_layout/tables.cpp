@@ -40,7 +40,7 @@ constexpr double min_prose_fill_of_more = 0.85;  // of three or more columns
 constexpr double gutter_from = 0.3;
 constexpr double gutter_to = 0.7;
 constexpr double max_gutter_crossings = 0.15;  // of the fragments beside it
-constexpr double min_prose_width = 0.35;  // of the page's text, for a line of running text in a column
+constexpr double min_prose_width = 0.35;       // of the page's text, for a line of running text in a column
 constexpr int min_prose_fragments = 3;
 constexpr double max_usual_height = 4;  // of the median fragment's
 constexpr double min_column_changes = 4;
@@ -80,11 +80,12 @@ std::vector<VisualLine> visual_lines(const std::vector<Fragment>& all, std::vect
     for (const std::size_t member : members) {
         const Box& box = all[member].box;
         if (!lines.empty()
-            && vertical_overlap(box, lines.back().box) >= min_shared_height * std::min(box.height(), lines.back().box.height())) {
+            && vertical_overlap(box, lines.back().box)
+                   >= min_shared_height * std::min(box.height(), lines.back().box.height())) {
             lines.back().fragments.push_back(member);
             lines.back().box = united(lines.back().box, box);
         } else {
-            lines.push_back(VisualLine {{member}, box});
+            lines.push_back(VisualLine{{member}, box});
         }
     }
     for (VisualLine& line : lines) {
@@ -144,7 +145,7 @@ bool is_lower_start(std::string_view text)
 // of a list.
 bool is_list_marker(std::string_view text)
 {
-    static constexpr std::array<std::string_view, 5> symbols {"\u2022", "\u2013", "\u2014", "-", "\u25AA"};
+    static constexpr std::array<std::string_view, 5> symbols{"\u2022", "\u2013", "\u2014", "-", "\u25AA"};
     if (std::find(symbols.begin(), symbols.end(), text) != symbols.end()) {
         return true;
     }
@@ -155,14 +156,15 @@ bool is_list_marker(std::string_view text)
         return false;
     }
     text.remove_suffix(1);
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
 }
 
 bool starts_caption(std::string_view text)
 {
-    static constexpr std::array<std::string_view, 7> openings {"Recommendation Table ", "Recommendations Table ",
-                                                               "Table ", "TABLE ", "Tabella ", "TABELLA ", "Tab. "};
+    static constexpr std::array<std::string_view, 7> openings{
+        "Recommendation Table ", "Recommendations Table ", "Table ", "TABLE ", "Tabella ", "TABELLA ", "Tab. "};
     for (const std::string_view opening : openings) {
         if (text.starts_with(opening) && text.size() > opening.size()) {
             const char next = text[opening.size()];
@@ -187,7 +189,8 @@ std::string line_text(const std::vector<Fragment>& all, const VisualLine& line)
 class FrameTables {
 public:
     FrameTables(const std::vector<Fragment>& all, std::vector<std::size_t> members)
-        : all_(all), lines_(visual_lines(all, std::move(members)))
+        : all_(all),
+          lines_(visual_lines(all, std::move(members)))
     {
         std::vector<double> heights;
         for (const VisualLine& line : lines_) {
@@ -271,7 +274,8 @@ private:
                 const std::size_t column = column_of(columns, all_[member].box);
                 has[column] = true;
                 markers_only = markers_only
-                               && (column != 0 || is_list_marker(all_[member].text) || is_section_number(all_[member].text));
+                               && (column != 0 || is_list_marker(all_[member].text)
+                                   || is_section_number(all_[member].text));
             }
             for (std::size_t column = 0; column < columns.size(); ++column) {
                 filled[column] += has[column] ? 1 : 0;
@@ -303,10 +307,11 @@ private:
         std::sort(members.begin(), members.end());
         std::size_t changes = 0;
         for (std::size_t at = 1; at < members.size(); ++at) {
-            changes += column_of(columns, all_[members[at]].box) != column_of(columns, all_[members[at - 1]].box) ? 1 : 0;
+            changes += column_of(columns, all_[members[at]].box) != column_of(columns, all_[members[at - 1]].box) ? 1
+                                                                                                                  : 0;
         }
-        return static_cast<double>(changes)
-               <= std::max(static_cast<double>(columns.size() + 1), max_column_changes * static_cast<double>(end - start));
+        return static_cast<double>(changes) <= std::max(static_cast<double>(columns.size() + 1),
+                                                        max_column_changes * static_cast<double>(end - start));
     }
 
     // A line of one run of text from the first column across the others: a heading over a group
@@ -317,7 +322,8 @@ private:
             return false;
         }
         const Box& box = all_[line.fragments.front()].box;
-        return box.left >= columns[0].left - line_height_ && box.left <= columns[0].right && box.right >= columns[1].left;
+        return box.left >= columns[0].left - line_height_ && box.left <= columns[0].right
+               && box.right >= columns[1].left;
     }
 
     // A line just above a table whose text stands in its columns but the first: the upper line of
@@ -369,14 +375,16 @@ private:
             return line.fragments.size() >= 2 && column_of(columns, all_[line.fragments.front()].box) == 0
                    && !is_lower_start(all_[line.fragments.front()].text) && !continues_in_brackets(line);
         };
-        std::vector<std::size_t> by_gaps {start};
+        std::vector<std::size_t> by_gaps{start};
         for (std::size_t at = start + 1; at < end; ++at) {
             if (gaps[at - start - 1] > row_gap) {
                 by_gaps.push_back(at);
             }
         }
         const auto top_aligned = std::count_if(by_gaps.begin(), by_gaps.end(), starts_cells);
-        const bool by_cells = !spaced || static_cast<double>(top_aligned) >= min_top_aligned * static_cast<double>(by_gaps.size());
+        const bool by_cells = !spaced
+                              || static_cast<double>(top_aligned)
+                                     >= min_top_aligned * static_cast<double>(by_gaps.size());
         if (!by_cells) {
             return by_gaps;
         }
@@ -390,8 +398,9 @@ private:
             cell_starts += starts_cells(at) ? 1 : 0;
         }
         const bool parted_by_gaps = spaced && cell_starts >= min_gapped_rows
-                                    && static_cast<double>(wide) >= min_gaps_per_cell_start * static_cast<double>(cell_starts);
-        std::vector<std::size_t> starts {start};
+                                    && static_cast<double>(wide)
+                                           >= min_gaps_per_cell_start * static_cast<double>(cell_starts);
+        std::vector<std::size_t> starts{start};
         for (std::size_t at = start + 1; at < end; ++at) {
             const bool heading = spans_columns(lines_[at], columns) && !spans_columns(lines_[at - 1], columns);
             const bool parted = !parted_by_gaps || gaps[at - start - 1] > row_gap || !goes_on_beside(lines_[at]);
@@ -472,10 +481,11 @@ private:
         // A table of one column has no column beside the first to keep clear of.
         const double first_column_end = columns.size() > 1 ? columns[1].left : columns[0].right + line_height_;
         while (first > free_from && lines_[first].box.top - lines_[first - 1].box.bottom <= max_line_gap * line_height_
-               && std::all_of(lines_[first - 1].fragments.begin(), lines_[first - 1].fragments.end(), [&](std::size_t member) {
-                      const Box& box = all_[member].box;
-                      return box.left >= columns[0].left - line_height_ && box.right < first_column_end;
-                  })) {
+               && std::all_of(lines_[first - 1].fragments.begin(), lines_[first - 1].fragments.end(),
+                              [&](std::size_t member) {
+                                  const Box& box = all_[member].box;
+                                  return box.left >= columns[0].left - line_height_ && box.right < first_column_end;
+                              })) {
             --first;
         }
         if (first == start) {
@@ -515,7 +525,8 @@ private:
         cost[0] = 0;
         for (std::size_t from = 0; from < parts.size(); ++from) {
             if (cost[from] == unreachable
-                || (from > 0 && parts[from].first && is_lower_start(all_[lines_[start + from].fragments.front()].text))) {
+                || (from > 0 && parts[from].first
+                    && is_lower_start(all_[lines_[start + from].fragments.front()].text))) {
                 continue;
             }
             const double gap_above = from > 0 ? lines_[start + from].box.top - lines_[start + from - 1].box.bottom : 0;
@@ -679,7 +690,8 @@ bool reads_column_by_column(const std::vector<Fragment>& all, double x, double m
             side = now;
         }
     }
-    return static_cast<double>(changes) <= std::max(min_column_changes, max_column_changes * static_cast<double>(beside));
+    return static_cast<double>(changes)
+           <= std::max(min_column_changes, max_column_changes * static_cast<double>(beside));
 }
 
 // The x of the gap between two columns of print, when the page has two.
@@ -720,7 +732,8 @@ std::optional<double> gutter(const std::vector<Fragment>& all)
             tallest = std::max(tallest, all[index].box.height());
         }
     }
-    std::sort(by_top.begin(), by_top.end(), [&](std::size_t a, std::size_t b) { return all[a].box.top < all[b].box.top; });
+    std::sort(by_top.begin(), by_top.end(),
+              [&](std::size_t a, std::size_t b) { return all[a].box.top < all[b].box.top; });
     for (std::size_t one = 0; one < all.size(); ++one) {
         const Box& a = all[one].box;
         const auto near = [&](std::size_t other) {
@@ -763,7 +776,8 @@ std::optional<double> gutter(const std::vector<Fragment>& all)
         }
         const bool fits = wide_left >= min_prose_fragments && wide_right >= min_prose_fragments
                           && static_cast<double>(crossings) <= max_gutter_crossings * static_cast<double>(beside)
-                          && crossings <= best_crossings && reads_column_by_column(all, x, min_prose_width * width, beside);
+                          && crossings <= best_crossings
+                          && reads_column_by_column(all, x, min_prose_width * width, beside);
         if (fits && crossings < best_crossings) {
             best_crossings = crossings;
             best_end = -1;
@@ -921,7 +935,8 @@ std::vector<Span> with_cells_beside(std::vector<Span> bands, const std::vector<F
             const double middle = center_y(cell.box);
             double row_top = -std::numeric_limits<double>::infinity();
             for (const Fragment& line : fragments) {
-                if (line.box.left < split && line.box.right > split && line.box.top <= middle && in_band(band, line.box)) {
+                if (line.box.left < split && line.box.right > split && line.box.top <= middle
+                    && in_band(band, line.box)) {
                     row_top = std::max(row_top, line.box.top);
                 }
             }
@@ -937,10 +952,11 @@ std::vector<Span> with_cells_beside(std::vector<Span> bands, const std::vector<F
     bands = merged(std::move(bands));
     std::vector<Span> joined;
     for (const Span& band : bands) {
-        const bool clear = !joined.empty() && std::none_of(fragments.begin(), fragments.end(), [&](const Fragment& fragment) {
-            const double y = center_y(fragment.box);
-            return y > joined.back().right && y < band.left && fragment.box.right > split;
-        });
+        const bool clear = !joined.empty()
+                           && std::none_of(fragments.begin(), fragments.end(), [&](const Fragment& fragment) {
+                                  const double y = center_y(fragment.box);
+                                  return y > joined.back().right && y < band.left && fragment.box.right > split;
+                              });
         if (clear) {
             joined.back().right = band.right;
         } else {

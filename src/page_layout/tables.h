@@ -13,8 +13,8 @@
 namespace page_layout::detail {
 
 struct Table {
-    std::vector<std::size_t> fragments;  // every fragment it holds, caption included
-    std::vector<std::string> caption;  // its lines of print, top to bottom
+    std::vector<std::size_t> fragments;          // every fragment it holds, caption included
+    std::vector<std::string> caption;            // its lines of print, top to bottom
     std::vector<std::vector<std::string>> rows;  // the cells of each row, header row first
     std::vector<double> row_tops;
     Box box;

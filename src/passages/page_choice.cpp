@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace passages {
 
 namespace {
@@ -13,10 +12,11 @@ constexpr std::string_view corpus_separator = "\n\n=============================
 class Gathering {
 public:
     Gathering(const PageIndex& index, long long token_budget)
-        : index_(index), budget_(token_budget), taken_(index.pages().size(), false),
+        : index_(index),
+          budget_(token_budget),
+          taken_(index.pages().size(), false),
           documents_taken_(documents_in(index.pages()), false)
-    {
-    }
+    {}
 
     // Takes the page when it fits what is left.
     void offer(std::size_t page)
@@ -138,7 +138,8 @@ std::string chosen_pages_list(const std::vector<Page>& pages, const std::vector<
         if (!text.empty()) {
             text += "; ";
         }
-        text += (document < filenames.size() ? filenames[document] : std::string()) + " pagg. " + folded_ranges(numbers);
+        text += (document < filenames.size() ? filenames[document] : std::string()) + " pagg. "
+                + folded_ranges(numbers);
     }
     return text;
 }

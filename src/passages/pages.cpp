@@ -62,7 +62,8 @@ bool split_docx(std::string_view text, Splitter& out)
         }
         const std::size_t end = line_end(text, at + 1);
         const std::size_t tail = end - heading_end.size();
-        return end - at >= heading_start.size() + heading_end.size() && text.compare(tail, heading_end.size(), heading_end) == 0
+        return end - at >= heading_start.size() + heading_end.size()
+                       && text.compare(tail, heading_end.size(), heading_end) == 0
                    ? end
                    : std::size_t{0};
     };
@@ -131,8 +132,8 @@ bool split_xlsx(std::string_view text, Splitter& out)
         if (!start_line.ends_with(sheet_tail)) {
             return false;
         }
-        const std::string_view sheet_name =
-            start_line.substr(sheet_start.size(), start_line.size() - sheet_start.size() - sheet_tail.size());
+        const std::string_view sheet_name = start_line.substr(sheet_start.size(), start_line.size() - sheet_start.size()
+                                                                                      - sheet_tail.size());
         const std::string end_line = "--- FINE FOGLIO EXCEL: '" + std::string(sheet_name) + sheet_tail;
         std::size_t rows_end = rows_begin;
         while (rows_end < text.size() && text.compare(rows_end, end_line.size(), end_line) != 0) {

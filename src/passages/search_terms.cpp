@@ -16,26 +16,26 @@ constexpr std::size_t shortest_stem = 5;
 
 constexpr std::string_view function_words[]{
     // Italian
-    "che", "chi", "cui", "qual", "con", "per", "tra", "fra", "dal", "dai", "dag", "dei", "del", "della", "delle", "dello",
-    "degli", "dalla", "dalle", "dallo", "dagli", "alla", "alle", "allo", "agli", "nel", "nei", "nella", "nelle",
-    "nello", "negli", "sul", "sui", "sulla", "sulle", "sullo", "sugli", "una", "uno", "gli", "non", "come", "quale",
-    "quali", "quando", "quanto", "quanti", "quante", "quanta", "dove", "cosa", "sono", "sia", "essere", "viene",
-    "vengono", "deve", "devono", "puo", "può", "possono", "questo", "questa", "questi", "queste", "quello", "quella",
-    "anche", "più", "piu", "meno", "ogni", "tutti", "tutte", "secondo", "linee", "guida", "linea", "raccomandato",
-    "raccomandata", "raccomandati", "raccomandate", "perché", "già", "cioè", "ovvero", "oppure", "dopo", "prima",
-    "hanno", "stato", "stata",
+    "che", "chi", "cui", "qual", "con", "per", "tra", "fra", "dal", "dai", "dag", "dei", "del", "della", "delle",
+    "dello", "degli", "dalla", "dalle", "dallo", "dagli", "alla", "alle", "allo", "agli", "nel", "nei", "nella",
+    "nelle", "nello", "negli", "sul", "sui", "sulla", "sulle", "sullo", "sugli", "una", "uno", "gli", "non", "come",
+    "quale", "quali", "quando", "quanto", "quanti", "quante", "quanta", "dove", "cosa", "sono", "sia", "essere",
+    "viene", "vengono", "deve", "devono", "puo", "può", "possono", "questo", "questa", "questi", "queste", "quello",
+    "quella", "anche", "più", "piu", "meno", "ogni", "tutti", "tutte", "secondo", "linee", "guida", "linea",
+    "raccomandato", "raccomandata", "raccomandati", "raccomandate", "perché", "già", "cioè", "ovvero", "oppure", "dopo",
+    "prima", "hanno", "stato", "stata",
     // English
     "the", "and", "for", "with", "what", "which", "when", "who", "whom", "how", "does", "did", "are", "was", "were",
-    "from", "that", "this", "these", "those", "should", "would", "could", "can", "may", "into", "than", "then",
-    "there", "their", "its", "not", "any", "all", "guideline", "guidelines", "recommended", "about", "been",
-    "have", "has", "between"};
+    "from", "that", "this", "these", "those", "should", "would", "could", "can", "may", "into", "than", "then", "there",
+    "their", "its", "not", "any", "all", "guideline", "guidelines", "recommended", "about", "been", "have", "has",
+    "between"};
 
 // Endings of Italian and English inflection and derivation, longest first.
 constexpr std::string_view endings[]{
     "azioni", "azione", "amento", "amenti", "imento", "imenti", "ations", "mente", "ation", "zioni", "zione",
-    "ativi", "ativo", "ativa", "ative", "anti", "enti", "ante", "ente", "ioni", "ione", "ismo", "isti", "ista",
-    "ness", "ment", "ing", "ici", "ico", "ica", "ive", "ivi", "ivo", "iva", "ali", "ale", "ies", "ed", "es", "ly",
-    "i", "e", "o", "a"};
+    "ativi",  "ativo",  "ativa",  "ative",  "anti",   "enti",   "ante",   "ente",  "ioni",  "ione",  "ismo",
+    "isti",   "ista",   "ness",   "ment",   "ing",    "ici",    "ico",    "ica",   "ive",   "ivi",   "ivo",
+    "iva",    "ali",    "ale",    "ies",    "ed",     "es",     "ly",     "i",     "e",     "o",     "a"};
 
 bool is_function_word(std::string_view word)
 {

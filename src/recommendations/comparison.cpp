@@ -35,19 +35,19 @@ bool names(const std::vector<std::pair<QString, QString>>& keys, const QString& 
 bool is_common(const QString& folded)
 {
     static const std::set<QString> common{
-        QStringLiteral("recommended"), QStringLiteral("recommend"),  QStringLiteral("should"),
-        QStringLiteral("considered"),  QStringLiteral("consider"),   QStringLiteral("patients"),
-        QStringLiteral("patient"),     QStringLiteral("with"),       QStringLiteral("that"),
-        QStringLiteral("this"),        QStringLiteral("from"),       QStringLiteral("have"),
-        QStringLiteral("been"),        QStringLiteral("reduce"),     QStringLiteral("risk"),
-        QStringLiteral("treatment"),   QStringLiteral("therapy"),    QStringLiteral("raccomandato"),
-        QStringLiteral("raccomandata"), QStringLiteral("pazienti"),  QStringLiteral("paziente"),
-        QStringLiteral("considerato"), QStringLiteral("considerata"), QStringLiteral("essere"),
-        QStringLiteral("dovrebbe"),    QStringLiteral("della"),      QStringLiteral("delle"),
-        QStringLiteral("degli"),       QStringLiteral("trattamento"), QStringLiteral("terapia"),
-        QStringLiteral("ridurre"),     QStringLiteral("rischio"),    QStringLiteral("nei"),
-        QStringLiteral("sono"),        QStringLiteral("also"),       QStringLiteral("when"),
-        QStringLiteral("more"),        QStringLiteral("than"),       QStringLiteral("used"),
+        QStringLiteral("recommended"),  QStringLiteral("recommend"),   QStringLiteral("should"),
+        QStringLiteral("considered"),   QStringLiteral("consider"),    QStringLiteral("patients"),
+        QStringLiteral("patient"),      QStringLiteral("with"),        QStringLiteral("that"),
+        QStringLiteral("this"),         QStringLiteral("from"),        QStringLiteral("have"),
+        QStringLiteral("been"),         QStringLiteral("reduce"),      QStringLiteral("risk"),
+        QStringLiteral("treatment"),    QStringLiteral("therapy"),     QStringLiteral("raccomandato"),
+        QStringLiteral("raccomandata"), QStringLiteral("pazienti"),    QStringLiteral("paziente"),
+        QStringLiteral("considerato"),  QStringLiteral("considerata"), QStringLiteral("essere"),
+        QStringLiteral("dovrebbe"),     QStringLiteral("della"),       QStringLiteral("delle"),
+        QStringLiteral("degli"),        QStringLiteral("trattamento"), QStringLiteral("terapia"),
+        QStringLiteral("ridurre"),      QStringLiteral("rischio"),     QStringLiteral("nei"),
+        QStringLiteral("sono"),         QStringLiteral("also"),        QStringLiteral("when"),
+        QStringLiteral("more"),         QStringLiteral("than"),        QStringLiteral("used"),
     };
     return common.count(folded) > 0;
 }

@@ -117,8 +117,8 @@ std::optional<Grade> grade_strength(const QString& cell, bool against)
         return std::nullopt;
     }
     const bool opposed = negative.value_or(against);
-    const Strength strength =
-        *strong ? (opposed ? Strength::iii : Strength::i) : (opposed ? Strength::iib : Strength::iia);
+    const Strength strength = *strong ? (opposed ? Strength::iii : Strength::i)
+                                      : (opposed ? Strength::iib : Strength::iia);
     return Grade{Scheme::grade, strength};
 }
 
@@ -130,8 +130,8 @@ bool grade_certainty(const QString& cell)
     // Certainty drawn as circles, "⨁⨁⨁◯": filled ones count the rating.
     bool rated = cell.contains(QChar(0x2295)) || cell.contains(QChar(0x2A01));
     for (const QString& word : words_of(cell)) {
-        if (one_of(word, {u"high", u"moderate", u"low", u"very", u"alta", u"elevata", u"moderata", u"bassa",
-                          u"molto"})) {
+        if (one_of(word,
+                   {u"high", u"moderate", u"low", u"very", u"alta", u"elevata", u"moderata", u"bassa", u"molto"})) {
             rated = true;
         } else if (!one_of(word, {u"certainty", u"quality", u"evidence", u"of", u"the", u"certezza", u"qualita",
                                   u"delle", u"della", u"prove", u"di", u"evidenza", u"livello"})) {
@@ -172,8 +172,8 @@ Column header_column(QStringView cell)
     if (names_any(folded, {u"class", u"classe", u"cor", u"strength", u"forza", u"grado", u"grade of recommendation"})) {
         return Column::recommendation_class;
     }
-    if (names_any(folded, {u"level", u"livello", u"loe", u"certainty", u"certezza", u"quality", u"qualita",
-                           u"evidence"})) {
+    if (names_any(folded,
+                  {u"level", u"livello", u"loe", u"certainty", u"certezza", u"quality", u"qualita", u"evidence"})) {
         return Column::level;
     }
     if (folded.startsWith(u"recommendation") || folded.startsWith(u"raccomandazion")) {
@@ -219,8 +219,8 @@ std::optional<Wording> read_wording(QStringView sentence)
     // A numbered paragraph that opens with a statement ("An unlicensed medicine is ...") and only
     // later says what "should" be done is an explanation, not a recommendation: only its first
     // sentence grades it.
-    static const QRegularExpression& sentence_end =
-        *new QRegularExpression(QStringLiteral("(?<=[a-z)\\]])\\.(?:\\d[\\d,\\-\u2013]*)?\\s+(?=[A-Z\u201C\"])"));
+    static const QRegularExpression& sentence_end = *new QRegularExpression(
+        QStringLiteral("(?<=[a-z)\\]])\\.(?:\\d[\\d,\\-\u2013]*)?\\s+(?=[A-Z\u201C\"])"));
     if (const QRegularExpressionMatch end = sentence_end.match(opening); end.hasMatch()) {
         opening = opening.left(end.capturedStart() + 1);
     }
@@ -268,18 +268,21 @@ std::optional<Wording> read_wording(QStringView sentence)
         if (first == u"be" && one_of(second, {u"aware", u"alert", u"cautious"})) {
             return strong();
         }
-        if (one_of(first, {u"offer", u"use", u"give", u"measure", u"refer", u"advise", u"ensure", u"discuss",
-                           u"start", u"stop", u"continue", u"assess", u"explain", u"treat", u"monitor", u"arrange",
-                           u"provide", u"check", u"encourage", u"tell", u"review", u"reassess", u"prescribe",
-                           u"diagnose", u"record", u"perform", u"repeat", u"confirm", u"identify", u"inform",
-                           u"take", u"seek", u"only", u"try", u"address", u"administer", u"evaluate", u"ask",
-                           u"involve", u"document", u"investigate", u"carry", u"support", u"agree", u"follow",
-                           u"maintain", u"test", u"include", u"manage", u"deliver", u"reassure", u"exclude",
-                           u"put", u"titrate", u"communicate", u"establish", u"enrol", u"contact", u"raise",
-                           u"admit", u"return", u"screen", u"help", u"determine", u"obtain", u"resolve",
-                           u"initiate", u"cover", u"increase", u"reduce", u"reverse", u"transfer", u"withdraw",
-                           u"switch", u"plan", u"share", u"undertake", u"request", u"keep", u"discontinue", u"offrire", u"somministrare", u"utilizzare", u"usare", u"trattare",
-                           u"valutare"})) {
+        if (one_of(first, {u"offer",       u"use",         u"give",     u"measure",       u"refer",       u"advise",
+                           u"ensure",      u"discuss",     u"start",    u"stop",          u"continue",    u"assess",
+                           u"explain",     u"treat",       u"monitor",  u"arrange",       u"provide",     u"check",
+                           u"encourage",   u"tell",        u"review",   u"reassess",      u"prescribe",   u"diagnose",
+                           u"record",      u"perform",     u"repeat",   u"confirm",       u"identify",    u"inform",
+                           u"take",        u"seek",        u"only",     u"try",           u"address",     u"administer",
+                           u"evaluate",    u"ask",         u"involve",  u"document",      u"investigate", u"carry",
+                           u"support",     u"agree",       u"follow",   u"maintain",      u"test",        u"include",
+                           u"manage",      u"deliver",     u"reassure", u"exclude",       u"put",         u"titrate",
+                           u"communicate", u"establish",   u"enrol",    u"contact",       u"raise",       u"admit",
+                           u"return",      u"screen",      u"help",     u"determine",     u"obtain",      u"resolve",
+                           u"initiate",    u"cover",       u"increase", u"reduce",        u"reverse",     u"transfer",
+                           u"withdraw",    u"switch",      u"plan",     u"share",         u"undertake",   u"request",
+                           u"keep",        u"discontinue", u"offrire",  u"somministrare", u"utilizzare",  u"usare",
+                           u"trattare",    u"valutare"})) {
             return strong();
         }
         return std::nullopt;

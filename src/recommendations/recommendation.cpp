@@ -91,17 +91,16 @@ Recommendation worded(const TextLine& line, const QString& text, qsizetype begin
 // The words a caption opens with: "Recommendation Table 3 — ...", "Recommendations for ...", "Tabella 2".
 bool looks_like_caption(QStringView line)
 {
-    static const QRegularExpression caption(
-        QStringLiteral("^(recommendation|raccomandazion|table|tabella|tab\\.)"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression caption(QStringLiteral("^(recommendation|raccomandazion|table|tabella|tab\\.)"),
+                                            QRegularExpression::CaseInsensitiveOption);
     return caption.match(line).hasMatch() && line.size() <= 300;
 }
 
 // A header cell that says only "Recommendations" (perhaps with a footnote letter) names no topic.
 bool is_bare_header(QStringView cell)
 {
-    static const QRegularExpression bare(
-        QStringLiteral("^(recommendations?|raccomandazion[ei])\\W{0,2}\\w?$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bare(QStringLiteral("^(recommendations?|raccomandazion[ei])\\W{0,2}\\w?$"),
+                                         QRegularExpression::CaseInsensitiveOption);
     return cell.isEmpty() || bare.match(grades::fold(cell)).hasMatch();
 }
 
@@ -188,7 +187,8 @@ bool opposes(const QString& text)
 {
     // Read by the words as written: the spellings drug names meet by are not needed here.
     std::vector<citations::Token> tokens;
-    citations::for_each_token(text, [&](const citations::Token& token) { tokens.push_back(token); }, false);
+    citations::for_each_token(
+        text, [&](const citations::Token& token) { tokens.push_back(token); }, false);
     bool against = false;
     for (std::size_t i = 0; i < tokens.size() && !against; ++i) {
         against = tokens[i].norm == u"against" || tokens[i].norm == u"contro"
@@ -246,8 +246,8 @@ std::set<QStringView> repeated_page_edges(const std::vector<TextLine>& lines)
 // Lines of a page that a text runs over to the next: running heads and feet, page numbers.
 bool is_page_furniture(QStringView line, const std::set<QStringView>& repeated)
 {
-    static const QRegularExpression furniture(
-        QStringLiteral("(©|\\bPage \\d+ of \\d+|\\bPagina \\d+ di \\d+|Downloaded from|All rights reserved|^\\d{1,4}$)"));
+    static const QRegularExpression furniture(QStringLiteral(
+        "(©|\\bPage \\d+ of \\d+|\\bPagina \\d+ di \\d+|Downloaded from|All rights reserved|^\\d{1,4}$)"));
     return repeated.count(without_page_number(line)) > 0 || (line.size() < 250 && furniture.match(line).hasMatch());
 }
 
@@ -345,8 +345,8 @@ private:
         }
         const QStringView header = cells[columns.text].text;
         const QString folded = grades::fold(header);
-        return is_bare_header(header) || folded.startsWith(grades::fold(table_->topic))
-               || folded.contains(u"continued") || folded.contains(u"continua");
+        return is_bare_header(header) || folded.startsWith(grades::fold(table_->topic)) || folded.contains(u"continued")
+               || folded.contains(u"continua");
     }
 
     void start_table(const Columns& columns, const std::vector<Cell>& cells, const TextLine& line)
@@ -399,7 +399,8 @@ private:
             return;
         }
         const QString row_text = text_cell.text.toString();
-        const auto grade = grades::read_class(class_cell, opposes(pending_ ? pending_->text + u' ' + row_text : row_text));
+        const auto grade = grades::read_class(class_cell,
+                                              opposes(pending_ ? pending_->text + u' ' + row_text : row_text));
         if (!grade || !grades::is_level(level_cell, grade->scheme)) {
             pending_.reset();
             if (++table_->invalid_rows >= 2) {
@@ -462,8 +463,7 @@ private:
 // A line that opens a numbered paragraph: "1.2.3 Offer ...", "2.1 Treating ...", "2.2b Point-of-care ...".
 const QRegularExpression& numbered_line()
 {
-    static const QRegularExpression numbered(
-        QStringLiteral("^(\\d{1,2}(?:\\.\\d{1,3}){1,3}[a-z]?)\\.?\\s+(\\S.*)$"));
+    static const QRegularExpression numbered(QStringLiteral("^(\\d{1,2}(?:\\.\\d{1,3}){1,3}[a-z]?)\\.?\\s+(\\S.*)$"));
     return numbered;
 }
 
@@ -620,10 +620,10 @@ void read_numbered(const std::vector<TextLine>& lines, Finder& out)
         const bool sentence_follows = i + 1 < lines.size() && lines[i + 1].kind == Kind::text
                                       && lines[i + 1].content.size() > 1 && lines[i + 1].content[0].isUpper()
                                       && lines[i + 1].content[1].isLower();
-        const bool heading_like =
-            !finished(line.content) && !goes_on
-            && (line.content.size() < 45
-                || (!as_row && !grades::read_wording(rest) && (line.content.size() < 70 || sentence_follows)));
+        const bool heading_like = !finished(line.content) && !goes_on
+                                  && (line.content.size() < 45
+                                      || (!as_row && !grades::read_wording(rest)
+                                          && (line.content.size() < 70 || sentence_follows)));
         if (heading_like) {
             if (cells.size() < 2) {
                 topic = rest.toString();
@@ -708,8 +708,7 @@ void read_numbered(const std::vector<TextLine>& lines, Finder& out)
         // A first line whose sentence goes on in lower case on the next is no heading: its sentence grades it.
         const bool reads_on = !grade.isEmpty() || grades::read_wording(rest) || clause.match(rest).hasMatch()
                               || (goes_on && !heading_break);
-        const auto wording =
-            reads_on ? grades::read_wording(QStringView(text).mid(number.size() + 1)) : std::nullopt;
+        const auto wording = reads_on ? grades::read_wording(QStringView(text).mid(number.size() + 1)) : std::nullopt;
         if (!wording || (number.count(u'.') < 2 && grade.isEmpty())) {
             // "1.2 Treating hypertension": the heading of the recommendations that follow.
             if (!finished(line.content) && line.content.size() < 120 && cells.size() < 2) {
@@ -780,7 +779,8 @@ void read_marked(const std::vector<TextLine>& lines, Finder& out)
             }
         }
         if (statement.isEmpty()) {
-            const auto first = std::find_if(cells.begin(), cells.end(), [](const Cell& c) { return !c.text.isEmpty(); });
+            const auto first = std::find_if(cells.begin(), cells.end(),
+                                            [](const Cell& c) { return !c.text.isEmpty(); });
             const QStringView piece = cells.empty() ? line.content : first == cells.end() ? QStringView() : first->text;
             const qsizetype piece_begin = cells.empty() ? line.begin : first == cells.end() ? 0 : first->begin;
             if (const auto match = opening.match(piece); match.hasMatch()) {
@@ -843,9 +843,9 @@ void read_rated_statements(const std::vector<TextLine>& lines, Finder& out)
         QRegularExpression::CaseInsensitiveOption);
     const std::set<QStringView> furniture = repeated_page_edges(lines);
     const auto next_block = [&](std::size_t from) {
-        while (from < lines.size() && (lines[from].content.isEmpty() || lines[from].kind == Kind::page_start
-                                       || lines[from].kind == Kind::page_end
-                                       || is_page_furniture(lines[from].content, furniture))) {
+        while (from < lines.size()
+               && (lines[from].content.isEmpty() || lines[from].kind == Kind::page_start
+                   || lines[from].kind == Kind::page_end || is_page_furniture(lines[from].content, furniture))) {
             ++from;
         }
         return from;
@@ -945,15 +945,16 @@ std::vector<Recommendation> find_undescribed(const QString& text, const QString&
     // The readers share nothing but the lines: the tables, the longest read of a guideline made of
     // them, are read beside the others, so that one long guideline keeps no single core busy alone.
     Finder tables{filename, document, {}};
-    std::future<void> table_reading =
-        std::async(std::launch::async, [&] { TableReader(tables, furniture).read(lines); });
+    std::future<void> table_reading = std::async(std::launch::async,
+                                                 [&] { TableReader(tables, furniture).read(lines); });
     Finder others{filename, document, {}};
     read_numbered(lines, others);
     read_marked(lines, others);
     read_rated_statements(lines, others);
     table_reading.get();
     std::vector<Recommendation> found = std::move(tables.found);
-    found.insert(found.end(), std::make_move_iterator(others.found.begin()), std::make_move_iterator(others.found.end()));
+    found.insert(found.end(), std::make_move_iterator(others.found.begin()),
+                 std::make_move_iterator(others.found.end()));
     std::stable_sort(found.begin(), found.end(),
                      [](const Recommendation& a, const Recommendation& b) { return a.begin < b.begin; });
     return found;
@@ -963,7 +964,8 @@ std::vector<Recommendation> find_undescribed(const QString& text, const QString&
 template <typename Work>
 void side_by_side(std::size_t count, Work work)
 {
-    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(count, 1));
+    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
+                                                        std::max<std::size_t>(count, 1));
     std::vector<std::thread> threads;
     for (std::size_t w = 0; w < workers; ++w) {
         threads.emplace_back([&work, w, workers, count] {

@@ -29,17 +29,17 @@ enum class Strength { i, iia, iib, iii };
 QString strength_name(Strength strength);
 
 struct Recommendation {
-    QString file;           // the document's file name
-    std::size_t document = 0;  // its index in the set read
-    int page = 0;           // of a PDF, the page where the recommendation starts; else 0
-    QString place;          // "Pag. 12", or the Word place "Sezione: 'Terapia', Tabella 2, Riga 3"
-    QString topic;          // the table's caption, or the section's heading
-    QString text;           // whole, footnote letters and reference numbers as printed
+    QString file;                  // the document's file name
+    std::size_t document = 0;      // its index in the set read
+    int page = 0;                  // of a PDF, the page where the recommendation starts; else 0
+    QString place;                 // "Pag. 12", or the Word place "Sezione: 'Terapia', Tabella 2, Riga 3"
+    QString topic;                 // the table's caption, or the section's heading
+    QString text;                  // whole, footnote letters and reference numbers as printed
     QString recommendation_class;  // as printed ("IIa", "2b", "3: Harm", "Forte a favore", "strong")
-    QString level;          // as printed ("B", "B-NR", "Moderata"); empty where the wording alone grades
+    QString level;                 // as printed ("B", "B-NR", "Moderata"); empty where the wording alone grades
     Scheme scheme = Scheme::esc;
     Strength strength = Strength::i;
-    QStringList drugs;      // the medicines the text names, as written, each once
+    QStringList drugs;  // the medicines the text names, as written, each once
     // The words it is found by (see search.h), read with it off the UI thread.
     QString words;
     // Where the recommendation stands in the document's text (UTF-16 positions, as the source view

@@ -77,8 +77,8 @@ void append_row(std::string& xml, std::size_t number, const QStringList& cells, 
     const std::string row = std::to_string(number);
     xml += "<row r=\"" + row + "\">";
     for (qsizetype c = 0; c < cells.size(); ++c) {
-        xml += "<c r=\"" + column_name(c) + row + "\" t=\"inlineStr\"" + (header ? " s=\"1\"" : "") +
-               "><is><t xml:space=\"preserve\">";
+        xml += "<c r=\"" + column_name(c) + row + "\" t=\"inlineStr\"" + (header ? " s=\"1\"" : "")
+               + "><is><t xml:space=\"preserve\">";
         append_xml(xml, cells[c]);
         xml += "</t></is></c>";
     }
@@ -145,10 +145,7 @@ struct SourceFreer {
     void operator()(zip_source_t* source) const { zip_source_free(source); }
 };
 
-QString zip_failure(zip_error_t* error)
-{
-    return QString::fromUtf8(zip_error_strerror(error));
-}
+QString zip_failure(zip_error_t* error) { return QString::fromUtf8(zip_error_strerror(error)); }
 
 }  // namespace
 
@@ -227,9 +224,12 @@ Written xlsx_file(const Sheet& sheet, const KeepGoing& keep_going)
     }
     zip_error_fini(&error);
     const std::pair<const char*, std::string_view> parts[] = {
-        {"[Content_Types].xml", content_types}, {"_rels/.rels", package_relationships},
-        {"xl/workbook.xml", book},              {"xl/_rels/workbook.xml.rels", workbook_relationships},
-        {"xl/styles.xml", styles},              {"xl/worksheets/sheet1.xml", rows},
+        {"[Content_Types].xml", content_types},
+        {"_rels/.rels", package_relationships},
+        {"xl/workbook.xml", book},
+        {"xl/_rels/workbook.xml.rels", workbook_relationships},
+        {"xl/styles.xml", styles},
+        {"xl/worksheets/sheet1.xml", rows},
     };
     for (const auto& [name, bytes] : parts) {
         zip_source_t* part = zip_source_buffer(archive.get(), bytes.data(), bytes.size(), 0);

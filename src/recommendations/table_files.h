@@ -13,7 +13,7 @@
 namespace recommendations {
 
 struct Sheet {
-    QString name;          // of the worksheet
+    QString name;  // of the worksheet
     QStringList headers;
     std::vector<QStringList> rows;  // each as long as the headers
 };

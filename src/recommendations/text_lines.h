@@ -13,14 +13,14 @@ struct TextLine {
     enum class Kind { page_start, page_end, heading, paragraph, table_row, text };
 
     Kind kind = Kind::text;
-    QStringView content;   // without the delimiters: the page's line, the paragraph's or row's text
-    qsizetype begin = 0;   // of the content in the document's text
+    QStringView content;  // without the delimiters: the page's line, the paragraph's or row's text
+    qsizetype begin = 0;  // of the content in the document's text
     qsizetype line_begin = 0;
     qsizetype line_end = 0;  // past the line's last character, before its line break
-    int page = 0;          // the PDF page the line is on (0 in a Word text)
-    int word_table = 0;    // of a Word table row, the table's number
-    QString heading;       // the Word section heading the line is under
-    QString place;         // of a Word paragraph or row: "Sezione: 'X', Tabella 2, Riga 3"
+    int page = 0;            // the PDF page the line is on (0 in a Word text)
+    int word_table = 0;      // of a Word table row, the table's number
+    QString heading;         // the Word section heading the line is under
+    QString place;           // of a Word paragraph or row: "Sezione: 'X', Tabella 2, Riga 3"
 };
 
 std::vector<TextLine> split_lines(const QString& text, const QString& filename);

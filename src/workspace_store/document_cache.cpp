@@ -167,7 +167,7 @@ const std::vector<std::string>& document_cache_schema()
 
 std::optional<FileStamp> stamp_file(const std::string& path)
 {
-    struct stat status{};
+    struct stat status {};
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
@@ -219,7 +219,7 @@ bool kernel_keeps_change_time(const std::string& path)
         0x73717368,  // SquashFS, never written
         0xE0F5E1E2,  // EROFS, never written
     };
-    struct statfs system{};
+    struct statfs system {};
     if (::statfs(path.c_str(), &system) != 0) {
         return false;
     }
@@ -241,7 +241,9 @@ std::string row_checksum(const std::string& record_fields, const std::string& te
 
 DocumentCache::DocumentCache(const std::filesystem::path& file, std::int64_t limit_bytes,
                              ChangeTimeKept change_time_kept)
-    : database_(file), limit_bytes_(limit_bytes), change_time_kept_(change_time_kept)
+    : database_(file),
+      limit_bytes_(limit_bytes),
+      change_time_kept_(change_time_kept)
 {
     database_.migrate(document_cache_schema());
 }
@@ -327,7 +329,8 @@ void DocumentCache::store(const DocumentStats& record, bool ocr, const FileStamp
 
 void DocumentCache::drop(const std::string& key, bool ocr)
 {
-    for (const char* sql : {"DELETE FROM documents WHERE path = ? AND ocr = ?", "DELETE FROM uses WHERE path = ? AND ocr = ?"}) {
+    for (const char* sql :
+         {"DELETE FROM documents WHERE path = ? AND ocr = ?", "DELETE FROM uses WHERE path = ? AND ocr = ?"}) {
         database_.prepare(sql).bind(1, key).bind(2, std::int64_t{ocr}).run();
     }
 }

@@ -46,7 +46,8 @@ int open_read_only(const std::filesystem::path& file, sqlite3** handle)
     constexpr int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     if (::access(file.c_str(), W_OK) == 0) {
         const int opened = sqlite3_open_v2((uri_of(file) + "?mode=ro").c_str(), handle, flags, nullptr);
-        if (opened == SQLITE_OK && sqlite3_exec(*handle, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        if (opened == SQLITE_OK
+            && sqlite3_exec(*handle, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK) {
             return SQLITE_OK;
         }
         sqlite3_close(*handle);
@@ -147,15 +148,9 @@ Database::Database(const std::filesystem::path& file, Access access)
     }
 }
 
-Database::~Database()
-{
-    sqlite3_close(handle_);
-}
+Database::~Database() { sqlite3_close(handle_); }
 
-void Database::fail(int code) const
-{
-    throw StorageError(sqlite3_errmsg(handle_), code);
-}
+void Database::fail(int code) const { throw StorageError(sqlite3_errmsg(handle_), code); }
 
 void Database::execute(std::string_view sql)
 {
@@ -164,15 +159,9 @@ void Database::execute(std::string_view sql)
     }
 }
 
-Statement Database::prepare(std::string_view sql)
-{
-    return Statement(*this, sql);
-}
+Statement Database::prepare(std::string_view sql) { return Statement(*this, sql); }
 
-std::int64_t Database::last_insert_id() const
-{
-    return sqlite3_last_insert_rowid(handle_);
-}
+std::int64_t Database::last_insert_id() const { return sqlite3_last_insert_rowid(handle_); }
 
 std::string Database::quick_check()
 {
@@ -220,10 +209,7 @@ void Database::in_transaction(const std::function<void()>& work)
     }
 }
 
-bool Database::read_only() const
-{
-    return sqlite3_db_readonly(handle_, "main") == 1;
-}
+bool Database::read_only() const { return sqlite3_db_readonly(handle_, "main") == 1; }
 
 void Database::checkpoint()
 {
@@ -234,22 +220,19 @@ void Database::checkpoint()
 
 Statement::Statement(Database& database, std::string_view sql) : database_(&database)
 {
-    const int prepared = sqlite3_prepare_v2(database.handle(), sql.data(), static_cast<int>(sql.size()),
-                                            &statement_, nullptr);
+    const int prepared = sqlite3_prepare_v2(database.handle(), sql.data(), static_cast<int>(sql.size()), &statement_,
+                                            nullptr);
     if (prepared != SQLITE_OK) {
         throw StorageError(sqlite3_errmsg(database.handle()), prepared);
     }
 }
 
-Statement::~Statement()
-{
-    sqlite3_finalize(statement_);
-}
+Statement::~Statement() { sqlite3_finalize(statement_); }
 
 Statement::Statement(Statement&& other) noexcept
-    : database_(other.database_), statement_(std::exchange(other.statement_, nullptr))
-{
-}
+    : database_(other.database_),
+      statement_(std::exchange(other.statement_, nullptr))
+{}
 
 Statement& Statement::bind(int index, std::int64_t value)
 {
@@ -300,10 +283,7 @@ void Statement::reset()
     sqlite3_clear_bindings(statement_);
 }
 
-std::int64_t Statement::integer(int column) const
-{
-    return sqlite3_column_int64(statement_, column);
-}
+std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
 
 std::string Statement::text(int column) const
 {
@@ -312,17 +292,13 @@ std::string Statement::text(int column) const
     return bytes == nullptr ? std::string() : std::string(bytes, static_cast<std::size_t>(size));
 }
 
-bool Statement::is_null(int column) const
-{
-    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
-}
+bool Statement::is_null(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
 
 void make_private_folder(const std::filesystem::path& folder)
 {
     std::error_code made;
     if (std::filesystem::create_directories(folder, made)) {
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::replace);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
         return;
     }
     if (!std::filesystem::is_directory(folder)) {

@@ -19,9 +19,10 @@ namespace workspace_store {
 class StorageError : public std::runtime_error {
 public:
     StorageError(const std::string& what, int result_code, std::string explanation = {})
-        : std::runtime_error(what), code(result_code), explanation_(std::move(explanation))
-    {
-    }
+        : std::runtime_error(what),
+          code(result_code),
+          explanation_(std::move(explanation))
+    {}
     // The file is not a database, or its pages do not hold together.
     bool damaged() const;
     // What went wrong, in Italian, with the library's own words after it.

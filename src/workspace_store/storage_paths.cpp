@@ -13,19 +13,10 @@ std::filesystem::path location(QStandardPaths::StandardLocation kind)
 
 }  // namespace
 
-std::filesystem::path workspace_database_file()
-{
-    return location(QStandardPaths::AppDataLocation) / "lavori.sqlite";
-}
+std::filesystem::path workspace_database_file() { return location(QStandardPaths::AppDataLocation) / "lavori.sqlite"; }
 
-std::filesystem::path workspace_lock_folder()
-{
-    return location(QStandardPaths::AppDataLocation) / "lavori-aperti";
-}
+std::filesystem::path workspace_lock_folder() { return location(QStandardPaths::AppDataLocation) / "lavori-aperti"; }
 
-std::filesystem::path document_cache_file()
-{
-    return location(QStandardPaths::CacheLocation) / "documenti.sqlite";
-}
+std::filesystem::path document_cache_file() { return location(QStandardPaths::CacheLocation) / "documenti.sqlite"; }
 
 }  // namespace workspace_store

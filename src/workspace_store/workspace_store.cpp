@@ -41,8 +41,8 @@ void insert_answer(Database& database, std::int64_t workspace, const std::string
 std::vector<DocumentMark> marks_of(Database& database, std::int64_t answer_id)
 {
     std::vector<DocumentMark> marks;
-    Statement select =
-        database.prepare("SELECT path, text_hash FROM answer_documents WHERE answer_id = ? ORDER BY position");
+    Statement select = database.prepare(
+        "SELECT path, text_hash FROM answer_documents WHERE answer_id = ? ORDER BY position");
     select.bind(1, answer_id);
     while (select.step()) {
         marks.push_back({select.text(0), select.text(1)});
@@ -56,7 +56,7 @@ std::string explain_open_failure(const std::filesystem::path& file, const Storag
 {
     for (const char* suffix : {"", "-wal", "-shm"}) {
         const std::string part = file.string() + suffix;
-        struct stat status{};
+        struct stat status {};
         if (::stat(part.c_str(), &status) != 0 || ::access(part.c_str(), R_OK | W_OK) == 0) {
             continue;
         }
@@ -167,12 +167,12 @@ std::optional<Workspace> WorkspaceStore::load(std::int64_t id)
         workspace.guidelines_overview = head.text(3);
         workspace.other_overview = head.text(4);
 
-        Statement documents =
-            database_.prepare("SELECT list, path FROM documents WHERE workspace_id = ? ORDER BY list, position");
+        Statement documents = database_.prepare(
+            "SELECT list, path FROM documents WHERE workspace_id = ? ORDER BY list, position");
         documents.bind(1, id);
         while (documents.step()) {
             (documents.integer(0) == static_cast<std::int64_t>(List::guidelines) ? workspace.guideline_files
-                                                                                  : workspace.other_files)
+                                                                                 : workspace.other_files)
                 .push_back(documents.text(1));
         }
 
@@ -217,8 +217,8 @@ void WorkspaceStore::save(const Workspace& workspace)
         database_.prepare("DELETE FROM documents WHERE workspace_id = ?").bind(1, workspace.id).run();
         database_.prepare("DELETE FROM answers WHERE workspace_id = ?").bind(1, workspace.id).run();
 
-        Statement document =
-            database_.prepare("INSERT INTO documents(workspace_id, list, position, path) VALUES (?, ?, ?, ?)");
+        Statement document = database_.prepare(
+            "INSERT INTO documents(workspace_id, list, position, path) VALUES (?, ?, ?, ?)");
         for (const auto& [list, paths] : {std::pair{List::guidelines, &workspace.guideline_files},
                                           std::pair{List::other, &workspace.other_files}}) {
             for (std::size_t position = 0; position < paths->size(); ++position) {

@@ -40,9 +40,10 @@ inline std::string write_docx(const std::string& directory, const std::string& n
 inline std::string write_xlsx(const std::string& directory, const std::string& name, const std::string& text)
 {
     const std::string path = directory + "/" + name;
-    fixtures::write_zip(path, fixtures::xlsx_parts({{"Foglio1", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + text
-                                                                    + "</t></is></c></row>", "", ""}},
-                                                   "", ""));
+    fixtures::write_zip(
+        path, fixtures::xlsx_parts(
+                  {{"Foglio1", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + text + "</t></is></c></row>", "", ""}},
+                  "", ""));
     return path;
 }
 

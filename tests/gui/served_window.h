@@ -44,8 +44,7 @@ struct ServedWindow {
 
     template <typename... HarnessArguments>
     explicit ServedWindow(HarnessArguments&&... arguments) : harness(std::forward<HarnessArguments>(arguments)...)
-    {
-    }
+    {}
 
     VeltarisApp& window() { return *harness.window; }
     fake_gemini::FakeGeminiServer& server() { return service.server; }

@@ -25,10 +25,7 @@
 
 namespace {
 
-QAccessibleInterface* accessible(QWidget* widget)
-{
-    return QAccessible::queryAccessibleInterface(widget);
-}
+QAccessibleInterface* accessible(QWidget* widget) { return QAccessible::queryAccessibleInterface(widget); }
 
 // What a screen reader announces for the widget.
 QString spoken_name(QWidget* widget)
@@ -173,8 +170,8 @@ private slots:
             }
             bool in_repeated_part = false;
             for (QObject* above = object->parent(); above != nullptr; above = above->parent()) {
-                in_repeated_part = in_repeated_part || qobject_cast<FindBar*>(above) != nullptr ||
-                                   dynamic_cast<ScrollableFrame*>(above) != nullptr;
+                in_repeated_part = in_repeated_part || qobject_cast<FindBar*>(above) != nullptr
+                                   || dynamic_cast<ScrollableFrame*>(above) != nullptr;
             }
             if (!in_repeated_part) {
                 ++outside_repeated_parts[name];
@@ -257,7 +254,8 @@ private slots:
         QTest::addColumn<QString>("config_file");
         QTest::addColumn<QString>("value");
 
-        QTest::newRow("one of the choices") << R"({"model": "gemini-2.5-pro"})" << "gemini-2.5-pro";
+        QTest::newRow("one of the choices") << R"({"model": "gemini-2.5-pro"})"
+                                            << "gemini-2.5-pro";
         QTest::newRow("outside the choices") << R"({"model": "gemini-3.0-experimental"})"
                                              << "gemini-3.0-experimental";
     }
@@ -284,7 +282,8 @@ private slots:
         WindowHarness harness;
         VeltarisApp& window = *harness.window;
         QVERIFY(add_one_document_to_each_list(harness));
-        window.use_citation_sources(citations::Sources({{QStringLiteral("linee_guida_esc.pdf"), QStringLiteral("Testo")}}));
+        window.use_citation_sources(
+            citations::Sources({{QStringLiteral("linee_guida_esc.pdf"), QStringLiteral("Testo")}}));
         find_widget<TextPane>(window, "trials_textbox")
             ->set_answer(QStringLiteral("Vedi [linee_guida_esc.pdf, Pag. 1] e [Assente.pdf, Pag. 2]."));
         citations::Citation shown;

@@ -135,34 +135,33 @@ private slots:
             "È necessario che l'analisi delle linee guida abbia identificato l'argomento principale prima di "
             "procedere.");
 
-        QTest::newRow("trials in cooldown") << "trials" << 42 << key << 2 << 1 << QString() << cooldown_title
-                                            << cooldown_42;
-        QTest::newRow("recs in cooldown") << "recs" << 42 << key << 2 << 1 << QString() << cooldown_title
-                                          << cooldown_42;
+        QTest::newRow("trials in cooldown")
+            << "trials" << 42 << key << 2 << 1 << QString() << cooldown_title << cooldown_42;
+        QTest::newRow("recs in cooldown")
+            << "recs" << 42 << key << 2 << 1 << QString() << cooldown_title << cooldown_42;
         QTest::newRow("cross in cooldown with one guideline")
             << "cross" << 42 << key << 1 << 1 << QString() << cooldown_title << cooldown_42;
-        QTest::newRow("trials with a blank key") << "trials" << 0 << " \t " << 2 << 1 << QString() << no_key_title
-                                                 << no_key;
-        QTest::newRow("cross with an empty key") << "cross" << 0 << "" << 2 << 1 << QString() << no_key_title
-                                                 << no_key;
-        QTest::newRow("trials before any document") << "trials" << 0 << key << 0 << 0 << QString()
-                                                    << no_corpus_title << no_corpus;
-        QTest::newRow("recs with only other documents") << "recs" << 0 << key << 0 << 1 << QString()
-                                                        << no_corpus_title << no_corpus;
+        QTest::newRow("trials with a blank key")
+            << "trials" << 0 << " \t " << 2 << 1 << QString() << no_key_title << no_key;
+        QTest::newRow("cross with an empty key") << "cross" << 0 << "" << 2 << 1 << QString() << no_key_title << no_key;
+        QTest::newRow("trials before any document")
+            << "trials" << 0 << key << 0 << 0 << QString() << no_corpus_title << no_corpus;
+        QTest::newRow("recs with only other documents")
+            << "recs" << 0 << key << 0 << 1 << QString() << no_corpus_title << no_corpus;
         QTest::newRow("cross with one guideline")
             << "cross" << 0 << key << 1 << 1 << QString() << "Confronto Documenti"
             << "Per effettuare un confronto comparativo è necessario caricare almeno due documenti differenti.";
-        QTest::newRow("references with a blank key") << "references" << 0 << "  " << 2 << 1 << QString()
-                                                     << no_key_title << no_key;
+        QTest::newRow("references with a blank key")
+            << "references" << 0 << "  " << 2 << 1 << QString() << no_key_title << no_key;
         QTest::newRow("references without other documents")
             << "references" << 0 << key << 2 << 0 << QString() << "Nessun documento aggiuntivo"
             << "Carica almeno un documento in 'Altri Documenti' prima di effettuare la ricerca.";
-        QTest::newRow("references before any document") << "references" << 0 << key << 2 << 1
-                                                        << "Nessun documento caricato" << no_topic_title << no_topic;
-        QTest::newRow("references while the topic is sought") << "references" << 0 << key << 2 << 1
-                                                               << "Analisi in corso..." << no_topic_title << no_topic;
-        QTest::newRow("references without guidelines") << "references" << 0 << key << 2 << 1
-                                                       << "Documenti Linee Guida" << no_topic_title << no_topic;
+        QTest::newRow("references before any document")
+            << "references" << 0 << key << 2 << 1 << "Nessun documento caricato" << no_topic_title << no_topic;
+        QTest::newRow("references while the topic is sought")
+            << "references" << 0 << key << 2 << 1 << "Analisi in corso..." << no_topic_title << no_topic;
+        QTest::newRow("references without guidelines")
+            << "references" << 0 << key << 2 << 1 << "Documenti Linee Guida" << no_topic_title << no_topic;
     }
 
     void refusals()
@@ -223,19 +222,25 @@ private slots:
         QTest::newRow("references")
             << "references"
             << "Ricerca dei riferimenti correlati all'argomento 'Altri Documenti' in corso...\nAttendere prego."
-            << "Ricerca riferimenti in corso..." << "Ricerca riferimenti completata."
+            << "Ricerca riferimenti in corso..."
+            << "Ricerca riferimenti completata."
             << "Testo degli altri documenti";
         QTest::newRow("trials")
             << "trials"
             << "Generazione del riassunto per la mancanza di trial di confronto in corso...\nAttendere prego."
-            << "Analisi trial di confronto in corso..." << "Analisi trial completata." << "Testo delle linee guida";
+            << "Analisi trial di confronto in corso..."
+            << "Analisi trial completata."
+            << "Testo delle linee guida";
         QTest::newRow("recs")
-            << "recs" << "Generazione del riassunto per i gradi di raccomandazione in corso...\nAttendere prego."
-            << "Analisi gradi di raccomandazione in corso..." << "Analisi gradi raccomandazione completata."
+            << "recs"
+            << "Generazione del riassunto per i gradi di raccomandazione in corso...\nAttendere prego."
+            << "Analisi gradi di raccomandazione in corso..."
+            << "Analisi gradi raccomandazione completata."
             << "Testo delle linee guida";
         QTest::newRow("cross") << "cross"
                                << "Generazione del confronto comparativo tra i documenti in corso...\nAttendere prego."
-                               << "Analisi comparativa in corso..." << "Analisi comparativa completata."
+                               << "Analisi comparativa in corso..."
+                               << "Analisi comparativa completata."
                                << "Testo delle linee guida";
     }
 

@@ -86,7 +86,10 @@ QString table_sections(int sections)
                                "| Farmaco | Dose | Fonte |\n|---|---|---|\n")
                     .arg(section);
         for (int row = 1; row <= 6; ++row) {
-            text += QStringLiteral("| Farmaco %1.%2 | %2 mg<br>%3 mg | [Linee.pdf, Pag. %2] |\n").arg(section).arg(row).arg(row * 2);
+            text += QStringLiteral("| Farmaco %1.%2 | %2 mg<br>%3 mg | [Linee.pdf, Pag. %2] |\n")
+                        .arg(section)
+                        .arg(row)
+                        .arg(row * 2);
         }
         text += u'\n';
     }
@@ -118,7 +121,8 @@ QString mixed(int repeats)
     for (int repeat = 0; repeat < repeats; ++repeat) {
         text += QStringLiteral("Paragrafo %1 su\ndue righe.\n\n- voce a\n- voce b\n  - sotto-voce\n- voce c\n\n"
                                "```\n- non una lista\n\n| nemmeno | una tabella |\n```\n\n"
-                               "> citazione\n\n* altra lista\n\n* larga\n\n---\n\n").arg(repeat);
+                               "> citazione\n\n* altra lista\n\n* larga\n\n---\n\n")
+                    .arg(repeat);
     }
     return text;
 }
@@ -134,12 +138,15 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("line_breaks");
         QTest::newRow("a line break in a cell")
-            << "| Farmaco | Dose |\n|---|---|\n| Ramipril | 5 mg<br>10 mg |\n| Enalapril | 20 mg |\n" << 1;
+            << "| Farmaco | Dose |\n|---|---|\n| Ramipril | 5 mg<br>10 mg |\n| Enalapril | 20 mg |\n"
+            << 1;
         QTest::newRow("every form of the tag")
-            << "| A | B |\n|---|---|\n| 1<br/>2<br />3 | 4<BR>5<Br  />6 |\n\nriga<br>dopo <br/>fine\n" << 6;
+            << "| A | B |\n|---|---|\n| 1<br/>2<br />3 | 4<BR>5<Br  />6 |\n\nriga<br>dopo <br/>fine\n"
+            << 6;
         QTest::newRow("unclosed tags in prose") << "Il <nome> del farmaco\n\nDose <5 mg, poi >10 mg e <b>forte\n" << 0;
         QTest::newRow("an image tag and a script")
-            << "Prima <img src=\"https://esempio.it/x.png\"> dopo\n\n<script>alert(1)</script>\n\nFine\n" << 0;
+            << "Prima <img src=\"https://esempio.it/x.png\"> dopo\n\n<script>alert(1)</script>\n\nFine\n"
+            << 0;
         QTest::newRow("a tag opening a block") << "<div style=\"display:none\">\nnascosto\n</div>\n\nvisibile\n" << 0;
         QTest::newRow("line breaks in a list") << "- uno<br>due\n- tre\n" << 1;
         QTest::newRow("a line break in a code span stays as written") << "Scrivi `a<br>b` così\n" << 0;
@@ -176,7 +183,8 @@ private slots:
         }
         QVERIFY(table != nullptr);
         QCOMPARE(table->rows(), 3);
-        QCOMPARE(table->cellAt(1, 1).firstCursorPosition().block().text(), QStringLiteral("5 mg") + line_separator + "10 mg");
+        QCOMPARE(table->cellAt(1, 1).firstCursorPosition().block().text(),
+                 QStringLiteral("5 mg") + line_separator + "10 mg");
         QCOMPARE(table->cellAt(2, 0).firstCursorPosition().block().text(), QStringLiteral("Enalapril"));
         QCOMPARE(document.toPlainText().count(QStringLiteral("10 mg")), 1);
     }
@@ -196,9 +204,10 @@ private slots:
     void images_and_links_become_text()
     {
         QTextDocument document;
-        render_pieces(&document, {{QStringLiteral("![Figura 1](https://esempio.it/f.png) e ![locale](file:///etc/passwd) "
-                                                  "e [sito](https://esempio.it)\n"),
-                                   true}});
+        render_pieces(&document,
+                      {{QStringLiteral("![Figura 1](https://esempio.it/f.png) e ![locale](file:///etc/passwd) "
+                                       "e [sito](https://esempio.it)\n"),
+                        true}});
         QCOMPARE(document.toPlainText(), QStringLiteral("Figura 1 e locale e sito"));
         const QString html = document.toHtml();
         QVERIFY2(!html.contains(QStringLiteral("src=")) && !html.contains(QStringLiteral("href=")), qPrintable(html));
@@ -213,7 +222,8 @@ private slots:
         QTest::newRow("a numbered list") << numbered_list(130);
         QTest::newRow("lists, code and quotes") << mixed(12);
         QTest::newRow("a long table, then a paragraph") << long_table(150, QStringLiteral("\nFine.\n"));
-        QTest::newRow("a long table, then a line that joins it") << long_table(150, QStringLiteral("ultima riga\n\nFine."));
+        QTest::newRow("a long table, then a line that joins it")
+            << long_table(150, QStringLiteral("ultima riga\n\nFine."));
         QTest::newRow("a long table, then a list") << long_table(150, QStringLiteral("- voce\n- altra voce\n"));
         QTest::newRow("two long tables") << long_table(90, QStringLiteral("\n")) + long_table(90, QString());
     }
@@ -234,8 +244,9 @@ private slots:
         const QStringList actual = structure(parts);
         for (qsizetype line = 0; line < std::min(actual.size(), expected.size()); ++line) {
             QVERIFY2(actual[line] == expected[line],
-                     qPrintable(actual.mid(line - std::min<qsizetype>(line, 3), 6).join(u'\n') + QStringLiteral(
-                                    "\ninstead of\n") + expected.mid(line - std::min<qsizetype>(line, 3), 6).join(u'\n')));
+                     qPrintable(actual.mid(line - std::min<qsizetype>(line, 3), 6).join(u'\n')
+                                + QStringLiteral("\ninstead of\n")
+                                + expected.mid(line - std::min<qsizetype>(line, 3), 6).join(u'\n')));
         }
         QCOMPARE(actual, expected);
     }
@@ -257,17 +268,16 @@ private slots:
                 << QString() << long_table(90, QStringLiteral("\nFine.\n")) << QString() << step;
             QTest::newRow("a long table ended by a list by " + by)
                 << QString() << long_table(90, QStringLiteral("- voce\n")) << QString() << step;
-            QTest::newRow("in a chat by " + by)
-                << QStringLiteral("Chat\n\n[Utente]: Dose?\n\n[IA]: ") << table_sections(6)
-                << QStringLiteral("\n-----\n") << step;
+            QTest::newRow("in a chat by " + by) << QStringLiteral("Chat\n\n[Utente]: Dose?\n\n[IA]: ")
+                                                << table_sections(6) << QStringLiteral("\n-----\n") << step;
         }
         // Updates that bring several parts of one table at once.
         for (const int step : {6000, 20000}) {
             QTest::newRow("a long table by " + QByteArray::number(step))
                 << QString() << long_table(400, QStringLiteral("\nFine.\n")) << QString() << step;
         }
-        QTest::newRow("a table from its first character") << QString() << QStringLiteral("| A | B |\n|---|---|\n| 1 | 2 |")
-                                                           << QString() << 1;
+        QTest::newRow("a table from its first character")
+            << QString() << QStringLiteral("| A | B |\n|---|---|\n| 1 | 2 |") << QString() << 1;
     }
 
     void a_growing_answer_ends_as_the_whole_at_once()
@@ -300,9 +310,8 @@ private slots:
     void a_growing_answer_leaves_what_is_before_it()
     {
         TextPane grown;
-        const std::vector<TextPiece> earlier{{QStringLiteral("Chat\n[IA]: "), false},
-                                             {table_sections(20), true},
-                                             {QStringLiteral("\n[IA]: "), false}};
+        const std::vector<TextPiece> earlier{
+            {QStringLiteral("Chat\n[IA]: "), false}, {table_sections(20), true}, {QStringLiteral("\n[IA]: "), false}};
         grown.set_pieces(earlier);
         const int answer_start = grown.document()->characterCount() - 1;
         int first_change = answer_start;
@@ -339,10 +348,9 @@ private slots:
         TextPane pane;
         pane.set_pieces({{QStringLiteral("Chat\n"), false}, {table_sections(10), true}});
         QCOMPARE(pane.linked_citations().size(), size_t(10 * 6));
-        const std::vector<TextPiece> replaced{{QStringLiteral("Chat, di nuovo\n"), false},
-                                              {QStringLiteral("Breve, con una fonte [Linee.pdf, Pag. 3] e poi testo.\n\n")
-                                                   + table_sections(1),
-                                               true}};
+        const std::vector<TextPiece> replaced{
+            {QStringLiteral("Chat, di nuovo\n"), false},
+            {QStringLiteral("Breve, con una fonte [Linee.pdf, Pag. 3] e poi testo.\n\n") + table_sections(1), true}};
         pane.set_pieces(replaced);
 
         TextPane at_once;

@@ -226,12 +226,14 @@ private slots:
 
         QTRY_VERIFY(chat().contains(answer_block(QStringLiteral("risposta a subito"))));
         QCOMPARE(chat(), header + question_line(QStringLiteral("attesa")) + waiting
-                             + question_line(QStringLiteral("subito")) + answer_block(QStringLiteral("risposta a subito")));
+                             + question_line(QStringLiteral("subito"))
+                             + answer_block(QStringLiteral("risposta a subito")));
 
         gate.open();
         QTRY_VERIFY(chat().contains(answer_block(QStringLiteral("risposta a attesa"))));
-        QCOMPARE(chat(), header + question_line(QStringLiteral("attesa")) + answer_block(QStringLiteral("risposta a attesa"))
-                             + question_line(QStringLiteral("subito")) + answer_block(QStringLiteral("risposta a subito")));
+        QCOMPARE(chat(),
+                 header + question_line(QStringLiteral("attesa")) + answer_block(QStringLiteral("risposta a attesa"))
+                     + question_line(QStringLiteral("subito")) + answer_block(QStringLiteral("risposta a subito")));
         QCOMPARE(WindowProbe(window()).total_api_calls(), 2);
     }
 
@@ -285,7 +287,8 @@ private slots:
 
         gate.open();
         QTRY_VERIFY(chat().contains(answer_block(QStringLiteral("risposta a attesa"))));
-        QCOMPARE(chat(), header + question_line(QStringLiteral("dopo")) + answer_block(QStringLiteral("risposta a dopo"))
+        QCOMPARE(chat(), header + question_line(QStringLiteral("dopo"))
+                             + answer_block(QStringLiteral("risposta a dopo"))
                              + answer_block(QStringLiteral("risposta a attesa")));
     }
 

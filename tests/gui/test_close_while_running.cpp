@@ -15,8 +15,8 @@ private slots:
     {
         QTest::addColumn<QString>("work");
         QTest::addColumn<QString>("ending");
-        for (const char* work : {"processing_with_ocr", "streamed_answer", "topic_detection",
-                                 "parts_waiting_for_limits", "export"}) {
+        for (const char* work :
+             {"processing_with_ocr", "streamed_answer", "topic_detection", "parts_waiting_for_limits", "export"}) {
             for (const char* ending : {"program", "deleted"}) {
                 QTest::addRow("%s, %s", work, ending) << QString::fromLatin1(work) << QString::fromLatin1(ending);
             }

@@ -84,14 +84,20 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("cooldown") << 42 << "AIzaNuova" << "Cooldown Attivo"
+        QTest::newRow("cooldown") << 42 << "AIzaNuova"
+                                  << "Cooldown Attivo"
                                   << "L'applicazione è in stato di cooldown.\nAttendi il termine del conto alla "
                                      "rovescia (42 secondi rimanenti) prima di riprovare.";
-        QTest::newRow("cooldown with a blank key") << 5 << " " << "Cooldown Attivo"
+        QTest::newRow("cooldown with a blank key") << 5 << " "
+                                                   << "Cooldown Attivo"
                                                    << "L'applicazione è in stato di cooldown.\nAttendi il termine del "
                                                       "conto alla rovescia (5 secondi rimanenti) prima di riprovare.";
-        QTest::newRow("empty key") << 0 << "" << "Configurazione" << "La chiave API non può essere vuota.";
-        QTest::newRow("blank key") << 0 << " \t  " << "Configurazione" << "La chiave API non può essere vuota.";
+        QTest::newRow("empty key") << 0 << ""
+                                   << "Configurazione"
+                                   << "La chiave API non può essere vuota.";
+        QTest::newRow("blank key") << 0 << " \t  "
+                                   << "Configurazione"
+                                   << "La chiave API non può essere vuota.";
     }
 
     void refusals_send_nothing()
@@ -149,8 +155,9 @@ private slots:
         QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 1);
 
         QCOMPARE(store().stored, std::optional<std::string>("AIzaNuova"));
-        QCOMPARE(config_file(), std::optional<std::string>("{\n    \"model\": \"gemini-2.5-pro\",\n    \"tema\": "
-                                                           "\"scuro\",\n    \"only_drugs\": true,\n    \"ocr\": false\n}"));
+        QCOMPARE(config_file(),
+                 std::optional<std::string>("{\n    \"model\": \"gemini-2.5-pro\",\n    \"tema\": "
+                                            "\"scuro\",\n    \"only_drugs\": true,\n    \"ocr\": false\n}"));
         QCOMPARE(WindowProbe(window()).config().api_key, std::string("AIzaNuova"));
         QCOMPARE(WindowProbe(window()).config().model, std::string("gemini-2.5-pro"));
         QVERIFY(WindowProbe(window()).config().only_drugs);
@@ -172,14 +179,17 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("cooldown");
-        QTest::newRow("invalid key") << 400 << "INVALID_ARGUMENT" << "API_KEY_INVALID"
+        QTest::newRow("invalid key") << 400 << "INVALID_ARGUMENT"
+                                     << "API_KEY_INVALID"
                                      << "Chiave API non valida:\nChiave API non valida. Verifica la chiave inserita."
                                      << false;
-        QTest::newRow("quota") << 429 << "RESOURCE_EXHAUSTED" << ""
+        QTest::newRow("quota") << 429 << "RESOURCE_EXHAUSTED"
+                               << ""
                                << "Chiave API non valida:\nErrore 429: Limite di quota API superato "
                                   "(RESOURCE_EXHAUSTED). Riprova tra un minuto."
                                << true;
-        QTest::newRow("service failure") << 503 << "UNAVAILABLE" << ""
+        QTest::newRow("service failure") << 503 << "UNAVAILABLE"
+                                         << ""
                                          << "Chiave API non valida:\nErrore API (503): Il servizio non risponde"
                                          << false;
     }
@@ -193,7 +203,7 @@ private slots:
         QFETCH(bool, cooldown);
         watch_boxes();
         served->server().enqueue(fake_gemini::error_answer(status, "Il servizio non risponde",
-                                                          service_status.toStdString(), reason.toStdString()));
+                                                           service_status.toStdString(), reason.toStdString()));
         const config_manager::ConfigRecord config_before = WindowProbe(window()).config();
         type_into(find_widget<QLineEdit>(window(), "api_key_entry"), QStringLiteral("AIzaSbagliata"));
 
@@ -259,9 +269,10 @@ private slots:
     void every_setting_survives()
     {
         QFETCH(QString, outcome);
-        const std::string before = "{\n    \"model\": \"gemini-2.5-flash\",\n    \"tema\": \"scuro\",\n    \"only_drugs\": "
-                                   "false,\n    \"ocr\": true,\n    \"request_token_budget\": 250000,\n    "
-                                   "\"per_minute_token_limits\": {\n        \"gemini-2.5-pro\": 500000\n    }\n}";
+        const std::string before =
+            "{\n    \"model\": \"gemini-2.5-flash\",\n    \"tema\": \"scuro\",\n    \"only_drugs\": "
+            "false,\n    \"ocr\": true,\n    \"request_token_budget\": 250000,\n    "
+            "\"per_minute_token_limits\": {\n        \"gemini-2.5-pro\": 500000\n    }\n}";
         std::string after = before;
         after.replace(after.find("false"), 5, "true");
         served.reset();

@@ -88,8 +88,8 @@ class DocumentLoadingTest final : public ThemedWindowTest {
 
     void wait_until_idle(size_t messages_before)
     {
-        QTRY_VERIFY(find_widget<QPushButton>(window(), "upload_btn")->isEnabled() ||
-                    desktop().messages.size() > messages_before);
+        QTRY_VERIFY(find_widget<QPushButton>(window(), "upload_btn")->isEnabled()
+                    || desktop().messages.size() > messages_before);
         QTRY_COMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 1);
     }
 
@@ -190,11 +190,11 @@ private slots:
                     .endsWith(QStringLiteral("• Documento Aggiuntivo: dati.xlsx\n"
                                              "  - Tipo: Excel (XLSX)\n"
                                              "  - Dimensione: 4 caratteri\n"
-                                             "  - Data: ") +
-                              today + QStringLiteral(" (data del file)")));
+                                             "  - Data: ")
+                              + today + QStringLiteral(" (data del file)")));
         QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "other_scroll_frame")),
-                 QStringList{QStringLiteral("dati.xlsx|Excel (XLSX) • 4 car.\nPubbl./Agg.: ") + today +
-                             QStringLiteral(" (data del file)")});
+                 QStringList{QStringLiteral("dati.xlsx|Excel (XLSX) • 4 car.\nPubbl./Agg.: ") + today
+                             + QStringLiteral(" (data del file)")});
         QCOMPARE(row_tooltips(find_widget<ScrollableFrame>(window(), "other_scroll_frame")),
                  QStringList{QStringLiteral("Data: ") + today + QStringLiteral(" (data del file)")});
         QCOMPARE(find_widget<QLabel>(window(), "doc_info_label")->text(),
@@ -416,7 +416,8 @@ private slots:
         const QString bad = q(dir + "/tabella.xlsx");
         fixtures::write_file(bad.toStdString(), "PK not really");
         load(find_widget<QPushButton>(window(), "upload_other_btn"), {bad});
-        QVERIFY(desktop().messages.back().text.startsWith(QStringLiteral("Errore nella lettura dell'Excel tabella.xlsx: ")));
+        QVERIFY(desktop().messages.back().text.startsWith(
+            QStringLiteral("Errore nella lettura dell'Excel tabella.xlsx: ")));
         QVERIFY(find_widget<TextPane>(window(), "doc_preview_text")
                     ->text()
                     .endsWith(QStringLiteral("Impossibile estrarre il testo dagli altri documenti.")));
@@ -430,8 +431,8 @@ private slots:
     {
         const std::string path = write_pdf(dir, "apri.pdf", "x");
         load(find_widget<QPushButton>(window(), "upload_btn"), {q(path)});
-        QPushButton* open =
-            row_button(find_widget<ScrollableFrame>(window(), "files_scroll_frame"), 0, QStringLiteral("📂"));
+        QPushButton* open = row_button(find_widget<ScrollableFrame>(window(), "files_scroll_frame"), 0,
+                                       QStringLiteral("📂"));
 
         QTest::mouseClick(open, Qt::LeftButton);
         QCOMPARE(desktop().opened_files, std::vector<QString>{q(path)});

@@ -62,13 +62,15 @@ private slots:
 
         QTest::newRow("references") << 1 << "Riferimenti" << QByteArray("Riferimenti") << "riferimenti_altri_doc.md";
         QTest::newRow("trials, white space at both ends")
-            << 2 << "\n  ## Trial è ✓\n\triga\n\n" << QByteArray("\n  ## Trial \xC3\xA8 \xE2\x9C\x93\n\triga\n\n")
-            << "riassunto_trial.md";
-        QTest::newRow("recommendations, characters the view would change")
-            << 3 << QStringLiteral("a\u00A0b\u2028c 😀") << QByteArray("a\xC2\xA0" "b\xE2\x80\xA8" "c \xF0\x9F\x98\x80")
-            << "riassunto_raccomandazioni.md";
-        QTest::newRow("cross, a model's placeholders") << 4 << "%1 e %2" << QByteArray("%1 e %2")
-                                                       << "sintesi_confronto.md";
+            << 2 << "\n  ## Trial è ✓\n\triga\n\n"
+            << QByteArray("\n  ## Trial \xC3\xA8 \xE2\x9C\x93\n\triga\n\n") << "riassunto_trial.md";
+        QTest::newRow("recommendations, characters the view would change") << 3 << QStringLiteral("a\u00A0b\u2028c 😀")
+                                                                           << QByteArray("a\xC2\xA0"
+                                                                                         "b\xE2\x80\xA8"
+                                                                                         "c \xF0\x9F\x98\x80")
+                                                                           << "riassunto_raccomandazioni.md";
+        QTest::newRow("cross, a model's placeholders")
+            << 4 << "%1 e %2" << QByteArray("%1 e %2") << "sintesi_confronto.md";
     }
 
     void export_writes_the_exact_text()
@@ -141,9 +143,8 @@ private slots:
         QVERIFY(!page.contains(QStringLiteral("|---|")));
 
         QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"),
-                        {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QString::fromStdString(pdf.string()),
-                         QStringLiteral("-")});
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                      QString::fromStdString(pdf.string()), QStringLiteral("-")});
         QVERIFY(pdftotext.waitForFinished(30000));
         QCOMPARE(pdftotext.exitCode(), 0);
         const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput());
@@ -186,14 +187,12 @@ private slots:
         QVERIFY2(page.contains(QStringLiteral("5 mg<br />10 mg")), qPrintable(page));
 
         QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"),
-                        {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QString::fromStdString(pdf.string()),
-                         QStringLiteral("-")});
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                      QString::fromStdString(pdf.string()), QStringLiteral("-")});
         QVERIFY(pdftotext.waitForFinished(30000));
         // Ligatures as letters.
-        const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput())
-                                    .normalized(QString::NormalizationForm_KC)
-                                    .simplified();
+        const QString printed =
+            QString::fromUtf8(pdftotext.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
         QVERIFY2(printed.contains(QStringLiteral("Ramipril 5 mg 10 mg Enalapril 20 mg")), qPrintable(printed));
         for (const QString& words : {QStringLiteral("Grafico"), QStringLiteral("<img src="), QStringLiteral("sito"),
                                      QStringLiteral("nascosto")}) {

@@ -51,14 +51,30 @@ private slots:
         QTest::addColumn<QString>("count");
         QTest::addColumn<QList<int>>("matches");
 
-        QTest::newRow("occurrences never overlap") << "aaaa" << "aa" << "1 di 2" << QList<int>{0, 2};
-        QTest::newRow("case is ignored") << "Dose DOSE dose" << "dOsE" << "1 di 3" << QList<int>{0, 5, 10};
-        QTest::newRow("accented capitals") << "CAFFÈ e caffè" << "caffè" << "1 di 2" << QList<int>{0, 8};
-        QTest::newRow("a blank is a query") << "a b\nc d" << " " << "1 di 2" << QList<int>{1, 5};
-        QTest::newRow("across lines") << "uno\ndue\ntre due" << "due" << "1 di 2" << QList<int>{4, 12};
-        QTest::newRow("beyond the basic plane") << "😀x😀x" << "x" << "1 di 2" << QList<int>{2, 5};
-        QTest::newRow("no occurrence") << "testo" << "zz" << "Nessun risultato" << QList<int>{};
-        QTest::newRow("empty query") << "testo" << "" << "" << QList<int>{};
+        QTest::newRow("occurrences never overlap") << "aaaa"
+                                                   << "aa"
+                                                   << "1 di 2" << QList<int>{0, 2};
+        QTest::newRow("case is ignored") << "Dose DOSE dose"
+                                         << "dOsE"
+                                         << "1 di 3" << QList<int>{0, 5, 10};
+        QTest::newRow("accented capitals") << "CAFFÈ e caffè"
+                                           << "caffè"
+                                           << "1 di 2" << QList<int>{0, 8};
+        QTest::newRow("a blank is a query") << "a b\nc d"
+                                            << " "
+                                            << "1 di 2" << QList<int>{1, 5};
+        QTest::newRow("across lines") << "uno\ndue\ntre due"
+                                      << "due"
+                                      << "1 di 2" << QList<int>{4, 12};
+        QTest::newRow("beyond the basic plane") << "😀x😀x"
+                                                << "x"
+                                                << "1 di 2" << QList<int>{2, 5};
+        QTest::newRow("no occurrence") << "testo"
+                                       << "zz"
+                                       << "Nessun risultato" << QList<int>{};
+        QTest::newRow("empty query") << "testo"
+                                     << ""
+                                     << "" << QList<int>{};
     }
 
     void search()

@@ -77,8 +77,7 @@ private slots:
         QTest::newRow("all pages") << qint64(3) << qint64(3) << qint64(0) << qint64(0)
                                    << QStringLiteral("Estrazione del testo in corso... (3 di 3 pagine)") << 1.0;
         QTest::newRow("scanned pages") << qint64(20) << qint64(20) << qint64(8) << qint64(2)
-                                       << QStringLiteral("Lettura OCR in corso... (2 di 8 pagine scansionate)")
-                                       << 0.25;
+                                       << QStringLiteral("Lettura OCR in corso... (2 di 8 pagine scansionate)") << 0.25;
     }
 
     void status_follows_the_counters()
@@ -102,8 +101,8 @@ private slots:
     {
         start_loading({q(write_scan("scansione.pdf", "TS"))});
         QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isHidden());
-        QTRY_VERIFY_WITH_TIMEOUT(find_widget<QLabel>(window(), "status_label")->text() ==
-                                     QStringLiteral("Lettura OCR in corso... (0 di 1 pagine scansionate)"),
+        QTRY_VERIFY_WITH_TIMEOUT(find_widget<QLabel>(window(), "status_label")->text()
+                                     == QStringLiteral("Lettura OCR in corso... (0 di 1 pagine scansionate)"),
                                  reading_timeout_ms);
         // A measured amount now, not the activity animation.
         QCOMPARE(find_widget<QProgressBar>(window(), "progress_bar")->maximum(), 1000);

@@ -55,18 +55,31 @@ private slots:
 
         const QString needed = QStringLiteral("Configurazione richiesta: inserire Chiave API Gemini");
         const QString loaded = QStringLiteral("Pronto (Chiave API salvata caricata)");
-        QTest::newRow("no file") << "" << "" << "" << "gemini-2.5-flash" << false << true << needed;
+        QTest::newRow("no file") << ""
+                                 << ""
+                                 << ""
+                                 << "gemini-2.5-flash" << false << true << needed;
         QTest::newRow("saved key") << R"({"model": "gemini-2.5-pro", "only_drugs": true, "ocr": false})"
-                                   << "AIzaSaved" << "AIzaSaved" << "gemini-2.5-pro" << true << false << loaded;
-        QTest::newRow("legacy key in file") << R"({"api_key": "AQ.legacy"})" << "" << "AQ.legacy"
+                                   << "AIzaSaved"
+                                   << "AIzaSaved"
+                                   << "gemini-2.5-pro" << true << false << loaded;
+        QTest::newRow("legacy key in file") << R"({"api_key": "AQ.legacy"})"
+                                            << ""
+                                            << "AQ.legacy"
                                             << "gemini-2.5-flash" << false << true << loaded;
-        QTest::newRow("unknown model") << R"({"model": "gemini-3.0-experimental", "ocr": true})" << "" << ""
+        QTest::newRow("unknown model") << R"({"model": "gemini-3.0-experimental", "ocr": true})"
+                                       << ""
+                                       << ""
                                        << "gemini-3.0-experimental" << false << true << needed;
         QTest::newRow("members of the wrong type")
-            << R"({"api_key": 7, "model": null, "only_drugs": "yes", "ocr": "no"})" << "" << "" << "gemini-2.5-flash"
-            << false << true << needed;
-        QTest::newRow("ocr of null") << R"({"ocr": null})" << "" << "" << "gemini-2.5-flash" << false << true
-                                     << needed;
+            << R"({"api_key": 7, "model": null, "only_drugs": "yes", "ocr": "no"})"
+            << ""
+            << ""
+            << "gemini-2.5-flash" << false << true << needed;
+        QTest::newRow("ocr of null") << R"({"ocr": null})"
+                                     << ""
+                                     << ""
+                                     << "gemini-2.5-flash" << false << true << needed;
     }
 
     void start_up()
@@ -110,9 +123,9 @@ private slots:
         QCOMPARE(window.minimumSize(), QSize(950, 650));
         QCOMPARE(find_widget<QFrame>(window, "sidebar")->width(), 300);
 
-        const QStringList tabs{"Documenti",           "Riferimenti in Altri Doc", "Trial di Confronto",
-                               "Grado Raccomandazione", "Raccomandazioni",       "Confronto Documenti",
-                               "Domande & Risposte",  "Limiti API"};
+        const QStringList tabs{
+            "Documenti",       "Riferimenti in Altri Doc", "Trial di Confronto", "Grado Raccomandazione",
+            "Raccomandazioni", "Confronto Documenti",      "Domande & Risposte", "Limiti API"};
         QCOMPARE(find_widget<QTabWidget>(window, "tabview")->count(), tabs.size());
         for (int i = 0; i < tabs.size(); ++i) {
             QCOMPARE(find_widget<QTabWidget>(window, "tabview")
@@ -130,8 +143,8 @@ private slots:
              find_widget<QFrame>(window, "sidebar")->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
             sidebar_labels << label->text();
         }
-        QCOMPARE(sidebar_labels, (QStringList{"Clinical Veltaris", "Analisi Assistita da IA", "Chiave API Gemini:",
-                                               "Modello IA:"}));
+        QCOMPARE(sidebar_labels,
+                 (QStringList{"Clinical Veltaris", "Analisi Assistita da IA", "Chiave API Gemini:", "Modello IA:"}));
         QCOMPARE(find_widget<OptionMenu>(window, "model_menu")->count(), 2);
         QCOMPARE(find_widget<OptionMenu>(window, "model_menu")->itemText(0), QStringLiteral("gemini-2.5-flash"));
         QCOMPARE(find_widget<OptionMenu>(window, "model_menu")->itemText(1), QStringLiteral("gemini-2.5-pro"));

@@ -37,11 +37,10 @@ const QString connection_prefix = QStringLiteral("Errore di connessione o valida
 
 const QString refused = QStringLiteral("impossibile connettersi al servizio");
 const QString broken = QStringLiteral("connessione interrotta prima della risposta completa del servizio");
-const QString timed_out =
-    QStringLiteral("tempo di attesa scaduto (timeout) prima della risposta completa del servizio");
+const QString timed_out = QStringLiteral(
+    "tempo di attesa scaduto (timeout) prima della risposta completa del servizio");
 const QString not_utf8 = QStringLiteral("la risposta del servizio non è testo UTF-8 valido");
-const QString untrusted =
-    QStringLiteral("connessione sicura rifiutata: il certificato del server non è verificabile");
+const QString untrusted = QStringLiteral("connessione sicura rifiutata: il certificato del server non è verificabile");
 
 // Ten megabytes of Markdown with accented letters, so that multi-byte characters straddle every
 // chunk the client receives.
@@ -90,11 +89,9 @@ public:
                 200, "{\"candidates\":[{\"content\":{\"parts\":[{\"text\":\"caff\xE8 e perch\xE9\"}]}}]}",
                 "application/json; charset=ISO-8859-1"));
         } else if (fault == QLatin1String("overloaded under 200")) {
-            server.enqueue(
-                under_status_200(fake_gemini::error_answer(503, "The model is overloaded.", "UNAVAILABLE")));
+            server.enqueue(under_status_200(fake_gemini::error_answer(503, "The model is overloaded.", "UNAVAILABLE")));
         } else if (fault == QLatin1String("quota under 200")) {
-            server.enqueue(
-                under_status_200(fake_gemini::error_answer(429, "Quota exceeded.", "RESOURCE_EXHAUSTED")));
+            server.enqueue(under_status_200(fake_gemini::error_answer(429, "Quota exceeded.", "RESOURCE_EXHAUSTED")));
         } else if (fault == QLatin1String("invalid key under 200")) {
             server.enqueue(under_status_200(
                 fake_gemini::error_answer(400, "API key not valid.", "INVALID_ARGUMENT", "API_KEY_INVALID")));
@@ -182,42 +179,49 @@ private slots:
         QTest::addColumn<QString>("result");
         QTest::addColumn<bool>("cooldown");
 
-        const QString quota = QStringLiteral("Errore 429: Limite di quota API superato (RESOURCE_EXHAUSTED). "
-                                             "Attendere il ripristino o passare a un piano con fatturazione abilitata.");
+        const QString quota = QStringLiteral(
+            "Errore 429: Limite di quota API superato (RESOURCE_EXHAUSTED). "
+            "Attendere il ripristino o passare a un piano con fatturazione abilitata.");
         const QString invalid_key = QStringLiteral("Chiave API non valida. Verifica la chiave inserita.");
         const QString overloaded = QStringLiteral("Errore API (503): The model is overloaded.");
         const QString& huge = ten_megabyte_answer();
 
-        QTest::newRow("refused, trials") << "refused" << "trials" << trials_prefix + refused << false;
-        QTest::newRow("refused, chat") << "refused" << "chat" << question_prefix + refused << false;
-        QTest::newRow("refused, key save") << "refused" << "save" << key_refused + connection_prefix + refused
-                                           << false;
-        QTest::newRow("closed mid-answer, trials") << "closed mid-answer" << "trials" << trials_prefix + broken
-                                                   << false;
-        QTest::newRow("reset mid-answer, references") << "reset mid-answer" << "references"
-                                                      << references_prefix + broken << false;
-        QTest::newRow("reset mid-answer, chat") << "reset mid-answer" << "chat" << question_prefix + broken
-                                                << false;
-        QTest::newRow("never answers, trials") << "never answers" << "trials" << trials_prefix + timed_out
-                                               << false;
-        QTest::newRow("never answers, chat") << "never answers" << "chat" << question_prefix + timed_out << false;
-        QTest::newRow("never answers, key save") << "never answers" << "save"
-                                                 << key_refused + connection_prefix + timed_out << false;
-        QTest::newRow("10 MB answer, trials") << "10 MB answer" << "trials" << huge << false;
-        QTest::newRow("10 MB answer, chat") << "10 MB answer" << "chat" << huge << false;
-        QTest::newRow("invalid UTF-8, trials") << "invalid UTF-8" << "trials" << trials_prefix + not_utf8
-                                               << false;
-        QTest::newRow("Latin-1 charset, references") << "Latin-1 charset" << "references"
-                                                     << references_prefix + not_utf8 << false;
-        QTest::newRow("error body under 200, trials") << "overloaded under 200" << "trials" << overloaded
-                                                      << false;
-        QTest::newRow("quota error under 200, chat") << "quota under 200" << "chat" << quota << true;
-        QTest::newRow("invalid key under 200, key save") << "invalid key under 200" << "save"
-                                                         << key_refused + invalid_key << false;
-        QTest::newRow("self-signed TLS, trials") << "self-signed TLS" << "trials" << trials_prefix + untrusted
-                                                 << false;
-        QTest::newRow("self-signed TLS, key save") << "self-signed TLS" << "save"
-                                                   << key_refused + connection_prefix + untrusted << false;
+        QTest::newRow("refused, trials") << "refused"
+                                         << "trials" << trials_prefix + refused << false;
+        QTest::newRow("refused, chat") << "refused"
+                                       << "chat" << question_prefix + refused << false;
+        QTest::newRow("refused, key save") << "refused"
+                                           << "save" << key_refused + connection_prefix + refused << false;
+        QTest::newRow("closed mid-answer, trials") << "closed mid-answer"
+                                                   << "trials" << trials_prefix + broken << false;
+        QTest::newRow("reset mid-answer, references") << "reset mid-answer"
+                                                      << "references" << references_prefix + broken << false;
+        QTest::newRow("reset mid-answer, chat") << "reset mid-answer"
+                                                << "chat" << question_prefix + broken << false;
+        QTest::newRow("never answers, trials") << "never answers"
+                                               << "trials" << trials_prefix + timed_out << false;
+        QTest::newRow("never answers, chat") << "never answers"
+                                             << "chat" << question_prefix + timed_out << false;
+        QTest::newRow("never answers, key save") << "never answers"
+                                                 << "save" << key_refused + connection_prefix + timed_out << false;
+        QTest::newRow("10 MB answer, trials") << "10 MB answer"
+                                              << "trials" << huge << false;
+        QTest::newRow("10 MB answer, chat") << "10 MB answer"
+                                            << "chat" << huge << false;
+        QTest::newRow("invalid UTF-8, trials") << "invalid UTF-8"
+                                               << "trials" << trials_prefix + not_utf8 << false;
+        QTest::newRow("Latin-1 charset, references") << "Latin-1 charset"
+                                                     << "references" << references_prefix + not_utf8 << false;
+        QTest::newRow("error body under 200, trials") << "overloaded under 200"
+                                                      << "trials" << overloaded << false;
+        QTest::newRow("quota error under 200, chat") << "quota under 200"
+                                                     << "chat" << quota << true;
+        QTest::newRow("invalid key under 200, key save") << "invalid key under 200"
+                                                         << "save" << key_refused + invalid_key << false;
+        QTest::newRow("self-signed TLS, trials") << "self-signed TLS"
+                                                 << "trials" << trials_prefix + untrusted << false;
+        QTest::newRow("self-signed TLS, key save") << "self-signed TLS"
+                                                   << "save" << key_refused + connection_prefix + untrusted << false;
     }
 
     void each_fault_ends_as_its_result_text()

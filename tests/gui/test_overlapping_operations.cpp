@@ -245,9 +245,12 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("title_after");
-        QTest::newRow("the only document removed") << "remove" << "Nessun documento caricato";
-        QTest::newRow("key emptied and a document added") << "add without key" << "Linee Guida: A e B";
-        QTest::newRow("a valid key saved") << "save" << "Linee Guida: A";
+        QTest::newRow("the only document removed") << "remove"
+                                                   << "Nessun documento caricato";
+        QTest::newRow("key emptied and a document added") << "add without key"
+                                                          << "Linee Guida: A e B";
+        QTest::newRow("a valid key saved") << "save"
+                                           << "Linee Guida: A";
     }
 
     void an_answer_about_sets_that_moved_on_changes_nothing()

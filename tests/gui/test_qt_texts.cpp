@@ -52,8 +52,7 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         // The program's own texts are shown plain, an answer rendered with its citations as links.
         QTest::newRow("plain") << false << QStringList{"&Copia", "Seleziona tutto"};
-        QTest::newRow("rendered") << true
-                                  << QStringList{"&Copia", "Copia il co&llegamento", "Seleziona tutto"};
+        QTest::newRow("rendered") << true << QStringList{"&Copia", "Copia il co&llegamento", "Seleziona tutto"};
     }
 
     void a_text_pane_context_menu_is_italian()
@@ -111,7 +110,8 @@ private slots:
 
         QtDesktop desktop;
         const QStringList chosen = desktop.choose_files_to_open(
-            nullptr, QStringLiteral("Carica Linee Guida"), {{QStringLiteral("Documenti PDF"), QStringLiteral("*.pdf")}});
+            nullptr, QStringLiteral("Carica Linee Guida"),
+            {{QStringLiteral("Documenti PDF"), QStringLiteral("*.pdf")}});
 
         QVERIFY(chosen.isEmpty());
         QVERIFY(!seen.native);

@@ -154,11 +154,14 @@ private slots:
         }
         QCOMPARE(headers, (QStringList{"Linea guida", "Pag.", "Argomento", "Raccomandazione", "Classe", "Livello"}));
         // Sorted by guideline at first, each guideline's rows in their order.
-        QCOMPARE(shown_row(0), (QStringList{"ADA 2024.pdf", "1", "", "In T2DM with heart failure, dapagliflozin may be "
-                                            "reasonable to reduce hospitalization.", "2b", "B-R"}));
+        QCOMPARE(shown_row(0), (QStringList{"ADA 2024.pdf", "1", "",
+                                            "In T2DM with heart failure, dapagliflozin may be "
+                                            "reasonable to reduce hospitalization.",
+                                            "2b", "B-R"}));
         QCOMPARE(shown_row(4), (QStringList{"ESC 2021.pdf", "2", "Recommendations for the treatment of diabetes",
                                             "Dapagliflozin is recommended in T2DM with heart failure to reduce "
-                                            "hospitalization.", "I", "A"}));
+                                            "hospitalization.",
+                                            "I", "A"}));
         // Rows of the same class share a colour; each class has its own.
         const auto colour = [&](int row) {
             return find_widget<RecommendationFilter>(window(), "recommendation_filter")
@@ -216,8 +219,8 @@ private slots:
         view->setCurrentIndex(find_widget<RecommendationFilter>(window(), "recommendation_filter")->index(4, 0));
         QTest::keyClick(view, Qt::Key_Return);
 
-        QVERIFY(find_widget<QWidget>(window(), "source_view_window") != nullptr &&
-                find_widget<QWidget>(window(), "source_view_window")->isVisible());
+        QVERIFY(find_widget<QWidget>(window(), "source_view_window") != nullptr
+                && find_widget<QWidget>(window(), "source_view_window")->isVisible());
         QCOMPARE(find_widget<QWidget>(window(), "source_view_window")->windowTitle(),
                  QStringLiteral("Fonte: ESC 2021.pdf, Pag. 2"));
         const auto* source = qobject_cast<QPlainTextEdit*>(find_widget<TextPane>(window(), "source_view_text")->view());
@@ -228,8 +231,9 @@ private slots:
                 marked << selection.cursor.selectedText();
             }
         }
-        QCOMPARE(marked, QStringList{QStringLiteral(
-                             "Dapagliflozin is recommended in T2DM with heart failure to reduce hospitalization. | I | A")});
+        QCOMPARE(marked,
+                 QStringList{QStringLiteral(
+                     "Dapagliflozin is recommended in T2DM with heart failure to reduce hospitalization. | I | A")});
     }
 
     void export_writes_the_rows_shown_in_the_format_chosen()
@@ -259,7 +263,8 @@ private slots:
         QTRY_COMPARE(desktop().messages.size(), size_t(2));
         const auto sheet = document_processor::extract_excel_text(xlsx.string()).second;
         QVERIFY2(sheet.text.find("[Riga 3]: ESC 2021.pdf | 2 | Recommendations for the treatment of diabetes | "
-                                 "Dapagliflozin is recommended") != std::string::npos,
+                                 "Dapagliflozin is recommended")
+                     != std::string::npos,
                  sheet.text.c_str());
     }
 

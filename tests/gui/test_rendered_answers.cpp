@@ -128,8 +128,9 @@ private slots:
 
         QVERIFY(pane->citation_summary()->isVisible());
         // The claims follow the answer: only the ramipril row holds an item, which its page confirms.
-        QTRY_COMPARE(pane->citation_summary()->text(),
-                     QStringLiteral("Citazioni: 2 verificate, 2 non trovate · Affermazioni: 1 confermate, 0 da controllare"));
+        QTRY_COMPARE(
+            pane->citation_summary()->text(),
+            QStringLiteral("Citazioni: 2 verificate, 2 non trovate · Affermazioni: 1 confermate, 0 da controllare"));
 
         const auto& linked = pane->linked_citations();
         QCOMPARE(linked.size(), size_t(4));
@@ -160,12 +161,12 @@ private slots:
 
         click_citation(pane, linked[1]);
         click_citation(pane, linked[3]);
-        QVERIFY(find_widget<QWidget>(window(), "source_view_window") == nullptr ||
-                !find_widget<QWidget>(window(), "source_view_window")->isVisible());
+        QVERIFY(find_widget<QWidget>(window(), "source_view_window") == nullptr
+                || !find_widget<QWidget>(window(), "source_view_window")->isVisible());
 
         click_citation(pane, linked[0]);
-        QTRY_VERIFY(find_widget<QWidget>(window(), "source_view_window") != nullptr &&
-                    find_widget<QWidget>(window(), "source_view_window")->isVisible());
+        QTRY_VERIFY(find_widget<QWidget>(window(), "source_view_window") != nullptr
+                    && find_widget<QWidget>(window(), "source_view_window")->isVisible());
         QCOMPARE(find_widget<QWidget>(window(), "source_view_window")->windowTitle(),
                  QStringLiteral("Fonte: ") + pdf_name + ", Pag. 2");
         QCOMPARE(find_widget<QLabel>(window(), "source_view_title_lbl")->text(),
@@ -199,10 +200,12 @@ private slots:
     void a_cited_row_of_a_word_table_opens_that_row()
     {
         const std::string docx = served->harness.directory.path().string() + "/Tabelle.docx";
-        const auto cell = [](const std::string& text) { return "<w:tc><w:p><w:r><w:t>" + text + "</w:t></w:r></w:p></w:tc>"; };
-        fixtures::write_zip(docx, fixtures::docx_parts("<w:p><w:r><w:t>Dosi</w:t></w:r></w:p><w:tbl><w:tr>" + cell("Farmaco")
-                                                           + cell("Dose") + "</w:tr><w:tr>" + cell("Ramipril")
-                                                           + cell("10 mg") + "</w:tr></w:tbl>",
+        const auto cell = [](const std::string& text) {
+            return "<w:tc><w:p><w:r><w:t>" + text + "</w:t></w:r></w:p></w:tc>";
+        };
+        fixtures::write_zip(docx, fixtures::docx_parts("<w:p><w:r><w:t>Dosi</w:t></w:r></w:p><w:tbl><w:tr>"
+                                                           + cell("Farmaco") + cell("Dose") + "</w:tr><w:tr>"
+                                                           + cell("Ramipril") + cell("10 mg") + "</w:tr></w:tbl>",
                                                        ""));
         // Without a key, so that the new set is not sent for its topic.
         find_widget<QLineEdit>(window(), "api_key_entry")->clear();
@@ -222,8 +225,8 @@ private slots:
         QVERIFY(!linked[1].verified);
 
         click_citation(pane, linked[0]);
-        QTRY_VERIFY(find_widget<QWidget>(window(), "source_view_window") != nullptr &&
-                    find_widget<QWidget>(window(), "source_view_window")->isVisible());
+        QTRY_VERIFY(find_widget<QWidget>(window(), "source_view_window") != nullptr
+                    && find_widget<QWidget>(window(), "source_view_window")->isVisible());
         QCOMPARE(find_widget<QWidget>(window(), "source_view_window")->windowTitle(),
                  QStringLiteral("Fonte: Tabelle.docx, Sezione: Introduzione/Inizio Documento, Tabella 1, Riga 2"));
         const auto* source = qobject_cast<QPlainTextEdit*>(find_widget<TextPane>(window(), "source_view_text")->view());
@@ -238,13 +241,15 @@ private slots:
         run_trials(fake_gemini::text_answer("Il ramipril 20 mg è indicato [Linee guida ESC è.pdf, Pag. 2].\n\n"
                                             "Il ramipril 10 mg si usa [Linee guida ESC è.pdf, Pag. 3].\n"));
         TextPane* pane = find_widget<TextPane>(window(), "trials_textbox");
-        QTRY_COMPARE(pane->citation_summary()->text(),
-                     QStringLiteral("Citazioni: 2 verificate, 0 non trovate · Affermazioni: 0 confermate, 2 da controllare"));
+        QTRY_COMPARE(
+            pane->citation_summary()->text(),
+            QStringLiteral("Citazioni: 2 verificate, 0 non trovate · Affermazioni: 0 confermate, 2 da controllare"));
         const auto linked = pane->linked_citations();
         const QString at_page_2 = QStringLiteral(": non nella pagina citata; trovato in ") + pdf_name + ", Pag. 2";
         const QStringList tooltips{
             QStringLiteral("Affermazione da controllare:\n20 mg: non trovato nei documenti caricati"),
-            QStringLiteral("Affermazione da controllare:\nramipril: farmaco non presente nella pagina citata; trovato in ")
+            QStringLiteral(
+                "Affermazione da controllare:\nramipril: farmaco non presente nella pagina citata; trovato in ")
                 + pdf_name + ", Pag. 2\n10 mg" + at_page_2};
         for (std::size_t i = 0; i < linked.size(); ++i) {
             const QTextCharFormat format = format_of(pane, linked[i]);
@@ -256,8 +261,8 @@ private slots:
 
         // The cited page with what it confirms marked, and what it lacks listed.
         click_citation(pane, linked[0]);
-        QTRY_VERIFY(find_widget<QWidget>(window(), "source_view_window") != nullptr &&
-                    find_widget<QWidget>(window(), "source_view_window")->isVisible());
+        QTRY_VERIFY(find_widget<QWidget>(window(), "source_view_window") != nullptr
+                    && find_widget<QWidget>(window(), "source_view_window")->isVisible());
         const auto* source = qobject_cast<QPlainTextEdit*>(find_widget<TextPane>(window(), "source_view_text")->view());
         QVERIFY(source != nullptr);
         const auto marked = [&] {
@@ -394,8 +399,9 @@ private slots:
         QVERIFY(chat->document()->toPlainText().contains(QStringLiteral("[IA]: Sì, 10 mg [")));
         QVERIFY(chat->document()->toPlainText().contains(QStringLiteral("[Utente]: Dose?")));
         // The dose is on the page before the one cited.
-        QTRY_COMPARE(chat->citation_summary()->text(),
-                     QStringLiteral("Citazioni: 1 verificate, 0 non trovate · Affermazioni: 0 confermate, 1 da controllare"));
+        QTRY_COMPARE(
+            chat->citation_summary()->text(),
+            QStringLiteral("Citazioni: 1 verificate, 0 non trovate · Affermazioni: 0 confermate, 1 da controllare"));
         QCOMPARE(chat->linked_citations().size(), size_t(1));
 
         QTest::mouseClick(find_widget<QCheckBox>(window(), "chat_history_raw_view"), Qt::LeftButton);

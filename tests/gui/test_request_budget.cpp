@@ -87,7 +87,6 @@ class RequestBudgetTest final : public ServedWindowTest {
         return requests.size() > before ? prompt_of(requests.back()) : std::string();
     }
 
-
     // Searches the references and waits for the answer; returns the prompt the service received.
     std::string search_references()
     {
@@ -145,8 +144,8 @@ private slots:
         const auto document = load();
         QCOMPARE(ask(QStringLiteral("Quale dose di warfarin?")),
                  "Domanda dell'utente: Quale dose di warfarin?\n\nBasati sul seguente testo dei documenti per "
-                 "rispondere:\n\n" +
-                     document.text);
+                 "rispondere:\n\n"
+                     + document.text);
         QVERIFY(
             !find_widget<TextPane>(window(), "chat_history")->text().contains(QStringLiteral("Risposta basata su")));
     }
@@ -154,8 +153,7 @@ private slots:
     void a_refusal_for_tokens_per_minute_lowers_the_budget_once_and_offers_to_retry()
     {
         served = std::make_unique<ServedWindow>();
-        served->server().set_default_response(
-            fake_gemini::raw_answer(429, per_minute_refusal, "application/json"));
+        served->server().set_default_response(fake_gemini::raw_answer(429, per_minute_refusal, "application/json"));
         load();
         served->desktop().yes_no_answers = {true};
         ask(QStringLiteral("Quale dose di warfarin?"));
@@ -216,8 +214,9 @@ private slots:
         QVERIFY(prompt_of(requests[0]).ends_with("\n\n" + parts[0].corpus));
         QVERIFY(prompt_of(requests[1]).ends_with("\n\n" + parts[1].corpus));
         QCOMPARE(prompt_of(requests[2]), prompt_of(requests[1]));
-        QVERIFY(prompt_of(requests[3]).ends_with("RISPOSTE PARZIALI:\n--- RISPOSTA PARZIALE 1 DI 2 ---\nParte uno "
-                                                 "[a.pdf, Pagina 17]\n\n--- RISPOSTA PARZIALE 2 DI 2 ---\nParte due\n"));
+        QVERIFY(prompt_of(requests[3])
+                    .ends_with("RISPOSTE PARZIALI:\n--- RISPOSTA PARZIALE 1 DI 2 ---\nParte uno "
+                               "[a.pdf, Pagina 17]\n\n--- RISPOSTA PARZIALE 2 DI 2 ---\nParte due\n"));
     }
 
     void a_part_cut_short_by_a_failure_is_no_part_answer_data()
@@ -240,17 +239,15 @@ private slots:
         served = std::make_unique<ServedWindow>(std::string(R"({"request_token_budget": 12000})"));
         load();
         served->server().enqueue(fake_gemini::text_answer("Parte uno [a.pdf, Pagina 17]"));
-        served->server().enqueue(
-            fake_gemini::event_stream(fake_gemini::sse_event(fake_gemini::answer_piece("Parte due, primo pezzo."))
-                                          + ending,
-                                      4096));
+        served->server().enqueue(fake_gemini::event_stream(
+            fake_gemini::sse_event(fake_gemini::answer_piece("Parte due, primo pezzo.")) + ending, 4096));
         QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
         QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
                  QStringLiteral("Analisi parziale: 1 parti di 2 completate. Premere di nuovo il pulsante per "
                                 "riprendere dalla parte 2.\n\nParte uno [a.pdf, Pagina 17]\n\nParte due, primo "
-                                "pezzo.\n\n") +
-                     shown);
+                                "pezzo.\n\n")
+                     + shown);
         QCOMPARE(served->server().request_count(), std::size_t{2});
 
         resume_to_the_merge();
@@ -309,8 +306,8 @@ private slots:
         QTest::mouseClick(find_widget<QPushButton>(window(), "gen_trials_btn"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(find_widget<TextPane>(window(), "trials_textbox")->text(),
                                   QStringLiteral("Analisi in corso: parte 2 di 2…\n\nParte due, primo pezzo."), 10000);
-        QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isHidden() &&
-                find_widget<QPushButton>(window(), "stop_btn")->isEnabled());
+        QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isHidden()
+                && find_widget<QPushButton>(window(), "stop_btn")->isEnabled());
 
         QTest::mouseClick(find_widget<QPushButton>(window(), "stop_btn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window().controls_locked(), 10000);
@@ -332,8 +329,8 @@ private slots:
     {
         // The first part's answer uses 12,000 tokens; the second part, of some 2,800 with its prompt, does not
         // fit beside them in 14,000 tokens a minute.
-        served = std::make_unique<ServedWindow>(std::string(
-            R"({"request_token_budget": 12000, "per_minute_token_limits": {"gemini-2.5-flash": 14000}})"));
+        served = std::make_unique<ServedWindow>(
+            std::string(R"({"request_token_budget": 12000, "per_minute_token_limits": {"gemini-2.5-flash": 14000}})"));
         double now = 1'000'000.0;
         WindowProbe(window()).wall_clock() = [&now] { return now; };
         load();
@@ -347,8 +344,8 @@ private slots:
                                 "richiesta partirà tra circa 60 s."));
         QCOMPARE(served->server().request_count(), std::size_t{1});
         QVERIFY(window().controls_locked());
-        QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isHidden() &&
-                find_widget<QPushButton>(window(), "stop_btn")->isEnabled());
+        QVERIFY(!find_widget<QPushButton>(window(), "stop_btn")->isHidden()
+                && find_widget<QPushButton>(window(), "stop_btn")->isEnabled());
 
         // Stopped while it waits: at once, with nothing more sent.
         QTest::mouseClick(find_widget<QPushButton>(window(), "stop_btn"), Qt::LeftButton);

@@ -41,8 +41,9 @@ QString output_of(const QString& program, const QStringList& arguments)
 // Every accessible object of this process, as a screen reader finds it.
 QJsonArray accessible_objects()
 {
-    const QString json = output_of(QStringLiteral(VELTARIS_PYTHON),
-                                   {QStringLiteral(VELTARIS_ATSPI_TREE), QString::number(QCoreApplication::applicationPid())});
+    const QString json = output_of(
+        QStringLiteral(VELTARIS_PYTHON),
+        {QStringLiteral(VELTARIS_ATSPI_TREE), QString::number(QCoreApplication::applicationPid())});
     return QJsonDocument::fromJson(json.toUtf8()).array();
 }
 
@@ -103,8 +104,8 @@ private slots:
         QTest::addColumn<QString>("heard");
 
         QTest::newRow("one of the choices") << R"({"model": "gemini-2.5-pro"})" << -1 << "gemini-2.5-pro";
-        QTest::newRow("outside the choices") << R"({"model": "gemini-3.0-experimental"})" << -1
-                                             << "gemini-3.0-experimental";
+        QTest::newRow("outside the choices")
+            << R"({"model": "gemini-3.0-experimental"})" << -1 << "gemini-3.0-experimental";
         QTest::newRow("picked by the user") << R"({"model": "gemini-3.0-experimental"})" << 0 << "gemini-2.5-flash";
     }
 
@@ -134,9 +135,9 @@ private slots:
     {
         WindowHarness harness;
         VeltarisApp& window = *harness.window;
-        QVERIFY(load_documents(window, "files_scroll_frame",
-                               {QString::fromStdString(
-                                   write_pdf(harness.directory.path().string(), "linee_guida.pdf", "Testo"))}));
+        QVERIFY(load_documents(
+            window, "files_scroll_frame",
+            {QString::fromStdString(write_pdf(harness.directory.path().string(), "linee_guida.pdf", "Testo"))}));
         find_widget<TextPane>(window, "trials_textbox")
             ->set_answer(QStringLiteral("Nessun confronto diretto [Assente.pdf, Pag. 4]."));
         show(window);
@@ -155,9 +156,8 @@ private slots:
             const QList<QJsonObject> found = objects_where(objects, [&description](const QJsonObject& object) {
                 return object[QStringLiteral("description")] == description;
             });
-            QVERIFY2(found.size() == 1, qPrintable(QStringLiteral("%1 labels described as \"%2\"")
-                                                       .arg(found.size())
-                                                       .arg(description)));
+            QVERIFY2(found.size() == 1,
+                     qPrintable(QStringLiteral("%1 labels described as \"%2\"").arg(found.size()).arg(description)));
             QCOMPARE(found.front()[QStringLiteral("role")].toString(), QStringLiteral("label"));
             QCOMPARE(found.front()[QStringLiteral("name")].toString(), label->text());
         }
@@ -171,8 +171,8 @@ private slots:
         show(*harness.window);
         const QString window_id = QString::number(harness.window->winId());
 
-        const QString wm_class = output_of(QStringLiteral(VELTARIS_XPROP), {QStringLiteral("-id"), window_id,
-                                                                           QStringLiteral("WM_CLASS")});
+        const QString wm_class = output_of(QStringLiteral(VELTARIS_XPROP),
+                                           {QStringLiteral("-id"), window_id, QStringLiteral("WM_CLASS")});
         const QRegularExpressionMatch names =
             QRegularExpression(QStringLiteral("WM_CLASS\\(STRING\\) = \"[^\"]*\", \"([^\"]*)\"")).match(wm_class);
         QVERIFY2(names.hasMatch(), qPrintable(wm_class));

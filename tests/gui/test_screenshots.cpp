@@ -29,12 +29,13 @@ QString write_guideline(const std::string& directory)
 {
     const std::string path = directory + "/Linee guida ESC 2021.pdf";
     fixtures::write_file(
-        path, fixtures::pdf({"BT /F1 12 Tf 72 720 Td (Linee guida ESC 2021 per la diagnosi e il trattamento dello "
-                             "scompenso cardiaco acuto e cronico.) Tj ET",
-                             "BT /F1 12 Tf 72 720 Td 14 TL (Raccomandazioni per il trattamento dei pazienti con HFrEF) "
-                             "Tj T* (Un ACE-I e' raccomandato nei pazienti con HFrEF per ridurre il rischio di "
-                             "ospedalizzazione e morte.) Tj T* (Classe I, livello A.) Tj T* (Un ARNI e' raccomandato in "
-                             "sostituzione dell'ACE-I nei pazienti con HFrEF.) Tj T* (Classe I, livello B.) Tj ET"}));
+        path,
+        fixtures::pdf({"BT /F1 12 Tf 72 720 Td (Linee guida ESC 2021 per la diagnosi e il trattamento dello "
+                       "scompenso cardiaco acuto e cronico.) Tj ET",
+                       "BT /F1 12 Tf 72 720 Td 14 TL (Raccomandazioni per il trattamento dei pazienti con HFrEF) "
+                       "Tj T* (Un ACE-I e' raccomandato nei pazienti con HFrEF per ridurre il rischio di "
+                       "ospedalizzazione e morte.) Tj T* (Classe I, livello A.) Tj T* (Un ARNI e' raccomandato in "
+                       "sostituzione dell'ACE-I nei pazienti con HFrEF.) Tj T* (Classe I, livello B.) Tj ET"}));
     return QString::fromStdString(path);
 }
 
@@ -45,24 +46,26 @@ std::vector<recommendations::Recommendation> listed_recommendations()
     const QString aha = QStringLiteral("Linee guida AHA 2022.pdf");
     auto found = recommendations::find(
         pdf_pages(esc,
-                  {QStringLiteral("Recommendation Table 3 — Recommendations for the treatment of patients with HFrEF\n"
-                            "Recommendations | Classa | Levelb\n"
-                            "An ACE-I is recommended for patients with HFrEF to reduce the risk of HF hospitalization "
-                            "and death.110-113 | I | A\n"
-                            "Dapagliflozin or empagliflozin are recommended for patients with HFrEF to reduce the risk "
-                            "of HF hospitalization and death.108,109 | I | A\n"
-                            "Ivabradine should be considered in symptomatic patients in sinus rhythm.134 | IIa | B\n"
-                            "Digoxin may be considered in patients in sinus rhythm with symptomatic HFrEF.147 | IIb | B\n"
-                            "Aliskiren is not recommended in combination with an ACE-I.159 | III | B")},
+                  {QStringLiteral(
+                      "Recommendation Table 3 — Recommendations for the treatment of patients with HFrEF\n"
+                      "Recommendations | Classa | Levelb\n"
+                      "An ACE-I is recommended for patients with HFrEF to reduce the risk of HF hospitalization "
+                      "and death.110-113 | I | A\n"
+                      "Dapagliflozin or empagliflozin are recommended for patients with HFrEF to reduce the risk "
+                      "of HF hospitalization and death.108,109 | I | A\n"
+                      "Ivabradine should be considered in symptomatic patients in sinus rhythm.134 | IIa | B\n"
+                      "Digoxin may be considered in patients in sinus rhythm with symptomatic HFrEF.147 | IIb | B\n"
+                      "Aliskiren is not recommended in combination with an ACE-I.159 | III | B")},
                   14),
         esc, 0);
     auto more = recommendations::find(
         pdf_pages(aha,
-                  {QStringLiteral("7.3.2 Renin-Angiotensin System Inhibition\nCOR | LOE | Recommendations\n"
-                            "1 | A | In patients with HFrEF and NYHA class II to III symptoms, the use of ARNi is "
-                            "recommended to reduce morbidity and mortality.\n"
-                            "2b | B-R | In patients with HFrEF, dapagliflozin may be reasonable to reduce hospitalization.\n"
-                            "3: Harm | B-R | ARNi should not be administered concomitantly with ACEi.")},
+                  {QStringLiteral(
+                      "7.3.2 Renin-Angiotensin System Inhibition\nCOR | LOE | Recommendations\n"
+                      "1 | A | In patients with HFrEF and NYHA class II to III symptoms, the use of ARNi is "
+                      "recommended to reduce morbidity and mortality.\n"
+                      "2b | B-R | In patients with HFrEF, dapagliflozin may be reasonable to reduce hospitalization.\n"
+                      "3: Harm | B-R | ARNi should not be administered concomitantly with ACEi.")},
                   7),
         aha, 1);
     found.insert(found.end(), more.begin(), more.end());

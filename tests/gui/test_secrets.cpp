@@ -48,9 +48,9 @@ void use_private_directories()
         std::exit(1);
     }
     scan_root = pattern;
-    for (const auto& [variable, name] : {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"},
-                                         std::pair{"XDG_CACHE_HOME", "cache"}, std::pair{"XDG_STATE_HOME", "state"},
-                                         std::pair{"TMPDIR", "tmp"}}) {
+    for (const auto& [variable, name] :
+         {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_CACHE_HOME", "cache"},
+          std::pair{"XDG_STATE_HOME", "state"}, std::pair{"TMPDIR", "tmp"}}) {
         fs::create_directories(scan_root / name);
         ::setenv(variable, (scan_root / name).c_str(), 1);
     }

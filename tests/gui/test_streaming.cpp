@@ -141,10 +141,10 @@ private slots:
 
         QTRY_VERIFY(find_widget<QPushButton>(window(), "send_btn")->isEnabled());
         QCOMPARE(find_widget<TextPane>(window(), "chat_history")->text(),
-                 chat_header +
-                     QStringLiteral("\n[Utente]: Dose?\n\n[IA]: Prima parte, "
-                                    "seconda parte.\n") +
-                     separator);
+                 chat_header
+                     + QStringLiteral("\n[Utente]: Dose?\n\n[IA]: Prima parte, "
+                                      "seconda parte.\n")
+                     + separator);
         QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Risposta Q&A generata."));
     }
 
@@ -190,8 +190,8 @@ private slots:
 
         QTRY_VERIFY(find_widget<QPushButton>(window(), "send_btn")->isEnabled());
         QCOMPARE(find_widget<TextPane>(window(), "chat_history")->text(),
-                 chat_header + QStringLiteral("\n[Utente]: Dose?\n\n[IA]: ") + stopped_before_answer +
-                     QStringLiteral("\n") + separator);
+                 chat_header + QStringLiteral("\n[Utente]: Dose?\n\n[IA]: ") + stopped_before_answer
+                     + QStringLiteral("\n") + separator);
         QCOMPARE(find_widget<QLabel>(window(), "status_label")->text(), QStringLiteral("Richiesta interrotta."));
     }
 
@@ -338,14 +338,14 @@ private slots:
         QTest::newRow("flash idle") << "gemini-2.5-flash" << QList<double>{} << "0 / 1.000.000" << 0 << green;
         QTest::newRow("flash two") << "gemini-2.5-flash" << QList<double>{1.0, 59.9} << "20.000 / 1.000.000" << 20
                                    << green;
-        QTest::newRow("a minute old drops out") << "gemini-2.5-flash" << QList<double>{60.0, 61.0}
-                                                << "0 / 1.000.000" << 0 << green;
-        QTest::newRow("pro a third is green") << "gemini-2.5-pro" << QList<double>{1.0} << "10.000 / 32.000" << 312
-                                           << green;
+        QTest::newRow("a minute old drops out")
+            << "gemini-2.5-flash" << QList<double>{60.0, 61.0} << "0 / 1.000.000" << 0 << green;
+        QTest::newRow("pro a third is green")
+            << "gemini-2.5-pro" << QList<double>{1.0} << "10.000 / 32.000" << 312 << green;
         QTest::newRow("pro orange") << "gemini-2.5-pro" << QList<double>{1.0, 2.0} << "20.000 / 32.000" << 625
                                     << orange;
-        QTest::newRow("pro over") << "gemini-2.5-pro" << QList<double>{1.0, 2.0, 3.0, 4.0} << "40.000 / 32.000"
-                                  << 1000 << red;
+        QTest::newRow("pro over") << "gemini-2.5-pro" << QList<double>{1.0, 2.0, 3.0, 4.0} << "40.000 / 32.000" << 1000
+                                  << red;
     }
 
     void tokens_per_minute()

@@ -210,11 +210,10 @@ private slots:
         const std::string b = write_pdf(dir, "b.pdf", "B");
         server->set_handler([](const fake_gemini::RecordedRequest& request) {
             const bool newer = request.body.find("b.pdf") != std::string::npos;
-            ScriptedResponse answer =
-                asks_for_guidelines(request)
-                    ? json_text({{"topic_title", newer ? "Nuovo" : "Vecchio"},
-                                 {"lg_details", newer ? "LG nuove" : "LG vecchie"}})
-                    : json_text({{"other_details", newer ? "Altri nuovi" : "Altri vecchi"}});
+            ScriptedResponse answer = asks_for_guidelines(request)
+                                          ? json_text({{"topic_title", newer ? "Nuovo" : "Vecchio"},
+                                                       {"lg_details", newer ? "LG nuove" : "LG vecchie"}})
+                                          : json_text({{"other_details", newer ? "Altri nuovi" : "Altri vecchi"}});
             if (!newer) {
                 answer.delay = std::chrono::milliseconds(1500);
             }

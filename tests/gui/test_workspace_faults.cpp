@@ -69,8 +69,8 @@ class WorkspaceFaultsTest final : public ThemedWindowTest {
     {
         QVERIFY(make_set(window(), "files_scroll_frame", guidelines));
         QTRY_VERIFY(
-            find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Caricati con successo")) ||
-            find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Il lavoro non")));
+            find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Caricati con successo"))
+            || find_widget<QLabel>(window(), "status_label")->text().startsWith(QStringLiteral("Il lavoro non")));
         QTRY_VERIFY(!window().controls_locked());
     }
 
@@ -230,8 +230,7 @@ private slots:
                                 "(unable to open database file)"));
         QVERIFY(std::filesystem::is_directory(file / "non un archivio"));
         for (const auto& entry : std::filesystem::directory_iterator(data_folder())) {
-            QVERIFY2(entry.path().filename().string().find("danneggiato") == std::string::npos,
-                     entry.path().c_str());
+            QVERIFY2(entry.path().filename().string().find("danneggiato") == std::string::npos, entry.path().c_str());
         }
         const std::string a = write_pdf(dir, "a.pdf", "Linea guida A");
         load({a});
@@ -286,8 +285,8 @@ private slots:
     {
         QFETCH(QString, name);
         // A file's name holds no slash: one that looks the same stands in for it.
-        const std::string file =
-            write_pdf(dir, (QString(name).replace(u'/', QChar(0x2215)) + QStringLiteral(".pdf")).toStdString(), "Testo");
+        const std::string file = write_pdf(
+            dir, (QString(name).replace(u'/', QChar(0x2215)) + QStringLiteral(".pdf")).toStdString(), "Testo");
         harness->desktop.texts_to_enter.push_back(name);
         find_widget<QAction>(window(), "rename_workspace_action")->trigger();
         load({file});
@@ -356,9 +355,9 @@ private slots:
             format = box->textFormat();
             box->buttons().size() == 3 ? box->reject() : box->accept();
         });
-        chosen = desktop.ask_choice(nullptr, save_title, close_question,
-                                    {QStringLiteral("Riprova"), QStringLiteral("Chiudi senza salvare"),
-                                     QStringLiteral("Annulla")});
+        chosen = desktop.ask_choice(
+            nullptr, save_title, close_question,
+            {QStringLiteral("Riprova"), QStringLiteral("Chiudi senza salvare"), QStringLiteral("Annulla")});
         QCOMPARE(format, Qt::PlainText);
         // Closing the box is "Annulla".
         QCOMPARE(chosen, 2);

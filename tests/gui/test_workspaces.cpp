@@ -34,7 +34,10 @@ namespace {
 
 const QString app_title = QStringLiteral("Clinical Veltaris IA - Analisi Linee Guida — ");
 
-QString today_name() { return QStringLiteral("Lavoro del ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+QString today_name()
+{
+    return QStringLiteral("Lavoro del ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
 
 // The texts of a document list's rows, in order.
 QStringList row_texts(const ScrollableFrame* list)
@@ -155,8 +158,7 @@ private slots:
             << false << QStringLiteral("Errore API (500): **nota** del curatore");
         QTest::newRow("answer opening like the quota sentence")
             << false << QStringLiteral("Errore 429: Limite di quota API superato (RESOURCE_EXHAUSTED). Citato.");
-        QTest::newRow("service error")
-            << true << QStringLiteral("Errore API (500): **nota** del curatore");
+        QTest::newRow("service error") << true << QStringLiteral("Errore API (500): **nota** del curatore");
     }
 
     // An answer is shown rendered and kept whatever its words; a failure is shown plain and not kept.
@@ -249,8 +251,8 @@ private slots:
 
         const QString made = QDateTime::fromSecsSinceEpoch(saved.panes.at("trials").made_at)
                                  .toString(QStringLiteral("dd/MM/yyyy hh:mm"));
-        const QString heading =
-            QStringLiteral("Risultato del %1 · %2\n\n").arg(made, QString::fromStdString(saved.panes.at("trials").model));
+        const QString heading = QStringLiteral("Risultato del %1 · %2\n\n")
+                                    .arg(made, QString::fromStdString(saved.panes.at("trials").model));
         QCOMPARE(find_widget<TextPane>(window(), "trials_textbox")->text(),
                  heading + QStringLiteral("Studio **A**: esito positivo"));
         QVERIFY(find_widget<TextPane>(window(), "trials_textbox")->holds_answer());
@@ -299,8 +301,7 @@ private slots:
         // Taken off the list, it is gone from the saved workspace as well.
         QFrame* missing_row = find_widget<ScrollableFrame>(window(), "files_scroll_frame")->rows().back();
         auto* remove = missing_row->findChild<QPushButton*>(QStringLiteral("remove_button"));
-        QCOMPARE(remove->accessibleName(),
-                 QStringLiteral("Togli dall'elenco il documento non più disponibile b.pdf"));
+        QCOMPARE(remove->accessibleName(), QStringLiteral("Togli dall'elenco il documento non più disponibile b.pdf"));
         QTest::mouseClick(remove, Qt::LeftButton);
         QCOMPARE(row_texts(find_widget<ScrollableFrame>(window(), "files_scroll_frame")).size(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(saved_workspace()->guideline_files == std::vector<std::string>{a}, 3000);

@@ -40,5 +40,4 @@ struct WindowHarness {
         }
         window = std::make_unique<VeltarisApp>(desktop, store);
     }
-
 };

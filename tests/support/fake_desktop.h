@@ -34,11 +34,11 @@ public:
     std::vector<QUrl> opened_pages;
 
     std::deque<bool> yes_no_answers;
-    std::deque<int> choice_answers;  // the index of the button pressed
+    std::deque<int> choice_answers;           // the index of the button pressed
     std::vector<QStringList> choice_buttons;  // the buttons of each choice asked
-    std::deque<QString> texts_to_enter;  // a null QString cancels the dialog
+    std::deque<QString> texts_to_enter;       // a null QString cancels the dialog
     std::deque<QStringList> files_to_open;
-    std::deque<QString> files_to_save;  // an empty name cancels the dialog
+    std::deque<QString> files_to_save;         // an empty name cancels the dialog
     std::optional<QString> open_file_failure;  // the message open_file reports, if any
 
     // Runs when a message box would be closed, e.g. to check the state the box left on screen.
@@ -79,8 +79,7 @@ public:
         return take(files_to_open, QStringList());
     }
     std::optional<QString> choose_file_to_save(QWidget*, const QString& title, const QString& default_suffix,
-                                               const QString& proposed_name,
-                                               const QList<FileFilter>& filters) override
+                                               const QString& proposed_name, const QList<FileFilter>& filters) override
     {
         dialogs.push_back({QStringLiteral("save"), title, filters, default_suffix, proposed_name});
         const QString name = take(files_to_save, QString());

@@ -243,8 +243,8 @@ ScriptedResponse streamed_answer(const std::vector<std::string>& pieces, std::ch
     response.pause = pause;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const bool last = i + 1 == pieces.size();
-        response.chunks.push_back(sse_event(last ? last_answer_piece(pieces[i], total_tokens)
-                                                 : answer_piece(pieces[i])));
+        response.chunks.push_back(
+            sse_event(last ? last_answer_piece(pieces[i], total_tokens) : answer_piece(pieces[i])));
     }
     return response;
 }
@@ -343,8 +343,8 @@ struct FakeGeminiServer::Impl {
 
     void handle(const httplib::Request& request, httplib::Response& response)
     {
-        ScriptedResponse scripted =
-            asks_for_information(request) ? information(record(request)) : next_response(record(request));
+        ScriptedResponse scripted = asks_for_information(request) ? information(record(request))
+                                                                  : next_response(record(request));
         if (asks_for_stream(request) && scripted.chunks.empty() && scripted.status >= 200 && scripted.status < 300) {
             scripted = as_one_event(std::move(scripted));
         }

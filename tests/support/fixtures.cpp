@@ -76,12 +76,14 @@ const std::string xml_declaration = R"(<?xml version="1.0" encoding="UTF-8" stan
 
 std::string package_relationships(const std::string& main_part, bool with_core)
 {
-    std::string rels = xml_declaration
+    std::string rels =
+        xml_declaration
         + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
           R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target=")"
         + main_part + R"("/>)";
     if (with_core) {
-        rels += R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties" Target="docProps/core.xml"/>)";
+        rels +=
+            R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties" Target="docProps/core.xml"/>)";
     }
     return rels + "</Relationships>";
 }
@@ -93,18 +95,19 @@ Parts docx_parts(const std::string& body, const std::string& styles, const std::
     const std::string w = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
     const std::string styles_relationship =
         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)";
-    Parts parts {
-        {"[Content_Types].xml", xml_declaration + R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
+    Parts parts{
+        {"[Content_Types].xml",
+         xml_declaration + R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
         {"_rels/.rels", package_relationships("word/document.xml", !core_properties.empty())},
         {"word/_rels/document.xml.rels",
          xml_declaration + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
              + (styles.empty() ? "" : styles_relationship) + "</Relationships>"},
-        {"word/document.xml", xml_declaration + R"(<w:document xmlns:w=")" + w + R"("><w:body>)" + body
-                                  + "</w:body></w:document>"},
+        {"word/document.xml",
+         xml_declaration + R"(<w:document xmlns:w=")" + w + R"("><w:body>)" + body + "</w:body></w:document>"},
     };
     if (!styles.empty()) {
-        parts.emplace_back("word/styles.xml", xml_declaration + R"(<w:styles xmlns:w=")" + w + R"(">)" + styles
-                                                  + "</w:styles>");
+        parts.emplace_back("word/styles.xml",
+                           xml_declaration + R"(<w:styles xmlns:w=")" + w + R"(">)" + styles + "</w:styles>");
     }
     if (!core_properties.empty()) {
         parts.emplace_back("docProps/core.xml", core_properties);
@@ -117,16 +120,16 @@ Parts docx_parts(const std::string& body, const std::string& styles, const DocxN
     const std::string w = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
     Parts parts = docx_parts(body, styles);
     std::string relationships;
-    for (const auto& [name, content] : {std::pair {"footnotes", &notes.footnotes}, {"endnotes", &notes.endnotes},
-                                        {"settings", &notes.settings}}) {
+    for (const auto& [name, content] :
+         {std::pair{"footnotes", &notes.footnotes}, {"endnotes", &notes.endnotes}, {"settings", &notes.settings}}) {
         if (content->empty()) {
             continue;
         }
         relationships += R"(<Relationship Id="rId)" + std::string(name)
-            + R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/)" + name + R"(" Target=")"
-            + name + R"(.xml"/>)";
-        parts.emplace_back("word/" + std::string(name) + ".xml",
-                           xml_declaration + "<w:" + name + R"( xmlns:w=")" + w + R"(">)" + *content + "</w:" + name + ">");
+                         + R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/)" + name
+                         + R"(" Target=")" + name + R"(.xml"/>)";
+        parts.emplace_back("word/" + std::string(name) + ".xml", xml_declaration + "<w:" + name + R"( xmlns:w=")" + w
+                                                                     + R"(">)" + *content + "</w:" + name + ">");
     }
     for (auto& [name, content] : parts) {
         if (name == "word/_rels/document.xml.rels") {
@@ -136,18 +139,20 @@ Parts docx_parts(const std::string& body, const std::string& styles, const DocxN
     return parts;
 }
 
-Parts xlsx_parts(const std::vector<SheetFixture>& sheets, const std::string& shared_strings,
-                 const std::string& styles, const std::string& workbook_properties)
+Parts xlsx_parts(const std::vector<SheetFixture>& sheets, const std::string& shared_strings, const std::string& styles,
+                 const std::string& workbook_properties)
 {
     const std::string s = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
     const std::string r = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
     std::string sheet_list;
-    std::string relationships = xml_declaration
+    std::string relationships =
+        xml_declaration
         + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
           R"(<Relationship Id="rIdStyles" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
           R"(<Relationship Id="rIdStrings" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="/xl/sharedStrings.xml"/>)";
-    Parts parts {
-        {"[Content_Types].xml", xml_declaration + R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
+    Parts parts{
+        {"[Content_Types].xml",
+         xml_declaration + R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
         {"_rels/.rels", package_relationships("xl/workbook.xml", false)},
         {"xl/sharedStrings.xml", xml_declaration + R"(<sst xmlns=")" + s + R"(">)" + shared_strings + "</sst>"},
         {"xl/styles.xml", xml_declaration + R"(<styleSheet xmlns=")" + s + R"(">)" + styles + "</styleSheet>"},
@@ -155,8 +160,9 @@ Parts xlsx_parts(const std::vector<SheetFixture>& sheets, const std::string& sha
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const std::string number = std::to_string(i + 1);
         sheet_list += R"(<sheet name=")" + sheets[i].name + R"(" sheetId=")" + number + R"(" r:id="rIdSheet)" + number
-            + "\" " + sheets[i].sheet_attributes + "/>";
-        relationships += R"(<Relationship Id="rIdSheet)" + number
+                      + "\" " + sheets[i].sheet_attributes + "/>";
+        relationships +=
+            R"(<Relationship Id="rIdSheet)" + number
             + R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet)"
             + number + R"(.xml"/>)";
         parts.emplace_back("xl/worksheets/sheet" + number + ".xml",
@@ -169,9 +175,10 @@ Parts xlsx_parts(const std::vector<SheetFixture>& sheets, const std::string& sha
     return parts;
 }
 
-std::string pdf(const std::vector<std::string>& page_contents, const std::string& info, const std::string& trailer_extra)
+std::string pdf(const std::vector<std::string>& page_contents, const std::string& info,
+                const std::string& trailer_extra)
 {
-    std::vector<std::string> objects {
+    std::vector<std::string> objects{
         "<< /Type /Catalog /Pages 2 0 R >>",
         "",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
@@ -181,7 +188,8 @@ std::string pdf(const std::vector<std::string>& page_contents, const std::string
         objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
         const std::string content_id = std::to_string(objects.size());
         objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> "
-                          "/Contents " + content_id + " 0 R >>");
+                          "/Contents "
+                          + content_id + " 0 R >>");
         kids += std::to_string(objects.size()) + " 0 R ";
     }
     objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(page_contents.size()) + " >>";
@@ -209,7 +217,7 @@ std::string pdf_file(const std::vector<std::string>& objects, const std::string&
         out += line;
     }
     out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R " + trailer_extra
-        + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+           + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     return out;
 }
 

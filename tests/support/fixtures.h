@@ -55,8 +55,8 @@ struct SheetFixture {
     std::string sheet_attributes;
     std::string before_sheet_data;
 };
-Parts xlsx_parts(const std::vector<SheetFixture>& sheets, const std::string& shared_strings,
-                 const std::string& styles, const std::string& workbook_properties = "");
+Parts xlsx_parts(const std::vector<SheetFixture>& sheets, const std::string& shared_strings, const std::string& styles,
+                 const std::string& workbook_properties = "");
 
 // A PDF whose pages have the given content streams (Helvetica as /F1); `info` is the inside of
 // the information dictionary (none when empty), `trailer_extra` is added to the trailer.

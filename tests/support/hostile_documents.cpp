@@ -30,7 +30,7 @@ std::string repeated(const std::string& piece, std::size_t times)
 // every copy, and gibibytes of content cost a few megabytes and no time to build.
 std::string deflated_repeats(const std::string& prefix, const std::string& chunk, std::size_t times)
 {
-    z_stream stream {};
+    z_stream stream{};
     if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
         throw std::runtime_error("deflateInit2 failed");
     }
@@ -59,10 +59,10 @@ struct RawEntry {
     std::uint32_t size = 0;  // claimed, inflated
 };
 
-
 std::uint32_t checksum(const std::string& bytes)
 {
-    return static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+    return static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
 // A part whose prefix is followed by `times` mebibytes of `filler`, with its true size and checksum.
@@ -168,7 +168,8 @@ std::function<void(const std::string&)> zip_of(std::function<std::vector<RawEntr
 
 std::function<void(const std::string&)> xlsx_of(std::vector<SheetFixture> sheets, std::string shared_strings = "")
 {
-    return [sheets, shared_strings](const std::string& path) { write_zip(path, xlsx_parts(sheets, shared_strings, "")); };
+    return
+        [sheets, shared_strings](const std::string& path) { write_zip(path, xlsx_parts(sheets, shared_strings, "")); };
 }
 
 std::function<void(const std::string&)> docx_of(std::string body, std::string styles = "")
@@ -180,7 +181,7 @@ const std::string laughs = [] {
     std::string entities = R"(<!ENTITY lol0 "lol">)";
     for (int level = 1; level < 10; ++level) {
         entities += "<!ENTITY lol" + std::to_string(level) + " \""
-            + repeated("&lol" + std::to_string(level - 1) + ";", 10) + "\">";
+                    + repeated("&lol" + std::to_string(level - 1) + ";", 10) + "\">";
     }
     return "<?xml version=\"1.0\"?><!DOCTYPE lolz [" + entities + "]>";
 }();
@@ -188,7 +189,7 @@ const std::string laughs = [] {
 std::string nested(const std::string& element, int depth)
 {
     return repeated("<" + element + ">", static_cast<std::size_t>(depth))
-        + repeated("</" + element + ">", static_cast<std::size_t>(depth));
+           + repeated("</" + element + ">", static_cast<std::size_t>(depth));
 }
 
 std::string paragraph(const std::string& text, const std::string& style = "")
@@ -197,7 +198,10 @@ std::string paragraph(const std::string& text, const std::string& style = "")
     return "<w:p>" + properties + "<w:r><w:t>" + text + "</w:t></w:r></w:p>";
 }
 
-std::string cell_row(int row, const std::string& cells) { return "<row r=\"" + std::to_string(row) + "\">" + cells + "</row>"; }
+std::string cell_row(int row, const std::string& cells)
+{
+    return "<row r=\"" + std::to_string(row) + "\">" + cells + "</row>";
+}
 
 std::string rows_with_far_cells(int rows)
 {
@@ -237,7 +241,8 @@ void write_one_part_many_times(const std::string& path)
         } else if (name == "xl/_rels/workbook.xml.rels") {
             content = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
             for (int sheet = 1; sheet <= sheet_count; ++sheet) {
-                content += R"(<Relationship Id="rIdSheet)" + std::to_string(sheet)
+                content +=
+                    R"(<Relationship Id="rIdSheet)" + std::to_string(sheet)
                     + R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" )"
                       R"(Target="worksheets/sheet1.xml"/>)";
             }
@@ -261,18 +266,18 @@ void write_many_entries(const std::string& path)
 
 std::string looping_pdf(const std::string& pages)
 {
-    return pdf_file({"<< /Type /Catalog /Pages 2 0 R >>", pages,
-                     "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>"});
+    return pdf_file(
+        {"<< /Type /Catalog /Pages 2 0 R >>", pages, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>"});
 }
 
-const std::string cap = std::to_string(std::uint64_t {1} << 30);
+const std::string cap = std::to_string(std::uint64_t{1} << 30);
 const std::string text_cap = "il testo supera il limite di " + std::to_string(64 << 20) + " byte";
 
 }  // namespace
 
 const std::vector<HostileDocument>& hostile_documents()
 {
-    static const std::vector<HostileDocument> documents {
+    static const std::vector<HostileDocument> documents{
         {"bomba.docx", "la parte word/document.xml decompressa supera il limite di " + cap + " byte", 0, 0,
          zip_of([] { return docx_with(bomb("word/document.xml", docx_start + "<w:p><w:r><w:t>", 'a', 3072)); })},
         {"bomba bugiarda.docx", "la parte word/document.xml è danneggiata (decompressa supera i 1024 byte dichiarati)",
@@ -288,11 +293,15 @@ const std::vector<HostileDocument>& hostile_documents()
          write_one_part_many_times},
         {"risate.docx",
          "XML non valido nella parte word/document.xml: le dichiarazioni di tipo di documento non sono ammesse", 0, 0,
-         zip_of([] { return docx_with(stored("word/document.xml", laughs + docx_start + paragraph("&lol9;") + "</w:body></w:document>")); })},
+         zip_of([] {
+             return docx_with(
+                 stored("word/document.xml", laughs + docx_start + paragraph("&lol9;") + "</w:body></w:document>"));
+         })},
         {"risate.xlsx",
          "XML non valido nella parte xl/worksheets/sheet1.xml: le dichiarazioni di tipo di documento non sono ammesse",
-         0, 0,
-         zip_of([] { return xlsx_with(stored("xl/worksheets/sheet1.xml", laughs + sheet_start + "</sheetData></worksheet>")); })},
+         0, 0, zip_of([] {
+             return xlsx_with(stored("xl/worksheets/sheet1.xml", laughs + sheet_start + "</sheetData></worksheet>"));
+         })},
         {"annidato.docx", "XML non valido nella parte word/document.xml: elementi annidati troppo in profondità", 0, 0,
          docx_of(nested("w:sdt", 100000))},
         {"annidato.xlsx", "XML non valido nella parte xl/worksheets/sheet1.xml: elementi annidati troppo in profondità",
@@ -307,7 +316,8 @@ const std::vector<HostileDocument>& hostile_documents()
         {"elenco falso.docx", "il file non è un pacchetto zip leggibile (Zip archive inconsistent)", 0, 0,
          [](const std::string& path) { write_file(path, raw_zip(docx_with(stored("word/document.xml", "")), 65535)); }},
         {"angolo.xlsx", "", 1, 16383 * 3 + 1,
-         xlsx_of({{"F", cell_row(1048576, R"(<c r="XFD1048576"><v>1</v></c>)"), "", R"(<dimension ref="A1:XFD1048576"/>)"}})},
+         xlsx_of({{"F", cell_row(1048576, R"(<c r="XFD1048576"><v>1</v></c>)"), "",
+                   R"(<dimension ref="A1:XFD1048576"/>)"}})},
         {"righe lontane.xlsx", text_cap, 0, 0, xlsx_of({{"F", rows_with_far_cells(2000), "", ""}})},
         {"righe da colmare.xlsx", text_cap, 0, 0, xlsx_of({{"F", rows_to_pad(2000), "", ""}})},
         {"stringa ripetuta.xlsx", text_cap, 0, 0,
@@ -320,7 +330,9 @@ const std::vector<HostileDocument>& hostile_documents()
          [](const std::string& path) { write_file(path, looping_pdf("<< /Type /Pages /Kids [2 0 R] /Count 1 >>")); }},
         {"conteggio.pdf",
          "l'albero delle pagine è danneggiato (error: Page count (1000000000) larger than number of objects (4))", 0, 0,
-         [](const std::string& path) { write_file(path, looping_pdf("<< /Type /Pages /Kids [3 0 R 2 0 R] /Count 1000000000 >>")); }},
+         [](const std::string& path) {
+             write_file(path, looping_pdf("<< /Type /Pages /Kids [3 0 R 2 0 R] /Count 1000000000 >>"));
+         }},
     };
     return documents;
 }

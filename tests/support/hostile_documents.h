@@ -12,8 +12,8 @@
 namespace fixtures {
 
 struct HostileDocument {
-    std::string name;     // its extension picks the reader
-    std::string message;  // what follows "{name}: " in the error, or empty for a valid document
+    std::string name;                    // its extension picks the reader
+    std::string message;                 // what follows "{name}: " in the error, or empty for a valid document
     std::int64_t pages_or_sections = 0;  // of a valid document
     std::int64_t char_count = 0;         // of a valid document
     std::function<void(const std::string& path)> write;

@@ -118,30 +118,22 @@ constexpr double a4_height = 842;
 
 const std::vector<std::string>& left_column_lines()
 {
-    static const std::vector<std::string> lines {
-        "La terapia anticoagulante orale è indicata",
-        "nei pazienti con fibrillazione atriale e un",
-        "rischio tromboembolico elevato, valutato con",
-        "il punteggio clinico prima della dimissione.",
-        "Gli anticoagulanti diretti sono preferiti",
-        "al warfarin, tranne che nei portatori di",
-        "protesi valvolari meccaniche o di stenosi",
-        "mitralica moderata o grave (classe I).",
+    static const std::vector<std::string> lines{
+        "La terapia anticoagulante orale è indicata",   "nei pazienti con fibrillazione atriale e un",
+        "rischio tromboembolico elevato, valutato con", "il punteggio clinico prima della dimissione.",
+        "Gli anticoagulanti diretti sono preferiti",    "al warfarin, tranne che nei portatori di",
+        "protesi valvolari meccaniche o di stenosi",    "mitralica moderata o grave (classe I).",
     };
     return lines;
 }
 
 const std::vector<std::string>& right_column_lines()
 {
-    static const std::vector<std::string> lines {
-        "La funzione renale va controllata almeno",
-        "una volta all'anno, e più spesso nei pazienti",
-        "anziani o fragili; la dose va adattata alla",
-        "clearance della creatinina calcolata.",
-        "Non è raccomandata l'aspirina da sola per",
-        "la prevenzione dell'ictus, né l'associazione",
-        "con un anticoagulante senza una precisa",
-        "indicazione coronarica (classe III).",
+    static const std::vector<std::string> lines{
+        "La funzione renale va controllata almeno",    "una volta all'anno, e più spesso nei pazienti",
+        "anziani o fragili; la dose va adattata alla", "clearance della creatinina calcolata.",
+        "Non è raccomandata l'aspirina da sola per",   "la prevenzione dell'ictus, né l'associazione",
+        "con un anticoagulante senza una precisa",     "indicazione coronarica (classe III).",
     };
     return lines;
 }
@@ -149,7 +141,7 @@ const std::vector<std::string>& right_column_lines()
 std::string turned_two_column_pdf(const std::vector<double>& angles)
 {
     static const Scan scan = scan_of(pdf({two_column_content()}));
-    std::vector<std::string> objects {"<< /Type /Catalog /Pages 2 0 R >>", "", image_object(scan)};
+    std::vector<std::string> objects{"<< /Type /Catalog /Pages 2 0 R >>", "", image_object(scan)};
     std::string kids;
     for (const double angle : angles) {
         const bool landscape = std::abs(std::remainder(angle, 180)) > 45;
@@ -176,7 +168,7 @@ std::string turned_two_column_pdf(const std::vector<double>& angles)
 
 const std::vector<std::string>& guideline_lines()
 {
-    static const std::vector<std::string> lines {
+    static const std::vector<std::string> lines{
         "Raccomandazioni per la gestione della fibrillazione atriale",
         "Nei pazienti con fibrillazione atriale non valvolare e un punteggio",
         "CHA2DS2-VASc pari o superiore a due negli uomini, o a tre nelle donne,",
@@ -196,7 +188,7 @@ std::string guideline_text_pdf() { return pdf({text_content(guideline_lines())})
 std::string mixed_pdf(const std::string& layout)
 {
     const Scan& scan = guideline_scan();
-    std::vector<std::string> objects {
+    std::vector<std::string> objects{
         "<< /Type /Catalog /Pages 2 0 R >>",
         "",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
@@ -216,7 +208,8 @@ std::string mixed_pdf(const std::string& layout)
         objects.push_back(stream("", content));
         const std::string content_id = std::to_string(objects.size());
         objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> "
-                          "/XObject << /Im1 4 0 R >> >> /Contents " + content_id + " 0 R >>");
+                          "/XObject << /Im1 4 0 R >> >> /Contents "
+                          + content_id + " 0 R >>");
         kids += std::to_string(objects.size()) + " 0 R ";
     }
     objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(layout.size()) + " >>";
@@ -226,10 +219,10 @@ std::string mixed_pdf(const std::string& layout)
 std::string scanned_pdf_of(const std::string& text_pdf)
 {
     const Scan scan = scan_of(text_pdf);
-    return pdf_file({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [5 0 R] /Count 1 >>", image_object(scan),
-                      stream("", "q 595 0 0 842 0 0 cm /Im1 Do Q"),
-                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /XObject << /Im1 3 0 R >> >> "
-                      "/Contents 4 0 R >>"});
+    return pdf_file({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [5 0 R] /Count 1 >>",
+                     image_object(scan), stream("", "q 595 0 0 842 0 0 cm /Im1 Do Q"),
+                     "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /XObject << /Im1 3 0 R >> >> "
+                     "/Contents 4 0 R >>"});
 }
 
 std::string scanned_guideline_pdf(int pages) { return mixed_pdf(std::string(static_cast<std::size_t>(pages), 'S')); }

@@ -10,15 +10,15 @@ public:
     TemporaryDirectory()
     {
         std::random_device random;
-        path_ = std::filesystem::temp_directory_path() / ("veltaris-test-" + std::to_string(random()) + "-"
-                                                          + std::to_string(random()));
+        path_ = std::filesystem::temp_directory_path()
+                / ("veltaris-test-" + std::to_string(random()) + "-" + std::to_string(random()));
         std::filesystem::create_directories(path_);
     }
     ~TemporaryDirectory()
     {
         std::error_code ignored;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
         std::filesystem::remove_all(path_, ignored);
     }
     TemporaryDirectory(const TemporaryDirectory&) = delete;
@@ -33,8 +33,7 @@ private:
 // Makes a directory the current working directory for the lifetime of this object.
 class ScopedWorkingDirectory {
 public:
-    explicit ScopedWorkingDirectory(const std::filesystem::path& directory)
-        : previous_(std::filesystem::current_path())
+    explicit ScopedWorkingDirectory(const std::filesystem::path& directory) : previous_(std::filesystem::current_path())
     {
         std::filesystem::current_path(directory);
     }

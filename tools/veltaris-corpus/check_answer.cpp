@@ -82,8 +82,8 @@ int print_answer_check(const std::string& answer, const std::vector<document_pro
                   << citations::WordLists::installed_paths().join(QStringLiteral(", ")).toStdString()
                   << "): i termini specialistici delle affermazioni non sono verificati\n";
     }
-    const std::vector<citations::Claim> claims =
-        citations::check_claims(sources, text, sources.find(text), work, words);
+    const std::vector<citations::Claim> claims = citations::check_claims(sources, text, sources.find(text), work,
+                                                                         words);
     if (work.stopped) {
         std::cerr << "Verifica delle affermazioni interrotta: troppe citazioni, le restanti sono elencate senza "
                      "verifica\n";

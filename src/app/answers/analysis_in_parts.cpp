@@ -63,12 +63,21 @@ bool VeltarisApp::run_in_parts_if_over_budget(ai_engine::PartedAnalysis analysis
     } else {
         // Parts are measured by the estimate; where the service counted more, they shrink in proportion.
         const long long estimate = passages::estimated_tokens(corpus_text);
-        const long long part_allowance =
-            !tokens.estimated && tokens.count > estimate ? allowance * estimate / tokens.count : allowance;
+        const long long part_allowance = !tokens.estimated && tokens.count > estimate
+                                             ? allowance * estimate / tokens.count
+                                             : allowance;
         const passages::PageIndex& index = pages_of(true);
-        run = std::make_shared<PartedRun>(PartedRun{analysis, pane, api_key, model, only_drugs_var, corpus_text.size(),
+        run = std::make_shared<PartedRun>(PartedRun{analysis,
+                                                    pane,
+                                                    api_key,
+                                                    model,
+                                                    only_drugs_var,
+                                                    corpus_text.size(),
                                                     passages::split_into_parts(index.pages(), part_allowance),
-                                                    index.pages().size(), {}, running_status, done_status});
+                                                    index.pages().size(),
+                                                    {},
+                                                    running_status,
+                                                    done_status});
         parted_runs_[pane] = run;
     }
     set_status(text(running_status), true);
@@ -89,8 +98,7 @@ double VeltarisApp::seconds_until_next_part_fits(const PartedRun& run) const
     }
     const request_pacing::ModelLimits limits = request_pacing::limits_of(run.model);
     // What the service said the key may send in a minute is surer than the estimate.
-    const long long tpm =
-        std::min(limits.tpm, config_->per_minute_token_limit(run.model).value_or(limits.tpm));
+    const long long tpm = std::min(limits.tpm, config_->per_minute_token_limit(run.model).value_or(limits.tpm));
     return request_pacing::seconds_until_fits(api_call_timestamps, api_token_usage, wall_clock(), tokens,
                                               limits.max_rpm, tpm);
 }
@@ -177,9 +185,9 @@ void VeltarisApp::end_parted_run(const std::shared_ptr<PartedRun>& run, const QS
         shown.push_back(failure);
     }
     update_textbox(run->pane, text(texts::parts_partial_line)
-                                  .arg(run->answers.size())
-                                  .arg(run->parts.size())
-                                  .arg(std::min(run->answers.size() + 1, run->parts.size()))
+                                      .arg(run->answers.size())
+                                      .arg(run->parts.size())
+                                      .arg(std::min(run->answers.size() + 1, run->parts.size()))
                                   + shown.join(QStringLiteral("\n\n")));
     forget_pane_answer(run->pane);
     enable_all_controls();

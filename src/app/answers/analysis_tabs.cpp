@@ -29,10 +29,8 @@ using CorpusAnalysis = ai_engine::TextOutcome (*)(const std::string& api_key, co
 VeltarisApp::StreamedRequest corpus_request(CorpusAnalysis analysis, const VeltarisApp::ApiAccess& access,
                                             const std::string& corpus, bool only_drugs)
 {
-    return [analysis, api_key = access.api_key.toStdString(), model = access.model.toStdString(), corpus,
-            only_drugs](const ai_engine::AnswerStream& stream) {
-        return analysis(api_key, model, corpus, only_drugs, stream);
-    };
+    return [analysis, api_key = access.api_key.toStdString(), model = access.model.toStdString(), corpus, only_drugs](
+               const ai_engine::AnswerStream& stream) { return analysis(api_key, model, corpus, only_drugs, stream); };
 }
 
 }  // namespace
@@ -139,8 +137,9 @@ std::optional<VeltarisApp::ApiAccess> VeltarisApp::check_api_and_corpus()
 void VeltarisApp::run_trials_analysis()
 {
     const auto access = check_api_and_corpus();
-    if (access && run_in_parts_if_over_budget(ai_engine::PartedAnalysis::trials, trials_textbox, *access, texts::trials_running,
-                                              texts::trials_done)) {
+    if (access
+        && run_in_parts_if_over_budget(ai_engine::PartedAnalysis::trials, trials_textbox, *access,
+                                       texts::trials_running, texts::trials_done)) {
         return;
     }
     if (access && corpus_fits_model(corpus_text, lg_tokens_, access->model)) {
@@ -152,14 +151,15 @@ void VeltarisApp::run_trials_analysis()
 void VeltarisApp::run_recs_analysis()
 {
     const auto access = check_api_and_corpus();
-    if (access && run_in_parts_if_over_budget(ai_engine::PartedAnalysis::recommendations, recs_textbox, *access, texts::recs_running,
-                                              texts::recs_done)) {
+    if (access
+        && run_in_parts_if_over_budget(ai_engine::PartedAnalysis::recommendations, recs_textbox, *access,
+                                       texts::recs_running, texts::recs_done)) {
         return;
     }
     if (access && corpus_fits_model(corpus_text, lg_tokens_, access->model)) {
-        start_analysis({recs_textbox, text(texts::recs_waiting), texts::recs_running, texts::recs_done,
-                        corpus_request(&ai_engine::generate_recommendations_summary, *access, corpus_text,
-                                       only_drugs_var)});
+        start_analysis(
+            {recs_textbox, text(texts::recs_waiting), texts::recs_running, texts::recs_done,
+             corpus_request(&ai_engine::generate_recommendations_summary, *access, corpus_text, only_drugs_var)});
     }
 }
 
@@ -182,8 +182,7 @@ void VeltarisApp::run_cross_analysis()
         return;
     }
     start_analysis({cross_textbox, text(texts::cross_waiting), texts::cross_running, texts::cross_done,
-                    corpus_request(&ai_engine::generate_cross_document_summary, *access, corpus_text,
-                                   only_drugs_var)});
+                    corpus_request(&ai_engine::generate_cross_document_summary, *access, corpus_text, only_drugs_var)});
 }
 
 void VeltarisApp::run_references_search()
@@ -228,7 +227,9 @@ void VeltarisApp::start_analysis(AnalysisRun run, const QString& pages_line, std
     TextPane* pane = run.pane;
     start_streamed_request(
         std::move(run.request),
-        [this, pane](const QString& so_far) { show_text_so_far(pane, {TextPiece{so_far, true}}); },
+        [this, pane](const QString& so_far) {
+            show_text_so_far(pane, {TextPiece{so_far, true}});
+        },
         [this, pane, done_status = run.done_status, pages_line, retry = std::move(retry),
          model = model_menu->value()](const ai_engine::TextOutcome& outcome) {
             const QString result = QString::fromStdString(outcome.text);
@@ -237,7 +238,7 @@ void VeltarisApp::start_analysis(AnalysisRun run, const QString& pages_line, std
             show_answer(pane, outcome.holds_answer() ? pages_line + result : result, outcome.holds_answer());
             remember_answer(pane, outcome, pages_line);
             enable_all_controls();
-            set_status(text(outcome.kind == ai_engine::ResultKind::stopped ? texts::status_request_stopped
-                                                                           : done_status));
+            set_status(
+                text(outcome.kind == ai_engine::ResultKind::stopped ? texts::status_request_stopped : done_status));
         });
 }

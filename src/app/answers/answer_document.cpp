@@ -266,8 +266,9 @@ int PieceRendering::show(const std::vector<TextPiece>& pieces, const RenderedSoF
     if (first < pieces_.size()) {
         const Placed& placed = placed_[first];
         const TextPiece& shown = pieces_[first];
-        const bool grew = first < pieces.size() && shown.answer && pieces[first].answer && placed.settled_chars > 0
-                          && QStringView(pieces[first].text).startsWith(QStringView(shown.text).left(placed.settled_chars));
+        const bool grew =
+            first < pieces.size() && shown.answer && pieces[first].answer && placed.settled_chars > 0
+            && QStringView(pieces[first].text).startsWith(QStringView(shown.text).left(placed.settled_chars));
         settled_chars = grew ? placed.settled_chars : 0;
         cursor.beginEditBlock();
         QTextTable* table = placed.settled_table;

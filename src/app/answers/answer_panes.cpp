@@ -54,10 +54,7 @@ citations::Sources VeltarisApp::citation_sources_of(const std::vector<document_p
     return citations::Sources(std::move(documents));
 }
 
-void VeltarisApp::refresh_citation_sources()
-{
-    use_citation_sources(citation_sources_of(doc_stats, other_stats));
-}
+void VeltarisApp::refresh_citation_sources() { use_citation_sources(citation_sources_of(doc_stats, other_stats)); }
 
 void VeltarisApp::use_citation_sources(citations::Sources sources)
 {
@@ -133,8 +130,8 @@ QString items_to_check(const citations::Sources& sources, const citations::Claim
             lines << text(texts::item_not_found).arg(name);
             continue;
         }
-        const QString place =
-            sources.documents()[static_cast<std::size_t>(item.document)].filename + QStringLiteral(", ") + item.place;
+        const QString place = sources.documents()[static_cast<std::size_t>(item.document)].filename
+                              + QStringLiteral(", ") + item.place;
         const QString link = QStringLiteral("%1:%2:%3:%4")
                                  .arg(item.document)
                                  .arg(item.found.begin)
@@ -144,7 +141,8 @@ QString items_to_check(const citations::Sources& sources, const citations::Claim
         lines << text(pages ? texts::item_not_on_cited_page : texts::item_not_at_cited_place)
                      .arg(name, QStringLiteral("<a href=\"%1\">%2</a>").arg(link, place.toHtmlEscaped()));
     }
-    return lines.isEmpty() ? QString() : text(texts::claim_to_check) + QStringLiteral("<br>") + lines.join(QStringLiteral("<br>"));
+    return lines.isEmpty() ? QString()
+                           : text(texts::claim_to_check) + QStringLiteral("<br>") + lines.join(QStringLiteral("<br>"));
 }
 
 }  // namespace
@@ -184,7 +182,8 @@ void VeltarisApp::open_citation(const citations::Citation& citation, const citat
 void VeltarisApp::open_found_item(int document, citations::Range found, const QString& place)
 {
     const citations::Sources& sources = *citation_sources;
-    if (source_view_window == nullptr || document < 0 || static_cast<std::size_t>(document) >= sources.documents().size()) {
+    if (source_view_window == nullptr || document < 0
+        || static_cast<std::size_t>(document) >= sources.documents().size()) {
         return;
     }
     const QString& filename = sources.documents()[static_cast<std::size_t>(document)].filename;

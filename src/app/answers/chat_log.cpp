@@ -3,20 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-ChatLog::ChatLog(QString header) : header_(std::move(header))
-{
-    clear();
-}
+ChatLog::ChatLog(QString header) : header_(std::move(header)) { clear(); }
 
-void ChatLog::clear()
-{
-    pieces_.assign(1, Piece{header_});
-}
+void ChatLog::clear() { pieces_.assign(1, Piece{header_}); }
 
-void ChatLog::append(const QString& text)
-{
-    pieces_.push_back(Piece{text});
-}
+void ChatLog::append(const QString& text) { pieces_.push_back(Piece{text}); }
 
 ChatLog::PendingId ChatLog::append_pending(const QString& text)
 {
@@ -25,21 +16,16 @@ ChatLog::PendingId ChatLog::append_pending(const QString& text)
     return id;
 }
 
-void ChatLog::update_pending_answer(PendingId id, const QString& before, const QString& answer,
-                                    const QString& after)
+void ChatLog::update_pending_answer(PendingId id, const QString& before, const QString& answer, const QString& after)
 {
-    const auto waiting = std::find_if(pieces_.begin(), pieces_.end(), [id](const Piece& piece) {
-        return piece.pending == id;
-    });
+    const auto waiting = std::find_if(pieces_.begin(), pieces_.end(),
+                                      [id](const Piece& piece) { return piece.pending == id; });
     if (waiting != pieces_.end()) {
         replace_pending(id, {Piece{before, id}, Piece{answer, id, true}, Piece{after, id}});
     }
 }
 
-void ChatLog::settle(PendingId id, const QString& text)
-{
-    replace_pending(id, {Piece{text}});
-}
+void ChatLog::settle(PendingId id, const QString& text) { replace_pending(id, {Piece{text}}); }
 
 void ChatLog::settle_answer(PendingId id, const QString& before, const QString& answer, const QString& after)
 {

@@ -25,10 +25,7 @@ QFont print_font(int point_size, bool bold = false)
     return font;
 }
 
-ExportOutcome failed(const QFileDevice& file)
-{
-    return {ExportOutcome::End::failed, file.errorString()};
-}
+ExportOutcome failed(const QFileDevice& file) { return {ExportOutcome::End::failed, file.errorString()}; }
 
 ExportOutcome stopped(QSaveFile& file)
 {
@@ -137,10 +134,10 @@ ExportOutcome write_pdf_file(const QString& path, const std::vector<TextPiece>& 
     QTextCharFormat date;
     date.setFont(print_font(9));
     cursor.insertBlock(QTextBlockFormat(), date);
-    cursor.insertText(QString::fromUtf8(texts::export_date)
-                          .arg(exported_at.toString(QStringLiteral("dd/MM/yyyy")),
-                               exported_at.toString(QStringLiteral("HH:mm"))),
-                      date);
+    cursor.insertText(
+        QString::fromUtf8(texts::export_date)
+            .arg(exported_at.toString(QStringLiteral("dd/MM/yyyy")), exported_at.toString(QStringLiteral("HH:mm"))),
+        date);
     cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     cursor.insertFragment(QTextDocumentFragment(&body));
 

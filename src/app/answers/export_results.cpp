@@ -22,8 +22,7 @@ constexpr int progress_interval_ms = 100;
 
 }  // namespace
 
-void VeltarisApp::export_results(const QString& content, const QString& default_name, const QString& title,
-                                 bool answer)
+void VeltarisApp::export_results(const QString& content, const QString& default_name, const QString& title, bool answer)
 {
     if (content.trimmed().isEmpty()) {
         return;

@@ -193,7 +193,10 @@ QString with_line_breaks(QStringView markdown)
 }
 
 PartCuts::PartCuts(QStringView text, qsizetype from, int minimum_lines, QStringView table_head)
-    : text_(text), at_(from), minimum_lines_(minimum_lines), table_head_(table_head)
+    : text_(text),
+      at_(from),
+      minimum_lines_(minimum_lines),
+      table_head_(table_head)
 {
     if (!table_head_.isEmpty()) {
         // Resumed between two rows: the line before the cut was one.
@@ -222,8 +225,8 @@ qsizetype PartCuts::next()
             table_rows_ = 0;
         }
         const bool cut_in_table = row && table_rows_ > 1 && lines_ >= minimum_lines_;
-        const bool cut =
-            !in_fence_ && lines_ >= minimum_lines_ && lines_ > 0 && (cut_in_table || starts_part(previous_, line));
+        const bool cut = !in_fence_ && lines_ >= minimum_lines_ && lines_ > 0
+                         && (cut_in_table || starts_part(previous_, line));
         if (row) {
             ++table_rows_;
         }

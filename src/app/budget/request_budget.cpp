@@ -26,8 +26,8 @@ long long VeltarisApp::request_token_budget(const QString& model) const
 {
     const long long input_limit = model_token_limit(model);
     const std::string name = model.toStdString();
-    const auto budget =
-        config_->request_token_budget.value_or(config_->per_minute_token_limit(name).value_or(input_limit));
+    const auto budget = config_->request_token_budget.value_or(
+        config_->per_minute_token_limit(name).value_or(input_limit));
     // No request may carry more than the model reads, whatever was typed.
     return std::min(budget, input_limit);
 }
@@ -53,7 +53,8 @@ QWidget* VeltarisApp::create_request_budget_setting(QWidget* parent)
     request_budget_menu->setEditText(typed ? grouped_number(*typed) : text(texts::request_budget_automatic));
     layout->addWidget(label);
     layout->addWidget(request_budget_menu, 1);
-    connect(request_budget_menu->lineEdit(), &QLineEdit::editingFinished, this, &VeltarisApp::apply_request_budget_text);
+    connect(request_budget_menu->lineEdit(), &QLineEdit::editingFinished, this,
+            &VeltarisApp::apply_request_budget_text);
     connect(request_budget_menu, &QComboBox::activated, this, &VeltarisApp::apply_request_budget_text);
     return row;
 }
@@ -90,9 +91,10 @@ void VeltarisApp::learn_per_minute_limit(const ai_engine::TextOutcome& outcome, 
     config_->set_per_minute_token_limit(name, limit);
     config_manager::save_config_file(*config_);
     desktop_.show_information(this, text(texts::per_minute_limit_title), text(texts::per_minute_limit_text));
-    if (retry && desktop_.ask_yes_no(this, text(texts::per_minute_limit_title),
-                                     text(texts::per_minute_retry_question)
-                                         .arg(grouped_number(request_token_budget(model))))) {
+    if (retry
+        && desktop_.ask_yes_no(
+            this, text(texts::per_minute_limit_title),
+            text(texts::per_minute_retry_question).arg(grouped_number(request_token_budget(model))))) {
         retry_after_cooldown_ = std::move(retry);
     }
 }
@@ -112,7 +114,8 @@ const passages::PageIndex& VeltarisApp::pages_of(bool guidelines)
     const std::string& corpus = guidelines ? corpus_text : other_corpus_text;
     // A set read before the index was kept with it is indexed now.
     if (!pages.index || pages.corpus_bytes != corpus.size()) {
-        pages = {std::make_shared<const passages::PageIndex>(passages::split_documents(guidelines ? doc_stats : other_stats)),
+        pages = {std::make_shared<const passages::PageIndex>(
+                     passages::split_documents(guidelines ? doc_stats : other_stats)),
                  corpus.size()};
     }
     return *pages.index;
@@ -131,8 +134,8 @@ std::optional<VeltarisApp::SentCorpus> VeltarisApp::corpus_within_budget(bool gu
     // Pages are measured by the estimate; where the service counted more tokens than estimated, the
     // allowance shrinks in the same proportion.
     const long long estimate = passages::estimated_tokens(corpus);
-    const long long page_allowance =
-        !tokens.estimated && tokens.count > estimate ? allowance * estimate / tokens.count : allowance;
+    const long long page_allowance = !tokens.estimated && tokens.count > estimate ? allowance * estimate / tokens.count
+                                                                                  : allowance;
     const passages::PageIndex& index = pages_of(guidelines);
     // A corpus without the records of its documents cannot be cut; it goes, or is refused, whole.
     if (index.pages().empty()) {
@@ -142,9 +145,9 @@ std::optional<VeltarisApp::SentCorpus> VeltarisApp::corpus_within_budget(bool gu
     }
     passages::PageChoice choice = passages::choose_pages(index, query, page_allowance);
     if (choice.pages.empty()) {
-        desktop_.show_warning(this, text(texts::corpus_too_large_title),
-                              text(texts::corpus_too_large_text)
-                                  .arg(grouped_number(tokens.count), grouped_number(allowance), model));
+        desktop_.show_warning(
+            this, text(texts::corpus_too_large_title),
+            text(texts::corpus_too_large_text).arg(grouped_number(tokens.count), grouped_number(allowance), model));
         return std::nullopt;
     }
     std::vector<std::string> filenames;

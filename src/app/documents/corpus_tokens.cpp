@@ -16,10 +16,7 @@ namespace {
 constexpr long long fallback_token_limit = 1'048'576;
 
 // About four characters make a token in the languages of the documents.
-long long estimated_tokens(const std::string& corpus)
-{
-    return static_cast<long long>((utf8::length(corpus) + 3) / 4);
-}
+long long estimated_tokens(const std::string& corpus) { return static_cast<long long>((utf8::length(corpus) + 3) / 4); }
 
 }  // namespace
 
@@ -57,7 +54,8 @@ void VeltarisApp::count_corpus_tokens(bool ask_service)
         }
         ++token_requests_running_;
         run_in_background(
-            this, background_posts_, [api_key, model, corpus] { return ai_engine::count_tokens(api_key, model, corpus); },
+            this, background_posts_,
+            [api_key, model, corpus] { return ai_engine::count_tokens(api_key, model, corpus); },
             [this, sequence, tokens](std::optional<long long> count) {
                 --token_requests_running_;
                 if (sequence != token_count_sequence_ || !count) {
@@ -92,9 +90,9 @@ void VeltarisApp::show_corpus_tokens()
     const auto shown = [](const CorpusTokens& tokens) {
         return (tokens.estimated ? QString::fromUtf8(texts::estimated_mark) : QString()) + grouped_number(tokens.count);
     };
-    corpus_tokens_lbl->setText(QString::fromUtf8(texts::corpus_tokens)
-                                   .arg(shown(lg_tokens_), shown(other_tokens_),
-                                        grouped_number(model_token_limit(model_menu->value()))));
+    corpus_tokens_lbl->setText(
+        QString::fromUtf8(texts::corpus_tokens)
+            .arg(shown(lg_tokens_), shown(other_tokens_), grouped_number(model_token_limit(model_menu->value()))));
 }
 
 bool VeltarisApp::corpus_fits_model(const std::string& corpus, const CorpusTokens& known, const QString& model)
@@ -104,8 +102,8 @@ bool VeltarisApp::corpus_fits_model(const std::string& corpus, const CorpusToken
     if (count <= limit) {
         return true;
     }
-    desktop_.show_warning(this, QString::fromUtf8(texts::corpus_too_large_title),
-                          QString::fromUtf8(texts::corpus_too_large_text)
-                              .arg(grouped_number(count), grouped_number(limit), model));
+    desktop_.show_warning(
+        this, QString::fromUtf8(texts::corpus_too_large_title),
+        QString::fromUtf8(texts::corpus_too_large_text).arg(grouped_number(count), grouped_number(limit), model));
     return false;
 }

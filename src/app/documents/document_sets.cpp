@@ -96,15 +96,15 @@ std::optional<std::string> unread_scans_reason(const DocumentState::Extraction& 
 
 void VeltarisApp::load_documents_dialog()
 {
-    add_documents(DocumentSet::guidelines,
-                  desktop_.choose_files_to_open(this, QString::fromUtf8(texts::open_guidelines_title),
-                                                dialog_filters(false)));
+    add_documents(
+        DocumentSet::guidelines,
+        desktop_.choose_files_to_open(this, QString::fromUtf8(texts::open_guidelines_title), dialog_filters(false)));
 }
 
 void VeltarisApp::load_other_documents_dialog()
 {
-    add_documents(DocumentSet::other, desktop_.choose_files_to_open(
-                                          this, QString::fromUtf8(texts::open_other_title), dialog_filters(true)));
+    add_documents(DocumentSet::other, desktop_.choose_files_to_open(this, QString::fromUtf8(texts::open_other_title),
+                                                                    dialog_filters(true)));
 }
 
 void VeltarisApp::accept_dropped_documents(DocumentSet set, const QStringList& paths)
@@ -131,15 +131,9 @@ void VeltarisApp::add_documents(DocumentSet set, const QStringList& paths)
     }
 }
 
-void VeltarisApp::remove_file(const std::string& filepath)
-{
-    remove_document(DocumentSet::guidelines, filepath);
-}
+void VeltarisApp::remove_file(const std::string& filepath) { remove_document(DocumentSet::guidelines, filepath); }
 
-void VeltarisApp::remove_other_file(const std::string& filepath)
-{
-    remove_document(DocumentSet::other, filepath);
-}
+void VeltarisApp::remove_other_file(const std::string& filepath) { remove_document(DocumentSet::other, filepath); }
 
 void VeltarisApp::remove_document(DocumentSet set, const std::string& filepath)
 {
@@ -148,15 +142,9 @@ void VeltarisApp::remove_document(DocumentSet set, const std::string& filepath)
     }
 }
 
-void VeltarisApp::clear_guidelines()
-{
-    clear_documents(DocumentSet::guidelines);
-}
+void VeltarisApp::clear_guidelines() { clear_documents(DocumentSet::guidelines); }
 
-void VeltarisApp::clear_other_documents()
-{
-    clear_documents(DocumentSet::other);
-}
+void VeltarisApp::clear_other_documents() { clear_documents(DocumentSet::other); }
 
 void VeltarisApp::clear_documents(DocumentSet set)
 {
@@ -249,9 +237,10 @@ void VeltarisApp::process_loaded_documents()
                 std::tie(extraction.corpus, extraction.stats) = std::move(sets.at(0));
                 std::tie(extraction.other_corpus, extraction.other_stats) = std::move(sets.at(1));
                 outcome.sources = citation_sources_of(extraction.stats, extraction.other_stats);
-                outcome.lg_pages = std::make_shared<const passages::PageIndex>(passages::split_documents(extraction.stats));
-                outcome.other_pages =
-                    std::make_shared<const passages::PageIndex>(passages::split_documents(extraction.other_stats));
+                outcome.lg_pages = std::make_shared<const passages::PageIndex>(
+                    passages::split_documents(extraction.stats));
+                outcome.other_pages = std::make_shared<const passages::PageIndex>(
+                    passages::split_documents(extraction.other_stats));
                 // Read from the text itself, so that a text from the document cache gives them too.
                 outcome.recommendations = recommendations::find_all(extraction.stats);
             } catch (const document_processor::ExtractionStopped&) {
@@ -368,15 +357,9 @@ void VeltarisApp::on_processing_finished(ProcessingOutcome outcome)
     }
 }
 
-void VeltarisApp::update_sidebar_file_list()
-{
-    rebuild_document_list(DocumentSet::guidelines);
-}
+void VeltarisApp::update_sidebar_file_list() { rebuild_document_list(DocumentSet::guidelines); }
 
-void VeltarisApp::update_sidebar_other_list()
-{
-    rebuild_document_list(DocumentSet::other);
-}
+void VeltarisApp::update_sidebar_other_list() { rebuild_document_list(DocumentSet::other); }
 
 void VeltarisApp::rebuild_document_list(DocumentSet set)
 {
@@ -399,10 +382,10 @@ void VeltarisApp::rebuild_document_list(DocumentSet set)
         auto* name = new QLabel(shown_name(short_name(record.filename)), names);
         name->setTextFormat(Qt::PlainText);
         name->setFont(theme::font(12, true));
-        auto* info = new QLabel(QString::fromUtf8(texts::row_info)
-                                    .arg(qstring(record.type), QString::number(record.char_count),
-                                         qstring(shown_date(record))),
-                                names);
+        auto* info = new QLabel(
+            QString::fromUtf8(texts::row_info)
+                .arg(qstring(record.type), QString::number(record.char_count), qstring(shown_date(record))),
+            names);
         names->setToolTip(
             plain_tooltip(QString::fromUtf8(texts::row_date_tooltip).arg(qstring(date_with_source(record)))));
         info->setTextFormat(Qt::PlainText);
@@ -430,9 +413,8 @@ void VeltarisApp::rebuild_document_list(DocumentSet set)
 
         const std::string filepath = record.filepath;
         connect(open_button, &QPushButton::clicked, this, [this, filepath] { open_original_file(filepath); });
-        connect(remove_button, &QPushButton::clicked, this, [this, filepath, guidelines] {
-            guidelines ? remove_file(filepath) : remove_other_file(filepath);
-        });
+        connect(remove_button, &QPushButton::clicked, this,
+                [this, filepath, guidelines] { guidelines ? remove_file(filepath) : remove_other_file(filepath); });
     }
     add_unread_document_rows(set);
     list->setUpdatesEnabled(true);

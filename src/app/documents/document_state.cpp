@@ -98,8 +98,7 @@ DocumentState::Processing DocumentState::start_processing()
     processing.lg_files = loaded_files;
     processing.other_files = other_files;
     processing.lg_changed = fix_change(loaded_files, last_analyzed_lg_files, guidelines_, processing.lg_restored);
-    processing.other_changed =
-        fix_change(other_files, last_analyzed_other_files, other_, processing.other_restored);
+    processing.other_changed = fix_change(other_files, last_analyzed_other_files, other_, processing.other_restored);
     return processing;
 }
 

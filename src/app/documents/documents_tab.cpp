@@ -40,8 +40,8 @@ QString overview(const std::vector<document_processor::DocumentStats>& records, 
     QStringList entries;
     for (const auto& record : records) {
         const QString date = qstring(date_with_source(record));
-        QString ocr_pages =
-            record.ocr_pages > 0 ? QString::fromUtf8(texts::overview_ocr_pages).arg(record.ocr_pages) : QString();
+        QString ocr_pages = record.ocr_pages > 0 ? QString::fromUtf8(texts::overview_ocr_pages).arg(record.ocr_pages)
+                                                 : QString();
         if (record.ocr_unread_pages > 0) {
             ocr_pages += QString::fromUtf8(texts::overview_unread_pages).arg(record.ocr_unread_pages);
         }
@@ -122,10 +122,10 @@ void VeltarisApp::update_topic_banner(const std::optional<QString>& title, const
 
 void VeltarisApp::refresh_preview_with_summaries()
 {
-    const QString lg_content =
-        doc_summaries_text.isEmpty() ? QString::fromUtf8(texts::no_guidelines_loaded) : doc_summaries_text;
-    const QString other_content =
-        other_summaries_text.isEmpty() ? QString::fromUtf8(texts::no_other_loaded) : other_summaries_text;
+    const QString lg_content = doc_summaries_text.isEmpty() ? QString::fromUtf8(texts::no_guidelines_loaded)
+                                                            : doc_summaries_text;
+    const QString other_content = other_summaries_text.isEmpty() ? QString::fromUtf8(texts::no_other_loaded)
+                                                                 : other_summaries_text;
     // Rewritten directly, not through update_textbox: the find bar keeps its search.
     doc_preview_text->set_text(QString::fromUtf8(texts::overview_pane).arg(lg_content, other_content));
 }

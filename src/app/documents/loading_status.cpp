@@ -17,12 +17,12 @@ std::optional<LoadingStatus> loading_status(std::int64_t pages_total, std::int64
                                             std::int64_t scanned_total, std::int64_t scanned_done)
 {
     if (scanned_total > 0) {
-        return LoadingStatus {QString::fromUtf8(texts::status_reading_scans).arg(scanned_done).arg(scanned_total),
-                              fraction(scanned_done, scanned_total)};
+        return LoadingStatus{QString::fromUtf8(texts::status_reading_scans).arg(scanned_done).arg(scanned_total),
+                             fraction(scanned_done, scanned_total)};
     }
     if (pages_total > 0) {
-        return LoadingStatus {QString::fromUtf8(texts::status_extracting_pages).arg(pages_done).arg(pages_total),
-                              fraction(pages_done, pages_total)};
+        return LoadingStatus{QString::fromUtf8(texts::status_extracting_pages).arg(pages_done).arg(pages_total),
+                             fraction(pages_done, pages_total)};
     }
     return std::nullopt;
 }

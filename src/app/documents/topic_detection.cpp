@@ -62,10 +62,9 @@ void VeltarisApp::start_topic_detection(const std::string& api_key, const std::s
                                                            : QString::fromUtf8(texts::not_detected);
                 posts->post(this, [this, generation, title, details, lg_files] {
                     // A member not given leaves what is shown, and that is what the list returns to.
-                    if (!documents_.take_guideline_topic(
-                            generation, lg_files,
-                            {title.value_or(topic_title_label->text()).toStdString(),
-                             details.value_or(doc_summaries_text).toStdString()})) {
+                    if (!documents_.take_guideline_topic(generation, lg_files,
+                                                         {title.value_or(topic_title_label->text()).toStdString(),
+                                                          details.value_or(doc_summaries_text).toStdString()})) {
                         return;
                     }
                     update_topic_banner(title, details, std::nullopt);

@@ -94,9 +94,8 @@ auto posting_through(QObject* receiver, std::shared_ptr<PostingGate> gate, Work 
 {
     return [receiver, gate = std::move(gate), work = std::move(work), done = std::move(done)]() mutable {
         auto result = work();
-        gate->post(receiver, [done = std::move(done), result = std::move(result)]() mutable {
-            done(std::move(result));
-        });
+        gate->post(receiver,
+                   [done = std::move(done), result = std::move(result)]() mutable { done(std::move(result)); });
     };
 }
 

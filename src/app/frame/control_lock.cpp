@@ -35,9 +35,9 @@ void VeltarisApp::enable_all_controls()
 
 void VeltarisApp::set_controls_enabled(bool enabled)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{api_key_entry, show_key_btn, model_menu,
-                                                            only_drugs_checkbox, ocr_checkbox, save_btn, upload_btn,
-                                                            upload_other_btn, clear_all_btn, clear_other_btn}) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{api_key_entry, show_key_btn, model_menu, only_drugs_checkbox, ocr_checkbox,
+                                         save_btn, upload_btn, upload_other_btn, clear_all_btn, clear_other_btn}) {
         control->setEnabled(enabled);
     }
     for (QPushButton* button : sidebar->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {

@@ -131,7 +131,4 @@ std::optional<QString> QtDesktop::open_file(const QString& path)
                           "o non è riuscito ad avviarla.");
 }
 
-void QtDesktop::open_web_page(const QUrl& url)
-{
-    QDesktopServices::openUrl(url);
-}
+void QtDesktop::open_web_page(const QUrl& url) { QDesktopServices::openUrl(url); }

@@ -13,11 +13,9 @@ public:
     int ask_choice(QWidget* parent, const QString& title, const QString& text, const QStringList& buttons) override;
     std::optional<QString> ask_text(QWidget* parent, const QString& title, const QString& label,
                                     const QString& initial) override;
-    QStringList choose_files_to_open(QWidget* parent, const QString& title,
-                                     const QList<FileFilter>& filters) override;
+    QStringList choose_files_to_open(QWidget* parent, const QString& title, const QList<FileFilter>& filters) override;
     std::optional<QString> choose_file_to_save(QWidget* parent, const QString& title, const QString& default_suffix,
-                                               const QString& proposed_name,
-                                               const QList<FileFilter>& filters) override;
+                                               const QString& proposed_name, const QList<FileFilter>& filters) override;
     std::optional<QString> open_file(const QString& path) override;
     void open_web_page(const QUrl& url) override;
 };

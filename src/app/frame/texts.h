@@ -310,7 +310,8 @@ inline constexpr const char* date_from_pdf_metadata = "%1 (dai metadati del PDF)
 inline constexpr const char* date_from_word_metadata = "%1 (dai metadati del documento Word)";
 inline constexpr const char* date_from_file_name = "%1 (dal nome del file)";
 // %5: the pages read by OCR, when there are any.
-inline constexpr const char* overview_entry = "• Documento: %1\n  - Tipo: %2\n  - Dimensione: %3 caratteri%5\n  - Data: %4";
+inline constexpr const char* overview_entry =
+    "• Documento: %1\n  - Tipo: %2\n  - Dimensione: %3 caratteri%5\n  - Data: %4";
 inline constexpr const char* other_overview_entry =
     "• Documento Aggiuntivo: %1\n  - Tipo: %2\n  - Dimensione: %3 caratteri%5\n  - Data: %4";
 inline constexpr const char* overview_ocr_pages = " (OCR: %1 pagine)";
@@ -376,10 +377,8 @@ inline constexpr const char* recommendation_export_button = "Esporta";
 inline constexpr const char* recommendation_filter_name = "Filtra le raccomandazioni";
 inline constexpr const char* recommendation_class_name = "Mostra le raccomandazioni di classe %1";
 inline constexpr const char* recommendation_classes_i = "Classe I, COR 1, raccomandazione forte a favore";
-inline constexpr const char* recommendation_classes_iia =
-    "Classe IIa, COR 2a, raccomandazione condizionata a favore";
-inline constexpr const char* recommendation_classes_iib =
-    "Classe IIb, COR 2b, raccomandazione condizionata contro";
+inline constexpr const char* recommendation_classes_iia = "Classe IIa, COR 2a, raccomandazione condizionata a favore";
+inline constexpr const char* recommendation_classes_iib = "Classe IIb, COR 2b, raccomandazione condizionata contro";
 inline constexpr const char* recommendation_classes_iii = "Classe III, COR 3, raccomandazione forte contro";
 inline constexpr const char* recommendation_view_name = "Raccomandazioni delle linee guida";
 inline constexpr const char* recommendation_count_description = "Numero delle raccomandazioni mostrate";

@@ -38,11 +38,11 @@ VeltarisApp::VeltarisApp(Desktop& desktop, config_manager::CredentialStore& cred
     : QMainWindow(parent),
       config_(std::make_unique<config_manager::ConfigRecord>(config_manager::load_config(credentials))),
       wall_clock(&seconds_since_epoch),
-      read_document_sets([cache = workspace_store::CacheUse{workspace_store::document_cache_file()}](
-                             const std::vector<std::vector<std::string>>& sets,
-                             const document_processor::ExtractionOptions& options) {
-          return workspace_store::read_document_sets(cache, sets, options);
-      }),
+      read_document_sets(
+          [cache = workspace_store::CacheUse{workspace_store::document_cache_file()}](
+              const std::vector<std::vector<std::string>>& sets, const document_processor::ExtractionOptions& options) {
+              return workspace_store::read_document_sets(cache, sets, options);
+          }),
       desktop_(desktop),
       credentials_(credentials),
       chat_log_(QString::fromUtf8(texts::chat_header)),
@@ -111,8 +111,8 @@ void VeltarisApp::create_main_content()
 
     banner_frame = new QFrame(main_frame);
     banner_frame->setObjectName(QStringLiteral("banner_frame"));
-    banner_frame->setStyleSheet(QStringLiteral(
-        "#banner_frame { background-color: #1E293B; border: 1px solid #334155; border-radius: 10px; }"));
+    banner_frame->setStyleSheet(
+        QStringLiteral("#banner_frame { background-color: #1E293B; border: 1px solid #334155; border-radius: 10px; }"));
     layout->addWidget(banner_frame, 0, 0);
     auto* banner_layout = new QGridLayout(banner_frame);
     banner_layout->setContentsMargins(20, 15, 20, 15);
@@ -139,9 +139,9 @@ void VeltarisApp::create_main_content()
     tabview->setObjectName(QStringLiteral("tabview"));
     tabview->tabBar()->setFont(theme::font(11));
     layout->addWidget(tabview, 2, 0);
-    for (const char* title : {texts::tab_documents, texts::tab_references, texts::tab_trials,
-                              texts::tab_recommendations, texts::tab_recommendation_list, texts::tab_cross,
-                              texts::tab_qa, texts::tab_limits}) {
+    for (const char* title :
+         {texts::tab_documents, texts::tab_references, texts::tab_trials, texts::tab_recommendations,
+          texts::tab_recommendation_list, texts::tab_cross, texts::tab_qa, texts::tab_limits}) {
         // A single "&" would mark a keyboard shortcut instead of being shown.
         tabview->addTab(new QWidget, QString::fromUtf8(title).replace(u'&', QStringLiteral("&&")));
     }
@@ -170,10 +170,7 @@ void VeltarisApp::focus_current_find_bar()
     }
 }
 
-QWidget* VeltarisApp::tab_page(int index) const
-{
-    return tabview->widget(index);
-}
+QWidget* VeltarisApp::tab_page(int index) const { return tabview->widget(index); }
 
 QString VeltarisApp::tab_title(int index) const
 {

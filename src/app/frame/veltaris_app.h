@@ -35,12 +35,12 @@ struct Sheet;
 namespace config_manager {
 class ConfigRecord;
 class CredentialStore;
-}
+}  // namespace config_manager
 
 namespace document_processor {
 struct ExtractionOptions;
 struct ExtractionProgress;
-}
+}  // namespace document_processor
 
 class Desktop;
 class FindBar;
@@ -55,7 +55,7 @@ namespace workspace_store {
 struct SavedAnswer;
 class StorageError;
 struct Workspace;
-}
+}  // namespace workspace_store
 class PostingGate;
 class QBoxLayout;
 class QCheckBox;
@@ -437,7 +437,7 @@ private:
     };
     // What tells the four analysis tabs apart.
     struct AnalysisTab {
-        int index;  // in tabview
+        int index;         // in tabview
         const char* name;  // of its widgets' object names
         const char* introduction;
         const char* generate_text;
@@ -456,8 +456,8 @@ private:
         StreamedRequest request;
     };
 
-    void report_key_check(const ai_engine::KeyCheckResult& check, const std::string& api_key,
-                          const std::string& model, bool only_drugs, bool ocr);
+    void report_key_check(const ai_engine::KeyCheckResult& check, const std::string& api_key, const std::string& model,
+                          bool only_drugs, bool ocr);
 
     void build_analysis_tab(const AnalysisTab& tab);
     // Links the pane's citations to the source view and adds its "Testo originale" box to `row`.
@@ -498,8 +498,7 @@ private:
     void note_workspace_change();
     // `note` is the line shown above the answer (the pages it is based on, the parts it was made in).
     void remember_answer(TextPane* pane, const ai_engine::TextOutcome& outcome, const QString& note = {});
-    void remember_chat_answer(const QString& question, const ai_engine::TextOutcome& outcome,
-                              const QString& note = {});
+    void remember_chat_answer(const QString& question, const ai_engine::TextOutcome& outcome, const QString& note = {});
     // The pane shows no whole answer any more: none is kept for it.
     void forget_pane_answer(TextPane* pane);
     void forget_chat_answers();

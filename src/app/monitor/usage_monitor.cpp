@@ -27,10 +27,7 @@ void VeltarisApp::register_api_call()
     ++total_api_calls;
 }
 
-void VeltarisApp::register_token_usage(long long tokens)
-{
-    api_token_usage.push_back({wall_clock(), tokens});
-}
+void VeltarisApp::register_token_usage(long long tokens) { api_token_usage.push_back({wall_clock(), tokens}); }
 
 void VeltarisApp::handle_api_response_check(ai_engine::ResultKind kind)
 {
@@ -87,8 +84,9 @@ void VeltarisApp::tick_usage_monitor()
 
     limit_model_lbl->setText(QString::fromUtf8(texts::limit_model).arg(model));
     limit_rpm_lbl->setText(QString::fromUtf8(texts::limit_rpm).arg(limits.max_rpm));
-    limit_tpm_lbl->setText(QString::fromUtf8(texts::limit_tpm).arg(QString::fromUtf8(limits.max_tpm))
-                           + QString::fromUtf8(texts::limit_tpm_budget).arg(grouped_number(request_token_budget(model))));
+    limit_tpm_lbl->setText(
+        QString::fromUtf8(texts::limit_tpm).arg(QString::fromUtf8(limits.max_tpm))
+        + QString::fromUtf8(texts::limit_tpm_budget).arg(grouped_number(request_token_budget(model))));
     limit_rpd_lbl->setText(QString::fromUtf8(texts::limit_rpd).arg(QString::fromUtf8(limits.max_rpd)));
 
     limits_timer_->start(1000);

@@ -79,7 +79,9 @@ void VeltarisApp::compare_recommendations()
     }
     differences.removeDuplicates();
     recommendation_differences_lbl->setText(
-        differences.isEmpty() ? QString() : text(texts::recommendation_compare_difference).arg(differences.join(QStringLiteral("; "))));
+        differences.isEmpty()
+            ? QString()
+            : text(texts::recommendation_compare_difference).arg(differences.join(QStringLiteral("; "))));
     recommendation_differences_lbl->setVisible(!differences.isEmpty());
 
     QTableWidget* grid = recommendation_compare_grid;

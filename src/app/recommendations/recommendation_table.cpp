@@ -110,9 +110,8 @@ QVariant RecommendationTable::headerData(int section, Qt::Orientation orientatio
         return {};
     }
     static const std::array<const char*, column_count> headers{
-        texts::recommendation_column_guideline, texts::recommendation_column_page,
-        texts::recommendation_column_topic,     texts::recommendation_column_text,
-        texts::recommendation_column_class,     texts::recommendation_column_level};
+        texts::recommendation_column_guideline, texts::recommendation_column_page,  texts::recommendation_column_topic,
+        texts::recommendation_column_text,      texts::recommendation_column_class, texts::recommendation_column_level};
     return section >= 0 && section < column_count ? QString::fromUtf8(headers[static_cast<std::size_t>(section)])
                                                   : QVariant();
 }

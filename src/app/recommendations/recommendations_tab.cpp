@@ -172,8 +172,8 @@ void VeltarisApp::open_recommendation(const QModelIndex& index)
     if (!index.isValid()) {
         return;
     }
-    const recommendations::Recommendation& shown =
-        recommendation_table->at(recommendation_filter->mapToSource(index).row());
+    const recommendations::Recommendation& shown = recommendation_table->at(
+        recommendation_filter->mapToSource(index).row());
     const citations::Sources& sources = *citation_sources;
     // The guidelines come first among the sources, in the order the recommendations were read.
     if (shown.document >= sources.documents().size() || sources.documents()[shown.document].filename != shown.file) {
@@ -204,8 +204,8 @@ recommendations::Sheet VeltarisApp::shown_recommendations() const
     const int rows = recommendation_filter->rowCount();
     sheet.rows.reserve(static_cast<std::size_t>(rows));
     for (int row = 0; row < rows; ++row) {
-        const auto& recommendation =
-            recommendation_table->at(recommendation_filter->mapToSource(recommendation_filter->index(row, 0)).row());
+        const auto& recommendation = recommendation_table->at(
+            recommendation_filter->mapToSource(recommendation_filter->index(row, 0)).row());
         QStringList cells;
         for (int column = 0; column < RecommendationTable::column_count; ++column) {
             cells << RecommendationTable::cell_text(recommendation, column);
@@ -238,9 +238,11 @@ void VeltarisApp::export_recommendations()
             progress.rendered = static_cast<int>(written * 1000 / rows);
             return !progress.stop.load();
         };
-        const recommendations::Written written = suffix == QLatin1String("csv")  ? recommendations::csv_file(sheet, keep_going)
-                                                 : suffix == QLatin1String("md") ? recommendations::markdown_file(sheet, keep_going)
-                                                                                 : recommendations::xlsx_file(sheet, keep_going);
+        const recommendations::Written written = suffix == QLatin1String("csv")
+                                                     ? recommendations::csv_file(sheet, keep_going)
+                                                 : suffix == QLatin1String("md")
+                                                     ? recommendations::markdown_file(sheet, keep_going)
+                                                     : recommendations::xlsx_file(sheet, keep_going);
         if (!written.bytes) {
             return written.failure.isEmpty() ? ExportOutcome{ExportOutcome::End::stopped, QString()}
                                              : ExportOutcome{ExportOutcome::End::failed, written.failure};

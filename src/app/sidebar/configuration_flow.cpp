@@ -38,7 +38,8 @@ void VeltarisApp::save_configuration()
     disable_all_controls();
 
     run_in_background(
-        this, background_posts_, [api_key, served = served_models_] { return ai_engine::check_api_key(api_key, served); },
+        this, background_posts_,
+        [api_key, served = served_models_] { return ai_engine::check_api_key(api_key, served); },
         [this, api_key, model, only_drugs, ocr](const ai_engine::KeyCheckOutcome& outcome) {
             enable_all_controls();
             // A second probe, after the first one's model turned out retired, is a request of its own.

@@ -150,11 +150,10 @@ void VeltarisApp::create_sidebar()
     connect(clear_other_btn, &QPushButton::clicked, this, &VeltarisApp::clear_other_documents);
     // The rows' buttons take their colours from their list: one style sheet for any number of rows.
     for (ScrollableFrame* list : {files_scroll_frame, other_scroll_frame}) {
-        list->setStyleSheet(QStringLiteral(
-            "QPushButton#open_button { background-color: #1976D2; padding: 0px; }"
-            "QPushButton#open_button:hover { background-color: #1565C0; }"
-            "QPushButton#remove_button { background-color: #D32F2F; padding: 0px; }"
-            "QPushButton#remove_button:hover { background-color: #B71C1C; }"));
+        list->setStyleSheet(QStringLiteral("QPushButton#open_button { background-color: #1976D2; padding: 0px; }"
+                                           "QPushButton#open_button:hover { background-color: #1565C0; }"
+                                           "QPushButton#remove_button { background-color: #D32F2F; padding: 0px; }"
+                                           "QPushButton#remove_button:hover { background-color: #B71C1C; }"));
     }
     files_scroll_frame->accept_file_drops(
         [this](const QStringList& paths) { accept_dropped_documents(DocumentSet::guidelines, paths); });

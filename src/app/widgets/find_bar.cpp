@@ -15,7 +15,8 @@ namespace {
 class KeyReleaseWatcher final : public QObject {
 public:
     KeyReleaseWatcher(QObject* watched, std::function<void()> on_release)
-        : QObject(watched), on_release_(std::move(on_release))
+        : QObject(watched),
+          on_release_(std::move(on_release))
     {
         watched->installEventFilter(this);
     }

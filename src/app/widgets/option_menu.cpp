@@ -91,10 +91,7 @@ OptionMenu::OptionMenu(const QStringList& choices, QWidget* parent) : QComboBox(
     setPalette(colours);
 }
 
-QString OptionMenu::value() const
-{
-    return currentIndex() >= 0 ? currentText() : placeholderText();
-}
+QString OptionMenu::value() const { return currentIndex() >= 0 ? currentText() : placeholderText(); }
 
 void OptionMenu::set_value(const QString& value)
 {

@@ -11,7 +11,10 @@
 #include "app/frame/theme.h"
 
 ScrollableFrame::ScrollableFrame(const QString& caption, QWidget* parent)
-    : QFrame(parent), caption_(new QLabel(caption, this)), content_(new QWidget), rows_layout_(new QVBoxLayout)
+    : QFrame(parent),
+      caption_(new QLabel(caption, this)),
+      content_(new QWidget),
+      rows_layout_(new QVBoxLayout)
 {
     theme::set_frame_background(this, theme::entry_background);
     caption_->setAlignment(Qt::AlignCenter);

@@ -91,8 +91,8 @@ QString claim_tooltip(const citations::Sources& sources, const citations::Claim&
         }
         const bool found = item.document >= 0 && static_cast<std::size_t>(item.document) < sources.documents().size();
         if (const QString kind = disagreement_of(item); !kind.isEmpty()) {
-            lines << (found ? QString::fromUtf8(texts::item_disagrees_found_in).arg(item.item.text, kind,
-                                                                                    place_named(sources, item))
+            lines << (found ? QString::fromUtf8(texts::item_disagrees_found_in)
+                                  .arg(item.item.text, kind, place_named(sources, item))
                             : QString::fromUtf8(texts::item_disagrees).arg(item.item.text, kind));
         } else if (!found) {
             lines << QString::fromUtf8(texts::item_not_found).arg(item.item.text);
@@ -112,8 +112,8 @@ bool same_citation(const citations::Citation& a, const citations::Citation& b)
 }
 
 // The selections of the highlights between two document positions.
-QList<QTextEdit::ExtraSelection> selections_between(QTextDocument* document, const std::vector<int>& starts,
-                                                    int length, int active, int first_visible, int last_visible)
+QList<QTextEdit::ExtraSelection> selections_between(QTextDocument* document, const std::vector<int>& starts, int length,
+                                                    int active, int first_visible, int last_visible)
 {
     QList<QTextEdit::ExtraSelection> selections;
     const int last_position = document->characterCount() - 1;
@@ -198,8 +198,8 @@ TextPane::TextPane(QWidget* parent) : QWidget(parent)
     claim_timer_->setInterval(claim_check_delay_ms);
     connect(claim_timer_, &QTimer::timeout, this, [this] { check_claims(); });
 
-    for (QAbstractScrollArea* view : {static_cast<QAbstractScrollArea*>(plain_),
-                                      static_cast<QAbstractScrollArea*>(rendered_)}) {
+    for (QAbstractScrollArea* view :
+         {static_cast<QAbstractScrollArea*>(plain_), static_cast<QAbstractScrollArea*>(rendered_)}) {
         connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { refresh_visible_highlights(); });
     }
     connect(rendered_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
@@ -211,20 +211,11 @@ TextPane::TextPane(QWidget* parent) : QWidget(parent)
     });
 }
 
-TextPane::~TextPane()
-{
-    posts_->close();
-}
+TextPane::~TextPane() { posts_->close(); }
 
-void TextPane::set_text(const QString& text)
-{
-    set_pieces({{text, false}});
-}
+void TextPane::set_text(const QString& text) { set_pieces({{text, false}}); }
 
-void TextPane::set_answer(const QString& answer)
-{
-    set_pieces({{answer, true}});
-}
+void TextPane::set_answer(const QString& answer) { set_pieces({{answer, true}}); }
 
 void TextPane::set_pieces(std::vector<Piece> pieces)
 {
@@ -245,15 +236,9 @@ void TextPane::set_raw_view(bool raw)
     show_content();
 }
 
-bool TextPane::shows_rendered() const
-{
-    return stack_->currentWidget() == rendered_;
-}
+bool TextPane::shows_rendered() const { return stack_->currentWidget() == rendered_; }
 
-bool TextPane::shows_plain() const
-{
-    return stack_->currentWidget() == plain_;
-}
+bool TextPane::shows_plain() const { return stack_->currentWidget() == plain_; }
 
 void TextPane::set_sources(std::shared_ptr<const citations::Sources> sources)
 {
@@ -274,25 +259,16 @@ bool TextPane::holds_answer() const
     return std::any_of(pieces_.begin(), pieces_.end(), [](const Piece& piece) { return piece.answer; });
 }
 
-QTextDocument* TextPane::document() const
-{
-    return shows_rendered() ? rendered_->document() : plain_->document();
-}
+QTextDocument* TextPane::document() const { return shows_rendered() ? rendered_->document() : plain_->document(); }
 
 QAbstractScrollArea* TextPane::view() const
 {
     return shows_rendered() ? static_cast<QAbstractScrollArea*>(rendered_) : static_cast<QAbstractScrollArea*>(plain_);
 }
 
-QScrollBar* TextPane::verticalScrollBar() const
-{
-    return view()->verticalScrollBar();
-}
+QScrollBar* TextPane::verticalScrollBar() const { return view()->verticalScrollBar(); }
 
-bool TextPane::isReadOnly() const
-{
-    return plain_->isReadOnly() && rendered_->isReadOnly();
-}
+bool TextPane::isReadOnly() const { return plain_->isReadOnly() && rendered_->isReadOnly(); }
 
 void TextPane::show_content()
 {
@@ -377,9 +353,8 @@ void TextPane::mark_citations(QTextDocument* document, int from)
     static const citations::Sources no_documents;
     forget_claims();
     // The citations before `from` keep their links; the text from there on is new.
-    const auto first_changed = std::find_if(linked_.begin(), linked_.end(), [from](const citations::Citation& citation) {
-        return citation.end > from;
-    });
+    const auto first_changed = std::find_if(
+        linked_.begin(), linked_.end(), [from](const citations::Citation& citation) { return citation.end > from; });
     linked_.erase(first_changed, linked_.end());
     const std::size_t first_new = linked_.size();
     const QString shown = document->toRawText();
@@ -440,8 +415,8 @@ void TextPane::check_claims()
             citations::CheckWork work;
             std::vector<citations::Claim> claims;
             for (const QString& answer : answers) {
-                std::vector<citations::Claim> of_answer =
-                    citations::check_claims(*sources, answer, sources->find(answer), work);
+                std::vector<citations::Claim> of_answer = citations::check_claims(*sources, answer,
+                                                                                  sources->find(answer), work);
                 std::move(of_answer.begin(), of_answer.end(), std::back_inserter(claims));
             }
             return std::pair(std::move(claims), work.stopped);
@@ -494,14 +469,14 @@ void TextPane::show_claims(std::vector<citations::Claim> checked)
 void TextPane::update_summary()
 {
     static const citations::Sources no_documents;
-    const auto last_answer =
-        std::find_if(pieces_.rbegin(), pieces_.rend(), [](const Piece& piece) { return piece.answer; });
+    const auto last_answer = std::find_if(pieces_.rbegin(), pieces_.rend(),
+                                          [](const Piece& piece) { return piece.answer; });
     // Rendered, what is marked is counted; raw, what the last answer holds.
-    const citations::Counts counts =
-        shows_rendered() ? citations::count(linked_)
-        : last_answer == pieces_.rend()
-            ? citations::Counts{}
-            : citations::count((sources_ != nullptr ? *sources_ : no_documents).find(last_answer->text));
+    const citations::Counts counts = shows_rendered() ? citations::count(linked_)
+                                     : last_answer == pieces_.rend()
+                                         ? citations::Counts{}
+                                         : citations::count(
+                                             (sources_ != nullptr ? *sources_ : no_documents).find(last_answer->text));
     if (counts.verified + counts.not_found == 0) {
         summary_->hide();
         summary_->clear();
@@ -532,10 +507,7 @@ void TextPane::set_highlights(std::vector<int> starts, int length, int active)
     refresh_visible_highlights();
 }
 
-void TextPane::clear_highlights()
-{
-    set_highlights({}, 0, -1);
-}
+void TextPane::clear_highlights() { set_highlights({}, 0, -1); }
 
 TextPane::Tag TextPane::tag_at(int position) const
 {
@@ -612,8 +584,8 @@ void TextPane::refresh_visible_highlights()
                                              QPoint(view->viewport()->width() - 1, view->viewport()->height() - 1))
                                          .position();
             // Later selections win: the search over the marks.
-            selections += selections_between(view->document(), highlight_starts_, highlight_length_,
-                                             active_highlight_, first_visible, last_visible);
+            selections += selections_between(view->document(), highlight_starts_, highlight_length_, active_highlight_,
+                                             first_visible, last_visible);
         }
         view->setExtraSelections(selections);
     };

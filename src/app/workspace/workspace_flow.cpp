@@ -188,8 +188,8 @@ void VeltarisApp::begin_new_workspace()
     if (workspace_->store && !workspace_->store_read_only) {
         try {
             workspace_->id = workspace_->store->create(name, now_seconds()).id;
-            workspace_->lock =
-                workspace_store::WorkspaceLock::try_take(workspace_store::workspace_lock_folder(), workspace_->id);
+            workspace_->lock = workspace_store::WorkspaceLock::try_take(workspace_store::workspace_lock_folder(),
+                                                                        workspace_->id);
             workspace_->store->set_last_opened(workspace_->id);
         } catch (const workspace_store::StorageError&) {
             workspace_->lock.reset();
@@ -391,8 +391,7 @@ void VeltarisApp::add_unread_document_rows(DocumentSet set)
             if (controls_locked()) {
                 return;
             }
-            std::erase(set == DocumentSet::guidelines ? workspace_->unread_guidelines : workspace_->unread_other,
-                       path);
+            std::erase(set == DocumentSet::guidelines ? workspace_->unread_guidelines : workspace_->unread_other, path);
             rebuild_document_list(set);
             note_workspace_change();
         });
@@ -460,7 +459,8 @@ bool VeltarisApp::close_workspace()
     while (!save_workspace_now()) {
         const int choice = desktop_.ask_choice(
             this, text(workspace_texts::save_failed_title), text(workspace_texts::close_unsaved_question),
-            {text(workspace_texts::close_retry), text(workspace_texts::close_discard), text(workspace_texts::close_cancel)});
+            {text(workspace_texts::close_retry), text(workspace_texts::close_discard),
+             text(workspace_texts::close_cancel)});
         if (choice == 1) {
             // Closed as chosen: nothing more is tried for this window.
             workspace_->lock.reset();
@@ -505,9 +505,9 @@ void VeltarisApp::remember_chat_answer(const QString& question, const ai_engine:
     if (!workspace_ || !outcome.holds_answer()) {
         return;
     }
-    workspace_->chat.push_back({question.toStdString(),
-                                {outcome.text, model_menu->value().toStdString(), now_seconds(), marks_of(doc_stats),
-                                 note.toStdString()}});
+    workspace_->chat.push_back(
+        {question.toStdString(),
+         {outcome.text, model_menu->value().toStdString(), now_seconds(), marks_of(doc_stats), note.toStdString()}});
     note_workspace_change();
 }
 

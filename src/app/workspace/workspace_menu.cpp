@@ -33,8 +33,8 @@ void VeltarisApp::setup_workspace_menu()
     };
     new_workspace_action = add(workspace_texts::new_action, QKeySequence::New, &VeltarisApp::new_workspace);
     open_workspace_action = add(workspace_texts::open_action, QKeySequence::Open, &VeltarisApp::open_workspaces_dialog);
-    rename_workspace_action =
-        add(workspace_texts::rename_action, QKeySequence(Qt::Key_F2), &VeltarisApp::rename_workspace);
+    rename_workspace_action = add(workspace_texts::rename_action, QKeySequence(Qt::Key_F2),
+                                  &VeltarisApp::rename_workspace);
     workspace_menu->addSeparator();
     clear_cache_action = add(workspace_texts::clear_cache_action, QKeySequence(), &VeltarisApp::clear_document_cache);
     new_workspace_action->setObjectName(QStringLiteral("new_workspace_action"));

@@ -69,7 +69,8 @@ void WorkspacesDialog::show_rows(const std::vector<workspace_store::WorkspaceSum
 {
     list->clear();
     for (const workspace_store::WorkspaceSummary& row : rows) {
-        const QString changed = QDateTime::fromSecsSinceEpoch(row.changed_at).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+        const QString changed =
+            QDateTime::fromSecsSinceEpoch(row.changed_at).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
         auto* item = new QTreeWidgetItem(
             list, {shown_name(QString::fromStdString(row.name)), changed, QString::number(row.document_count)});
         item->setData(0, id_role, QVariant::fromValue<qlonglong>(row.id));

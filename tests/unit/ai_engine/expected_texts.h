@@ -7,12 +7,15 @@
 namespace expected {
 
 // Trials and recommendations share the instruction and its drugs-only addition.
-inline constexpr std::string_view analysis_instruction = R"txt(Sei un assistente IA esperto nell'analisi di linee guida cliniche e documenti medici. Il tuo compito è analizzare i testi forniti ed estrarre le informazioni richieste in modo oggettivo e preciso, citando sempre la fonte esatta (nome del file e pagina/sezione) basandoti sui delimitatori presenti nel testo come '--- INIZIO PAGINA X DI nome_file ---' o '--- SEZIONE: ... ---'.)txt";
+inline constexpr std::string_view analysis_instruction =
+    R"txt(Sei un assistente IA esperto nell'analisi di linee guida cliniche e documenti medici. Il tuo compito è analizzare i testi forniti ed estrarre le informazioni richieste in modo oggettivo e preciso, citando sempre la fonte esatta (nome del file e pagina/sezione) basandoti sui delimitatori presenti nel testo come '--- INIZIO PAGINA X DI nome_file ---' o '--- SEZIONE: ... ---'.)txt";
 
-inline constexpr std::string_view analysis_drugs_only = R"txt(Inoltre, devi limitare l'analisi ed i risultati ESCLUSIVAMENTE ai farmaci e trattamenti farmacologici, escludendo categoricamente qualsiasi intervento o trattamento non farmacologico (come stile di vita, chirurgia, dispositivi medici, ecc.).)txt";
+inline constexpr std::string_view analysis_drugs_only =
+    R"txt(Inoltre, devi limitare l'analisi ed i risultati ESCLUSIVAMENTE ai farmaci e trattamenti farmacologici, escludendo categoricamente qualsiasi intervento o trattamento non farmacologico (come stile di vita, chirurgia, dispositivi medici, ecc.).)txt";
 
 // Each prompt ends with the corpus.
-inline constexpr std::string_view trials_prompt_before_corpus = R"txt(Analizza il seguente testo estratto dalle linee guida o documenti medici. Identifica tutti i casi in cui viene menzionata o discussa la **mancanza di trial clinici di confronto diretto** (studi head-to-head, trial comparativi, studi di confronto diretto, assenza di dati comparativi diretti) tra farmaci o trattamenti diversi per la stessa indicazione terapeutica.
+inline constexpr std::string_view trials_prompt_before_corpus =
+    R"txt(Analizza il seguente testo estratto dalle linee guida o documenti medici. Identifica tutti i casi in cui viene menzionata o discussa la **mancanza di trial clinici di confronto diretto** (studi head-to-head, trial comparativi, studi di confronto diretto, assenza di dati comparativi diretti) tra farmaci o trattamenti diversi per la stessa indicazione terapeutica.
 
 Per ogni caso rilevato, genera una scheda strutturata come segue:
 ### [Titolo del caso o farmaci coinvolti]
@@ -27,7 +30,8 @@ Ecco il testo dei documenti da analizzare:
 
 )txt";
 
-inline constexpr std::string_view recommendations_prompt_before_corpus = R"txt(Analizza il seguente testo estratto dalle linee guida o documenti medici. Identifica tutti i casi in cui viene segnalato lo **stesso grado o classe di raccomandazione** (o lo stesso livello di evidenza, o raccomandazione equivalente, o stessa classe terapeutica con pari raccomandazione) per **più farmaci differenti** indicati per la **stessa indicazione terapeutica**.
+inline constexpr std::string_view recommendations_prompt_before_corpus =
+    R"txt(Analizza il seguente testo estratto dalle linee guida o documenti medici. Identifica tutti i casi in cui viene segnalato lo **stesso grado o classe di raccomandazione** (o lo stesso livello di evidenza, o raccomandazione equivalente, o stessa classe terapeutica con pari raccomandazione) per **più farmaci differenti** indicati per la **stessa indicazione terapeutica**.
 
 Per ogni caso rilevato, genera una scheda strutturata come segue:
 ### [Indicazione Clinica / Contesto]
@@ -42,11 +46,14 @@ Ecco il testo dei documenti da analizzare:
 
 )txt";
 
-inline constexpr std::string_view cross_document_instruction = R"txt(Sei un assistente IA esperto nell'analisi comparativa di linee guida cliniche e documenti medici. Il tuo compito è analizzare i testi di differenti documenti forniti, identificare le corrispondenze, convergenze o punti di accordo tra di essi, e strutturare una sintesi dettagliata delle corrispondenze indicando esplicitamente le fonti e le pagine per ciascun documento.)txt";
+inline constexpr std::string_view cross_document_instruction =
+    R"txt(Sei un assistente IA esperto nell'analisi comparativa di linee guida cliniche e documenti medici. Il tuo compito è analizzare i testi di differenti documenti forniti, identificare le corrispondenze, convergenze o punti di accordo tra di essi, e strutturare una sintesi dettagliata delle corrispondenze indicando esplicitamente le fonti e le pagine per ciascun documento.)txt";
 
-inline constexpr std::string_view cross_document_drugs_only = R"txt(Inoltre, devi limitare l'analisi ed i risultati ESCLUSIVAMENTE ai farmaci e trattamenti farmacologici, escludendo categoricamente qualsiasi intervento o trattamento non farmacologico (chirurgia, stile di vita, pacemaker, ecc.).)txt";
+inline constexpr std::string_view cross_document_drugs_only =
+    R"txt(Inoltre, devi limitare l'analisi ed i risultati ESCLUSIVAMENTE ai farmaci e trattamenti farmacologici, escludendo categoricamente qualsiasi intervento o trattamento non farmacologico (chirurgia, stile di vita, pacemaker, ecc.).)txt";
 
-inline constexpr std::string_view cross_document_prompt_before_corpus = R"txt(Analizza il seguente testo estratto da differenti linee guida o documenti medici. Il tuo obiettivo è identificare i punti di convergenza, accordo o corrispondenza tra i diversi documenti esaminati. In particolare, individua:
+inline constexpr std::string_view cross_document_prompt_before_corpus =
+    R"txt(Analizza il seguente testo estratto da differenti linee guida o documenti medici. Il tuo obiettivo è identificare i punti di convergenza, accordo o corrispondenza tra i diversi documenti esaminati. In particolare, individua:
 1. Trattamenti o farmaci che vengono raccomandati con lo stesso ruolo clinico o indicazione in più documenti.
 2. Casi in cui più documenti concordano sulla mancanza di trial clinici di confronto diretto per la stessa indicazione.
 3. Altre raccomandazioni cliniche principali che si sovrappongono o corrispondono direttamente tra i vari testi.
@@ -64,12 +71,15 @@ Ecco il testo dei documenti da analizzare:
 
 )txt";
 
-inline constexpr std::string_view other_references_instruction = R"txt(Sei un assistente IA medico esperto. Il tuo compito è analizzare i documenti aggiuntivi caricati e trovare tutti i riferimenti, studi clinici correlati, indicazioni corrispondenti o raccomandazioni inerenti l'argomento principale specificato dalle linee guida cliniche.)txt";
+inline constexpr std::string_view other_references_instruction =
+    R"txt(Sei un assistente IA medico esperto. Il tuo compito è analizzare i documenti aggiuntivi caricati e trovare tutti i riferimenti, studi clinici correlati, indicazioni corrispondenti o raccomandazioni inerenti l'argomento principale specificato dalle linee guida cliniche.)txt";
 
-inline constexpr std::string_view other_references_drugs_only = R"txt(Inoltre, devi limitare l'analisi ed i risultati ESCLUSIVAMENTE ai farmaci e trattamenti farmacologici, escludendo qualsiasi intervento non farmacologico (chirurgia, stile di vita, dispositivi, ecc.).)txt";
+inline constexpr std::string_view other_references_drugs_only =
+    R"txt(Inoltre, devi limitare l'analisi ed i risultati ESCLUSIVAMENTE ai farmaci e trattamenti farmacologici, escludendo qualsiasi intervento non farmacologico (chirurgia, stile di vita, dispositivi, ecc.).)txt";
 
 // The topic title stands twice, the corpus at the end.
-inline constexpr std::string_view other_references_prompt_before_title = R"txt(L'argomento principale delle linee guida cliniche è: **)txt";
+inline constexpr std::string_view other_references_prompt_before_title =
+    R"txt(L'argomento principale delle linee guida cliniche è: **)txt";
 
 inline constexpr std::string_view other_references_prompt_between_titles = R"txt(**
 
@@ -93,10 +103,12 @@ Ecco il testo degli altri documenti da analizzare:
 
 )txt";
 
-inline constexpr std::string_view question_instruction = R"txt(Sei un assistente medico IA altamente qualificato. Rispondi alla domanda dell'utente basandoti esclusivamente sul testo del documento fornito. Fornisci risposte chiare, precise e professionali.
+inline constexpr std::string_view question_instruction =
+    R"txt(Sei un assistente medico IA altamente qualificato. Rispondi alla domanda dell'utente basandoti esclusivamente sul testo del documento fornito. Fornisci risposte chiare, precise e professionali.
 IMPORTANTE: Per ogni affermazione o dato riportato, inserisci tra parentesi quadre il riferimento esatto alla fonte nel documento originale (ad esempio '[NomeDocumento.pdf, Pag. X]' o '[NomeDocumento.docx, Sezione Y]'), basandoti sui delimitatori di pagina/sezione nel testo. Se l'informazione per rispondere non è presente nei documenti forniti, dichiara onestamente che non puoi rispondere basandoti sul materiale fornito.)txt";
 
-inline constexpr std::string_view question_drugs_only = R"txt(IMPORTANTE: Limita la tua risposta ESCLUSIVAMENTE alle informazioni relative ai farmaci e ai trattamenti farmacologici. Non includere, non descrivere e non considerare terapie non farmacologiche (chirurgia, pacemaker, ICD, dieta, stile di vita, ecc.).)txt";
+inline constexpr std::string_view question_drugs_only =
+    R"txt(IMPORTANTE: Limita la tua risposta ESCLUSIVAMENTE alle informazioni relative ai farmaci e ai trattamenti farmacologici. Non includere, non descrivere e non considerare terapie non farmacologiche (chirurgia, pacemaker, ICD, dieta, stile di vita, ecc.).)txt";
 
 inline constexpr std::string_view question_prompt_before_question = R"txt(Domanda dell'utente: )txt";
 
@@ -106,12 +118,14 @@ Basati sul seguente testo dei documenti per rispondere:
 
 )txt";
 
-inline constexpr std::string_view guidelines_overview_instruction = R"txt(Sei un assistente medico esperto nell'analizzare e riassumere linee guida cliniche. Devi generare un output JSON con due chiavi:
+inline constexpr std::string_view guidelines_overview_instruction =
+    R"txt(Sei un assistente medico esperto nell'analizzare e riassumere linee guida cliniche. Devi generare un output JSON con due chiavi:
 - 'topic_title': un titolo sintetico dell'argomento principale trattato nelle linee guida (es. 'Linee guida nel tumore della cervice') (massimo 10 parole).
 - 'lg_details': descrizione strutturata per ciascuno dei file caricati come LINEE GUIDA, riportando per ciascuno: il titolo effettivo del documento, l'autore, la data di pubblicazione, e una breve descrizione della struttura sintetica.)txt";
 
 // Each overview prompt ends with the document blocks.
-inline constexpr std::string_view guidelines_overview_prompt_before_names = R"txt(Analizza il testo iniziale di ciascuno dei documenti di linee guida forniti e compila le informazioni richieste.
+inline constexpr std::string_view guidelines_overview_prompt_before_names =
+    R"txt(Analizza il testo iniziale di ciascuno dei documenti di linee guida forniti e compila le informazioni richieste.
 File Linee Guida caricati: )txt";
 
 inline constexpr std::string_view guidelines_overview_prompt_before_blocks = R"txt(
@@ -132,10 +146,12 @@ Nei valori di 'lg_details', usa una formattazione chiara a elenco, separando i d
 Ecco il testo delle Linee Guida:
 )txt";
 
-inline constexpr std::string_view other_overview_instruction = R"txt(Sei un assistente medico esperto nell'analizzare e riassumere documenti clinici aggiuntivi. Devi generare un output JSON con una sola chiave:
+inline constexpr std::string_view other_overview_instruction =
+    R"txt(Sei un assistente medico esperto nell'analizzare e riassumere documenti clinici aggiuntivi. Devi generare un output JSON con una sola chiave:
 - 'other_details': descrizione strutturata per ciascuno dei file caricati come DOCUMENTI AGGIUNTIVI, riportando per ciascuno: il titolo effettivo (o descrizione), l'autore (se presente, altrimenti 'Non rilevato'), la data di pubblicazione, e una breve descrizione della struttura sintetica.)txt";
 
-inline constexpr std::string_view other_overview_prompt_before_names = R"txt(Analizza il testo iniziale di ciascuno dei documenti aggiuntivi forniti e compila le informazioni richieste.
+inline constexpr std::string_view other_overview_prompt_before_names =
+    R"txt(Analizza il testo iniziale di ciascuno dei documenti aggiuntivi forniti e compila le informazioni richieste.
 Altri File Aggiuntivi caricati: )txt";
 
 inline constexpr std::string_view other_overview_prompt_before_blocks = R"txt(

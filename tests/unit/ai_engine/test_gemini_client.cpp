@@ -34,9 +34,8 @@ TEST_F(GeminiClient, MalformedUtf8InTheCorpusIsSentAsReplacementCharacters)
               "ricevuto");
 
     const std::string prompt = server.requests().at(0).json_body()["contents"][0]["parts"][0]["text"];
-    EXPECT_TRUE(
-        prompt.ends_with("a\xEF\xBF\xBD"
-                         "b\xEF\xBF\xBD"))
+    EXPECT_TRUE(prompt.ends_with("a\xEF\xBF\xBD"
+                                 "b\xEF\xBF\xBD"))
         << prompt;
 }
 

@@ -59,31 +59,33 @@ TEST_P(ModelMenu, OffersServedTextModelsAndChoosesAReplacement)
 
 INSTANTIATE_TEST_SUITE_P(
     Served, ModelMenu,
-    testing::Values(
-        MenuCase{"classic_names_first_in_their_order",
-                 {"gemini-2.5-pro", "gemini-2.5-flash", "text-embedding-004"},
-                 {"gemini-2.5-flash", "gemini-2.5-pro"},
-                 "gemini-2.5-flash"},
-        MenuCase{"non_text_models_left_out",
-                 {"gemini-2.5-flash", "gemini-2.5-pro", "gemini-embedding-001", "gemini-2.5-flash-image",
-                  "gemini-2.5-flash-preview-tts", "gemini-live-2.5-flash", "gemini-2.5-flash-native-audio",
-                  "imagen-4.0-generate-001", "gemma-3-27b-it"},
-                 {"gemini-2.5-flash", "gemini-2.5-pro"},
-                 "gemini-2.5-flash"},
-        MenuCase{"others_newest_version_first",
-                 {"gemini-2.5-flash", "gemini-2.0-flash", "gemini-3-pro-preview", "gemini-2.5-pro",
-                  "gemini-3.1-flash", "gemini-flash-latest", "gemini-2.5-flash-lite"},
-                 {"gemini-2.5-flash", "gemini-2.5-pro", "gemini-3.1-flash", "gemini-3-pro-preview",
-                  "gemini-2.5-flash-lite", "gemini-2.0-flash", "gemini-flash-latest"},
-                 "gemini-3.1-flash"},
-        MenuCase{"neither_classic_name_served",
-                 {"gemini-3-flash-lite", "gemini-3-pro", "gemini-3-flash", "gemini-10-pro"},
-                 {"gemini-10-pro", "gemini-3-flash-lite", "gemini-3-pro", "gemini-3-flash"},
-                 "gemini-3-flash"},
-        MenuCase{"only_lite_and_pro_models", {"gemini-3-flash-lite", "gemini-3-pro"},
-                 {"gemini-3-flash-lite", "gemini-3-pro"}, "gemini-3-flash-lite"},
-        MenuCase{"nothing_usable", {"text-embedding-004", "gemini-embedding-001"}, {}, ""},
-        MenuCase{"duplicates_listed_once", {"gemini-3-pro", "gemini-3-pro"}, {"gemini-3-pro"}, "gemini-3-pro"}),
+    testing::Values(MenuCase{"classic_names_first_in_their_order",
+                             {"gemini-2.5-pro", "gemini-2.5-flash", "text-embedding-004"},
+                             {"gemini-2.5-flash", "gemini-2.5-pro"},
+                             "gemini-2.5-flash"},
+                    MenuCase{"non_text_models_left_out",
+                             {"gemini-2.5-flash", "gemini-2.5-pro", "gemini-embedding-001", "gemini-2.5-flash-image",
+                              "gemini-2.5-flash-preview-tts", "gemini-live-2.5-flash", "gemini-2.5-flash-native-audio",
+                              "imagen-4.0-generate-001", "gemma-3-27b-it"},
+                             {"gemini-2.5-flash", "gemini-2.5-pro"},
+                             "gemini-2.5-flash"},
+                    MenuCase{"others_newest_version_first",
+                             {"gemini-2.5-flash", "gemini-2.0-flash", "gemini-3-pro-preview", "gemini-2.5-pro",
+                              "gemini-3.1-flash", "gemini-flash-latest", "gemini-2.5-flash-lite"},
+                             {"gemini-2.5-flash", "gemini-2.5-pro", "gemini-3.1-flash", "gemini-3-pro-preview",
+                              "gemini-2.5-flash-lite", "gemini-2.0-flash", "gemini-flash-latest"},
+                             "gemini-3.1-flash"},
+                    MenuCase{"neither_classic_name_served",
+                             {"gemini-3-flash-lite", "gemini-3-pro", "gemini-3-flash", "gemini-10-pro"},
+                             {"gemini-10-pro", "gemini-3-flash-lite", "gemini-3-pro", "gemini-3-flash"},
+                             "gemini-3-flash"},
+                    MenuCase{"only_lite_and_pro_models",
+                             {"gemini-3-flash-lite", "gemini-3-pro"},
+                             {"gemini-3-flash-lite", "gemini-3-pro"},
+                             "gemini-3-flash-lite"},
+                    MenuCase{"nothing_usable", {"text-embedding-004", "gemini-embedding-001"}, {}, ""},
+                    MenuCase{
+                        "duplicates_listed_once", {"gemini-3-pro", "gemini-3-pro"}, {"gemini-3-pro"}, "gemini-3-pro"}),
     [](const auto& case_info) { return case_info.param.name; });
 
 TEST(OtherFlashModel, PrefersAFullFlashModelToALiteOne)
@@ -159,7 +161,8 @@ using KeyCheck = EngineTest;
 
 TEST_F(KeyCheck, ProbesTheUsualModelWhileItIsServedOrTheListIsUnknown)
 {
-    for (const auto& served : {std::optional<Names>(), std::optional<Names>(Names{"gemini-3-flash", "gemini-2.5-flash"})}) {
+    for (const auto& served :
+         {std::optional<Names>(), std::optional<Names>(Names{"gemini-3-flash", "gemini-2.5-flash"})}) {
         const auto check = ai_engine::check_api_key("chiave", served);
         EXPECT_TRUE(check.result.is_valid);
         EXPECT_EQ(check.probes_sent, 1);
@@ -198,8 +201,7 @@ TEST_F(KeyCheck, ARetiredProbeModelIsTriedAgainWithAServedFlashModel)
 
 TEST_F(KeyCheck, ARetiredProbeModelWithoutAnotherFlashModelIsReported)
 {
-    const std::string not_found =
-        "Errore API (404): models/gemini-2.5-flash is not found for API version v1beta.";
+    const std::string not_found = "Errore API (404): models/gemini-2.5-flash is not found for API version v1beta.";
     for (const bool list_answers : {false, true}) {
         server.enqueue(retired("gemini-2.5-flash"));
         if (list_answers) {

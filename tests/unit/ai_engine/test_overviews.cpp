@@ -82,9 +82,9 @@ TEST_F(OverviewPrompt, EmptyFileNameKeepsItsPlace)
 {
     ai_engine::generate_other_docs_summary("k", "m", {document("", "uno"), document("b.pdf", "due")});
 
-    EXPECT_EQ(sent_prompt(server), std::string(expected::other_overview_prompt_before_names) + ", b.pdf" +
-                                       std::string(expected::other_overview_prompt_before_blocks) +
-                                       other_block("", "uno") + "\n\n" + other_block("b.pdf", "due"));
+    EXPECT_EQ(sent_prompt(server), std::string(expected::other_overview_prompt_before_names) + ", b.pdf"
+                                       + std::string(expected::other_overview_prompt_before_blocks)
+                                       + other_block("", "uno") + "\n\n" + other_block("b.pdf", "due"));
 }
 
 struct OverviewCase {

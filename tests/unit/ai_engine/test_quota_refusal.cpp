@@ -9,8 +9,7 @@ using ai_engine::ServiceError;
 std::string refusal_body(const std::string& violations)
 {
     return R"(HTTP 429: {"error": {"code": 429, "message": "You exceeded your current quota.", "status": "RESOURCE_EXHAUSTED", "details": [{"@type": "type.googleapis.com/google.rpc.QuotaFailure", "violations": [)"
-           + violations
-           + R"(]}, {"@type": "type.googleapis.com/google.rpc.RetryInfo", "retryDelay": "33s"}]}})";
+           + violations + R"(]}, {"@type": "type.googleapis.com/google.rpc.RetryInfo", "retryDelay": "33s"}]}})";
 }
 
 const std::string input_per_minute =
@@ -40,11 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusalCase{"ValueOfTheDetails", {429, "quota", refusal_body(input_per_minute)}, 125'000},
         RefusalCase{"AmongOtherViolations",
-                    {429, "quota", refusal_body(requests_per_minute + ", " + input_per_minute)}, 125'000},
-        RefusalCase{"WithoutValue",
-                    {429, "quota",
-                     refusal_body(R"({"quotaId": "GenerateContentInputTokensPerModelPerMinute-FreeTier"})")},
-                    250'000},
+                    {429, "quota", refusal_body(requests_per_minute + ", " + input_per_minute)},
+                    125'000},
+        RefusalCase{
+            "WithoutValue",
+            {429, "quota", refusal_body(R"({"quotaId": "GenerateContentInputTokensPerModelPerMinute-FreeTier"})")},
+            250'000},
         RefusalCase{"RequestsPerMinute", {429, "quota", refusal_body(requests_per_minute)}, std::nullopt},
         RefusalCase{"RequestsPerDay", {429, "quota", refusal_body(requests_per_day)}, std::nullopt},
         RefusalCase{"OtherStatus", {400, "bad", refusal_body(input_per_minute)}, std::nullopt},
@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "HTTP 429: not json"},
                     250'000},
         RefusalCase{"MessageWithoutLimit", {429, "metric input_token_count exhausted", "HTTP 429: "}, 250'000},
-        RefusalCase{"BrokenBody", {429, "quota", "HTTP 429: {\"error\": {\"details\": [{\"violations\": 5}"},
-                    std::nullopt}),
+        RefusalCase{
+            "BrokenBody", {429, "quota", "HTTP 429: {\"error\": {\"details\": [{\"violations\": 5}"}, std::nullopt}),
     [](const testing::TestParamInfo<RefusalCase>& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

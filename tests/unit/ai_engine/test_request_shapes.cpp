@@ -71,11 +71,11 @@ std::vector<RequestCase> request_cases()
     const std::string trials_prompt = join({expected::trials_prompt_before_corpus, corpus});
     const std::string recommendations_prompt = join({expected::recommendations_prompt_before_corpus, corpus});
     const std::string cross_prompt = join({expected::cross_document_prompt_before_corpus, corpus});
-    const std::string references_prompt =
-        join({expected::other_references_prompt_before_title, topic, expected::other_references_prompt_between_titles,
-              topic, expected::other_references_prompt_before_corpus, corpus});
-    const std::string question_prompt =
-        join({expected::question_prompt_before_question, question, expected::question_prompt_before_corpus, corpus});
+    const std::string references_prompt = join({expected::other_references_prompt_before_title, topic,
+                                                expected::other_references_prompt_between_titles, topic,
+                                                expected::other_references_prompt_before_corpus, corpus});
+    const std::string question_prompt = join(
+        {expected::question_prompt_before_question, question, expected::question_prompt_before_corpus, corpus});
     return {
         {"key_probe", [] { ai_engine::validate_api_key(key); }, "/v1beta/models/gemini-2.5-flash:generateContent",
          body_with("Test", nullptr, {{"maxOutputTokens", 5}})},

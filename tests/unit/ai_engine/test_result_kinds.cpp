@@ -38,8 +38,8 @@ TEST_P(ResultKinds, TellWhatTheServiceDid)
 {
     server.enqueue(GetParam().response);
 
-    const ai_engine::TextOutcome outcome =
-        ai_engine::ask_custom_question("chiave", "gemini-2.5-flash", "corpus", "Dose?", false, {});
+    const ai_engine::TextOutcome outcome = ai_engine::ask_custom_question("chiave", "gemini-2.5-flash", "corpus",
+                                                                          "Dose?", false, {});
 
     EXPECT_EQ(outcome.kind, GetParam().kind) << outcome.text;
     EXPECT_EQ(outcome.service_code, GetParam().service_code);
@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
     Outcomes, ResultKinds,
     testing::Values(
         KindCase{"answer", fake_gemini::text_answer("## Riassunto\n| a | b |"), ResultKind::answer, 0, false},
-        KindCase{"answer_opening_like_a_service_error", fake_gemini::text_answer("Errore API (500): nota a piè di pagina"),
-                 ResultKind::answer, 0, false},
+        KindCase{"answer_opening_like_a_service_error",
+                 fake_gemini::text_answer("Errore API (500): nota a piè di pagina"), ResultKind::answer, 0, false},
         KindCase{"answer_opening_like_the_quota_sentence",
                  fake_gemini::text_answer("Errore 429: Limite di quota API superato (RESOURCE_EXHAUSTED). Citato."),
                  ResultKind::answer, 0, false},
@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                  ResultKind::answer, 0, false},
         KindCase{"empty_answer", fake_gemini::text_answer(""), ResultKind::answer, 0, false},
         KindCase{"no_text_after_max_tokens",
-                 fake_gemini::json_answer(
-                     {{"candidates", {{{"finishReason", "MAX_TOKENS"}, {"content", {{"role", "model"}}}}}}}),
+                 fake_gemini::json_answer({{"candidates",
+                                            {{{"finishReason", "MAX_TOKENS"}, {"content", {{"role", "model"}}}}}}}),
                  ResultKind::no_text, 0, false},
         KindCase{"blocked_prompt", fake_gemini::json_answer({{"promptFeedback", {{"blockReason", "SAFETY"}}}}),
                  ResultKind::no_text, 0, false},
@@ -74,9 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"status_403_naming_the_exhausted_quota",
                  fake_gemini::error_answer(403, "RESOURCE_EXHAUSTED for project", "PERMISSION_DENIED"),
                  ResultKind::quota_refusal, 403, false},
-        KindCase{"status_500_whose_message_holds_429",
-                 fake_gemini::error_answer(500, "Internal error 429", "INTERNAL"), ResultKind::service_error, 500,
-                 false},
+        KindCase{"status_500_whose_message_holds_429", fake_gemini::error_answer(500, "Internal error 429", "INTERNAL"),
+                 ResultKind::service_error, 500, false},
         KindCase{"status_404", fake_gemini::error_answer(404, "models/x is not found.", "NOT_FOUND"),
                  ResultKind::service_error, 404, false},
         KindCase{"status_503", fake_gemini::error_answer(503, "The model is overloaded.", "UNAVAILABLE"),
@@ -87,10 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"error_body_without_code_under_status_200",
                  fake_gemini::json_answer({{"error", {{"message", "Backend unavailable."}}}}),
                  ResultKind::transport_failure, 0, false},
-        KindCase{"cut_short_without_finish_reason", fake_gemini::json_answer({{"candidates", {{{"finishReason", ""}}}}}),
-                 ResultKind::transport_failure, 0, false},
-        KindCase{"quota_event_after_some_text", streamed(sse_event(answer_piece("Pagina 429.")) + sse_event(quota_event)),
-                 ResultKind::quota_refusal, 429, true},
+        KindCase{"cut_short_without_finish_reason",
+                 fake_gemini::json_answer({{"candidates", {{{"finishReason", ""}}}}}), ResultKind::transport_failure, 0,
+                 false},
+        KindCase{"quota_event_after_some_text",
+                 streamed(sse_event(answer_piece("Pagina 429.")) + sse_event(quota_event)), ResultKind::quota_refusal,
+                 429, true},
         KindCase{"quota_event_first", streamed(sse_event(quota_event)), ResultKind::quota_refusal, 429, false},
         KindCase{"error_event_mid_stream", streamed(sse_event(answer_piece("Uno, ")) + sse_event(overloaded_event)),
                  ResultKind::service_error, 503, true},
@@ -106,8 +107,8 @@ TEST_F(EngineTest, NoServiceIsATransportFailure)
     nowhere.base_url = closed_base_url();
     ai_engine::set_service_settings(nowhere);
 
-    const ai_engine::TextOutcome outcome =
-        ai_engine::generate_trials_summary("chiave", "gemini-2.5-flash", "corpus", false, {});
+    const ai_engine::TextOutcome outcome = ai_engine::generate_trials_summary("chiave", "gemini-2.5-flash", "corpus",
+                                                                              false, {});
 
     EXPECT_EQ(outcome.kind, ResultKind::transport_failure);
     EXPECT_FALSE(outcome.holds_answer());
@@ -144,8 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                     fake_gemini::error_answer(500, "RESOURCE_EXHAUSTED", "INTERNAL"), ResultKind::quota_refusal},
         KeyKindCase{"status_503", fake_gemini::error_answer(503, "The model is overloaded.", "UNAVAILABLE"),
                     ResultKind::service_error},
-        KeyKindCase{"unreadable_answer", fake_gemini::raw_answer(200, "non JSON"),
-                    ResultKind::transport_failure}),
+        KeyKindCase{"unreadable_answer", fake_gemini::raw_answer(200, "non JSON"), ResultKind::transport_failure}),
     [](const testing::TestParamInfo<KeyKindCase>& case_info) { return case_info.param.name; });
 
 }  // namespace

@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ParserCase{"carriage_returns", "data: uno\r\rdata: due\r\r", {"uno", "due"}},
                     ParserCase{"data_lines_joined", "data: uno\ndata:due\ndata:  tre\n\n", {"uno\ndue\n tre"}},
                     ParserCase{"comments_and_other_fields_ignored",
-                               ": keep-alive\nevent: message\nid: 7\ndata: x\nretry: 10\n\n", {"x"}},
+                               ": keep-alive\nevent: message\nid: 7\ndata: x\nretry: 10\n\n",
+                               {"x"}},
                     ParserCase{"blank_lines_without_data_dispatch_nothing", "\n\n\r\n: c\n\ndata: x\n\n", {"x"}},
                     ParserCase{"empty_data_line", "data:\n\n", {""}},
                     ParserCase{"unfinished_event_dropped", "data: uno\n\ndata: due\n", {"uno"}}),
@@ -121,9 +122,8 @@ const nlohmann::json overloaded = {{"error", {{"code", 503}, {"message", "The mo
 INSTANTIATE_TEST_SUITE_P(
     Endings, StreamEnding,
     testing::Values(
-        EndingCase{"cut_short",
-                   {sse_event(answer_piece("Uno, ")), sse_event(answer_piece("due"))},
-                   "Uno, due\n\n" + broken},
+        EndingCase{
+            "cut_short", {sse_event(answer_piece("Uno, ")), sse_event(answer_piece("due"))}, "Uno, due\n\n" + broken},
         EndingCase{"cut_inside_an_event",
                    {sse_event(answer_piece("Uno, ")), "data: {\"candidates\": [{\"finishReason\": \"STOP\""},
                    "Uno, \n\n" + broken},

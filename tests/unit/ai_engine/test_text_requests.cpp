@@ -44,14 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"answer_unchanged",
                  fake_gemini::text_answer("  ## Esito\n\n- vedi pagina 429, RESOURCE_EXHAUSTED  \n"),
                  "  ## Esito\n\n- vedi pagina 429, RESOURCE_EXHAUSTED  \n"},
-        TextCase{"thoughts_left_out_and_parts_joined",
-                 answer_with(
-                     {{"candidates",
-                       {{{"content",
-                          {{"parts",
-                            {{{"text", "piano"}, {"thought", true}}, {{"text", "Uno, "}}, {{"text", "due."}}}}}},
-                           {"finishReason", "STOP"}}}}}),
-                 "Uno, due."},
+        TextCase{
+            "thoughts_left_out_and_parts_joined",
+            answer_with(
+                {{"candidates",
+                  {{{"content",
+                     {{"parts", {{{"text", "piano"}, {"thought", true}}, {{"text", "Uno, "}}, {{"text", "due."}}}}}},
+                    {"finishReason", "STOP"}}}}}),
+            "Uno, due."},
         TextCase{"empty_text", fake_gemini::text_answer(""), ""},
         TextCase{"no_text_after_max_tokens",
                  answer_with({{"candidates", {{{"finishReason", "MAX_TOKENS"}, {"content", {{"role", "model"}}}}}}}),
@@ -125,7 +125,8 @@ TEST_F(TextRequestFault, DroppedConnectionGivesThePrefixAndSaysSo)
 
 TEST(TextRequestFailure, EmptyMessageLeavesThePrefixAlone)
 {
-    EXPECT_EQ(ai_engine::analysis_result_text(ai_engine::OtherFailure{""}, summary_prefix, "gemini-2.5-flash"), summary_prefix);
+    EXPECT_EQ(ai_engine::analysis_result_text(ai_engine::OtherFailure{""}, summary_prefix, "gemini-2.5-flash"),
+              summary_prefix);
 }
 
 struct TextFunction {
@@ -189,8 +190,8 @@ TEST_F(ConcurrentRequests, EachCallGetsItsOwnAnswer)
     std::vector<std::thread> threads;
     for (int i = 0; i < callers; ++i) {
         threads.emplace_back([i, &answers] {
-            answers[static_cast<std::size_t>(i)] =
-                ai_engine::ask_custom_question("chiave", "m", "corpus", "domanda " + std::to_string(i), false);
+            answers[static_cast<std::size_t>(i)] = ai_engine::ask_custom_question(
+                "chiave", "m", "corpus", "domanda " + std::to_string(i), false);
         });
     }
     for (auto& thread : threads) {

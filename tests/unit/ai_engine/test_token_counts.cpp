@@ -61,14 +61,13 @@ TEST_P(UnusableCount, GivesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, UnusableCount,
-    testing::Values(UnusableAnswer{"error_status", fake_gemini::error_answer(404, "not found", "NOT_FOUND")},
-                    UnusableAnswer{"not_json", fake_gemini::raw_answer(200, "ok")},
-                    UnusableAnswer{"no_count", fake_gemini::json_answer(nlohmann::json::object())},
-                    UnusableAnswer{"count_as_text",
-                                   fake_gemini::json_answer({{"totalTokens", "12"}, {"inputTokenLimit", "12"}})},
-                    UnusableAnswer{"negative_count",
-                                   fake_gemini::json_answer({{"totalTokens", -1}, {"inputTokenLimit", -1}})},
-                    UnusableAnswer{"dropped", fake_gemini::dropped_connection()}),
+    testing::Values(
+        UnusableAnswer{"error_status", fake_gemini::error_answer(404, "not found", "NOT_FOUND")},
+        UnusableAnswer{"not_json", fake_gemini::raw_answer(200, "ok")},
+        UnusableAnswer{"no_count", fake_gemini::json_answer(nlohmann::json::object())},
+        UnusableAnswer{"count_as_text", fake_gemini::json_answer({{"totalTokens", "12"}, {"inputTokenLimit", "12"}})},
+        UnusableAnswer{"negative_count", fake_gemini::json_answer({{"totalTokens", -1}, {"inputTokenLimit", -1}})},
+        UnusableAnswer{"dropped", fake_gemini::dropped_connection()}),
     [](const auto& case_info) { return case_info.param.name; });
 
 TEST(TokenCountFailure, NoServiceGivesNothing)

@@ -48,8 +48,8 @@ public:
     void process_and_detect(const Paths& guidelines, const Paths& others, const std::string& title)
     {
         const DocumentState::Processing processing = process(guidelines, others);
-        ASSERT_TRUE(state.take_guideline_topic(processing.generation, processing.lg_files,
-                                               {title, "dettagli " + title}));
+        ASSERT_TRUE(
+            state.take_guideline_topic(processing.generation, processing.lg_files, {title, "dettagli " + title}));
     }
 };
 
@@ -133,34 +133,58 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"FirstLoading", [](DocumentStateTest&, DocumentState&) {}, {a}, {}, true, false, nullptr},
         ChangeCase{"SameListAfterADetection",
                    [](DocumentStateTest& test, DocumentState&) { test.process_and_detect({a}, {}, "A"); },
-                   {a}, {o}, false, true, nullptr},
+                   {a},
+                   {o},
+                   false,
+                   true,
+                   nullptr},
         ChangeCase{"WithoutADetectionEveryNonEmptySetChanged",
-                   [](DocumentStateTest& test, DocumentState&) { test.process({a}, {}); }, {a}, {o}, true, true,
+                   [](DocumentStateTest& test, DocumentState&) { test.process({a}, {}); },
+                   {a},
+                   {o},
+                   true,
+                   true,
                    nullptr},
         ChangeCase{"BackToAListAlreadyDescribed",
                    [](DocumentStateTest& test, DocumentState&) {
                        test.process_and_detect({a}, {}, "A");
                        test.process({a, b}, {});
                    },
-                   {a}, {}, false, false, "A"},
+                   {a},
+                   {},
+                   false,
+                   false,
+                   "A"},
         ChangeCase{"BackToAnEarlierListAfterAnother",
                    [](DocumentStateTest& test, DocumentState&) {
                        test.process_and_detect({a, b}, {}, "AB");
                        test.process_and_detect({a}, {}, "A");
                    },
-                   {a, b}, {}, false, false, "AB"},
+                   {a, b},
+                   {},
+                   false,
+                   false,
+                   "AB"},
         ChangeCase{"EmptiedAfterAFailedDetection",
                    [](DocumentStateTest& test, DocumentState&) {
                        test.process({}, {o});
                        test.process({a}, {o});
                    },
-                   {}, {o}, true, true, nullptr},
+                   {},
+                   {o},
+                   true,
+                   true,
+                   nullptr},
         ChangeCase{"EmptyAndNeverDescribedOtherwise",
                    [](DocumentStateTest& test, DocumentState& state) {
                        const auto processing = test.process({}, {o});
                        ASSERT_TRUE(state.take_other_topic(processing.generation, {o}, {"altri"}));
                    },
-                   {}, {o}, false, false, nullptr},
+                   {},
+                   {o},
+                   false,
+                   false,
+                   nullptr},
         ChangeCase{"AfterAFailedProcessing",
                    [](DocumentStateTest& test, DocumentState& state) {
                        const auto processing = test.process({}, {o});
@@ -168,20 +192,32 @@ INSTANTIATE_TEST_SUITE_P(
                        state.other_files.push_back(b);
                        ASSERT_TRUE(state.fail_processing(state.start_processing()));
                    },
-                   {}, {o}, true, false, nullptr},
+                   {},
+                   {o},
+                   true,
+                   false,
+                   nullptr},
         ChangeCase{"AfterASavedConfiguration",
                    [](DocumentStateTest& test, DocumentState& state) {
                        test.process_and_detect({a}, {}, "A");
                        state.configuration_saved();
                    },
-                   {a}, {}, true, false, nullptr},
+                   {a},
+                   {},
+                   true,
+                   false,
+                   nullptr},
         ChangeCase{"AfterAReset",
                    [](DocumentStateTest& test, DocumentState& state) {
                        test.process_and_detect({a}, {}, "A");
                        state.loaded_files.clear();
                        state.reset();
                    },
-                   {a}, {}, true, false, nullptr}),
+                   {a},
+                   {},
+                   true,
+                   false,
+                   nullptr}),
     [](const testing::TestParamInfo<ChangeCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(DocumentStateTest, AFailedProcessingPutsBothSetsBackToTheLastSuccessfulOne)
@@ -248,22 +284,22 @@ TEST_P(StaleDetection, RecordsNothing)
     EXPECT_FALSE(next.lg_restored);
 }
 
-INSTANTIATE_TEST_SUITE_P(DocumentState, StaleDetection,
-                         testing::Values(StaleCase{"AfterAReset",
-                                                   [](DocumentState& state) {
-                                                       state.loaded_files.clear();
-                                                       state.other_files.clear();
-                                                       state.reset();
-                                                   }},
-                                         StaleCase{"AfterANewProcessing",
-                                                   [](DocumentState& state) {
-                                                       state.loaded_files.push_back(b);
-                                                       const auto processing = state.start_processing();
-                                                       state.finish_processing(processing, extraction_of(processing));
-                                                   }},
-                                         StaleCase{"AfterASavedConfiguration",
-                                                   [](DocumentState& state) { state.configuration_saved(); }}),
-                         [](const testing::TestParamInfo<StaleCase>& case_info) { return std::string(case_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    DocumentState, StaleDetection,
+    testing::Values(StaleCase{"AfterAReset",
+                              [](DocumentState& state) {
+                                  state.loaded_files.clear();
+                                  state.other_files.clear();
+                                  state.reset();
+                              }},
+                    StaleCase{"AfterANewProcessing",
+                              [](DocumentState& state) {
+                                  state.loaded_files.push_back(b);
+                                  const auto processing = state.start_processing();
+                                  state.finish_processing(processing, extraction_of(processing));
+                              }},
+                    StaleCase{"AfterASavedConfiguration", [](DocumentState& state) { state.configuration_saved(); }}),
+    [](const testing::TestParamInfo<StaleCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(DocumentStateTest, CurrentDetectionAnswersRecordTheListTheyDescribe)
 {

@@ -27,8 +27,7 @@ class PacingTest : public testing::TestWithParam<PacingCase> {};
 TEST_P(PacingTest, WaitsUntilTheRequestFitsTheLastMinute)
 {
     const PacingCase& c = GetParam();
-    EXPECT_DOUBLE_EQ(request_pacing::seconds_until_fits(c.calls, c.uses, now, c.tokens, max_rpm, tpm),
-                     c.expected_wait);
+    EXPECT_DOUBLE_EQ(request_pacing::seconds_until_fits(c.calls, c.uses, now, c.tokens, max_rpm, tpm), c.expected_wait);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -42,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 9,000 tokens in the minute: 2,000 more fit once the 5,000 of 960 s have left.
         PacingCase{"tokens_full_until_enough_leave", {}, {{970, 4'000}, {960, 5'000}}, 2'000, 20.0},
         PacingCase{"tokens_need_both_uses_gone", {}, {{960, 5'000}, {970, 4'000}}, 8'000, 30.0},
-        PacingCase{"a_request_larger_than_the_limit_waits_for_an_empty_minute", {}, {{950, 100}, {980, 100}}, 20'000,
-                   40.0},
+        PacingCase{
+            "a_request_larger_than_the_limit_waits_for_an_empty_minute", {}, {{950, 100}, {980, 100}}, 20'000, 40.0},
         PacingCase{"a_request_larger_than_the_limit_goes_into_an_empty_minute", {930}, {{930, 9'000}}, 20'000, 0.0},
         // Both limits hold: the longer wait wins.
         PacingCase{"the_longer_of_the_two_waits", {945, 990, 995}, {{990, 9'000}}, 2'000, 50.0}),

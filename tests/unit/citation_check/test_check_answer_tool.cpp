@@ -15,8 +15,8 @@ TEST(CheckAnswerTool, PrintsEachCitationWithItsClaimAndItems)
 {
     fixtures::TempDir dir;
     const std::string pdf = dir.path("Linee guida (2021).pdf");
-    fixtures::write_file(pdf, fixtures::pdf({text_page("Ramipril 10 mg daily is recommended."),
-                                             text_page("Bisoprolol 5 mg daily.")}));
+    fixtures::write_file(
+        pdf, fixtures::pdf({text_page("Ramipril 10 mg daily is recommended."), text_page("Bisoprolol 5 mg daily.")}));
     const std::string answer = dir.path("risposta.md");
     fixtures::write_file(answer, "Il ramipril 20 mg al giorno [Linee guida (2021).pdf, Pag. 1]. Il bisoprololo "
                                  "5 mg [Linee guida (2021).pdf, Pag. 2]. Altro [Assente.pdf, Pag. 1].\n");

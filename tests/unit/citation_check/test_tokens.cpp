@@ -20,9 +20,18 @@ std::vector<std::string> norms(const char* text)
 TEST(Tokens, NumbersReadInEitherConvention)
 {
     const std::vector<std::pair<const char*, const char*>> cases{
-        {"1,5", "1.5"},   {"1.5", "1.5"},   {"1.000", "1000"}, {"1,000", "1000"}, {"10.000.000", "10000000"},
-        {"0,125", "0.125"}, {"2.50", "2.5"}, {"010", "10"},     {"2,0", "2"},      {"²", "2"},
-        {"250 000", "250000"}, {"250\u202F000", "250000"},
+        {"1,5", "1.5"},
+        {"1.5", "1.5"},
+        {"1.000", "1000"},
+        {"1,000", "1000"},
+        {"10.000.000", "10000000"},
+        {"0,125", "0.125"},
+        {"2.50", "2.5"},
+        {"010", "10"},
+        {"2,0", "2"},
+        {"²", "2"},
+        {"250 000", "250000"},
+        {"250\u202F000", "250000"},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(norms(text), std::vector<std::string>{expected}) << text;
@@ -55,19 +64,28 @@ TEST(Tokens, WordsFoldedAndJoined)
 TEST(SpellingKey, ItalianAndEnglishNamesOfOneMedicineMeet)
 {
     const std::vector<std::pair<const char*, const char*>> same{
-        {"metformina", "metformin"},         {"eparina", "heparin"},           {"alteplasi", "alteplase"},
-        {"bisoprololo", "bisoprolol"},       {"spironolattone", "spironolactone"}, {"streptochinasi", "streptokinase"},
-        {"amlodipina", "amlodipine"},        {"dapagliflozina", "dapagliflozin"}, {"statine", "statins"},
-        {"acetilsalicilico", "aspirin"},     {"desametasone", "dexamethasone"},
+        {"metformina", "metformin"},
+        {"eparina", "heparin"},
+        {"alteplasi", "alteplase"},
+        {"bisoprololo", "bisoprolol"},
+        {"spironolattone", "spironolactone"},
+        {"streptochinasi", "streptokinase"},
+        {"amlodipina", "amlodipine"},
+        {"dapagliflozina", "dapagliflozin"},
+        {"statine", "statins"},
+        {"acetilsalicilico", "aspirin"},
+        {"desametasone", "dexamethasone"},
     };
     for (const auto& [italian, english] : same) {
         const QString key = citations::spelling_key(QString::fromUtf8(italian));
         EXPECT_EQ(key, citations::spelling_key(QString::fromUtf8(english))) << italian;
         EXPECT_TRUE(citations::names_a_drug(key)) << italian;
     }
-    EXPECT_EQ(citations::spelling_key(QStringLiteral("emodinamico")), citations::spelling_key(QStringLiteral("haemodynamic")));
+    EXPECT_EQ(citations::spelling_key(QStringLiteral("emodinamico")),
+              citations::spelling_key(QStringLiteral("haemodynamic")));
     EXPECT_EQ(citations::spelling_key(QStringLiteral("edema")), citations::spelling_key(QStringLiteral("oedema")));
-    EXPECT_NE(citations::spelling_key(QStringLiteral("ramipril")), citations::spelling_key(QStringLiteral("perindopril")));
+    EXPECT_NE(citations::spelling_key(QStringLiteral("ramipril")),
+              citations::spelling_key(QStringLiteral("perindopril")));
     for (const char* word : {"pazienti", "raccomandato", "persone", "classe", "pressione", "recommended", "patients"}) {
         EXPECT_FALSE(citations::names_a_drug(citations::spelling_key(QString::fromUtf8(word)))) << word;
     }

@@ -22,10 +22,7 @@ std::string read_bytes(const fs::path& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-void write_bytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void write_bytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 class ConfigTest : public testing::Test {
 protected:
@@ -58,7 +55,11 @@ void PrintTo(const Settings& settings, std::ostream* out)
 
 Settings settings_of(const config_manager::ConfigRecord& record)
 {
-    return {record.api_key,  record.model, record.only_drugs, record.ocr, record.request_token_budget,
+    return {record.api_key,
+            record.model,
+            record.only_drugs,
+            record.ocr,
+            record.request_token_budget,
             record.per_minute_token_limits};
 }
 
@@ -74,7 +75,11 @@ struct LoadCase {
 
 const LoadCase load_cases[] = {
     {"NoFileNoKey", std::nullopt, std::nullopt, true, {}},
-    {"OnlyModelWithStoredKey", R"({"model": "gemini-2.5-pro"})", "K1", true, {"K1", "gemini-2.5-pro", false, true, {}, {}}},
+    {"OnlyModelWithStoredKey",
+     R"({"model": "gemini-2.5-pro"})",
+     "K1",
+     true,
+     {"K1", "gemini-2.5-pro", false, true, {}, {}}},
     {"ByteOrderMark", "\xEF\xBB\xBF{\"model\": \"gemini-2.5-pro\"}", std::nullopt, true, {}},
     {"TopLevelArray", R"(["gemini-2.5-pro"])", std::nullopt, true, {}},
     {"TopLevelString", R"("gemini-2.5-pro")", std::nullopt, true, {}},
@@ -83,20 +88,34 @@ const LoadCase load_cases[] = {
     {"NotJson", "{model: pro}", std::nullopt, true, {}},
     {"EmptyFile", "", std::nullopt, true, {}},
     {"InvalidUtf8", "{\"model\": \"gemini\xFF\"}", std::nullopt, true, {}},
-    {"UnknownMemberIgnored", R"({"model": "m", "second_flag": [1, 2]})", std::nullopt, true, {"", "m", false, true, {}, {}}},
+    {"UnknownMemberIgnored",
+     R"({"model": "m", "second_flag": [1, 2]})",
+     std::nullopt,
+     true,
+     {"", "m", false, true, {}, {}}},
     {"MembersOfTheWrongKindGiveTheDefaults",
-     R"({"api_key": 7, "model": null, "only_drugs": "yes", "ocr": 0, "per_minute_token_limits": [1]})", std::nullopt,
-     true, {}},
+     R"({"api_key": 7, "model": null, "only_drugs": "yes", "ocr": 0, "per_minute_token_limits": [1]})",
+     std::nullopt,
+     true,
+     {}},
     {"EveryMember",
      R"({"model": "gemini-2.5-pro", "only_drugs": true, "ocr": false, "request_token_budget": 250000,
          "per_minute_token_limits": {"gemini-2.5-pro": 125000, "x": "molti", "gemini-2.5-flash": 250000}})",
-     "K", true,
+     "K",
+     true,
      {"K", "gemini-2.5-pro", true, false, 250'000, {{"gemini-2.5-pro", 125'000}, {"gemini-2.5-flash", 250'000}}}},
-    {"LegacyKeyWithEmptyStore", R"({"api_key": "OLD", "only_drugs": true})", std::nullopt, true,
+    {"LegacyKeyWithEmptyStore",
+     R"({"api_key": "OLD", "only_drugs": true})",
+     std::nullopt,
+     true,
      {"OLD", flash, true, true, {}, {}}},
     {"StoredKeyWinsOverLegacy", R"({"api_key": "OLD"})", "NEW", true, {"NEW", flash, false, true, {}, {}}},
     {"UnreachableStoreKeepsLegacy", R"({"api_key": "OLD"})", "NEW", false, {"OLD", flash, false, true, {}, {}}},
-    {"EscapedModelReadsBack", R"({"model": "mod\u00e8l\ud83d\ude00"})", std::nullopt, true, {"", "modèl😀", false, true, {}, {}}},
+    {"EscapedModelReadsBack",
+     R"({"model": "mod\u00e8l\ud83d\ude00"})",
+     std::nullopt,
+     true,
+     {"", "modèl😀", false, true, {}, {}}},
 };
 
 class LoadConfig : public ConfigTest, public testing::WithParamInterface<LoadCase> {};
@@ -152,22 +171,26 @@ TEST_F(ConfigTest, SaveWritesTheExactLayout)
 TEST_F(ConfigTest, SaveEscapesEveryNonAsciiAndControlCharacter)
 {
     ASSERT_TRUE(save(store, "KEY", "m\xC3\xA8\xF0\x9F\x98\x80\"\\\t\n\x01/", true));
-    EXPECT_EQ(read_bytes(config_manager::CONFIG_FILE),
-              "{\n    \"model\": \"m\\u00e8\\ud83d\\ude00\\\"\\\\\\t\\n\\u0001/\",\n    \"only_drugs\": true,\n    \"ocr\": true\n}");
+    EXPECT_EQ(
+        read_bytes(config_manager::CONFIG_FILE),
+        "{\n    \"model\": \"m\\u00e8\\ud83d\\ude00\\\"\\\\\\t\\n\\u0001/\",\n    \"only_drugs\": true,\n    \"ocr\": true\n}");
     EXPECT_EQ(config_manager::load_config(store).model, "m\xC3\xA8\xF0\x9F\x98\x80\"\\\t\n\x01/");
 }
 
 TEST_F(ConfigTest, SaveStoresTheTrimmedKeyMovesTheLegacyOneAndKeepsUnknownMembersInTheirPlace)
 {
-    write_bytes(config_manager::CONFIG_FILE, R"({"tema": "scuro", "api_key": "OLD", "model": "x", "extra": [1, {"a": null}]})");
+    write_bytes(config_manager::CONFIG_FILE,
+                R"({"tema": "scuro", "api_key": "OLD", "model": "x", "extra": [1, {"a": null}]})");
 
     ASSERT_TRUE(save(store, " \t NEW-KEY \n", "gemini-2.5-pro", true));
 
     EXPECT_EQ(store.stored, "NEW-KEY");
-    EXPECT_EQ(read_bytes(config_manager::CONFIG_FILE),
-              "{\n    \"tema\": \"scuro\",\n    \"model\": \"gemini-2.5-pro\",\n    \"extra\": [\n        1,\n        {\n"
-              "            \"a\": null\n        }\n    ],\n    \"only_drugs\": true,\n    \"ocr\": true\n}");
-    EXPECT_EQ(settings_of(config_manager::load_config(store)), (Settings{"NEW-KEY", "gemini-2.5-pro", true, true, {}, {}}));
+    EXPECT_EQ(
+        read_bytes(config_manager::CONFIG_FILE),
+        "{\n    \"tema\": \"scuro\",\n    \"model\": \"gemini-2.5-pro\",\n    \"extra\": [\n        1,\n        {\n"
+        "            \"a\": null\n        }\n    ],\n    \"only_drugs\": true,\n    \"ocr\": true\n}");
+    EXPECT_EQ(settings_of(config_manager::load_config(store)),
+              (Settings{"NEW-KEY", "gemini-2.5-pro", true, true, {}, {}}));
 }
 
 // Files as the program writes them: saved again with the same settings, they keep every byte.

@@ -34,7 +34,9 @@ public:
     }
     std::string xlsx(const std::string& name)
     {
-        fixtures::write_zip(dir_.path(name), fixtures::xlsx_parts({{"F", R"(<row r="1"><c r="A1"><v>1</v></c></row>)", "", ""}}, "", ""));
+        fixtures::write_zip(
+            dir_.path(name),
+            fixtures::xlsx_parts({{"F", R"(<row r="1"><c r="A1"><v>1</v></c></row>)", "", ""}}, "", ""));
         return dir_.path(name);
     }
     std::string other(const std::string& name, const std::string& content = "x")
@@ -59,16 +61,18 @@ std::vector<std::string> types_of(const std::vector<DocumentStats>& records)
 TEST(ProcessDocuments, RoutesByTheLowerCasedExtensionOfTheBaseName)
 {
     Documents documents;
-    const std::vector<std::string> paths {
-        documents.pdf("a.pdf"),        documents.pdf("b.PDF"),       documents.docx("c.Docx"),
-        documents.docx("d.doc"),       documents.xlsx("e.XLSX"),     documents.xlsx("f.xls"),
-        documents.pdf(".pdf"),         documents.pdf("..pdf"),       documents.other("g.txt"),
-        documents.other("senza_estensione"), documents.pdf("h.pdf.bak"), "/nonexistent-veltaris/dir.pdf/file",
+    const std::vector<std::string> paths{
+        documents.pdf("a.pdf"),     documents.pdf("b.PDF"),
+        documents.docx("c.Docx"),   documents.docx("d.doc"),
+        documents.xlsx("e.XLSX"),   documents.xlsx("f.xls"),
+        documents.pdf(".pdf"),      documents.pdf("..pdf"),
+        documents.other("g.txt"),   documents.other("senza_estensione"),
+        documents.pdf("h.pdf.bak"), "/nonexistent-veltaris/dir.pdf/file",
     };
     const auto [corpus, records] = process_documents(paths);
-    EXPECT_EQ(types_of(records), (std::vector<std::string> {"a.pdf:PDF", "b.PDF:PDF", "c.Docx:Word (DOCX)",
-                                                             "d.doc:Word (DOCX)", "e.XLSX:Excel (XLSX)",
-                                                             "f.xls:Excel (XLSX)"}));
+    EXPECT_EQ(types_of(records),
+              (std::vector<std::string>{"a.pdf:PDF", "b.PDF:PDF", "c.Docx:Word (DOCX)", "d.doc:Word (DOCX)",
+                                        "e.XLSX:Excel (XLSX)", "f.xls:Excel (XLSX)"}));
 }
 
 TEST(ProcessDocuments, JoinsTheTextsInPathOrder)
@@ -133,8 +137,9 @@ TEST(ProcessDocuments, FailsWholeWithTheFirstFailingDocument)
             process_documents(paths);
             FAIL() << "no error";
         } catch (const ExtractionError& error) {
-            EXPECT_STREQ(error.what(),
-                         "Errore nella lettura del Word vecchio.doc: il file non è un pacchetto zip leggibile (Not a zip archive)");
+            EXPECT_STREQ(
+                error.what(),
+                "Errore nella lettura del Word vecchio.doc: il file non è un pacchetto zip leggibile (Not a zip archive)");
         }
     }
 }
@@ -152,9 +157,9 @@ TEST(ReadDocuments, AWordOrExcelReadingEndsAtAStop)
         {documents.xlsx("b.xlsx"), document_processor::read_excel_document},
     };
     for (const auto& reader : readers) {
-        const std::atomic<bool> stop {true};
+        const std::atomic<bool> stop{true};
         EXPECT_THROW(reader.read(reader.path, &stop), document_processor::ExtractionStopped) << reader.path;
-        const std::atomic<bool> go_on {false};
+        const std::atomic<bool> go_on{false};
         EXPECT_FALSE(reader.read(reader.path, &go_on).text.empty()) << reader.path;
     }
 }
@@ -162,8 +167,8 @@ TEST(ReadDocuments, AWordOrExcelReadingEndsAtAStop)
 TEST(ReadDocuments, GivesTheRecordsWhoseTextsMakeTheCorpus)
 {
     Documents documents;
-    const std::vector<std::string> paths {documents.docx("a.docx", "Uno"), documents.other("note.txt"),
-                                          documents.xlsx("b.xlsx"), documents.pdf("c.pdf", "Tre")};
+    const std::vector<std::string> paths{documents.docx("a.docx", "Uno"), documents.other("note.txt"),
+                                         documents.xlsx("b.xlsx"), documents.pdf("c.pdf", "Tre")};
     const auto [corpus, expected] = process_documents(paths);
     const std::vector<DocumentStats> records = document_processor::read_documents(paths);
     ASSERT_EQ(records.size(), expected.size());
@@ -201,7 +206,8 @@ TEST(CorpusTool, PrintsTheCorpusTheRecordsOrTheError)
     const std::string stdout_path = out.path("stdout");
     const std::string stderr_path = out.path("stderr");
     const auto run = [&](const std::string& arguments) {
-        const int status = std::system((tool + " " + arguments + " >'" + stdout_path + "' 2>'" + stderr_path + "'").c_str());
+        const int status = std::system(
+            (tool + " " + arguments + " >'" + stdout_path + "' 2>'" + stderr_path + "'").c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
 
@@ -215,9 +221,9 @@ TEST(CorpusTool, PrintsTheCorpusTheRecordsOrTheError)
     for (const auto& [key, value] : records[0].items()) {
         keys.push_back(key);
     }
-    EXPECT_EQ(keys, (std::vector<std::string> {"filename", "type", "pages_or_sections", "char_count", "filepath", "pub_date",
-                                               "pub_date_source", "pub_date_context", "pub_date_page", "ocr_pages",
-                                               "ocr_unread_pages", "tables"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"filename", "type", "pages_or_sections", "char_count", "filepath",
+                                              "pub_date", "pub_date_source", "pub_date_context", "pub_date_page",
+                                              "ocr_pages", "ocr_unread_pages", "tables"}));
     EXPECT_EQ(records[0]["char_count"], 9);
     // A file written by the test has no date but its own: nothing in its text says where it came from.
     EXPECT_EQ(records[0]["pub_date_source"], "file_time");

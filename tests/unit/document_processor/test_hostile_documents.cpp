@@ -109,14 +109,15 @@ void forbid_reading(const std::string& path) { std::filesystem::permissions(path
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ChangedAfterChoosing,
-    testing::Values(Change {"sparito.pdf", remove_file, "No such file or directory"},
-                    Change {"sparito.docx", replace_by_directory, "il percorso indica una cartella, non un file"},
-                    Change {"sparito.xlsx", replace_by_fifo, "il percorso non indica un file regolare"},
-                    Change {"vietato.pdf", forbid_reading, "Permission denied", true},
-                    Change {"vietato.docx", forbid_reading, "Permission denied", true},
-                    Change {"vietato.xlsx", forbid_reading, "Permission denied", true}),
+    testing::Values(Change{"sparito.pdf", remove_file, "No such file or directory"},
+                    Change{"sparito.docx", replace_by_directory, "il percorso indica una cartella, non un file"},
+                    Change{"sparito.xlsx", replace_by_fifo, "il percorso non indica un file regolare"},
+                    Change{"vietato.pdf", forbid_reading, "Permission denied", true},
+                    Change{"vietato.docx", forbid_reading, "Permission denied", true},
+                    Change{"vietato.xlsx", forbid_reading, "Permission denied", true}),
     [](const testing::TestParamInfo<Change>& case_info) {
-        return case_info.param.name.substr(0, case_info.param.name.find('.')) + "_" + case_info.param.name.substr(case_info.param.name.find('.') + 1);
+        return case_info.param.name.substr(0, case_info.param.name.find('.')) + "_"
+               + case_info.param.name.substr(case_info.param.name.find('.') + 1);
     });
 
 }  // namespace

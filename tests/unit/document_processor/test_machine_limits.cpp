@@ -22,8 +22,7 @@ TEST(MachineLimits, AvailableMemoryIsReadFromMeminfo)
         const char* meminfo;
         std::optional<std::uint64_t> bytes;
     } cases[] = {
-        {"MemTotal:       16303412 kB\nMemFree:          832216 kB\nMemAvailable:    8151706 kB\n",
-         8151706ULL * 1024},
+        {"MemTotal:       16303412 kB\nMemFree:          832216 kB\nMemAvailable:    8151706 kB\n", 8151706ULL * 1024},
         {"MemAvailable: 0 kB\n", 0},
         {"MemTotal: 100 kB\nMemFree: 50 kB\n", std::nullopt},
         {"NotMemAvailable: 100 kB\n", std::nullopt},
@@ -44,11 +43,11 @@ TEST(MachineLimits, RecognisersAreHeldToCoresPagesAndMemory)
         std::optional<std::uint64_t> available;
         std::size_t expected;
     } cases[] = {
-        {16, 40, 64000 * mib, 16},   // plenty of memory: one for each core
-        {16, 3, 64000 * mib, 3},     // no more than the pages
-        {16, 40, 1024 * mib, 3},     // a gigabyte holds a few
-        {16, 40, 100 * mib, 1},      // too little still reads, one page at a time
-        {4, 40, std::nullopt, 4},    // memory unknown: the cores decide
+        {16, 40, 64000 * mib, 16},  // plenty of memory: one for each core
+        {16, 3, 64000 * mib, 3},    // no more than the pages
+        {16, 40, 1024 * mib, 3},    // a gigabyte holds a few
+        {16, 40, 100 * mib, 1},     // too little still reads, one page at a time
+        {4, 40, std::nullopt, 4},   // memory unknown: the cores decide
         {1, 40, 64000 * mib, 1},
     };
     for (const auto& each : cases) {
@@ -93,11 +92,7 @@ TEST(GreyImages, TurnInQuarters)
         int width;
         std::string pixels;
     } cases[] = {
-        {90, 2, "daebfc"},
-        {-270, 2, "daebfc"},
-        {180, 3, "fedcba"},
-        {270, 2, "cfbead"},
-        {-90, 2, "cfbead"},
+        {90, 2, "daebfc"}, {-270, 2, "daebfc"}, {180, 3, "fedcba"}, {270, 2, "cfbead"}, {-90, 2, "cfbead"},
     };
     for (const auto& each : cases) {
         const GreyImage turned = document_processor::turned_clockwise(letters(), each.degrees);

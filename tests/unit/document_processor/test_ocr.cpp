@@ -190,10 +190,10 @@ TEST(ScannedPages, TablesComeOutAsRows)
         return "BT /F1 14 Tf " + std::to_string(left) + " " + std::to_string(842 - top) + " Td (" + text + ") Tj ET ";
     };
     std::string content;
-    const std::vector<std::vector<std::string>> rows {{"Farmaco", "Dose", "Frequenza"},
-                                                      {"Metformina", "500 mg", "due volte"},
-                                                      {"Ramipril", "5 mg", "una volta"},
-                                                      {"Bisoprololo", "2 mg", "una volta"}};
+    const std::vector<std::vector<std::string>> rows{{"Farmaco", "Dose", "Frequenza"},
+                                                     {"Metformina", "500 mg", "due volte"},
+                                                     {"Ramipril", "5 mg", "una volta"},
+                                                     {"Bisoprololo", "2 mg", "una volta"}};
     for (std::size_t row = 0; row < rows.size(); ++row) {
         for (std::size_t cell = 0; cell < rows[row].size(); ++cell) {
             content += at(60 + 190 * static_cast<int>(cell), 120 + 30 * static_cast<int>(row), rows[row][cell]);
@@ -250,7 +250,7 @@ TEST(ScannedPages, AScannedPageInALongDocumentKeepsItsPlace)
     layout[10] = 'S';
     fixtures::write_file(path, fixtures::mixed_pdf(layout));
 
-    const auto [corpus, records] = process_documents({path}, ExtractionOptions {});
+    const auto [corpus, records] = process_documents({path}, ExtractionOptions{});
     ExtractionOptions text_layer_only;
     text_layer_only.ocr = false;
     const auto [plain_corpus, plain_records] = process_documents({path}, text_layer_only);
@@ -264,8 +264,7 @@ TEST(ScannedPages, AScannedPageInALongDocumentKeepsItsPlace)
     EXPECT_EQ(without_scanned, plain_corpus);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].ocr_pages, 1);
-    EXPECT_EQ(records[0].char_count,
-              plain_records[0].char_count + static_cast<std::int64_t>(utf8::length(scanned)));
+    EXPECT_EQ(records[0].char_count, plain_records[0].char_count + static_cast<std::int64_t>(utf8::length(scanned)));
 }
 
 // A stop while a page is being read ends the call at once, without a result.
@@ -296,7 +295,7 @@ TEST(ScannedPages, WithoutTheRecogniserNothingIsRead)
     image.width = image.height = image.bytes_per_line = 64;
     image.dpi = 300;
     image.pixels.assign(64 * 64, 0);
-    const std::atomic<bool> stop {false};
+    const std::atomic<bool> stop{false};
     OcrEngine engine(nullptr);
     EXPECT_EQ(engine.problem(), OcrProblem::no_library);
     EXPECT_EQ(engine.read(image, stop).text, "");

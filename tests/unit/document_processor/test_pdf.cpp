@@ -24,9 +24,13 @@ TEST(PdfExtraction, WritesOneBlockPerPageAndReadsTheInformationDates)
 
     const std::string name = "tre pagine.pdf";
     // The reading-order text ends each block of lines with an empty line.
-    EXPECT_EQ(text, "\n--- INIZIO PAGINA 1 DI " + name + " ---\nPrima pagina\n\n\n--- FINE PAGINA 1 DI " + name + " ---\n"
-                    "\n--- INIZIO PAGINA 2 DI " + name + " ---\n\n--- FINE PAGINA 2 DI " + name + " ---\n"
-                    "\n--- INIZIO PAGINA 3 DI " + name + " ---\nTerza pagina\n\n\n--- FINE PAGINA 3 DI " + name + " ---\n");
+    EXPECT_EQ(text, "\n--- INIZIO PAGINA 1 DI " + name + " ---\nPrima pagina\n\n\n--- FINE PAGINA 1 DI " + name
+                        + " ---\n"
+                          "\n--- INIZIO PAGINA 2 DI "
+                        + name + " ---\n\n--- FINE PAGINA 2 DI " + name
+                        + " ---\n"
+                          "\n--- INIZIO PAGINA 3 DI "
+                        + name + " ---\nTerza pagina\n\n\n--- FINE PAGINA 3 DI " + name + " ---\n");
     EXPECT_EQ(stats.text, text);
     EXPECT_EQ(stats.type, "PDF");
     EXPECT_EQ(stats.pages_or_sections, 3);
@@ -38,7 +42,8 @@ TEST(PdfExtraction, FallsBackToTheCreationDate)
 {
     fixtures::TempDir dir;
     const std::string path = dir.path("creazione.pdf");
-    fixtures::write_file(path, fixtures::pdf({text_page("Nessuna data")}, "/ModDate (D:2022) /CreationDate (D:20210301)"));
+    fixtures::write_file(path,
+                         fixtures::pdf({text_page("Nessuna data")}, "/ModDate (D:2022) /CreationDate (D:20210301)"));
     EXPECT_EQ(extract_pdf_text(path).second.pub_date, "01/03/2021");
 }
 

@@ -27,7 +27,7 @@ std::string page_content(int n)
         return "BT /F1 12 Tf 72 720 Td (   ) Tj ET";
     }
     return "BT /F1 12 Tf 14 TL 72 720 Td (Pagina " + std::to_string(n) + ": raccomandazione) Tj T* (seconda riga "
-        + std::to_string(n * 37) + ") Tj T* T* (paragrafo dopo una riga vuota) Tj ET";
+           + std::to_string(n * 37) + ") Tj T* T* (paragrafo dopo una riga vuota) Tj ET";
 }
 
 std::string without_options(const std::string& path)
@@ -94,8 +94,8 @@ TEST(PdfPages, SetsAreReadTogetherAndKeptApart)
         fixtures::write_file(dir.path(name), fixtures::pdf(contents));
         return dir.path(name);
     };
-    const std::vector<std::string> guidelines {write("a.pdf", 20), write("b.pdf", 3)};
-    const std::vector<std::string> others {write("c.pdf", 12), dir.path("note.txt")};
+    const std::vector<std::string> guidelines{write("a.pdf", 20), write("b.pdf", 3)};
+    const std::vector<std::string> others{write("c.pdf", 12), dir.path("note.txt")};
 
     ExtractionProgress progress;
     const auto results = process_document_sets({guidelines, others, {}}, text_layer_only(&progress));
@@ -122,7 +122,7 @@ TEST(PdfPages, AFailureNamesItsSet)
     fixtures::TempDir dir;
     fixtures::write_file(dir.path("buono.pdf"), fixtures::pdf({page_content(1)}));
     fixtures::write_file(dir.path("rotto.pdf"), "non un pdf");
-    for (const auto& [sets, failed_set] : std::vector<std::pair<std::vector<std::vector<std::string>>, std::size_t>> {
+    for (const auto& [sets, failed_set] : std::vector<std::pair<std::vector<std::vector<std::string>>, std::size_t>>{
              {{{dir.path("buono.pdf")}, {dir.path("rotto.pdf")}}, 1},
              {{{dir.path("rotto.pdf")}, {dir.path("rotto.pdf")}}, 0},
          }) {

@@ -64,10 +64,10 @@ TEST_P(ReadAheadBytes, AreTheSourceBytesInOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ReadAheadBytes,
-                         testing::Values(ReadCase {0, 10, 16, 16}, ReadCase {1, 10, 16, 16}, ReadCase {1000, 7, 16, 16},
-                                         ReadCase {1000, 64, 64, 10},   // reads smaller than a chunk
-                                         ReadCase {1000, 64, 64, 100},  // reads larger than a chunk
-                                         ReadCase {300000, 65536, 65536, 65536}));
+                         testing::Values(ReadCase{0, 10, 16, 16}, ReadCase{1, 10, 16, 16}, ReadCase{1000, 7, 16, 16},
+                                         ReadCase{1000, 64, 64, 10},   // reads smaller than a chunk
+                                         ReadCase{1000, 64, 64, 100},  // reads larger than a chunk
+                                         ReadCase{300000, 65536, 65536, 65536}));
 
 TEST(ReadAhead, GivesTheBytesBeforeAFailureThenTheFailure)
 {
@@ -75,7 +75,8 @@ TEST(ReadAhead, GivesTheBytesBeforeAFailureThenTheFailure)
     std::string received;
     char buffer[100];
     try {
-        for (std::size_t count = ahead.read(buffer, sizeof buffer); count > 0; count = ahead.read(buffer, sizeof buffer)) {
+        for (std::size_t count = ahead.read(buffer, sizeof buffer); count > 0;
+             count = ahead.read(buffer, sizeof buffer)) {
             received.append(buffer, count);
         }
         FAIL() << "the failure was lost";

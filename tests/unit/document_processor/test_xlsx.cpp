@@ -43,16 +43,18 @@ TEST(XlsxExtraction, WritesEveryWrittenRowOfEverySheet)
 {
     fixtures::TempDir dir;
     const std::string path = dir.path("cartella.xlsx");
-    fixtures::write_zip(path, fixtures::xlsx_parts({{"Dati", data_sheet, "", R"(<dimension ref="A1"/>)"},
-                                                    {"Nascosto", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>segreto</t></is></c></row>)",
-                                                     R"(state="hidden")", ""},
-                                                    {"Vuoto", "", "", ""},
-                                                    {"Foglio 'x'", R"(<row r="2"><c r="B2"><v>7</v></c></row>)", "", R"(<dimension ref="B2"/>)"}},
-                                                   shared_strings, styles));
+    fixtures::write_zip(
+        path, fixtures::xlsx_parts(
+                  {{"Dati", data_sheet, "", R"(<dimension ref="A1"/>)"},
+                   {"Nascosto", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>segreto</t></is></c></row>)",
+                    R"(state="hidden")", ""},
+                   {"Vuoto", "", "", ""},
+                   {"Foglio 'x'", R"(<row r="2"><c r="B2"><v>7</v></c></row>)", "", R"(<dimension ref="B2"/>)"}},
+                  shared_strings, styles));
 
     const auto [text, stats] = extract_excel_text(path);
 
-    const std::vector<std::string> data_rows {
+    const std::vector<std::string> data_rows{
         "Farmaco | Dose alta | Note | Farmaco",
         "5 | 5.0 | 1e+16 | True",
         " | x |  | #N/A",
@@ -62,18 +64,33 @@ TEST(XlsxExtraction, WritesEveryWrittenRowOfEverySheet)
         "1 | 2 |  | ",
     };
     const std::string name = "cartella.xlsx";
-    const std::string expected =
-        "\n--- INIZIO FOGLIO EXCEL: 'Dati' IN " + name + " ---\n"
-        "[Riga 1]: " + data_rows[0] + "\n[Riga 2]: " + data_rows[1] + "\n[Riga 5]: " + data_rows[2]
-        + "\n[Riga 6]: " + data_rows[3] + "\n[Riga 7]: " + data_rows[4] + "\n[Riga 8]: " + data_rows[5]
-        + "\n[Riga 9]: " + data_rows[6] + "\n"
-        "--- FINE FOGLIO EXCEL: 'Dati' IN " + name + " ---\n"
-        "\n--- INIZIO FOGLIO EXCEL: 'Nascosto' IN " + name + " ---\n[Riga 1]: segreto\n"
-        "--- FINE FOGLIO EXCEL: 'Nascosto' IN " + name + " ---\n"
-        "\n--- INIZIO FOGLIO EXCEL: 'Vuoto' IN " + name + " ---\n"
-        "--- FINE FOGLIO EXCEL: 'Vuoto' IN " + name + " ---\n"
-        "\n--- INIZIO FOGLIO EXCEL: 'Foglio 'x'' IN " + name + " ---\n[Riga 2]:  | 7\n"
-        "--- FINE FOGLIO EXCEL: 'Foglio 'x'' IN " + name + " ---\n";
+    const std::string expected = "\n--- INIZIO FOGLIO EXCEL: 'Dati' IN " + name
+                                 + " ---\n"
+                                   "[Riga 1]: "
+                                 + data_rows[0] + "\n[Riga 2]: " + data_rows[1] + "\n[Riga 5]: " + data_rows[2]
+                                 + "\n[Riga 6]: " + data_rows[3] + "\n[Riga 7]: " + data_rows[4]
+                                 + "\n[Riga 8]: " + data_rows[5] + "\n[Riga 9]: " + data_rows[6]
+                                 + "\n"
+                                   "--- FINE FOGLIO EXCEL: 'Dati' IN "
+                                 + name
+                                 + " ---\n"
+                                   "\n--- INIZIO FOGLIO EXCEL: 'Nascosto' IN "
+                                 + name
+                                 + " ---\n[Riga 1]: segreto\n"
+                                   "--- FINE FOGLIO EXCEL: 'Nascosto' IN "
+                                 + name
+                                 + " ---\n"
+                                   "\n--- INIZIO FOGLIO EXCEL: 'Vuoto' IN "
+                                 + name
+                                 + " ---\n"
+                                   "--- FINE FOGLIO EXCEL: 'Vuoto' IN "
+                                 + name
+                                 + " ---\n"
+                                   "\n--- INIZIO FOGLIO EXCEL: 'Foglio 'x'' IN "
+                                 + name
+                                 + " ---\n[Riga 2]:  | 7\n"
+                                   "--- FINE FOGLIO EXCEL: 'Foglio 'x'' IN "
+                                 + name + " ---\n";
     EXPECT_EQ(text, expected);
     std::int64_t row_characters = static_cast<std::int64_t>(utf8::length("segreto") + utf8::length(" | 7"));
     for (const auto& row : data_rows) {
@@ -102,14 +119,14 @@ TEST(XlsxExtraction, ReadsStrictWorkbooksInThe1904DateSystem)
 {
     fixtures::TempDir dir;
     const std::string path = dir.path("strict.xlsx");
-    fixtures::Parts parts = fixtures::xlsx_parts({{"Date", R"(<row r="1"><c r="A1" s="1"><v>43326</v></c></row>)", "", ""}},
-                                                 "", R"(<cellXfs><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs>)",
-                                                 R"(<workbookPr date1904="1"/>)");
+    fixtures::Parts parts = fixtures::xlsx_parts(
+        {{"Date", R"(<row r="1"><c r="A1" s="1"><v>43326</v></c></row>)", "", ""}}, "",
+        R"(<cellXfs><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs>)", R"(<workbookPr date1904="1"/>)");
     for (auto& [name, content] : parts) {
         fixtures::replace_all(content, "http://schemas.openxmlformats.org/spreadsheetml/2006/main",
-                    "http://purl.oclc.org/ooxml/spreadsheetml/main");
+                              "http://purl.oclc.org/ooxml/spreadsheetml/main");
         fixtures::replace_all(content, "http://schemas.openxmlformats.org/officeDocument/2006/relationships",
-                    "http://purl.oclc.org/ooxml/officeDocument/relationships");
+                              "http://purl.oclc.org/ooxml/officeDocument/relationships");
     }
     fixtures::write_zip(path, parts);
     EXPECT_EQ(extract_excel_text(path).first, "\n--- INIZIO FOGLIO EXCEL: 'Date' IN strict.xlsx ---\n"
@@ -122,8 +139,8 @@ TEST(XlsxExtraction, OneFarCellDoesNotFillTheGrid)
 {
     fixtures::TempDir dir;
     const std::string path = dir.path("lontano.xlsx");
-    fixtures::write_zip(path, fixtures::xlsx_parts({{"F", R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)", "",
-                                                     R"(<dimension ref="A1:XFD1048576"/>)"}},
+    fixtures::write_zip(path, fixtures::xlsx_parts({{"F", R"(<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)",
+                                                     "", R"(<dimension ref="A1:XFD1048576"/>)"}},
                                                    "", ""));
     const auto [text, stats] = extract_excel_text(path);
     EXPECT_EQ(stats.char_count, 16383 * 3 + 1);
@@ -136,9 +153,12 @@ TEST(XlsxExtraction, OrdersCellsByColumnAndKeepsTheLastOfAColumn)
 {
     fixtures::TempDir dir;
     const std::string path = dir.path("ordine.xlsx");
-    fixtures::write_zip(path, fixtures::xlsx_parts({{"S", R"(<row r="1"><c r="C1"><v>3</v></c><c r="A1"><v>1</v></c><c r="C1"><v>4</v></c></row>
-<row r="2"><c r="B2"><v>2</v></c><c r="B2"><v>0</v></c></row><row r="3"><c r="A3"><v>5</v></c><c r="B3"><v>6</v></c></row>)", "", ""}},
-                                                   "", ""));
+    fixtures::write_zip(
+        path, fixtures::xlsx_parts(
+                  {{"S", R"(<row r="1"><c r="C1"><v>3</v></c><c r="A1"><v>1</v></c><c r="C1"><v>4</v></c></row>
+<row r="2"><c r="B2"><v>2</v></c><c r="B2"><v>0</v></c></row><row r="3"><c r="A3"><v>5</v></c><c r="B3"><v>6</v></c></row>)",
+                    "", ""}},
+                  "", ""));
     EXPECT_EQ(extract_excel_text(path).first, "\n--- INIZIO FOGLIO EXCEL: 'S' IN ordine.xlsx ---\n"
                                               "[Riga 1]: 1 |  | 4\n"
                                               "[Riga 3]: 5 | 6 | \n"
@@ -149,7 +169,7 @@ TEST(XlsxExtraction, OrdersCellsByColumnAndKeepsTheLastOfAColumn)
 void break_checksum(std::string& zip, const std::string& part_name)
 {
     for (const auto& [signature, crc_offset, name_offset] :
-         {std::tuple {std::string("PK\x03\x04"), 14u, 30u}, std::tuple {std::string("PK\x01\x02"), 16u, 46u}}) {
+         {std::tuple{std::string("PK\x03\x04"), 14u, 30u}, std::tuple{std::string("PK\x01\x02"), 16u, 46u}}) {
         for (auto header = zip.find(signature); header != std::string::npos; header = zip.find(signature, header + 1)) {
             if (zip.compare(header + name_offset, part_name.size(), part_name) == 0) {
                 zip[header + crc_offset] = static_cast<char>(zip[header + crc_offset] ^ 0x5A);
@@ -166,7 +186,8 @@ TEST(XlsxExtraction, FailsOnADamagedSheetAfterReadingItsRows)
     const std::string path = dir.path("danneggiato.xlsx");
     std::string rows;
     for (int row = 1; row <= 5000; ++row) {
-        rows += "<row r=\"" + std::to_string(row) + "\"><c r=\"A" + std::to_string(row) + "\"><v>" + std::to_string(row) + "</v></c></row>";
+        rows += "<row r=\"" + std::to_string(row) + "\"><c r=\"A" + std::to_string(row) + "\"><v>" + std::to_string(row)
+                + "</v></c></row>";
     }
     fixtures::write_zip(path, fixtures::xlsx_parts({{"S", rows, "", ""}}, "", ""));
     std::string zip = fixtures::read_file(path);
@@ -176,8 +197,9 @@ TEST(XlsxExtraction, FailsOnADamagedSheetAfterReadingItsRows)
         extract_excel_text(path);
         FAIL() << "no error";
     } catch (const ExtractionError& error) {
-        EXPECT_STREQ(error.what(),
-                     "Errore nella lettura dell'Excel danneggiato.xlsx: la parte xl/worksheets/sheet1.xml è danneggiata (CRC error)");
+        EXPECT_STREQ(
+            error.what(),
+            "Errore nella lettura dell'Excel danneggiato.xlsx: la parte xl/worksheets/sheet1.xml è danneggiata (CRC error)");
     }
 }
 
@@ -205,25 +227,34 @@ TEST_P(BadSheetData, FailsWithTheExcelMessage)
 INSTANTIATE_TEST_SUITE_P(
     Cells, BadSheetData,
     testing::Values(
-        BadSheet {"shared string index", R"(<row r="1"><c r="A1" t="s"><v>1</v></c></row>)",
-                  "indice di stringa condivisa non valido: \"1\""},
-        BadSheet {"number", R"(<row r="1"><c r="A1"><v>12abc</v></c></row>)", "valore numerico non valido: \"12abc\""},
-        BadSheet {"boolean", R"(<row r="1"><c r="A1" t="b"><v>yes</v></c></row>)", "valore booleano non valido: \"yes\""},
-        BadSheet {"date", R"(<row r="1"><c r="A1" t="d"><v>15/08/2022</v></c></row>)",
-                  "valore di data non valido: \"15/08/2022\""},
-        BadSheet {"reference", R"(<row r="1"><c r="A0"><v>1</v></c></row>)", "riferimento di cella non valido: \"A0\""},
-        BadSheet {"column", R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)", "riferimento di cella non valido: \"XFE1\""},
-        BadSheet {"reference without row", R"(<row r="1"><c r="B"><v>1</v></c></row>)", "riferimento di cella non valido: \"B\""},
-        BadSheet {"reference without column", R"(<row r="1"><c r="12"><v>1</v></c></row>)", "riferimento di cella non valido: \"12\""},
-        BadSheet {"lower-case column", R"(<row r="1"><c r="a1"><v>1</v></c></row>)", "riferimento di cella non valido: \"a1\""},
-        BadSheet {"four letters", R"(<row r="1"><c r="AAAA1"><v>1</v></c></row>)", "riferimento di cella non valido: \"AAAA1\""},
-        BadSheet {"letter after the row", R"(<row r="1"><c r="A1B"><v>1</v></c></row>)", "riferimento di cella non valido: \"A1B\""},
-        BadSheet {"signed row", R"(<row r="1"><c r="A+1"><v>1</v></c></row>)", "riferimento di cella non valido: \"A+1\""},
-        BadSheet {"row past the sheet", R"(<row r="1"><c r="A1048577"><v>1</v></c></row>)", "riferimento di cella non valido: \"A1048577\""},
-        BadSheet {"row beyond 64 bits", R"(<row r="1"><c r="A99999999999999999999999"><v>1</v></c></row>)", "riferimento di cella non valido: \"A99999999999999999999999\""},
-        BadSheet {"row", R"(<row r="1048577"><c><v>1</v></c></row>)", "numero di riga non valido: \"1048577\""},
-        BadSheet {"xml", R"(<row r="1"><c r="A1"><v>1</v></row>)",
-                  "XML non valido nella parte xl/worksheets/sheet1.xml: tag di chiusura </row> inatteso"}));
+        BadSheet{"shared string index", R"(<row r="1"><c r="A1" t="s"><v>1</v></c></row>)",
+                 "indice di stringa condivisa non valido: \"1\""},
+        BadSheet{"number", R"(<row r="1"><c r="A1"><v>12abc</v></c></row>)", "valore numerico non valido: \"12abc\""},
+        BadSheet{"boolean", R"(<row r="1"><c r="A1" t="b"><v>yes</v></c></row>)",
+                 "valore booleano non valido: \"yes\""},
+        BadSheet{"date", R"(<row r="1"><c r="A1" t="d"><v>15/08/2022</v></c></row>)",
+                 "valore di data non valido: \"15/08/2022\""},
+        BadSheet{"reference", R"(<row r="1"><c r="A0"><v>1</v></c></row>)", "riferimento di cella non valido: \"A0\""},
+        BadSheet{"column", R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)", "riferimento di cella non valido: \"XFE1\""},
+        BadSheet{"reference without row", R"(<row r="1"><c r="B"><v>1</v></c></row>)",
+                 "riferimento di cella non valido: \"B\""},
+        BadSheet{"reference without column", R"(<row r="1"><c r="12"><v>1</v></c></row>)",
+                 "riferimento di cella non valido: \"12\""},
+        BadSheet{"lower-case column", R"(<row r="1"><c r="a1"><v>1</v></c></row>)",
+                 "riferimento di cella non valido: \"a1\""},
+        BadSheet{"four letters", R"(<row r="1"><c r="AAAA1"><v>1</v></c></row>)",
+                 "riferimento di cella non valido: \"AAAA1\""},
+        BadSheet{"letter after the row", R"(<row r="1"><c r="A1B"><v>1</v></c></row>)",
+                 "riferimento di cella non valido: \"A1B\""},
+        BadSheet{"signed row", R"(<row r="1"><c r="A+1"><v>1</v></c></row>)",
+                 "riferimento di cella non valido: \"A+1\""},
+        BadSheet{"row past the sheet", R"(<row r="1"><c r="A1048577"><v>1</v></c></row>)",
+                 "riferimento di cella non valido: \"A1048577\""},
+        BadSheet{"row beyond 64 bits", R"(<row r="1"><c r="A99999999999999999999999"><v>1</v></c></row>)",
+                 "riferimento di cella non valido: \"A99999999999999999999999\""},
+        BadSheet{"row", R"(<row r="1048577"><c><v>1</v></c></row>)", "numero di riga non valido: \"1048577\""},
+        BadSheet{"xml", R"(<row r="1"><c r="A1"><v>1</v></row>)",
+                 "XML non valido nella parte xl/worksheets/sheet1.xml: tag di chiusura </row> inatteso"}));
 
 TEST(XlsxExtraction, RejectsOtherFilesWithTheExcelMessage)
 {
@@ -236,9 +267,11 @@ TEST(XlsxExtraction, RejectsOtherFilesWithTheExcelMessage)
         }
         return std::string("no error");
     };
-    fixtures::write_file(dir.path("vecchio.xls"), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'));
-    EXPECT_EQ(message(dir.path("vecchio.xls")),
-              "Errore nella lettura dell'Excel vecchio.xls: il file non è un pacchetto zip leggibile (Not a zip archive)");
+    fixtures::write_file(dir.path("vecchio.xls"),
+                         std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'));
+    EXPECT_EQ(
+        message(dir.path("vecchio.xls")),
+        "Errore nella lettura dell'Excel vecchio.xls: il file non è un pacchetto zip leggibile (Not a zip archive)");
     fixtures::write_zip(dir.path("word.xlsx"), fixtures::docx_parts("<w:p/>", ""));
     EXPECT_EQ(message(dir.path("word.xlsx")),
               "Errore nella lettura dell'Excel word.xlsx: la parte principale non è una cartella di lavoro Excel");

@@ -42,12 +42,18 @@ XmlReader reader_over(const std::string& document, std::size_t piece = 1 << 16)
 const char* vocabulary_name(Vocabulary vocabulary)
 {
     switch (vocabulary) {
-    case Vocabulary::wordprocessing: return "w";
-    case Vocabulary::spreadsheet: return "s";
-    case Vocabulary::package_relationships: return "rel";
-    case Vocabulary::dublin_core_terms: return "dcterms";
-    case Vocabulary::markup_compatibility: return "mc";
-    case Vocabulary::other: return "?";
+    case Vocabulary::wordprocessing:
+        return "w";
+    case Vocabulary::spreadsheet:
+        return "s";
+    case Vocabulary::package_relationships:
+        return "rel";
+    case Vocabulary::dublin_core_terms:
+        return "dcterms";
+    case Vocabulary::markup_compatibility:
+        return "mc";
+    case Vocabulary::other:
+        return "?";
     }
     return "";
 }
@@ -66,7 +72,8 @@ std::string transcript(XmlReader reader, const std::vector<std::string>& attribu
             }
             out += ">";
         } else if (event == XmlReader::Event::end_element) {
-            out += std::string("</") + vocabulary_name(reader.vocabulary()) + ":" + std::string(reader.local_name()) + ">";
+            out += std::string("</") + vocabulary_name(reader.vocabulary()) + ":" + std::string(reader.local_name())
+                   + ">";
         } else {
             out += "\"" + std::string(reader.text()) + "\"";
         }
@@ -80,7 +87,8 @@ const std::string strict_w = "http://purl.oclc.org/ooxml/wordprocessingml/main";
 TEST(XmlReader, KnowsElementsByNamespaceWhateverThePrefix)
 {
     const std::string document = "<?xml version=\"1.0\"?><!-- c --><x:doc xmlns:x=\"" + transitional_w
-        + "\"><body xmlns=\"" + strict_w + "\"><p/><y:p xmlns:y=\"urn:other\"/></body><x:p/><z:p/></x:doc>";
+                                 + "\"><body xmlns=\"" + strict_w
+                                 + "\"><p/><y:p xmlns:y=\"urn:other\"/></body><x:p/><z:p/></x:doc>";
     EXPECT_EQ(transcript(reader_over(document)),
               "<w:doc><w:body><w:p></w:p><?:p></?:p></w:body><w:p></w:p><?:p></?:p></w:doc>");
 }
@@ -97,17 +105,20 @@ TEST(XmlReader, DecodesTextAndAttributes)
 // among the attributes, or a prefix bound anew, must still be seen as such.
 TEST(XmlReader, ReadsEachTagsOwnAttributesAndBindings)
 {
-    const std::string document = "<r><w:a xmlns:w=\"" + transitional_w + "\" v=\"1\"/><w:b v=\"2\" xmlns:w=\"" + strict_w
-        + "\"/><w:c v=\"3\"/><d xmlns=\"" + transitional_w + "\" v=\"x\xFFy\"/><e><![CDATA[\xFE]]></e>"
-        + "<f xmlns:w=\"" + transitional_w + "\"><w:g/></f><f xmlns:w=\"urn:other\"><w:g/></f><f><w:g/></f></r>";
-    EXPECT_EQ(transcript(reader_over(document), {"v", "w"}),
-              "<?:r><w:a v=1></w:a><w:b v=2></w:b><?:c v=3></?:c><w:d v=x\xEF\xBF\xBDy></w:d><?:e>\"\xEF\xBF\xBD\"</?:e>"
-              "<?:f><w:g></w:g></?:f><?:f><?:g></?:g></?:f><?:f><?:g></?:g></?:f></?:r>");
+    const std::string document = "<r><w:a xmlns:w=\"" + transitional_w + "\" v=\"1\"/><w:b v=\"2\" xmlns:w=\""
+                                 + strict_w + "\"/><w:c v=\"3\"/><d xmlns=\"" + transitional_w
+                                 + "\" v=\"x\xFFy\"/><e><![CDATA[\xFE]]></e>" + "<f xmlns:w=\"" + transitional_w
+                                 + "\"><w:g/></f><f xmlns:w=\"urn:other\"><w:g/></f><f><w:g/></f></r>";
+    EXPECT_EQ(
+        transcript(reader_over(document), {"v", "w"}),
+        "<?:r><w:a v=1></w:a><w:b v=2></w:b><?:c v=3></?:c><w:d v=x\xEF\xBF\xBDy></w:d><?:e>\"\xEF\xBF\xBD\"</?:e>"
+        "<?:f><w:g></w:g></?:f><?:f><?:g></?:g></?:f><?:f><?:g></?:g></?:f></?:r>");
 }
 
 TEST(XmlReader, ReadsTheSameInAnyPieceSize)
 {
-    const std::string document = "<?xml version=\"1.0\"?>\n<w:document xmlns:w=\"" + transitional_w
+    const std::string document =
+        "<?xml version=\"1.0\"?>\n<w:document xmlns:w=\"" + transitional_w
         + "\"><w:body><w:p w:rsid=\"00A1\"><w:r><w:t xml:space=\"preserve\"> caff&#232; &amp; tè</w:t></w:r>"
           "<![CDATA[ raw ]]></w:p><!-- a comment with <tags> --></w:body></w:document>\n";
     const std::string whole = transcript(reader_over(document), {"rsid", "space"});
@@ -140,7 +151,7 @@ class ElementText : public testing::TestWithParam<ElementTextCase> {};
 // comes in.
 TEST_P(ElementText, IsTheDecodedTextUpToTheElementsEnd)
 {
-    for (const std::size_t piece : {std::size_t {1}, std::size_t {3}, std::size_t {1} << 16}) {
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 16}) {
         XmlReader reader = reader_over(GetParam().document, piece);
         ASSERT_EQ(reader.next(), XmlReader::Event::start_element);
         ASSERT_EQ(reader.next(), XmlReader::Event::start_element);
@@ -154,14 +165,16 @@ TEST_P(ElementText, IsTheDecodedTextUpToTheElementsEnd)
 
 INSTANTIATE_TEST_SUITE_P(
     Elements, ElementText,
-    testing::Values(ElementTextCase {"<a><v>12</v><w/></a>", "12"}, ElementTextCase {"<a><v></v><w/></a>", ""},
-                    ElementTextCase {"<a><v/><w/></a>", ""}, ElementTextCase {"<a><v>x&amp;y</v><w/></a>", "x&y"},
-                    ElementTextCase {"<a><v>caff\xC3\xA8 \xFF</v><w/></a>", "caff\xC3\xA8 \xEF\xBF\xBD"},
-                    ElementTextCase {"<a><v>1<b>2</b>3</v><w/></a>", "123"}, ElementTextCase {"<a><v>1</v ><w/></a>", "1"},
-                    ElementTextCase {"<a><x:v xmlns:x='urn:x'>5</x:v><w/></a>", "5"},
-                    ElementTextCase {"<a><v>a\r\nb</v><w/></a>", "a\nb"},
+    testing::Values(ElementTextCase{"<a><v>12</v><w/></a>", "12"}, ElementTextCase{"<a><v></v><w/></a>", ""},
+                    ElementTextCase{"<a><v/><w/></a>", ""}, ElementTextCase{"<a><v>x&amp;y</v><w/></a>", "x&y"},
+                    ElementTextCase{"<a><v>caff\xC3\xA8 \xFF</v><w/></a>", "caff\xC3\xA8 \xEF\xBF\xBD"},
+                    ElementTextCase{"<a><v>1<b>2</b>3</v><w/></a>", "123"},
+                    ElementTextCase{"<a><v>1</v ><w/></a>", "1"},
+                    ElementTextCase{"<a><x:v xmlns:x='urn:x'>5</x:v><w/></a>", "5"},
+                    ElementTextCase{"<a><v>a\r\nb</v><w/></a>", "a\nb"},
                     // Longer than a piece of text: the pieces must end between characters.
-                    ElementTextCase {"<a><v>x" + repeated("\xC3\xA8", 100000) + "</v><w/></a>", "x" + repeated("\xC3\xA8", 100000)}));
+                    ElementTextCase{"<a><v>x" + repeated("\xC3\xA8", 100000) + "</v><w/></a>",
+                                    "x" + repeated("\xC3\xA8", 100000)}));
 
 std::string many_attributes(int count, const std::string& prefix)
 {
@@ -186,17 +199,14 @@ std::string nested(int depth)
 
 class MalformedXml : public testing::TestWithParam<std::string> {};
 
-TEST_P(MalformedXml, FailsWithReadError)
-{
-    EXPECT_THROW(transcript(reader_over(GetParam())), ReadError);
-}
+TEST_P(MalformedXml, FailsWithReadError) { EXPECT_THROW(transcript(reader_over(GetParam())), ReadError); }
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, MalformedXml,
     testing::Values("", "   ", "<a>", "<a></b>", "<a><b></a></b>", "<a x=1/>", "<a x></a>", "<a x='1'y='2'/>",
-                    "<a>&unknown;</a>", "<a>&#0;</a>", "<a>&#xD800;</a>", "<a>&#12a;</a>", "<a>&amp</a>",
-                    "<a/><b/>", "text<a/>", "<a/>text", "<a><!-- open</a>", "<a><![CDATA[open</a>",
-                    "<a x=\"open/>", "<a", std::string("\xFF\xFE<\0a\0/\0>\0", 10),
+                    "<a>&unknown;</a>", "<a>&#0;</a>", "<a>&#xD800;</a>", "<a>&#12a;</a>", "<a>&amp</a>", "<a/><b/>",
+                    "text<a/>", "<a/>text", "<a><!-- open</a>", "<a><![CDATA[open</a>", "<a x=\"open/>", "<a",
+                    std::string("\xFF\xFE<\0a\0/\0>\0", 10),
                     // No document type, so no entity can expand.
                     "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", nested(20000),
                     // What the reader holds of names, attributes and namespaces is bounded.

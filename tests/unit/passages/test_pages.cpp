@@ -129,10 +129,9 @@ TEST(CorpusParts, DocumentsStayWholeWhereTheyFitElseGoInRunsOfPages)
     // Pages of 428 characters with their delimiters, 107 tokens: three fit in 350 tokens, four do not.
     const std::string body(362, 'p');
     const auto pages_of = [&](int count) { return std::vector<std::string>(static_cast<std::size_t>(count), body); };
-    const std::vector<DocumentStats> documents{test_documents::pdf("a.pdf", pages_of(2)),
-                                               test_documents::pdf("b.pdf", pages_of(1)),
-                                               test_documents::pdf("c.pdf", pages_of(7)),
-                                               test_documents::pdf("d.pdf", pages_of(1))};
+    const std::vector<DocumentStats> documents{
+        test_documents::pdf("a.pdf", pages_of(2)), test_documents::pdf("b.pdf", pages_of(1)),
+        test_documents::pdf("c.pdf", pages_of(7)), test_documents::pdf("d.pdf", pages_of(1))};
     const auto pages = passages::split_documents(documents);
     const auto parts = passages::split_into_parts(pages, 350);
 
@@ -142,5 +141,6 @@ TEST(CorpusParts, DocumentsStayWholeWhereTheyFitElseGoInRunsOfPages)
         EXPECT_LE(static_cast<long long>((utf8::length(part.corpus) + 3) / 4), 350);
     }
     EXPECT_EQ(chosen, (std::vector<std::vector<std::size_t>>{{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {9, 10}}));
-    EXPECT_EQ(parts[0].corpus, documents[0].text + "\n\n=========================================\n\n" + documents[1].text);
+    EXPECT_EQ(parts[0].corpus,
+              documents[0].text + "\n\n=========================================\n\n" + documents[1].text);
 }

@@ -34,15 +34,15 @@ INSTANTIATE_TEST_SUITE_P(
                     StemCase{"vene pelviche", {"vene", "pelvich", "pelvic"}},
                     // An English stem the Italian stem already finds as a prefix is not added.
                     StemCase{"tumore", {"tumor", "tumour"}},
-                    StemCase{"Qual è la pressione arteriosa?", {"press", "arterios"}},
-                    StemCase{"", {}}, StemCase{"?? -- !!", {}}));
+                    StemCase{"Qual è la pressione arteriosa?", {"press", "arterios"}}, StemCase{"", {}},
+                    StemCase{"?? -- !!", {}}));
 
 TEST(PageIndex, FindsOtherFormsOfAWordAndIgnoresAccentsAndCase)
 {
-    const passages::PageIndex index(passages::split_document(
-        test_documents::pdf("a.pdf", {"Copertina", "Nei pazienti IPERTENSIVI si usa", "Qualità della vita",
-                                      "Profilassi antibiotica"}),
-        0));
+    const passages::PageIndex index(
+        passages::split_document(test_documents::pdf("a.pdf", {"Copertina", "Nei pazienti IPERTENSIVI si usa",
+                                                               "Qualità della vita", "Profilassi antibiotica"}),
+                                 0));
     const auto pages_found = [&](const char* query) {
         std::vector<std::size_t> pages;
         for (const auto& match : index.search(query)) {

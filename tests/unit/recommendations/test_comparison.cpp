@@ -14,8 +14,8 @@ using recommendations::Recommendation;
 
 std::vector<Recommendation> rows_of(const QString& file, const QStringList& table)
 {
-    return recommendations::find(pdf_pages(file, {lines(QStringList{QStringLiteral("Recommendations | Class | Level")} + table)}),
-                                 file);
+    return recommendations::find(
+        pdf_pages(file, {lines(QStringList{QStringLiteral("Recommendations | Class | Level")} + table)}), file);
 }
 
 struct Compared {
@@ -67,10 +67,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // HFrEF, hospitalization: class I in one, IIb in the other. The IIb of the same guideline is no
         // difference between guidelines, nor is the CKD indication, graded IIa in both.
-        Compared{"drug_in_english", QStringLiteral("dapagliflozin"), true, QStringLiteral("Dapagliflozin"),
+        Compared{"drug_in_english",
+                 QStringLiteral("dapagliflozin"),
+                 true,
+                 QStringLiteral("Dapagliflozin"),
                  {{0, 4, shared}}},
-        Compared{"drug_in_italian_among_other_words", QStringLiteral("hfref Dapagliflozina"), true,
-                 QStringLiteral("Dapagliflozin"), {{0, 4, shared}}},
+        Compared{"drug_in_italian_among_other_words",
+                 QStringLiteral("hfref Dapagliflozina"),
+                 true,
+                 QStringLiteral("Dapagliflozin"),
+                 {{0, 4, shared}}},
         Compared{"start_of_the_name", QStringLiteral("dapag"), true, QStringLiteral("Dapagliflozin"), {{0, 4, shared}}},
         Compared{"no_drug_named", QStringLiteral("hospitalization"), false, QString(), {}},
         Compared{"a_drug_no_row_names", QStringLiteral("warfarin"), false, QString(), {}}),

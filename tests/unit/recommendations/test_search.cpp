@@ -33,18 +33,19 @@ TEST_P(Search, FindsTheWordsTypedAcrossSpellingsAccentsAndCase)
     EXPECT_EQ(recommendations::matches(words, recommendations::query_words(GetParam().typed)), GetParam().found);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Typed, Search,
-    testing::Values(Query{"drug_in_english", QStringLiteral("metformin"), true},
-                    Query{"drug_in_italian", QStringLiteral("Metformina"), true},
-                    Query{"start_of_a_word", QStringLiteral("metf"), true},
-                    Query{"word_of_the_topic", QStringLiteral("GLUCOSE"), true},
-                    Query{"accented", QStringLiteral("thérapy"), true},
-                    Query{"every_word_must_match", QStringLiteral("metformina insulina"), false},
-                    Query{"two_words_anywhere", QStringLiteral("egfr metformina"), true},
-                    Query{"inside_a_word_is_no_match", QStringLiteral("formin"), false},
-                    Query{"another_drug", QStringLiteral("dapagliflozin"), false},
-                    Query{"nothing_typed", QStringLiteral("  "), true}),
-    [](const testing::TestParamInfo<Query>& case_info) { return std::string(case_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Typed, Search,
+                         testing::Values(Query{"drug_in_english", QStringLiteral("metformin"), true},
+                                         Query{"drug_in_italian", QStringLiteral("Metformina"), true},
+                                         Query{"start_of_a_word", QStringLiteral("metf"), true},
+                                         Query{"word_of_the_topic", QStringLiteral("GLUCOSE"), true},
+                                         Query{"accented", QStringLiteral("thérapy"), true},
+                                         Query{"every_word_must_match", QStringLiteral("metformina insulina"), false},
+                                         Query{"two_words_anywhere", QStringLiteral("egfr metformina"), true},
+                                         Query{"inside_a_word_is_no_match", QStringLiteral("formin"), false},
+                                         Query{"another_drug", QStringLiteral("dapagliflozin"), false},
+                                         Query{"nothing_typed", QStringLiteral("  "), true}),
+                         [](const testing::TestParamInfo<Query>& case_info) {
+                             return std::string(case_info.param.name);
+                         });
 
 }  // namespace

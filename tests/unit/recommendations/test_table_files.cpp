@@ -11,13 +11,14 @@ namespace {
 
 using recommendations::Sheet;
 
-const Sheet sheet{QStringLiteral("Raccomandazioni"),
-                  {QStringLiteral("Linea guida"), QStringLiteral("Raccomandazione"), QStringLiteral("Classe")},
-                  {{QStringLiteral("ESC 2021.pdf"), QStringLiteral("Dapagliflozin, 10 mg, is \"recommended\"."),
-                    QStringLiteral("I")},
-                   {QStringLiteral("Linee guida | ISS.pdf"), QStringLiteral("È raccomandato <sempre> & subito\n"
-                                                                          "\u0007oggi"),
-                    QStringLiteral("IIa")}}};
+const Sheet sheet{
+    QStringLiteral("Raccomandazioni"),
+    {QStringLiteral("Linea guida"), QStringLiteral("Raccomandazione"), QStringLiteral("Classe")},
+    {{QStringLiteral("ESC 2021.pdf"), QStringLiteral("Dapagliflozin, 10 mg, is \"recommended\"."), QStringLiteral("I")},
+     {QStringLiteral("Linee guida | ISS.pdf"),
+      QStringLiteral("È raccomandato <sempre> & subito\n"
+                     "\u0007oggi"),
+      QStringLiteral("IIa")}}};
 
 const auto every_row = [](std::size_t) { return true; };
 
@@ -64,7 +65,8 @@ TEST(TableFiles, SpreadsheetReadsBackWithEveryCellInItsColumn)
 
 TEST(TableFiles, StoppedWritingGivesNoFile)
 {
-    for (const auto write : {&recommendations::csv_file, &recommendations::markdown_file, &recommendations::xlsx_file}) {
+    for (const auto write :
+         {&recommendations::csv_file, &recommendations::markdown_file, &recommendations::xlsx_file}) {
         const auto written = write(sheet, [](std::size_t rows) { return rows < 1; });
         EXPECT_FALSE(written.bytes);
         EXPECT_TRUE(written.failure.isEmpty());

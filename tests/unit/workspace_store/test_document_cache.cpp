@@ -23,10 +23,7 @@ using document_processor::DocumentStats;
 
 namespace {
 
-std::string text_pdf(const std::string& line)
-{
-    return fixtures::pdf({"BT /F1 12 Tf 72 720 Td (" + line + ") Tj ET"});
-}
+std::string text_pdf(const std::string& line) { return fixtures::pdf({"BT /F1 12 Tf 72 720 Td (" + line + ") Tj ET"}); }
 
 // Changes the cached texts as a writer of the cache would, checksum included, so that a reading
 // taken from the cache shows.
@@ -115,8 +112,8 @@ TEST_F(DocumentCacheTest, ACachedReadingGivesTheRecordsAndCorporaOfAFreshOne)
             read_paths.push_back(record.filepath);
         }
     }
-    EXPECT_EQ(read_paths, (std::vector<std::string>{dir_.path("uno.pdf"), dir_.path("scansione.pdf"),
-                                                     dir_.path("due.docx")}));
+    EXPECT_EQ(read_paths,
+              (std::vector<std::string>{dir_.path("uno.pdf"), dir_.path("scansione.pdf"), dir_.path("due.docx")}));
     EXPECT_GT(fresh[0].second[1].ocr_pages, 0);
     EXPECT_EQ(rows(), 3);
 
@@ -193,12 +190,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FileChange{"NewContentOfTheSameSizeWithItsTimeSetBack",
                    [](const std::string& path, Database&) {
-                       struct stat before{};
+                       struct stat before {};
                        ASSERT_EQ(::stat(path.c_str(), &before), 0);
                        fixtures::write_file(path, text_pdf("Altra versione"));
                        const struct timespec times[2] = {before.st_atim, before.st_mtim};
                        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-                       struct stat after{};
+                       struct stat after {};
                        ASSERT_EQ(::stat(path.c_str(), &after), 0);
                        ASSERT_EQ(after.st_size, before.st_size);
                        ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
@@ -221,11 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
                        cache.execute("UPDATE uses SET looked_ns = changed_ns + 2000000000");
                    },
                    true, "Prima versione", false},
-        FileChange{"OnlyItsTimesChanged",
-                   [](const std::string& path, Database&) {
-                       ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), nullptr, 0), 0);
-                   },
-                   true, "Prima versione"},
+        FileChange{
+            "OnlyItsTimesChanged",
+            [](const std::string& path, Database&) { ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), nullptr, 0), 0); },
+            true, "Prima versione"},
         FileChange{"ReplacedByACopyOfItself",
                    [](const std::string& path, Database&) {
                        std::filesystem::copy_file(path, path + ".copia");
@@ -309,7 +305,7 @@ TEST_F(DocumentCacheTest, ClearingEmptiesAndADamagedCacheIsReplacedWithoutFailin
     fixtures::write_file(cache_file_.string(), std::string(8192, 'x'));
     EXPECT_NE(read_documents(use_, {path}, {}).front().text.find("Testo"), std::string::npos);
     EXPECT_EQ(rows(), 1);
-    struct stat status{};
+    struct stat status {};
     ASSERT_EQ(::stat(cache_file_.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
     ASSERT_EQ(::stat(cache_file_.parent_path().c_str(), &status), 0);
@@ -459,9 +455,8 @@ TEST_P(StickTest, AFileReplacedKeepingItsTimesIsReadAgain)
     const std::string first = read_documents(use, {path}, {}).front().text;
     const std::string second = read_documents(use, {path}, {}).front().text;
     const FileStamp before = stamp_file(path).value();
-    const int replaced =
-        run("touch -r '" + path + "' '" + other + "' && cp '" + other + "' '" + path + "' && touch -r '" + other
-            + "' '" + path + "'");
+    const int replaced = run("touch -r '" + path + "' '" + other + "' && cp '" + other + "' '" + path
+                             + "' && touch -r '" + other + "' '" + path + "'");
     const FileStamp after = stamp_file(path).value();
     const bool kept = kernel_keeps_change_time(path);
     const std::string third = read_documents(use, {path}, {}).front().text;
@@ -495,8 +490,8 @@ TEST(CorpusToolCache, UsesTheProgramsCacheUnlessToldNotTo)
     fixtures::write_file(pdf, text_pdf("Testo del documento"));
     const std::string out = dir.path("out.txt");
     const auto run = [&](const std::string& options) {
-        const std::string command = "XDG_CACHE_HOME='" + dir.path("cache") + "' " + VELTARIS_CORPUS_TOOL + " "
-                                    + options + " '" + pdf + "' >'" + out + "'";
+        const std::string command = "XDG_CACHE_HOME='" + dir.path("cache") + "' " + VELTARIS_CORPUS_TOOL + " " + options
+                                    + " '" + pdf + "' >'" + out + "'";
         return std::system(command.c_str());
     };
     const std::filesystem::path cache_file = dir.path("cache/Clinical Veltaris/documenti.sqlite");
@@ -527,8 +522,8 @@ TEST(CorpusToolCache, ChecksAnAnswerAgainstTheCachedText)
     fixtures::write_file(answer, "Ramipril 20 mg al giorno [uno.pdf, Pag. 1].\n");
     const std::string out = dir.path("out.json");
     const auto verdict = [&](const std::string& options) {
-        const std::string command = "XDG_CACHE_HOME='" + dir.path("cache") + "' " + VELTARIS_CORPUS_TOOL + " "
-                                    + options + " --check-answer '" + answer + "' '" + pdf + "' >'" + out + "'";
+        const std::string command = "XDG_CACHE_HOME='" + dir.path("cache") + "' " + VELTARIS_CORPUS_TOOL + " " + options
+                                    + " --check-answer '" + answer + "' '" + pdf + "' >'" + out + "'";
         if (std::system(command.c_str()) != 0) {
             return std::string("failed");
         }

@@ -47,15 +47,20 @@ Workspace full_workspace(std::int64_t id, int version)
     workspace.changed_at = 1'700'000'000 + version;
     workspace.guideline_files = {"/dati/linee guida " + v + ".pdf", "/dati/seconda-" + v + ".docx"};
     workspace.other_files = {"/dati/tabella-" + v + ".xlsx"};
-    workspace.panes["trials"] = {"| Studio | Esito |\n|---|---|\n| A " + v + " | ok |", "gemini-x-" + v,
-                                 1'700'000'100 + version, {{"/dati/linee guida " + v + ".pdf", "aa" + v}},
+    workspace.panes["trials"] = {"| Studio | Esito |\n|---|---|\n| A " + v + " | ok |",
+                                 "gemini-x-" + v,
+                                 1'700'000'100 + version,
+                                 {{"/dati/linee guida " + v + ".pdf", "aa" + v}},
                                  "Analisi svolta in 2 parti (" + v + "0 pagine in tutto) e poi unita.\n"};
     workspace.panes["references"] = {"Nessun riferimento " + v, "gemini-y", 1'700'000'200, {}, ""};
-    workspace.chat = {{"Domanda uno " + v + "?",
-                       {"Risposta 1 " + v, "gemini-x", 1'700'000'300, {{"/a", "h1"}},
-                        "Risposta basata su 3 pagine di " + v + "0 (le più pertinenti alla domanda): a.pdf p. 1\n"}},
-                      {"Domanda due " + v + "?",
-                       {"Risposta 2 " + v, "gemini-x", 1'700'000'400, {{"/a", "h1"}, {"/b", "h2"}}, ""}}};
+    workspace.chat = {
+        {"Domanda uno " + v + "?",
+         {"Risposta 1 " + v,
+          "gemini-x",
+          1'700'000'300,
+          {{"/a", "h1"}},
+          "Risposta basata su 3 pagine di " + v + "0 (le più pertinenti alla domanda): a.pdf p. 1\n"}},
+        {"Domanda due " + v + "?", {"Risposta 2 " + v, "gemini-x", 1'700'000'400, {{"/a", "h1"}, {"/b", "h2"}}, ""}}};
     workspace.topic_title = "Ipertensione " + v;
     workspace.guidelines_overview = "Panoramica LG " + v;
     workspace.other_overview = "Panoramica altri " + v;
@@ -119,7 +124,7 @@ TEST_F(WorkspaceStoreTest, FilesAndFoldersAreTheUsersAlone)
 {
     auto store = open_workspace_store(file_).store;
     store->create("a", 1);
-    struct stat status{};
+    struct stat status {};
     ASSERT_EQ(::stat(file_.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
     ASSERT_EQ(::stat(file_.parent_path().c_str(), &status), 0);
@@ -227,22 +232,23 @@ TEST_P(DamagedStoreTest, IsSetAsideWithItsBytesAndANewOneTakesItsPlace)
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedStoreTest,
-    ::testing::Values(
-        Damage{"NotADatabase", [](const std::filesystem::path& file) { write_bytes(file, "non è un archivio\n"); }},
-        Damage{"PagesOverwritten",
-               [](const std::filesystem::path& file) {
-                   std::string bytes = read_bytes(file);
-                   for (std::size_t at = 4096; at + 4096 < bytes.size(); at += 8192) {
-                       std::fill(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at) + 300, '\x5A');
-                   }
-                   write_bytes(file, bytes);
-               }},
-        Damage{"HeaderOverwritten",
-               [](const std::filesystem::path& file) {
-                   std::string bytes = read_bytes(file);
-                   std::fill(bytes.begin(), bytes.begin() + 100, '\0');
-                   write_bytes(file, bytes);
-               }}),
+    ::testing::Values(Damage{"NotADatabase",
+                             [](const std::filesystem::path& file) { write_bytes(file, "non è un archivio\n"); }},
+                      Damage{"PagesOverwritten",
+                             [](const std::filesystem::path& file) {
+                                 std::string bytes = read_bytes(file);
+                                 for (std::size_t at = 4096; at + 4096 < bytes.size(); at += 8192) {
+                                     std::fill(bytes.begin() + static_cast<long>(at),
+                                               bytes.begin() + static_cast<long>(at) + 300, '\x5A');
+                                 }
+                                 write_bytes(file, bytes);
+                             }},
+                      Damage{"HeaderOverwritten",
+                             [](const std::filesystem::path& file) {
+                                 std::string bytes = read_bytes(file);
+                                 std::fill(bytes.begin(), bytes.begin() + 100, '\0');
+                                 write_bytes(file, bytes);
+                             }}),
     [](const ::testing::TestParamInfo<Damage>& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(WorkspaceStoreTest, AProcessKilledWhileSavingLeavesTheLastCommittedSaveWhole)
@@ -350,8 +356,9 @@ std::optional<std::string> as_nobody(const std::function<std::string()>& work)
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(out[0]);
-        const std::string said =
-            ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0 ? work() : "utente non cambiato";
+        const std::string said = ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0
+                                     ? work()
+                                     : "utente non cambiato";
         [[maybe_unused]] const auto written = ::write(out[1], said.data(), said.size());
         ::_exit(0);
     }
@@ -441,35 +448,34 @@ TEST_P(ForeignFilesTest, AreLeftAsTheyAreAndTheStoreSaysWhy)
 
 INSTANTIATE_TEST_SUITE_P(
     Owners, ForeignFilesTest,
-    ::testing::Values(
-        ForeignFiles{"TheFileOfAnotherUser", [](const std::filesystem::path&, uid_t) {},
-                     "non aperto: il file «lavori.sqlite» appartiene all'utente «root»"},
-        ForeignFiles{"TheLogsLeftByARunAsAnotherUser",
-                     [](const std::filesystem::path& file, uid_t nobody) {
-                         give_to(file, nobody, 0600);
-                         // A run as root that ended without closing the file: its logs stay.
-                         const pid_t child = ::fork();
-                         if (child == 0) {
-                             WorkspaceStore store(file);
-                             store.create("di root", 3);
-                             ::_exit(0);
-                         }
-                         int status = 0;
-                         ::waitpid(child, &status, 0);
-                         for (const char* log : {"-wal", "-shm"}) {
-                             give_to(file.string() + log, 0, 0600);
-                         }
-                     },
-                     "non aperto: il file «lavori.sqlite-wal» appartiene all'utente «root»"},
-        ForeignFiles{"TheFileOfAnotherUserThatAllMayRead",
-                     [](const std::filesystem::path& file, uid_t) { give_to(file, 0, 0644); },
-                     "sola lettura, 2 lavori; salvataggio: rifiutato"},
-        ForeignFiles{"AFolderWithoutTheRightToWrite",
-                     [](const std::filesystem::path& file, uid_t nobody) {
-                         give_to(file, nobody, 0600);
-                         give_to(file.parent_path(), nobody, 0500);
-                     },
-                     "sola lettura, 2 lavori; salvataggio: rifiutato"}),
+    ::testing::Values(ForeignFiles{"TheFileOfAnotherUser", [](const std::filesystem::path&, uid_t) {},
+                                   "non aperto: il file «lavori.sqlite» appartiene all'utente «root»"},
+                      ForeignFiles{"TheLogsLeftByARunAsAnotherUser",
+                                   [](const std::filesystem::path& file, uid_t nobody) {
+                                       give_to(file, nobody, 0600);
+                                       // A run as root that ended without closing the file: its logs stay.
+                                       const pid_t child = ::fork();
+                                       if (child == 0) {
+                                           WorkspaceStore store(file);
+                                           store.create("di root", 3);
+                                           ::_exit(0);
+                                       }
+                                       int status = 0;
+                                       ::waitpid(child, &status, 0);
+                                       for (const char* log : {"-wal", "-shm"}) {
+                                           give_to(file.string() + log, 0, 0600);
+                                       }
+                                   },
+                                   "non aperto: il file «lavori.sqlite-wal» appartiene all'utente «root»"},
+                      ForeignFiles{"TheFileOfAnotherUserThatAllMayRead",
+                                   [](const std::filesystem::path& file, uid_t) { give_to(file, 0, 0644); },
+                                   "sola lettura, 2 lavori; salvataggio: rifiutato"},
+                      ForeignFiles{"AFolderWithoutTheRightToWrite",
+                                   [](const std::filesystem::path& file, uid_t nobody) {
+                                       give_to(file, nobody, 0600);
+                                       give_to(file.parent_path(), nobody, 0500);
+                                   },
+                                   "sola lettura, 2 lavori; salvataggio: rifiutato"}),
     [](const ::testing::TestParamInfo<ForeignFiles>& case_info) { return std::string(case_info.param.name); });
 
 // A tmpfs mounted on the folder for the test's length: a small disk that fills, or one that is
