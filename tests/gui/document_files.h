@@ -118,7 +118,8 @@ inline bool make_set(VeltarisApp& window, const char* list, const std::vector<st
     for (bool removed = true; removed;) {
         removed = false;
         listed.clear();
-        for (const QFrame* row : find_widget<ScrollableFrame>(window, list)->rows()) {
+        const auto rows = find_widget<ScrollableFrame>(window, list)->rows();
+        for (const QFrame* row : rows) {
             QPushButton* remove = row->findChild<QPushButton*>(QStringLiteral("remove_button"));
             const QString name = remove->accessibleName().mid(remove_prefix.size());
             if (names.contains(name)) {
@@ -126,7 +127,8 @@ inline bool make_set(VeltarisApp& window, const char* list, const std::vector<st
                 continue;
             }
             QTest::mouseClick(remove, Qt::LeftButton);
-            if (!wait_until_read(window)) {
+            // A press that removes nothing fails the set-up instead of being repeated for ever.
+            if (!wait_until_read(window) || find_widget<ScrollableFrame>(window, list)->rows().size() >= rows.size()) {
                 return false;
             }
             removed = true;
