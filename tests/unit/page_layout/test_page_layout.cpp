@@ -73,6 +73,19 @@ const std::vector<std::string> right_prose{
     "The history taken from the patient and from", "the witnesses is the first step of the whole",
     "evaluation, and it guides every one of the", "tests that are asked for after it is taken."};
 
+// The lines as the layout writes a block of running text: one a line, a blank line after the block.
+std::string block(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + '\n';
+    }
+    return text + '\n';
+}
+
+const std::string left_text = block(left_prose);
+const std::string right_text = block(right_prose);
+
 // A recommendation table at `left` in a column: recommendations in the first 150 points, class and
 // level set halfway down each row, read by the source after the recommendations, as the text
 // layer of a two-column guideline reads them.
@@ -138,12 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                    column(50, 100, {"The first line of a para-", "graph goes on here."}),
                    "The first line of a paragraph goes on here.\n\n", 0},
         LayoutCase{"two_columns_of_prose_stay_two_columns_read_one_after_the_other",
-                   joined({column(50, 100, left_prose), column(320, 100, right_prose)}),
-                   "Syncope is a transient loss of consciousness\ncaused by a fall of the blood flow to the\n"
-                   "brain, with a rapid onset and a short time\nof it and a full and spontaneous recovery.\n\n"
-                   "The history taken from the patient and from\nthe witnesses is the first step of the whole\n"
-                   "evaluation, and it guides every one of the\ntests that are asked for after it is taken.\n\n",
-                   0},
+                   joined({column(50, 100, left_prose), column(320, 100, right_prose)}), left_text + right_text, 0},
         LayoutCase{"a_recommendation_keeps_its_class_and_level_on_its_line",
                    recommendation_table(50, 100, "severe symptoms", "selected patients"),
                    "Recommendations | Classa | Levelb\n"
@@ -315,16 +323,14 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"two_tables_side_by_side_are_each_read_whole_the_left_one_first",
                    joined({column(50, 100, left_prose), recommendation_table(50, 160, "heart failure", "the old"),
                            column(320, 100, right_prose), recommendation_table(320, 172, "syncope", "the young")}),
-                   "Syncope is a transient loss of consciousness\ncaused by a fall of the blood flow to the\n"
-                   "brain, with a rapid onset and a short time\nof it and a full and spontaneous recovery.\n\n"
-                   "Recommendations | Classa | Levelb\n"
-                   "Treatment is recommended in patients with heart failure and a reduced output. | I | A\n"
-                   "Pacing may be considered in the old. | IIb | C\n\n"
-                   "The history taken from the patient and from\nthe witnesses is the first step of the whole\n"
-                   "evaluation, and it guides every one of the\ntests that are asked for after it is taken.\n\n"
-                   "Recommendations | Classa | Levelb\n"
-                   "Treatment is recommended in patients with syncope and a reduced output. | I | A\n"
-                   "Pacing may be considered in the young. | IIb | C\n\n",
+                   left_text
+                       + "Recommendations | Classa | Levelb\n"
+                         "Treatment is recommended in patients with heart failure and a reduced output. | I | A\n"
+                         "Pacing may be considered in the old. | IIb | C\n\n"
+                       + right_text
+                       + "Recommendations | Classa | Levelb\n"
+                         "Treatment is recommended in patients with syncope and a reduced output. | I | A\n"
+                         "Pacing may be considered in the young. | IIb | C\n\n",
                    2},
         LayoutCase{"two_tables_side_by_side_over_a_figure_across_the_page_are_each_read_whole",
                    joined({{{50, 100, "Table 1 Pacing in the old"}},
@@ -393,19 +399,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {515, 314, "B"}},
                     column(50, 340, left_prose),
                     column(320, 340, right_prose)}),
-            "Syncope is a transient loss of consciousness\ncaused by a fall of the blood flow to the\n"
-            "brain, with a rapid onset and a short time\nof it and a full and spontaneous recovery.\n\n"
-            "The history taken from the patient and from\nthe witnesses is the first step of the whole\n"
-            "evaluation, and it guides every one of the\ntests that are asked for after it is taken.\n\n"
-            "Recommendations | Class | Level\n"
-            "Treatment with the drug is recommended in all the patients of any age. | I | A\n"
-            "Pacing is advised. | IIa | B\n"
-            "Ablation should be considered in the young patients who are active and fit, as long as they wish. | IIb | C\n"
-            "Surgery may be considered in the patients of any age who are frail. | III | B\n\n"
-            "Syncope is a transient loss of consciousness\ncaused by a fall of the blood flow to the\n"
-            "brain, with a rapid onset and a short time\nof it and a full and spontaneous recovery.\n\n"
-            "The history taken from the patient and from\nthe witnesses is the first step of the whole\n"
-            "evaluation, and it guides every one of the\ntests that are asked for after it is taken.\n\n",
+            left_text + right_text
+                + "Recommendations | Class | Level\n"
+                  "Treatment with the drug is recommended in all the patients of any age. | I | A\n"
+                  "Pacing is advised. | IIa | B\n"
+                  "Ablation should be considered in the young patients who are active and fit, as long as they wish. | IIb | C\n"
+                  "Surgery may be considered in the patients of any age who are frail. | III | B\n\n"
+                + left_text + right_text,
             1},
         LayoutCase{"a_table_across_both_columns_is_read_whole_where_it_stands",
                    joined({column(50, 100, left_prose),
@@ -424,15 +424,9 @@ INSTANTIATE_TEST_SUITE_P(
                             {450, 194, "0%"}},
                            column(50, 230, left_prose),
                            column(320, 230, right_prose)}),
-                   "Syncope is a transient loss of consciousness\ncaused by a fall of the blood flow to the\n"
-                   "brain, with a rapid onset and a short time\nof it and a full and spontaneous recovery.\n\n"
-                   "The history taken from the patient and from\nthe witnesses is the first step of the whole\n"
-                   "evaluation, and it guides every one of the\ntests that are asked for after it is taken.\n\n"
-                   "Outcome | Placebo | Drug | Difference\nDeath | 12% | 9% | -3%\nStroke | 4% | 4% | 0%\n\n"
-                   "Syncope is a transient loss of consciousness\ncaused by a fall of the blood flow to the\n"
-                   "brain, with a rapid onset and a short time\nof it and a full and spontaneous recovery.\n\n"
-                   "The history taken from the patient and from\nthe witnesses is the first step of the whole\n"
-                   "evaluation, and it guides every one of the\ntests that are asked for after it is taken.\n\n",
+                   left_text + right_text
+                       + "Outcome | Placebo | Drug | Difference\nDeath | 12% | 9% | -3%\nStroke | 4% | 4% | 0%\n\n"
+                       + left_text + right_text,
                    1},
         LayoutCase{"a_table_across_both_columns_whose_right_half_breaks_off_is_read_whole",
                    joined({column(50, 100, left_prose),
@@ -470,17 +464,11 @@ INSTANTIATE_TEST_SUITE_P(
                             {450, 278, "-1%"}},
                            column(50, 310, left_prose),
                            column(320, 310, right_prose)}),
-                   "Syncope is a transient loss of consciousness\ncaused by a fall of the blood flow to the\n"
-                   "brain, with a rapid onset and a short time\nof it and a full and spontaneous recovery.\n\n"
-                   "The history taken from the patient and from\nthe witnesses is the first step of the whole\n"
-                   "evaluation, and it guides every one of the\ntests that are asked for after it is taken.\n\n"
-                   "Outcome | Placebo | Drug | Difference\nDeath | 12% | 9% | -3%\nStroke | 4% | 4% | 0%\n"
-                   "Bleeding | 2% in the first week and 1% in the second week, none after it | 3% | +1%\n"
-                   "Sepsis | 1% | 1% | 0%\nFalls | 3% | 2% | -1%\nUlcers | 5% | 4% | -1%\n\n"
-                   "Syncope is a transient loss of consciousness\ncaused by a fall of the blood flow to the\n"
-                   "brain, with a rapid onset and a short time\nof it and a full and spontaneous recovery.\n\n"
-                   "The history taken from the patient and from\nthe witnesses is the first step of the whole\n"
-                   "evaluation, and it guides every one of the\ntests that are asked for after it is taken.\n\n",
+                   left_text + right_text
+                       + "Outcome | Placebo | Drug | Difference\nDeath | 12% | 9% | -3%\nStroke | 4% | 4% | 0%\n"
+                         "Bleeding | 2% in the first week and 1% in the second week, none after it | 3% | +1%\n"
+                         "Sepsis | 1% | 1% | 0%\nFalls | 3% | 2% | -1%\nUlcers | 5% | 4% | -1%\n\n"
+                       + left_text + right_text,
                    1},
         LayoutCase{"a_first_cell_going_on_in_brackets_stays_in_its_row_and_an_item_in_brackets_starts_one",
                    {{50, 100, "Reader"},
