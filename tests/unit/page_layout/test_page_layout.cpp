@@ -86,6 +86,12 @@ std::string block(const std::vector<std::string>& lines)
 const std::string left_text = block(left_prose);
 const std::string right_text = block(right_prose);
 
+// A table across both columns of print, of short cells that keep clear of the gap between them.
+const std::vector<Run> outcomes_table{{50, 170, "Outcome"},     {180, 170, "Placebo"}, {330, 170, "Drug"},
+                                      {450, 170, "Difference"}, {50, 182, "Death"},    {180, 182, "12%"},
+                                      {330, 182, "9%"},         {450, 182, "-3%"},     {50, 194, "Stroke"},
+                                      {180, 194, "4%"},         {330, 194, "4%"},      {450, 194, "0%"}};
+
 // A recommendation table at `left` in a column: recommendations in the first 150 points, class and
 // level set halfway down each row, read by the source after the recommendations, as the text
 // layer of a two-column guideline reads them.
@@ -408,22 +414,8 @@ INSTANTIATE_TEST_SUITE_P(
                 + left_text + right_text,
             1},
         LayoutCase{"a_table_across_both_columns_is_read_whole_where_it_stands",
-                   joined({column(50, 100, left_prose),
-                           column(320, 100, right_prose),
-                           {{50, 170, "Outcome"},
-                            {180, 170, "Placebo"},
-                            {330, 170, "Drug"},
-                            {450, 170, "Difference"},
-                            {50, 182, "Death"},
-                            {180, 182, "12%"},
-                            {330, 182, "9%"},
-                            {450, 182, "-3%"},
-                            {50, 194, "Stroke"},
-                            {180, 194, "4%"},
-                            {330, 194, "4%"},
-                            {450, 194, "0%"}},
-                           column(50, 230, left_prose),
-                           column(320, 230, right_prose)}),
+                   joined({column(50, 100, left_prose), column(320, 100, right_prose), outcomes_table,
+                           column(50, 230, left_prose), column(320, 230, right_prose)}),
                    left_text + right_text
                        + "Outcome | Placebo | Drug | Difference\nDeath | 12% | 9% | -3%\nStroke | 4% | 4% | 0%\n\n"
                        + left_text + right_text,
@@ -431,19 +423,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"a_table_across_both_columns_whose_right_half_breaks_off_is_read_whole",
                    joined({column(50, 100, left_prose),
                            column(320, 100, right_prose),
-                           {{50, 170, "Outcome"},
-                            {180, 170, "Placebo"},
-                            {330, 170, "Drug"},
-                            {450, 170, "Difference"},
-                            {50, 182, "Death"},
-                            {180, 182, "12%"},
-                            {330, 182, "9%"},
-                            {450, 182, "-3%"},
-                            {50, 194, "Stroke"},
-                            {180, 194, "4%"},
-                            {330, 194, "4%"},
-                            {450, 194, "0%"},
-                            {50, 206, "Bleeding"},
+                           outcomes_table,
+                           {{50, 206, "Bleeding"},
                             {180, 206, "2% in the first"},
                             {330, 206, "3%"},
                             {450, 206, "+1%"},
